@@ -1,0 +1,95 @@
+// nax-admin: creates and updates the schema of a database and fills it with
+// demo data.
+//
+//   nax-admin init --db URL
+//   nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]
+//
+// URL: "sqlite:FILE" or a PostgreSQL address ("postgresql://host/db" or
+// "pg:host=... dbname=..."); without --db, the "db" setting (nax.conf or
+// NAX_DB) is used, by default "sqlite:nax2.db".
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "platform/db/demo.h"
+#include "platform/db/schema.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: nax-admin init --db URL\n"
+               "       nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string command = argv[1];
+  nax::Session session;
+  session.settings = nax::Settings::fromWorkingFolder();
+  nax::HeadlessMessages messages;
+  session.messages = &messages;
+  nax::setSession(&session);
+
+  int members = 200;
+  nax::Date today = nax::Clock::today();
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "nax-admin: " << a << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--db") {
+      session.settings.set("db", value());
+    } else if (a == "--members") {
+      std::string v = value();
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > 1000000) {
+        std::cerr << "nax-admin: --members takes a number from 1 to 1000000\n";
+        return 2;
+      }
+      members = static_cast<int>(n);
+    } else if (a == "--today") {
+      auto d = nax::Date::fromIso(value());
+      if (!d || d->empty()) {
+        std::cerr << "nax-admin: --today takes a date YYYY-MM-DD\n";
+        return 2;
+      }
+      today = *d;
+    } else {
+      return usage();
+    }
+  }
+  if (command != "init" && command != "demo") return usage();
+
+  try {
+    auto conn = nax::db::Connection::open(nax::db::optionsFromSettings());
+    session.connection = conn.get();
+    auto applied = nax::db::applySchema(*conn, nax::db::registered_schema(),
+                                        [](const std::string& f) { std::cout << "schema " << f << "\n"; });
+    std::cout << applied.size() << " schema files applied\n";
+    if (command == "demo") {
+      nax::demo::Context ctx{*conn};
+      ctx.members = members;
+      ctx.today = today;
+      ctx.progress = [](const std::string& s) { std::cout << "demo " << s << std::endl; };
+      nax::demo::runAll(ctx, nax::demo::registered_steps());
+      std::cout << "demo data loaded: " << members << " members around " << today.dmy() << "\n";
+    }
+    conn->close();
+  } catch (const std::exception& e) {
+    std::cerr << "nax-admin: " << e.what() << "\n";
+    for (const auto& m : messages.entries())
+      if (m.kind == "error") std::cerr << "  " << m.text << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "platform/core/messages.h"
+
+namespace nax {
+
+void HeadlessMessages::status(const std::string& text) {
+  lastStatus_ = text;
+  entries_.push_back({"status", "", text});
+}
+void HeadlessMessages::exclaim(const std::string& text) { entries_.push_back({"exclaim", "", text}); }
+void HeadlessMessages::info(const std::string& title, const std::string& text) {
+  entries_.push_back({"info", title, text});
+}
+void HeadlessMessages::error(const std::string& title, const std::string& text) {
+  entries_.push_back({"error", title, text});
+}
+bool HeadlessMessages::ask(const std::string& title, const std::string& question) {
+  entries_.push_back({"ask", title, question});
+  if (answers_.empty()) return defaultAnswer_;
+  bool a = answers_.front();
+  answers_.pop_front();
+  return a;
+}
+void HeadlessMessages::recordInUse(const std::string& text) { entries_.push_back({"recordInUse", "", text}); }
+void HeadlessMessages::lockedPrompt(const std::string& text) { entries_.push_back({"lockedPrompt", "", text}); }
+bool HeadlessMessages::printerNotReady(const std::string& text) {
+  entries_.push_back({"printer", "", text});
+  return false;
+}
+bool HeadlessMessages::cancelRequested() {
+  if (cancelAfter_ < 0) return false;
+  if (cancelAfter_ == 0) return true;
+  --cancelAfter_;
+  return false;
+}
+
+std::vector<std::string> HeadlessMessages::texts(const std::string& kind) const {
+  std::vector<std::string> out;
+  for (const auto& e : entries_)
+    if (e.kind == kind) out.push_back(e.text);
+  return out;
+}
+
+bool HeadlessMessages::saw(const std::string& text) const {
+  for (const auto& e : entries_)
+    if (e.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace nax

@@ -1,0 +1,65 @@
+#include "platform/core/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace nax {
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+std::string envName(const std::string& key) {
+  std::string n = "NAX_";
+  for (char c : key) n.push_back(c == '.' || c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return n;
+}
+
+}  // namespace
+
+Settings Settings::fromWorkingFolder() {
+  Settings s;
+  s.loadFile("nax.conf");
+  return s;
+}
+
+bool Settings::loadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::string t = trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    auto eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    values_[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
+  }
+  return true;
+}
+
+std::optional<std::string> Settings::find(const std::string& key) const {
+  if (const char* e = std::getenv(envName(key).c_str())) return std::string(e);
+  auto it = values_.find(key);
+  if (it != values_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::string Settings::get(const std::string& key, const std::string& fallback) const {
+  auto v = find(key);
+  return v ? *v : fallback;
+}
+
+int Settings::getInt(const std::string& key, int fallback) const {
+  auto v = find(key);
+  if (!v || v->empty()) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v->c_str(), &end, 10);
+  return (end && *end == 0) ? static_cast<int>(n) : fallback;
+}
+
+}  // namespace nax

@@ -1,0 +1,262 @@
+// The data-access layer: one connection per program over SQLite (the
+// embedded default) or PostgreSQL (many stations on one server), with the
+// system's result codes and transaction rules on both.
+//
+// Rules the layer keeps the same on both engines:
+// - Work is pending until commit(); commit() commits everything pending on
+//   the connection, whoever did it. Nothing is rolled back.
+// - A statement that fails (duplicate key, locked row, missing table) fails
+//   alone: the pending work of the transaction stays intact.
+// - A locked row fails at once with 103; SELECT ... FOR UPDATE locks.
+// - A query's rows are read when it is executed, so a cursor survives a
+//   commit and other statements may run while the caller walks the rows.
+// - SQL is written once with "?" parameters and ANSI joins; the layer
+//   translates the little it must (placeholders, FOR UPDATE).
+// - Values are bound, never spliced into the SQL text.
+//
+// SQLite has no decimal type: decimal columns are stored with numeric
+// affinity and always travel as text, so every value of up to 15
+// significant digits (every column the schema declares) is read back
+// exactly as written. Keep decimal arithmetic (products, quotients) in the
+// program with nax::Decimal rather than in SQL.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/db/result_codes.h"
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A long text column (XML, free text): stored exactly, trailing blanks and
+// all. Plain std::string parameters are fixed-width char(n) values, whose
+// trailing blanks do not count.
+struct Text {
+  std::string value;
+};
+struct Null {};
+
+using Value = std::variant<Null, long long, Decimal, std::string, Text, Date, DateTime>;
+
+inline Value toValue(const Value& v) { return v; }
+inline Value toValue(Null) { return Null{}; }
+inline Value toValue(int v) { return static_cast<long long>(v); }
+inline Value toValue(long v) { return static_cast<long long>(v); }
+inline Value toValue(long long v) { return v; }
+inline Value toValue(unsigned v) { return static_cast<long long>(v); }
+inline Value toValue(short v) { return static_cast<long long>(v); }
+inline Value toValue(bool v) { return static_cast<long long>(v ? 1 : 0); }
+inline Value toValue(const Decimal& v) { return v; }
+inline Value toValue(const std::string& v) { return v; }
+inline Value toValue(std::string_view v) { return std::string(v); }
+inline Value toValue(const char* v) { return std::string(v); }
+inline Value toValue(char v) { return std::string(1, v); }
+inline Value toValue(const Text& v) { return v; }
+inline Value toValue(const Date& v) { return v; }
+inline Value toValue(const DateTime& v) { return v; }
+Value toValue(double) = delete;
+
+// How a statement's failures are handled.
+enum class Policy {
+  Raw,      // the engine's result code as it is: no retry, no message
+  Silent,   // procedures and panels: a locked row is retried silently
+  Prompt,   // transactions: a locked row is shown and retried after OK
+};
+
+class Connection;
+
+// The rows of an executed query, held by the client.
+class ResultSet {
+ public:
+  virtual ~ResultSet() = default;
+  virtual int rows() const = 0;
+  virtual int columns() const = 0;
+  virtual bool isNull(int row, int col) const = 0;
+  virtual std::string_view text(int row, int col) const = 0;
+};
+
+class Statement {
+ public:
+  Statement(Connection& conn, std::string id, std::string sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  const std::string& id() const { return id_; }
+  const std::string& sql() const { return sql_; }
+
+  // Runs the statement with these parameters, in order. A query is read and
+  // stands on its first row: 0 when there is one, 101 when there is none.
+  // A locked row is retried silently with a short pause; 105 and 500 are
+  // shown and returned (a read so ended found no row); 999 is shown and ends
+  // the program.
+  template <class... A>
+  int exec(const A&... args) {
+    setParams({toValue(args)...});
+    return run(Policy::Silent, "");
+  }
+  // As exec(), for a transaction's own record: a locked row shows
+  // `lockedText` ("Registro reservado por otro") and is retried after OK.
+  template <class... A>
+  int execPrompt(const std::string& lockedText, const A&... args) {
+    setParams({toValue(args)...});
+    return run(Policy::Prompt, lockedText);
+  }
+  // The engine's result code as it is: no retry and no message.
+  template <class... A>
+  int tryExec(const A&... args) {
+    setParams({toValue(args)...});
+    return run(Policy::Raw, "");
+  }
+  int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
+                 const std::string& lockedText = "");
+
+  // Moves to the next row: 0, or 101 when there is none.
+  int next();
+  // Releases the rows read.
+  void close();
+  bool onRow() const { return result_ && row_ >= 0 && row_ < result_->rows(); }
+  int rowCount() const { return result_ ? result_->rows() : 0; }
+  int columns() const { return result_ ? result_->columns() : 0; }
+
+  // Columns of the current row, from 0. A null reads as 0, "", the empty
+  // date. Char columns come back with their trailing blanks removed; text()
+  // gives a value exactly as stored.
+  bool isNull(int col) const;
+  long long i(int col) const;
+  Decimal d(int col) const;
+  std::string s(int col) const;
+  std::string text(int col) const;
+  Date date(int col) const;
+  DateTime timestamp(int col) const;
+
+  // Rows changed by the last insert, update or delete.
+  long long affected() const { return affected_; }
+  // The engine's message of the last failure.
+  const std::string& lastError() const { return lastError_; }
+
+  // Backend state (prepared handle, statement kind), owned by the backend.
+  struct Backend {
+    virtual ~Backend() = default;
+  };
+  std::unique_ptr<Backend> backend;
+
+ private:
+  friend class Connection;
+  void setParams(std::vector<Value> p) { params_ = std::move(p); }
+  int run(Policy policy, const std::string& lockedText);
+  void requireRow(int col) const;
+
+  Connection& conn_;
+  std::string id_;
+  std::string sql_;
+  std::vector<Value> params_;
+  std::unique_ptr<ResultSet> result_;
+  int row_ = -1;
+  long long affected_ = 0;
+  std::string lastError_;
+};
+
+struct ConnectOptions {
+  std::string url;       // "sqlite:PATH" or "postgresql://..." (libpq URI) or "pg:key=value ..."
+  std::string user;      // PostgreSQL user when the URL names none
+  std::string password;  // PostgreSQL password when the URL names none
+  // How long a locked row may be waited for on PostgreSQL before it counts
+  // as locked; the row is then retried by the caller.
+  int lockTimeoutMs = 2;
+};
+
+class Connection {
+ public:
+  // Opens a connection; throws ConnectError when it cannot be opened.
+  static std::unique_ptr<Connection> open(const ConnectOptions& options);
+  virtual ~Connection();
+
+  Engine engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+
+  // The statement declared under `id`; declared (and prepared at its first
+  // run) on the first call, the same statement on every later call. Each id
+  // belongs to one SQL text.
+  Statement& stmt(std::string_view id, std::string_view sql);
+  // A statement that is not kept: the admin tool's schema runs.
+  int execDirect(std::string_view sql);
+
+  // Commits everything pending on the connection: 0, or the failure's code.
+  int commit();
+  // Opens a transaction ahead of its first write (the admin tool's schema
+  // runs, which write DDL through execDirect).
+  int begin();
+  // Drops everything pending. Business objects never roll back; the admin
+  // tool does when a schema file fails halfway.
+  void rollback();
+  bool inTransaction() const { return inTransaction_; }
+  // Closes the connection; statements are released.
+  void close();
+  bool isOpen() const { return open_; }
+
+  // How many statements were prepared on the engine, for tests and
+  // benchmarks: a statement id prepares once per session.
+  int prepareCount() const { return prepares_; }
+
+  // The SQL as this engine runs it.
+  std::string translate(std::string_view sql) const;
+
+  // Backend hooks.
+  struct Outcome {
+    int code = kOk;
+    std::string message;
+    std::unique_ptr<ResultSet> rows;
+    long long affected = 0;
+  };
+  virtual Outcome runStatement(Statement& st, const std::vector<Value>& params) = 0;
+  virtual int runCommit(std::string& message) = 0;
+  virtual void runClose() = 0;
+  virtual int runDirect(std::string_view sql, std::string& message) = 0;
+  virtual int runBegin(std::string& message) = 0;
+  virtual void runRollback() = 0;
+
+ protected:
+  explicit Connection(Engine e) : engine_(e) {}
+  bool inTransaction_ = false;
+  bool open_ = true;
+  int prepares_ = 0;
+
+ private:
+  Engine engine_;
+  std::string name_ = "Default";
+  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+};
+
+class ConnectError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised, after the error was shown, when an engine error ends the program
+// and the session has no handler of its own.
+class FatalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The session's connection, "Default"; throws std::logic_error when none.
+Connection& Default();
+
+// Opens the connection that the settings name: "db" (default
+// "sqlite:nax2.db"), "db.user" (default "postgres") and "db.password".
+ConnectOptions optionsFromSettings();
+
+// The pause between two tries of a locked row.
+constexpr std::chrono::milliseconds kLockRetryPause{20};
+
+}  // namespace nax::db

@@ -1,0 +1,28 @@
+// The little SQL translation the engines need: "?" parameters become $n on
+// PostgreSQL; "FOR UPDATE [OF columns]" becomes "FOR UPDATE NOWAIT" there
+// and, on SQLite, a write lock taken before the read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/db/connection.h"
+
+namespace nax::db {
+
+enum class StatementKind {
+  Read,   // a plain query
+  Lock,   // a query that locks the rows it reads (FOR UPDATE)
+  Write,  // insert, update, delete
+  Other,  // schema and session statements
+};
+
+struct Translated {
+  std::string sql;
+  StatementKind kind = StatementKind::Read;
+  int params = 0;
+};
+
+Translated translateSql(std::string_view sql, Engine engine);
+
+}  // namespace nax::db

@@ -1,0 +1,65 @@
+// Decimal arithmetic must be exact, and round only by the named rule.
+#include "platform/money/decimal.h"
+
+#include <gtest/gtest.h>
+
+using nax::Decimal;
+using nax::Rounding;
+
+TEST(Decimal, ParsesAndPrintsWithoutLoss) {
+  struct Case { const char* in; const char* out; };
+  for (auto c : {Case{"12.34", "12.34"}, Case{"-0.5", "-0.5"}, Case{"1,234.50", "1234.5"},
+                 Case{" 7 ", "7"}, Case{"0.000001", "0.000001"}, Case{"+3", "3"},
+                 Case{"999999999999999", "999999999999999"}, Case{"1.5e3", "1500"},
+                 Case{"2.5E-2", "0.025"}, Case{"-0", "0"}}) {
+    EXPECT_EQ(Decimal(c.in).str(), c.out) << c.in;
+  }
+  for (const char* bad : {"", "  ", "abc", "1.2.3", "--1", "12a", "."})
+    EXPECT_FALSE(Decimal::parse(bad).has_value()) << bad;
+}
+
+// The classic binary-floating-point traps come out exact.
+TEST(Decimal, SumsAreExact) {
+  EXPECT_EQ(Decimal("0.1") + Decimal("0.2"), Decimal("0.3"));
+  Decimal total;
+  for (int i = 0; i < 1000; ++i) total += Decimal("0.01");
+  EXPECT_EQ(total.str(2), "10.00");
+  EXPECT_EQ((Decimal("100") - Decimal("99.99")).str(), "0.01");
+}
+
+TEST(Decimal, RoundsHalfAwayFromZeroAndTruncates) {
+  struct Case { const char* v; int places; const char* half; const char* trunc; };
+  for (auto c : {Case{"2.345", 2, "2.35", "2.34"}, Case{"-2.345", 2, "-2.35", "-2.34"},
+                 Case{"2.344", 2, "2.34", "2.34"}, Case{"0.5", 0, "1", "0"},
+                 Case{"-0.5", 0, "-1", "0"}, Case{"1.005", 2, "1.01", "1"},
+                 Case{"1250", -2, "1300", "1200"}, Case{"7", 2, "7", "7"}}) {
+    EXPECT_EQ(Decimal(c.v).round(c.places).str(), c.half) << c.v;
+    EXPECT_EQ(Decimal(c.v).trunc(c.places).str(), c.trunc) << c.v;
+  }
+}
+
+TEST(Decimal, MultipliesAndDividesAtFullPrecision) {
+  EXPECT_EQ((Decimal("19.99") * 3).str(), "59.97");
+  EXPECT_EQ((Decimal("1234.56") * Decimal("0.22")).str(), "271.6032");
+  EXPECT_EQ((Decimal(10) / 4).str(), "2.5");
+  EXPECT_EQ((Decimal(1) / 3).str(2), "0.33");
+  EXPECT_EQ((Decimal(2) / 3).round(4).str(), "0.6667");
+  // Interest of a month at 36 % a year on 1000: 1000 * 36 / 1200.
+  EXPECT_EQ((Decimal(1000) * 36 / 1200).str(), "30");
+  EXPECT_THROW(Decimal(1) / Decimal(0), nax::DecimalError);
+}
+
+TEST(Decimal, ComparesAcrossScales) {
+  EXPECT_EQ(Decimal("1.50"), Decimal("1.5"));
+  EXPECT_LT(Decimal("1.49"), Decimal("1.5"));
+  EXPECT_GT(Decimal("-1"), Decimal("-1.01"));
+  EXPECT_LT(Decimal("-999999999999999.99"), Decimal("0.01"));
+}
+
+TEST(Decimal, FormatsWithSeparatorsAndFixedPlaces) {
+  EXPECT_EQ(Decimal("1234567.5").formatted(2), "1,234,567.50");
+  EXPECT_EQ(Decimal("-1234.567").formatted(2), "-1,234.57");
+  EXPECT_EQ(Decimal("12").str(2), "12.00");
+  EXPECT_EQ(Decimal("0.004").str(2), "0.00");
+  EXPECT_EQ(Decimal("-0.005").str(2), "-0.01");
+}

@@ -1,0 +1,87 @@
+// Test support: a fresh database per test on SQLite and on PostgreSQL, a
+// session with headless messages, and a second station for tests of locks
+// and concurrent writers.
+//
+// PostgreSQL cases run when NAX_TEST_PG holds a libpq key=value connection
+// string of a server ("host=/tmp/x port=5432 dbname=postgres user=postgres");
+// each test gets a schema of its own there. Without it they are skipped,
+// unless NAX_TEST_PG_REQUIRED=1, when they fail.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+
+namespace nax::testing {
+
+class TestDatabase {
+ public:
+  // A new, empty database; with the program's whole schema applied when
+  // `withSchema`. Throws std::runtime_error when the engine is unavailable.
+  TestDatabase(db::Engine engine, bool withSchema);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  db::Engine engine() const { return engine_; }
+  const db::ConnectOptions& options() const { return options_; }
+  std::unique_ptr<db::Connection> connect() const { return db::Connection::open(options_); }
+
+  static bool postgresAvailable();
+
+ private:
+  db::Engine engine_;
+  db::ConnectOptions options_;
+  std::string folder_;  // SQLite
+  std::string schema_;  // PostgreSQL
+};
+
+// One station: a connection, a session and what it was told.
+struct Station {
+  std::unique_ptr<db::Connection> conn;
+  HeadlessMessages messages;
+  Session session;
+};
+
+class DbTest : public ::testing::TestWithParam<db::Engine> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Whether the program's schema is applied to the test database.
+  virtual bool withSchema() const { return true; }
+
+  db::Connection& db() { return *main_->conn; }
+  HeadlessMessages& messages() { return main_->messages; }
+  Session& session() { return main_->session; }
+  TestDatabase& database() { return *database_; }
+  // A second station on the same database, named `name`. Its session is
+  // not current: wrap calls in ScopedSession.
+  std::unique_ptr<Station> openStation(const std::string& name);
+
+ private:
+  std::unique_ptr<TestDatabase> database_;
+  std::unique_ptr<Station> main_;
+  std::unique_ptr<ScopedSession> scope_;
+};
+
+std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
+
+// The station name the main test session runs as.
+inline constexpr const char* kTestStation = "TESTPC01";
+
+}  // namespace nax::testing
+
+namespace nax::db {
+inline void PrintTo(Engine e, std::ostream* os) { *os << (e == Engine::SQLite ? "SQLite" : "PostgreSQL"); }
+}  // namespace nax::db
+
+// Runs a DbTest suite on both engines.
+#define NAX_DB_TEST_SUITE(Suite)                                                                   \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                         \
+                           ::testing::Values(nax::db::Engine::SQLite, nax::db::Engine::PostgreSQL), \
+                           nax::testing::engineName)

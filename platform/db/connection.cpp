@@ -43,6 +43,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   while (true) {
     result_.reset();
     row_ = -1;
+    rows_ = 0;
     affected_ = 0;
     Connection::Outcome out = conn_.runStatement(*this, params_);
     lastError_ = out.message;
@@ -51,7 +52,9 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       if (out.rows) {
         result_ = std::move(out.rows);
         row_ = 0;
-        return result_->rows() > 0 ? kOk : kNoMoreRows;
+        rows_ = result_->rows();
+        columns_ = result_->columns();
+        return rows_ > 0 ? kOk : kNoMoreRows;
       }
       return kOk;
     }
@@ -82,19 +85,19 @@ int Statement::run(Policy policy, const std::string& lockedText) {
 }
 
 int Statement::next() {
-  if (!result_) return kNoMoreRows;
-  if (row_ < result_->rows()) ++row_;
-  return row_ < result_->rows() ? kOk : kNoMoreRows;
+  if (row_ < rows_) ++row_;
+  return row_ < rows_ ? kOk : kNoMoreRows;
 }
 
 void Statement::close() {
   result_.reset();
   row_ = -1;
+  rows_ = 0;
 }
 
 void Statement::requireRow(int col) const {
   if (!onRow()) throw std::logic_error("statement " + id_ + " is not on a row");
-  if (col < 0 || col >= result_->columns())
+  if (col < 0 || col >= columns_)
     throw std::out_of_range("statement " + id_ + " has no column " + std::to_string(col));
 }
 
@@ -105,8 +108,21 @@ bool Statement::isNull(int col) const {
 
 long long Statement::i(int col) const {
   requireRow(col);
+  long long v;
+  if (result_->integer(row_, col, v)) return v;
   if (result_->isNull(row_, col)) return 0;
   std::string_view t = result_->text(row_, col);
+  // Plain digits, the common case, without the decimal parser.
+  if (!t.empty() && t.size() < 19) {
+    size_t k = (t[0] == '-') ? 1 : 0;
+    bool digits = k < t.size();
+    long long n = 0;
+    for (size_t j = k; j < t.size() && digits; ++j) {
+      if (t[j] < '0' || t[j] > '9') digits = false;
+      n = n * 10 + (t[j] - '0');
+    }
+    if (digits) return k ? -n : n;
+  }
   // Integer columns come as digits; a decimal expression (an average, a
   // sum on SQLite) is cut toward zero.
   auto d = Decimal::parse(t);

@@ -82,6 +82,9 @@ class ResultSet {
   virtual int columns() const = 0;
   virtual bool isNull(int row, int col) const = 0;
   virtual std::string_view text(int row, int col) const = 0;
+  // An integer cell's value without parsing its text, where the engine
+  // keeps it; false when the cell is not held as an integer.
+  virtual bool integer(int, int, long long&) const { return false; }
 };
 
 class Statement {
@@ -124,8 +127,8 @@ class Statement {
   int next();
   // Releases the rows read.
   void close();
-  bool onRow() const { return result_ && row_ >= 0 && row_ < result_->rows(); }
-  int rowCount() const { return result_ ? result_->rows() : 0; }
+  bool onRow() const { return row_ >= 0 && row_ < rows_; }
+  int rowCount() const { return rows_; }
   int columns() const { return result_ ? result_->columns() : 0; }
 
   // Columns of the current row, from 0. A null reads as 0, "", the empty
@@ -162,6 +165,8 @@ class Statement {
   std::vector<Value> params_;
   std::unique_ptr<ResultSet> result_;
   int row_ = -1;
+  int rows_ = 0;  // rows and columns of result_, kept at hand for the accessors
+  int columns_ = 0;
   long long affected_ = 0;
   std::string lastError_;
 };

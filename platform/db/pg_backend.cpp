@@ -136,8 +136,13 @@ class PgConnection : public Connection {
     auto sendPlain = [&](const char* sql) {
       if (PQsendQueryParams(c_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) ++sent;
     };
+    // The savepoint pair is prepared once per session: parsing it again for
+    // every statement would cost the server as much as the statement.
+    auto sendFixed = [&](const char* name) {
+      if (PQsendQueryPrepared(c_, name, 0, nullptr, nullptr, nullptr, 0) == 1) ++sent;
+    };
     if (startsTx) sendPlain("BEGIN");
-    if (wrap) sendPlain("SAVEPOINT nax_sp");
+    if (wrap) sendFixed("nax_sp_set");
     bool prepareSent = false;
     if (!be->prepared) {
       if (PQsendPrepare(c_, be->name.c_str(), be->tr.sql.c_str(), n, nullptr) == 1) {
@@ -147,7 +152,7 @@ class PgConnection : public Connection {
     }
     int execIndex = sent;
     if (PQsendQueryPrepared(c_, be->name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1) ++sent;
-    if (wrap) sendPlain("RELEASE SAVEPOINT nax_sp");
+    if (wrap) sendFixed("nax_sp_release");
     if (PQpipelineSync(c_) != 1) { broken(out); return out; }
 
     int failedCode = kOk;
@@ -303,6 +308,17 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
   if (!ok) {
     PQfinish(c);
     throw ConnectError("cannot set up the database session: " + msg);
+  }
+  for (const char* sql : {"SAVEPOINT nax_sp", "RELEASE SAVEPOINT nax_sp"}) {
+    const char* name = sql[0] == 'S' ? "nax_sp_set" : "nax_sp_release";
+    PGresult* p = PQprepare(c, name, sql, 0, nullptr);
+    bool prepared = PQresultStatus(p) == PGRES_COMMAND_OK;
+    std::string why = prepared ? "" : PQresultErrorMessage(p);
+    PQclear(p);
+    if (!prepared) {
+      PQfinish(c);
+      throw ConnectError("cannot set up the database session: " + why);
+    }
   }
   return std::make_unique<PgConnection>(c);
 }

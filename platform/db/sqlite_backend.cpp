@@ -6,6 +6,7 @@
 // whole file.
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstring>
 
 #include "platform/db/connection.h"
@@ -14,23 +15,68 @@
 namespace nax::db {
 namespace {
 
+// Rows held in one text arena: a cell is an offset and a length, and an
+// integer cell keeps its value too, so reading it parses nothing.
 class SqliteRows : public ResultSet {
  public:
   explicit SqliteRows(int cols) : cols_(cols) {}
-  int rows() const override { return static_cast<int>(cells_.size() / static_cast<size_t>(cols_ ? cols_ : 1)); }
+  int rows() const override { return rows_; }
+  void endRow() { ++rows_; }
   int columns() const override { return cols_; }
-  bool isNull(int r, int c) const override { return cell(r, c).null; }
-  std::string_view text(int r, int c) const override { return cell(r, c).text; }
+  bool isNull(int r, int c) const override { return cell(r, c).kind == kNull; }
+  std::string_view text(int r, int c) const override {
+    const Cell& x = cell(r, c);
+    return std::string_view(arena_).substr(x.offset, x.length);
+  }
+  bool integer(int r, int c, long long& out) const override {
+    const Cell& x = cell(r, c);
+    if (x.kind != kInteger) return false;
+    out = x.value;
+    return true;
+  }
 
-  struct Cell {
-    bool null = false;
-    std::string text;
-  };
-  std::vector<Cell> cells_;
+  void add(sqlite3_stmt* h, int c) {
+    Cell x;
+    x.offset = static_cast<uint32_t>(arena_.size());
+    sqlite3_value* v = sqlite3_column_value(h, c);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_NULL:
+        x.kind = kNull;
+        break;
+      case SQLITE_INTEGER: {
+        x.kind = kInteger;
+        x.value = sqlite3_value_int64(v);
+        char buf[24];
+        auto res = std::to_chars(buf, buf + sizeof buf, x.value);
+        arena_.append(buf, static_cast<size_t>(res.ptr - buf));
+        break;
+      }
+      default: {
+        x.kind = kText;
+        const unsigned char* t = sqlite3_value_text(v);
+        arena_.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)));
+        break;
+      }
+    }
+    x.length = static_cast<uint32_t>(arena_.size() - x.offset);
+    cells_.push_back(x);
+  }
 
  private:
-  const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)]; }
+  enum Kind : uint8_t { kNull, kInteger, kText };
+  struct Cell {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    Kind kind = kNull;
+    long long value = 0;
+  };
+  const Cell& cell(int r, int c) const {
+    return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+  }
   int cols_;
+  int rows_ = 0;
+  std::vector<Cell> cells_;
+  std::string arena_;
 };
 
 struct SqliteStatement : Statement::Backend {
@@ -110,16 +156,8 @@ class SqliteConnection : public Connection {
     while (true) {
       int rc = sqlite3_step(h);
       if (rc == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) {
-          SqliteRows::Cell cell;
-          if (sqlite3_column_type(h, c) == SQLITE_NULL) {
-            cell.null = true;
-          } else {
-            const unsigned char* t = sqlite3_column_text(h, c);
-            cell.text.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(h, c)));
-          }
-          rows->cells_.push_back(std::move(cell));
-        }
+        for (int c = 0; c < cols; ++c) rows->add(h, c);
+        rows->endRow();
         continue;
       }
       if (rc == SQLITE_DONE) break;
@@ -216,7 +254,7 @@ class SqliteConnection : public Connection {
 
 std::unique_ptr<Connection> openSqlite(const ConnectOptions&, const std::string& path) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);

@@ -1,5 +1,6 @@
 // The data layer's cost against the raw client libraries, on the same
-// statements: select by key, fetch of 10,000 rows, insert. The ratio
+// statements: select by key, fetch of 10,000 rows (every column read on
+// both sides), insert. The ratio
 // layer/raw is printed per engine; PostgreSQL runs when NAX_TEST_PG is set.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -121,6 +122,7 @@ void LayerFetchAll(benchmark::State& state, Engine e) {
       n += q.i(0);
       benchmark::DoNotOptimize(q.s(1));
       benchmark::DoNotOptimize(q.text(2));
+      benchmark::DoNotOptimize(q.text(3));
     }
     benchmark::DoNotOptimize(n);
   }
@@ -138,8 +140,10 @@ void RawFetchAll(benchmark::State& state, Engine e) {
         n += sqlite3_column_int64(st, 0);
         std::string nom(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         std::string imp(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        std::string fch(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
         benchmark::DoNotOptimize(nom);
         benchmark::DoNotOptimize(imp);
+        benchmark::DoNotOptimize(fch);
       }
       sqlite3_reset(st);
       benchmark::DoNotOptimize(n);
@@ -154,8 +158,10 @@ void RawFetchAll(benchmark::State& state, Engine e) {
         n += std::atoll(PQgetvalue(r, i, 0));
         std::string nom(PQgetvalue(r, i, 1));
         std::string imp(PQgetvalue(r, i, 2));
+        std::string fch(PQgetvalue(r, i, 3));
         benchmark::DoNotOptimize(nom);
         benchmark::DoNotOptimize(imp);
+        benchmark::DoNotOptimize(fch);
       }
       PQclear(r);
       benchmark::DoNotOptimize(n);

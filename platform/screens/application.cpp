@@ -1,0 +1,66 @@
+#include "platform/screens/application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QTranslator>
+
+namespace nax::screens {
+namespace {
+
+std::function<std::string()>& companyProvider() {
+  static std::function<std::string()> f;
+  return f;
+}
+
+std::function<void(const std::string&, int)>& helpHandler() {
+  static std::function<void(const std::string&, int)> f;
+  return f;
+}
+
+}  // namespace
+
+int fontSizeForScreenWidth(int pixels) {
+  if (pixels > 1000) return 13;
+  if (pixels > 700) return 11;
+  return 8;
+}
+
+void applyScreenFont(QApplication& app) {
+  int width = 1024;
+  if (QScreen* s = QGuiApplication::primaryScreen()) width = s->geometry().width();
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPointSize(fontSizeForScreenWidth(width));
+  app.setFont(f);
+}
+
+void setUpApplication(QApplication& app) {
+  app.setApplicationName(QStringLiteral("Nax"));
+  // Numbers and dates are formatted by the program itself ("." and ",",
+  // day/month/year); the locale only names Qt's own texts.
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Uruguay));
+  static QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtTexts);
+  applyScreenFont(app);
+}
+
+void setCompanyNameProvider(std::function<std::string()> provider) { companyProvider() = std::move(provider); }
+
+std::string companyName() {
+  auto& f = companyProvider();
+  return f ? f() : std::string();
+}
+
+void setHelpHandler(std::function<void(const std::string&, int)> handler) { helpHandler() = std::move(handler); }
+
+void openHelp(const std::string& panelId, int topic) {
+  auto& f = helpHandler();
+  if (f) f(panelId, topic);
+}
+
+}  // namespace nax::screens

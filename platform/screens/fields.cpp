@@ -1,0 +1,101 @@
+#include "platform/screens/fields.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "platform/screens/application.h"
+#include "platform/screens/grid.h"
+
+namespace nax::screens {
+
+void setWarning(QWidget* field, bool on) {
+  QPalette p = field->parent() ? static_cast<QWidget*>(field->parent())->palette() : QPalette();
+  if (on) {
+    p.setColor(QPalette::Text, kWarningText);
+    p.setColor(QPalette::Base, kWarningFill);
+    p.setColor(QPalette::WindowText, kWarningText);
+    p.setColor(QPalette::Window, kWarningFill);
+  }
+  field->setPalette(p);
+  field->setAutoFillBackground(on);
+}
+
+ValueField::ValueField(const Picture& picture, QWidget* parent) : QLineEdit(parent), picture_(picture) {
+  setReadOnly(true);
+  setFocusPolicy(Qt::NoFocus);
+  if (picture.numeric()) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ValueField::setValue(const Cell& value) {
+  value_ = value;
+  setText(qs(format(value_, picture_)));
+}
+
+void ValueField::setPicture(const Picture& p) {
+  picture_ = p;
+  setAlignment((p.numeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  setText(qs(format(value_, picture_)));
+}
+
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
+
+void EntryField::keyPressEvent(QKeyEvent* e) {
+  int k = e->key();
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) && e->modifiers() == Qt::NoModifier) {
+    if (valid_ && !valid_()) return;
+    if (k != Qt::Key_Tab) {
+      focusNextChild();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+TextField::TextField(int width, bool upper, QWidget* parent) : EntryField(parent), upper_(upper) {
+  if (width > 0) {
+    setMaxLength(width);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::min(width, 40) / 2 + 12);
+  }
+  if (upper_)
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+      int pos = cursorPosition();
+      setText(t.toUpper());
+      setCursorPosition(pos);
+    });
+}
+
+std::string TextField::value() const { return us(text()); }
+
+void TextField::setValue(const std::string& v) { setText(upper_ ? qs(v).toUpper() : qs(v)); }
+
+DecimalField::DecimalField(int places, QWidget* parent) : EntryField(parent), places_(places) {
+  QString pattern = places > 0 ? QStringLiteral("-?[0-9,]{0,15}(\\.[0-9]{0,%1})?").arg(places)
+                               : QStringLiteral("-?[0-9,]{0,15}");
+  setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+std::optional<Decimal> DecimalField::value() const {
+  std::string t = us(text().trimmed());
+  if (t.empty()) return Decimal();
+  return Decimal::parse(t);
+}
+
+void DecimalField::setValue(const Decimal& v) { setText(qs(v.str(places_))); }
+
+DateField::DateField(QWidget* parent) : EntryField(parent) {
+  setInputMask(QStringLiteral("00/00/0000;_"));
+}
+
+std::optional<Date> DateField::value() const {
+  QString t = text();
+  t.remove(QLatin1Char('_'));
+  bool anyDigit = false;
+  for (QChar ch : t) anyDigit = anyDigit || ch.isDigit();
+  if (!anyDigit) return Date();
+  return Date::parseDmy(us(t.trimmed()));
+}
+
+void DateField::setValue(const Date& d) { setText(d.empty() ? QString() : qs(d.dmy())); }
+
+}  // namespace nax::screens

@@ -1,0 +1,87 @@
+// The fields of forms: display-only values shown by a picture (with the
+// warning colours of low amounts), text fields of a fixed width, exact
+// decimal fields (never through binary floating point) and day/month/year
+// date fields. A field is left only with Enter, Tab or the mouse; Enter and
+// Tab run the field's check ("valid" hook) and then move on.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QLineEdit>
+
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+#include "platform/screens/picture.h"
+
+namespace nax::screens {
+
+// Dark red on light grey when `on`, the normal colours otherwise.
+void setWarning(QWidget* field, bool on);
+
+// A read-only field showing a value through its picture.
+class ValueField : public QLineEdit {
+ public:
+  explicit ValueField(const Picture& picture = Picture::text(), QWidget* parent = nullptr);
+  void setValue(const Cell& value);
+  const Cell& value() const { return value_; }
+  void setPicture(const Picture& p);
+  void setWarning(bool on) { screens::setWarning(this, on); }
+
+ private:
+  Picture picture_;
+  Cell value_ = db::Null{};
+};
+
+// An editable field; the base of the typed fields below.
+class EntryField : public QLineEdit {
+ public:
+  explicit EntryField(QWidget* parent = nullptr);
+  // Runs when the field is left forward with Enter or Tab; answering false
+  // keeps the focus in the field.
+  void onValid(std::function<bool()> check) { valid_ = std::move(check); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  std::function<bool()> valid_;
+};
+
+// Text of at most `width` characters, optionally in capitals.
+class TextField : public EntryField {
+ public:
+  explicit TextField(int width, bool upper = false, QWidget* parent = nullptr);
+  std::string value() const;
+  void setValue(const std::string& v);
+
+ private:
+  bool upper_;
+};
+
+// An exact decimal with `places` decimals; "." is the decimal point and ","
+// may group thousands.
+class DecimalField : public EntryField {
+ public:
+  explicit DecimalField(int places = 2, QWidget* parent = nullptr);
+  // The value typed; nullopt when the text is not a number. Empty reads 0.
+  std::optional<Decimal> value() const;
+  void setValue(const Decimal& v);
+  int places() const { return places_; }
+
+ private:
+  int places_;
+};
+
+// A date typed day/month/year ("dd/mm/yyyy" or "dd/mm/yy", two-digit years
+// 00-39 in the 2000s); blank is the empty date.
+class DateField : public EntryField {
+ public:
+  explicit DateField(QWidget* parent = nullptr);
+  // nullopt when the text is not a date.
+  std::optional<Date> value() const;
+  void setValue(const Date& d);
+};
+
+}  // namespace nax::screens

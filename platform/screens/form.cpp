@@ -1,0 +1,286 @@
+#include "platform/screens/form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/screens/application.h"
+#include "platform/screens/grid.h"
+#include "platform/screens/main_window.h"
+
+namespace nax::screens {
+namespace {
+
+QWidget* defaultParent() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  return MainWindow::instance();
+}
+
+// A widget that only holds a layout; anything else (group box, tab page
+// stack, scroll area, splitter) is a container of its own.
+bool plainHolder(const QObject* o) { return std::string(o->metaObject()->className()) == "QWidget"; }
+
+}  // namespace
+
+Form::Form(const std::string& objectName, const std::string& title, Kind kind, QWidget* parent)
+    : QDialog(parent ? parent : defaultParent()), panelId_(objectName), kind_(kind) {
+  setObjectName(qs(objectName));
+  setWindowTitle(qs(title));
+  setWindowFlag(Qt::WindowMaximizeButtonHint, kind != Kind::Dialog);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  build();
+}
+
+Form::~Form() = default;
+
+void Form::build() {
+  auto* outer = new QVBoxLayout(this);
+  menuBar_ = new QMenuBar(this);
+  outer->setMenuBar(menuBar_);
+  menus_[0] = menuBar_->addMenu(QStringLiteral("&Acciones"));
+  menus_[1] = menuBar_->addMenu(QStringLiteral("&Ver"));
+  menus_[2] = menuBar_->addMenu(QStringLiteral("A&yuda"));
+
+  band_ = new QLabel(this);
+  band_->setObjectName(QStringLiteral("companyName"));
+  band_->setToolTip(QStringLiteral("Nombre de la Empresa"));
+  QFont bf = band_->font();
+  bf.setBold(true);
+  band_->setFont(bf);
+  band_->setFrameShape(QFrame::Panel);
+  band_->setFrameShadow(QFrame::Sunken);
+  band_->setMargin(4);
+  band_->setVisible(kind_ != Kind::Dialog);
+  outer->addWidget(band_);
+
+  auto* middle = new QHBoxLayout;
+  outer->addLayout(middle, 1);
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("body"));
+  bodyLayout_ = new QVBoxLayout(body_);
+  bodyLayout_->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(body_, 1);
+
+  buttonColumn_ = new QVBoxLayout;
+  middle->addLayout(buttonColumn_);
+  struct Spec {
+    Button which;
+    const char* caption;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+    bool shown;
+  };
+  const Spec specs[] = {
+      {Button::Confirm, "&Confirmar", "Confirmar", QStyle::SP_DialogApplyButton, kind_ != Kind::Panel},
+      {Button::Close, "Salir", "Cerrar", QStyle::SP_DialogCloseButton, true},
+      {Button::Refresh, "Renovar", "Renovar", QStyle::SP_BrowserReload, kind_ != Kind::Dialog},
+      {Button::Help, "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
+  };
+  for (const Spec& s : specs) {
+    auto* b = new QPushButton(style()->standardIcon(s.icon), qs(s.caption), this);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setToolTip(qs(s.tip));
+    b->setVisible(s.shown);
+    buttons_[static_cast<int>(s.which)] = b;
+    buttonColumn_->addWidget(b);
+  }
+  buttonColumn_->addStretch(1);
+  connect(button(Button::Confirm), &QPushButton::clicked, this, [this] { trigger(Command::Confirm); });
+  connect(button(Button::Close), &QPushButton::clicked, this, [this] { trigger(Command::Close); });
+  connect(button(Button::Refresh), &QPushButton::clicked, this, [this] { trigger(Command::Refresh); });
+  connect(button(Button::Help), &QPushButton::clicked, this, [this] { trigger(Command::Help); });
+
+  auto* footer = new QHBoxLayout;
+  footer->addStretch(1);
+  panelIdLabel_ = new QLabel(qs(panelId_), this);
+  panelIdLabel_->setObjectName(QStringLiteral("panelId"));
+  panelIdLabel_->setVisible(false);
+  footer->addWidget(panelIdLabel_);
+  outer->addLayout(footer);
+
+  commands_.resize(9, nullptr);
+  makeCommand(Command::Confirm, "Confirmar", {}, [this] { confirm(); });
+  makeCommand(Command::Close, "Cerrar", {QKeySequence(Qt::Key_Escape)}, [this] { requestClose(); });
+  makeCommand(Command::Refresh, "Renovar", {QKeySequence(Qt::Key_F5)}, [this] { refresh(); });
+  makeCommand(Command::PanelId, "Panel Id On/Off", {QKeySequence(Qt::Key_F2)}, [this] { togglePanelId(); });
+  makeCommand(Command::First, "Primero", {QKeySequence(Qt::CTRL | Qt::Key_Home)}, [this] { first(); });
+  makeCommand(Command::Previous, "Anterior", {QKeySequence(Qt::Key_F7), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+              [this] { previous(); });
+  makeCommand(Command::Next, "Siguiente", {QKeySequence(Qt::Key_F8), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+              [this] { next(); });
+  makeCommand(Command::Last, "Ultimo", {QKeySequence(Qt::CTRL | Qt::Key_End)}, [this] { last(); });
+  makeCommand(Command::Help, "Contenido", {}, [this] { help(); });
+  for (Command c : {Command::Confirm, Command::Close, Command::Refresh, Command::PanelId})
+    menus_[0]->addAction(command(c));
+  for (Command c : {Command::First, Command::Previous, Command::Next, Command::Last}) menus_[1]->addAction(command(c));
+  menus_[2]->addAction(command(Command::Help));
+}
+
+QAction* Form::makeCommand(Command c, const char* caption, std::initializer_list<QKeySequence> keys,
+                           std::function<void()> handler) {
+  auto* a = new QAction(qs(caption), this);
+  a->setShortcuts(QList<QKeySequence>(keys));
+  a->setShortcutContext(Qt::WindowShortcut);
+  connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+  addAction(a);
+  commands_[static_cast<size_t>(c)] = a;
+  return a;
+}
+
+int Form::run() {
+  if (!companyGiven_) band_->setText(qs(screens::companyName()));
+  started_ = true;
+  onStart();
+  if (closing_) return code_;
+  exec();
+  return code_;
+}
+
+void Form::closeForm(int code) {
+  code_ = code;
+  closing_ = true;
+  if (isVisible()) done(code);
+}
+
+void Form::requestClose() {
+  if (closing_) return;
+  if (canClose()) closeForm(0);
+}
+
+void Form::reject() { requestClose(); }
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (closing_) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  requestClose();
+}
+
+void Form::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (!closing_) onShown();
+  });
+}
+
+void Form::setCompanyName(const std::string& name) {
+  companyGiven_ = true;
+  band_->setText(qs(name));
+}
+
+std::string Form::companyName() const { return us(band_->text()); }
+
+QPushButton* Form::button(Button b) const { return buttons_[static_cast<int>(b)]; }
+
+QPushButton* Form::addButton(const std::string& caption, const std::string& toolTip, std::function<void()> handler) {
+  auto* b = new QPushButton(qs(caption), this);
+  b->setAutoDefault(false);
+  b->setToolTip(qs(toolTip));
+  connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { h(); });
+  buttonColumn_->insertWidget(buttonColumn_->indexOf(button(Button::Close)), b);
+  return b;
+}
+
+Grid* Form::mainGrid() const {
+  if (mainGrid_) return mainGrid_;
+  for (QTableView* v : findChildren<QTableView*>())
+    if (auto* g = dynamic_cast<Grid*>(v)) return g;
+  return nullptr;
+}
+
+std::vector<Grid*> Form::ownGrids() const {
+  std::vector<Grid*> out;
+  for (QTableView* v : findChildren<QTableView*>()) {
+    auto* g = dynamic_cast<Grid*>(v);
+    if (!g) continue;
+    bool own = true;
+    for (QObject* p = g->parent(); p && p != this; p = p->parent())
+      if (!plainHolder(p)) {
+        own = false;
+        break;
+      }
+    if (own) out.push_back(g);
+  }
+  return out;
+}
+
+void Form::releaseKey(const QKeySequence& key) {
+  if (key.isEmpty()) return;
+  auto strip = [&](QAction* a) {
+    if (!a) return;
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.removeAll(key) > 0) a->setShortcuts(keys);
+  };
+  for (QAction* a : commands_) strip(a);
+  for (QAction* a : ownActions_) strip(a);
+}
+
+QAction* Form::addMenuAction(Menu m, const std::string& caption, const QKeySequence& key,
+                             std::function<void()> handler) {
+  releaseKey(key);
+  auto* a = new QAction(qs(caption), this);
+  if (!key.isEmpty()) a->setShortcut(key);
+  a->setShortcutContext(Qt::WindowShortcut);
+  connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+  menu(m)->addAction(a);
+  addAction(a);
+  ownActions_.push_back(a);
+  return a;
+}
+
+QAction* Form::bindKey(const QKeySequence& key, std::function<void()> handler) {
+  releaseKey(key);
+  auto* a = new QAction(this);
+  a->setShortcut(key);
+  a->setShortcutContext(Qt::WindowShortcut);
+  connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+  addAction(a);
+  ownActions_.push_back(a);
+  return a;
+}
+
+QMenu* Form::menu(Menu m) const { return menus_[static_cast<int>(m)]; }
+
+QAction* Form::command(Command c) const { return commands_[static_cast<size_t>(c)]; }
+
+void Form::trigger(Command c) { command(c)->trigger(); }
+
+void Form::togglePanelId() { panelIdLabel_->setVisible(panelIdLabel_->isHidden()); }
+
+bool Form::panelIdShown() const { return !panelIdLabel_->isHidden(); }
+
+Form* Form::active() {
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (auto* f = dynamic_cast<Form*>(w)) return f;
+  return nullptr;
+}
+
+void Form::first() {
+  if (Grid* g = mainGrid()) g->first();
+}
+void Form::previous() {
+  if (Grid* g = mainGrid()) g->previous();
+}
+void Form::next() {
+  if (Grid* g = mainGrid()) g->next();
+}
+void Form::last() {
+  if (Grid* g = mainGrid()) g->last();
+}
+
+void Form::help() { openHelp(panelId_, helpTopic_); }
+
+}  // namespace nax::screens

@@ -1,0 +1,349 @@
+#include "platform/screens/grid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/core/session.h"
+#include "platform/screens/application.h"
+
+namespace nax::screens {
+namespace {
+
+Grid::HeadingMenu& defaultHeadingMenu() {
+  static Grid::HeadingMenu m;
+  return m;
+}
+
+const Cell& nullCell() {
+  static const Cell c = db::Null{};
+  return c;
+}
+
+}  // namespace
+
+class Grid::Model : public QAbstractTableModel {
+ public:
+  explicit Model(Grid& g) : QAbstractTableModel(&g), g_(g) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(g_.rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(g_.columns_.size());
+  }
+
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (!i.isValid()) return {};
+    int r = i.row(), c = i.column();
+    switch (role) {
+      case Qt::DisplayRole:
+        return qs(g_.text(r, c));
+      case Qt::TextAlignmentRole:
+        return QVariant((Qt::AlignVCenter |
+                         (g_.columns_[static_cast<size_t>(c)].picture.numeric() ? Qt::AlignRight : Qt::AlignLeft))
+                            .toInt());
+      case Qt::ForegroundRole:
+      case Qt::BackgroundRole:
+      case Qt::FontRole: {
+        if (!g_.style_) return {};
+        CellStyle s = g_.style_(r, c);
+        if (role == Qt::ForegroundRole) return s.text ? QVariant(*s.text) : QVariant();
+        if (role == Qt::BackgroundRole) return s.fill ? QVariant(*s.fill) : QVariant();
+        if (!s.bold) return {};
+        QFont f = g_.font();
+        f.setBold(true);
+        return f;
+      }
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section < 0 || section >= static_cast<int>(g_.columns_.size())) return {};
+    return qs(g_.columns_[static_cast<size_t>(section)].caption);
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  using QAbstractTableModel::beginInsertRows;
+  using QAbstractTableModel::beginRemoveRows;
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::endInsertRows;
+  using QAbstractTableModel::endRemoveRows;
+  using QAbstractTableModel::endResetModel;
+  using QAbstractTableModel::beginInsertColumns;
+  using QAbstractTableModel::endInsertColumns;
+
+ private:
+  Grid& g_;
+};
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+  model_ = new Model(*this);
+  setModel(model_);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
+  verticalHeader()->setVisible(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    bool asc = (c == sortColumn_) ? !sortAscending_ : true;
+    sortRows(c, asc);
+  });
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    int c = horizontalHeader()->logicalIndexAt(pos);
+    if (c >= 0) openHeadingMenu(c, horizontalHeader()->viewport()->mapToGlobal(pos));
+  });
+  connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& i) {
+    if (activated_ && i.isValid()) activated_(i.row());
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now, const QModelIndex&) {
+            if (currentChanged_ && !loading_) currentChanged_(now.isValid() ? now.row() : -1);
+          });
+}
+
+Grid::~Grid() = default;
+
+int Grid::addColumn(const std::string& caption, const Picture& picture, int widthChars) {
+  int c = static_cast<int>(columns_.size());
+  model_->beginInsertColumns({}, c, c);
+  columns_.push_back({caption, picture, widthChars});
+  for (Row& r : rows_) r.resize(columns_.size(), db::Null{});
+  model_->endInsertColumns();
+  fitColumn(c);
+  return c;
+}
+
+int Grid::columnCount() const { return static_cast<int>(columns_.size()); }
+
+const Grid::Column& Grid::column(int c) const { return columns_.at(static_cast<size_t>(c)); }
+
+void Grid::setCaption(int c, const std::string& caption) {
+  columns_.at(static_cast<size_t>(c)).caption = caption;
+  model_->headerDataChanged(Qt::Horizontal, c, c);
+}
+
+std::vector<int> Grid::displayOrder() const {
+  std::vector<int> out;
+  for (int v = 0; v < columnCount(); ++v) out.push_back(horizontalHeader()->logicalIndex(v));
+  return out;
+}
+
+void Grid::fitColumn(int c) {
+  const Column& col = columns_[static_cast<size_t>(c)];
+  int chars = col.width > 0 ? col.width : col.picture.width;
+  if (chars <= 0) {
+    switch (col.picture.kind) {
+      case Picture::Kind::Date: chars = 10; break;
+      case Picture::Kind::DateTime: chars = 19; break;
+      case Picture::Kind::Decimal: chars = 14; break;
+      case Picture::Kind::Integer: chars = 8; break;
+      case Picture::Kind::Text: chars = 12; break;
+    }
+  }
+  int captionChars = static_cast<int>(qs(col.caption).size());
+  chars = std::max(chars, captionChars);
+  setColumnWidth(c, fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 8);
+}
+
+void Grid::clear() {
+  model_->beginResetModel();
+  rows_.clear();
+  limitReached_ = false;
+  limitPending_ = false;
+  model_->endResetModel();
+}
+
+void Grid::beginLoad() {
+  model_->beginResetModel();
+  loading_ = true;
+  rows_.clear();
+  limitReached_ = false;
+  limitPending_ = false;
+}
+
+bool Grid::addRow(Row row) {
+  if (rows_.size() >= static_cast<size_t>(kRowLimit)) {
+    if (!limitReached_) {
+      limitReached_ = true;
+      if (loading_)
+        limitPending_ = true;  // shown once the rows are on the screen
+      else
+        showLimit();
+    }
+    return false;
+  }
+  row.resize(columns_.size(), db::Null{});
+  if (loading_) {
+    rows_.push_back(std::move(row));
+    return true;
+  }
+  int r = static_cast<int>(rows_.size());
+  model_->beginInsertRows({}, r, r);
+  rows_.push_back(std::move(row));
+  model_->endInsertRows();
+  if (r == 0) setCurrentRow(0);
+  return true;
+}
+
+void Grid::endLoad() {
+  if (!loading_) return;
+  sortColumn_ = -1;
+  horizontalHeader()->setSortIndicatorShown(false);
+  model_->endResetModel();
+  loading_ = false;
+  setCurrentRow(rows_.empty() ? -1 : 0);
+  if (currentChanged_) currentChanged_(currentRow());
+  if (limitPending_) {
+    limitPending_ = false;
+    showLimit();
+  }
+}
+
+void Grid::showLimit() {
+  if (hasSession() && session().messages) messages().exclaim(kLimitText);
+}
+
+int Grid::load(db::Statement& st) {
+  return load(st, [this](db::Statement& s) {
+    Row r;
+    int n = std::min(columnCount(), s.columns());
+    for (int c = 0; c < n; ++c) {
+      switch (columns_[static_cast<size_t>(c)].picture.kind) {
+        case Picture::Kind::Integer: r.emplace_back(s.i(c)); break;
+        case Picture::Kind::Decimal: r.emplace_back(s.d(c)); break;
+        case Picture::Kind::Date: r.emplace_back(s.date(c)); break;
+        case Picture::Kind::DateTime: r.emplace_back(s.timestamp(c)); break;
+        case Picture::Kind::Text: r.emplace_back(s.s(c)); break;
+      }
+    }
+    return r;
+  });
+}
+
+int Grid::load(db::Statement& st, const std::function<Row(db::Statement&)>& makeRow) {
+  beginLoad();
+  if (st.onRow()) {
+    while (addRow(makeRow(st)))
+      if (st.next() != db::kOk) break;
+  }
+  endLoad();
+  return rowCount();
+}
+
+void Grid::setRows(std::vector<Row> rows) {
+  beginLoad();
+  for (Row& r : rows)
+    if (!addRow(std::move(r))) break;
+  endLoad();
+}
+
+const Cell& Grid::cell(int r, int c) const {
+  if (r < 0 || r >= rowCount() || c < 0) return nullCell();
+  const Row& row = rows_[static_cast<size_t>(r)];
+  return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : nullCell();
+}
+
+std::string Grid::text(int r, int c) const {
+  if (c < 0 || c >= columnCount()) return "";
+  return format(cell(r, c), columns_[static_cast<size_t>(c)].picture);
+}
+
+void Grid::setCell(int r, int c, Cell value) {
+  if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount()) return;
+  rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(value);
+  QModelIndex i = model_->index(r, c);
+  model_->dataChanged(i, i);
+}
+
+void Grid::removeRow(int r) {
+  if (r < 0 || r >= rowCount()) return;
+  model_->beginRemoveRows({}, r, r);
+  rows_.erase(rows_.begin() + r);
+  model_->endRemoveRows();
+}
+
+Decimal Grid::total(int c) const {
+  Decimal sum;
+  for (int r = 0; r < rowCount(); ++r) sum += cellDecimal(cell(r, c));
+  return sum;
+}
+
+int Grid::currentRow() const {
+  QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() : -1;
+}
+
+void Grid::setCurrentRow(int r) {
+  if (rows_.empty() || columns_.empty()) {
+    setCurrentIndex({});
+    return;
+  }
+  r = std::clamp(r, 0, rowCount() - 1);
+  int c = std::max(0, currentIndex().column());
+  QModelIndex i = model_->index(r, c);
+  selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(i);
+}
+
+void Grid::first() { setCurrentRow(0); }
+void Grid::previous() {
+  if (currentRow() > 0) setCurrentRow(currentRow() - 1);
+}
+void Grid::next() {
+  if (currentRow() + 1 < rowCount()) setCurrentRow(currentRow() + 1);
+}
+void Grid::last() { setCurrentRow(rowCount() - 1); }
+
+void Grid::sortRows(int column, bool ascending) {
+  if (column < 0 || column >= columnCount()) return;
+  int current = currentRow();
+  std::vector<size_t> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int c = compareCells(rows_[a][static_cast<size_t>(column)], rows_[b][static_cast<size_t>(column)]);
+    return ascending ? c < 0 : c > 0;
+  });
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  int newCurrent = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (static_cast<int>(order[i]) == current) newCurrent = static_cast<int>(i);
+    sorted.push_back(std::move(rows_[order[i]]));
+  }
+  model_->beginResetModel();
+  rows_ = std::move(sorted);
+  model_->endResetModel();
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  horizontalHeader()->setSortIndicatorShown(true);
+  horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  if (newCurrent >= 0) setCurrentRow(newCurrent);
+}
+
+void Grid::setCellStyle(std::function<CellStyle(int, int)> style) {
+  style_ = std::move(style);
+  viewport()->update();
+}
+
+void Grid::setDefaultHeadingMenu(HeadingMenu menu) { defaultHeadingMenu() = std::move(menu); }
+
+void Grid::openHeadingMenu(int column, const QPoint& globalPos) {
+  if (headingMenu_)
+    headingMenu_(*this, column, globalPos);
+  else if (defaultHeadingMenu())
+    defaultHeadingMenu()(*this, column, globalPos);
+}
+
+}  // namespace nax::screens

@@ -1,0 +1,78 @@
+#include "platform/screens/main_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+
+#include "platform/screens/application.h"
+
+namespace nax::screens {
+namespace {
+MainWindow* theMainWindow = nullptr;
+}
+
+class MainWindow::Backdrop : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setPicture(const QString& path) {
+    picture_ = path.isEmpty() ? QPixmap() : QPixmap(path);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    QSize s = picture_.size();
+    if (s.width() > width() || s.height() > height()) s.scale(size(), Qt::KeepAspectRatio);
+    QRect r(QPoint(0, 0), s);
+    r.moveCenter(rect().center());
+    p.drawPixmap(r, picture_);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+MainWindow::MainWindow(const std::string& title) {
+  setWindowTitle(qs(title));
+  toolBar_ = addToolBar(QStringLiteral("Nax"));
+  toolBar_->setObjectName(QStringLiteral("toolbar"));
+  toolBar_->setMovable(false);
+  statusLine_ = new QLabel(toolBar_);
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
+  statusLine_->setMinimumWidth(300);
+  statusLine_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolBar_->addWidget(statusLine_);
+  backdrop_ = new Backdrop(this);
+  setCentralWidget(backdrop_);
+  resize(800, 600);
+  theMainWindow = this;
+}
+
+MainWindow::~MainWindow() {
+  if (theMainWindow == this) theMainWindow = nullptr;
+}
+
+MainWindow* MainWindow::instance() { return theMainWindow; }
+
+void MainWindow::setStatus(const std::string& text) {
+  statusLine_->setText(qs(text));
+  if (statusLine_->isVisible()) statusLine_->repaint();
+}
+
+std::string MainWindow::status() const { return us(statusLine_->text()); }
+
+void MainWindow::setBackgroundPicture(const std::string& path) { backdrop_->setPicture(qs(path)); }
+
+int MainWindow::runEventLoop(bool maximised) {
+  if (maximised)
+    showMaximized();
+  else
+    show();
+  return QApplication::exec();
+}
+
+}  // namespace nax::screens

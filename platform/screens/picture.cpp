@@ -1,0 +1,135 @@
+#include "platform/screens/picture.h"
+
+#include <QString>
+
+namespace nax::screens {
+namespace {
+
+std::string groupThousands(const std::string& digits) {
+  // digits: an optional "-" followed by digits only.
+  size_t start = (!digits.empty() && digits[0] == '-') ? 1 : 0;
+  std::string out = digits.substr(0, start);
+  size_t n = digits.size() - start;
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[start + i]);
+  }
+  return out;
+}
+
+std::string numberText(const Decimal& d, const Picture& p) {
+  int places = p.kind == Picture::Kind::Integer ? 0 : p.decimals;
+  if (p.thousands) return d.formatted(places);
+  return d.str(places);
+}
+
+std::string textCut(const std::string& s, const Picture& p) {
+  if (p.width <= 0 && !p.upper) return s;
+  QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+  if (p.upper) q = q.toUpper();
+  if (p.width > 0 && q.size() > p.width) q.truncate(p.width);
+  return q.toStdString();
+}
+
+}  // namespace
+
+Picture Picture::text(int width, bool upper) {
+  Picture p;
+  p.kind = Kind::Text;
+  p.width = width;
+  p.upper = upper;
+  return p;
+}
+
+Picture Picture::integer(bool thousands, int width) {
+  Picture p;
+  p.kind = Kind::Integer;
+  p.thousands = thousands;
+  p.width = width;
+  return p;
+}
+
+Picture Picture::money(int width) { return decimal(2, true, width); }
+
+Picture Picture::decimal(int places, bool thousands, int width) {
+  Picture p;
+  p.kind = Kind::Decimal;
+  p.decimals = places;
+  p.thousands = thousands;
+  p.width = width;
+  return p;
+}
+
+Picture Picture::date() {
+  Picture p;
+  p.kind = Kind::Date;
+  return p;
+}
+
+Picture Picture::dateTime() {
+  Picture p;
+  p.kind = Kind::DateTime;
+  return p;
+}
+
+std::string format(const Cell& value, const Picture& p) {
+  using K = Picture::Kind;
+  return std::visit(
+      [&](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, db::Null>) {
+          return "";
+        } else if constexpr (std::is_same_v<T, long long>) {
+          if (p.kind == K::Integer || p.kind == K::Decimal) return numberText(Decimal(v), p);
+          if (p.thousands) return groupThousands(std::to_string(v));
+          return std::to_string(v);
+        } else if constexpr (std::is_same_v<T, Decimal>) {
+          if (p.kind == K::Integer || p.kind == K::Decimal) return numberText(v, p);
+          return v.str();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return textCut(v, p);
+        } else if constexpr (std::is_same_v<T, db::Text>) {
+          return textCut(v.value, p);
+        } else if constexpr (std::is_same_v<T, Date>) {
+          return v.dmy();
+        } else {  // DateTime
+          if (p.kind == K::Date) return v.date.dmy();
+          if (v.date.empty()) return v.date.dmy();
+          return v.date.dmy() + " " + v.hms();
+        }
+      },
+      value);
+}
+
+Decimal cellDecimal(const Cell& value) {
+  if (auto* i = std::get_if<long long>(&value)) return Decimal(*i);
+  if (auto* d = std::get_if<Decimal>(&value)) return *d;
+  if (auto* s = std::get_if<std::string>(&value)) return Decimal::parse(*s).value_or(Decimal());
+  return Decimal();
+}
+
+int compareCells(const Cell& a, const Cell& b) {
+  bool an = std::holds_alternative<db::Null>(a), bn = std::holds_alternative<db::Null>(b);
+  if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+  auto numeric = [](const Cell& c) {
+    return std::holds_alternative<long long>(c) || std::holds_alternative<Decimal>(c);
+  };
+  if (numeric(a) && numeric(b)) {
+    Decimal x = cellDecimal(a), y = cellDecimal(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+  }
+  if (auto* da = std::get_if<Date>(&a)) {
+    if (auto* db_ = std::get_if<Date>(&b)) return *da < *db_ ? -1 : (*db_ < *da ? 1 : 0);
+  }
+  if (auto* ta = std::get_if<DateTime>(&a)) {
+    if (auto* tb = std::get_if<DateTime>(&b)) {
+      std::string x = ta->sql(), y = tb->sql();
+      return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
+    }
+  }
+  std::string x = format(a, Picture()), y = format(b, Picture());
+  int c = x.compare(y);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace nax::screens

@@ -1,0 +1,50 @@
+// How a value shows on a screen: the picture of a grid column or a display
+// field. Money shows two decimals with thousands separators ("1,234.50"),
+// dates day/month/year, integers with or without separators, text cut to its
+// width. The decimal point is "." and the thousands separator "," whatever
+// the station's locale says.
+#pragma once
+
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace nax::screens {
+
+// A cell of a grid or the value of a display field: the data layer's value
+// kinds (null, integer, decimal, text, long text, date, timestamp).
+using Cell = db::Value;
+
+struct Picture {
+  enum class Kind { Text, Integer, Decimal, Date, DateTime };
+
+  Kind kind = Kind::Text;
+  int decimals = 0;        // Decimal: places shown, rounded half away from zero
+  bool thousands = false;  // Integer, Decimal: "," every three digits
+  int width = 0;           // Text: characters kept (0: all); any kind: the column's width in characters
+  bool upper = false;      // Text: shown in capitals
+
+  static Picture text(int width = 0, bool upper = false);
+  static Picture integer(bool thousands = false, int width = 0);
+  // Two decimals with thousands separators: "1,234.50".
+  static Picture money(int width = 0);
+  static Picture decimal(int places, bool thousands = true, int width = 0);
+  static Picture date();      // "dd/mm/yyyy"
+  static Picture dateTime();  // "dd/mm/yyyy hh:mm:ss"
+
+  bool numeric() const { return kind == Kind::Integer || kind == Kind::Decimal; }
+};
+
+// The text of a value under a picture. A null shows as "", the empty date as
+// "  /  /    " (the way an empty date field shows).
+std::string format(const Cell& value, const Picture& picture);
+
+// Cell comparison for sorting a grid: nulls first, then by value (numbers
+// by amount, dates by date, texts by their bytes).
+int compareCells(const Cell& a, const Cell& b);
+
+// A value as an exact decimal: integers and decimals as they are, a text
+// that holds a number parsed, anything else 0.
+Decimal cellDecimal(const Cell& value);
+
+}  // namespace nax::screens

@@ -1,0 +1,143 @@
+#include "platform/screens/qt_messages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/screens/application.h"
+#include "platform/screens/main_window.h"
+
+namespace nax::screens {
+
+// Swallows user input while a procedure checks for Esc, noting the Esc.
+class QtMessages::KeyWatch : public QObject {
+ public:
+  bool escSeen = false;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escSeen = true;
+        return true;
+      case QEvent::ShortcutOverride:
+        // Claimed for the check, so no shortcut (Esc = close) runs instead;
+        // the key press itself comes next.
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escSeen = true;
+        e->accept();
+        return true;
+      case QEvent::Shortcut:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return QObject::eventFilter(o, e);
+    }
+  }
+};
+
+namespace {
+
+QMessageBox* makeBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+  auto* box = new QMessageBox(icon, qs(title.empty() ? std::string("Nax") : title), qs(text),
+                              QMessageBox::NoButton, QtMessages::frontWindow());
+  box->setAttribute(Qt::WA_DeleteOnClose, false);
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
+QPushButton* addButton(QMessageBox* box, const char* text, QMessageBox::ButtonRole role) {
+  return box->addButton(qs(text), role);
+}
+
+void showOk(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+  std::unique_ptr<QMessageBox> box(makeBox(icon, title, text));
+  QPushButton* ok = addButton(box.get(), "Aceptar", QMessageBox::AcceptRole);
+  box->setDefaultButton(ok);
+  box->setEscapeButton(ok);
+  box->exec();
+}
+
+}  // namespace
+
+QtMessages::QtMessages() : watch_(std::make_unique<KeyWatch>()) {}
+QtMessages::~QtMessages() = default;
+
+QWidget* QtMessages::frontWindow() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  return MainWindow::instance();
+}
+
+std::string QtMessages::activeTitle() {
+  QWidget* w = frontWindow();
+  std::string t = w ? us(w->windowTitle()) : std::string();
+  return t.empty() ? std::string("Nax") : t;
+}
+
+void QtMessages::status(const std::string& text) {
+  status_ = text;
+  if (MainWindow* m = MainWindow::instance()) m->setStatus(text);
+}
+
+void QtMessages::exclaim(const std::string& text) { showOk(QMessageBox::Warning, activeTitle(), text); }
+
+void QtMessages::info(const std::string& title, const std::string& text) {
+  showOk(QMessageBox::Information, title, text);
+}
+
+void QtMessages::error(const std::string& title, const std::string& text) {
+  showOk(QMessageBox::Critical, title, text);
+}
+
+bool QtMessages::ask(const std::string& title, const std::string& question) {
+  std::unique_ptr<QMessageBox> box(makeBox(QMessageBox::Question, title, question));
+  QPushButton* yes = addButton(box.get(), "Sí", QMessageBox::YesRole);
+  QPushButton* no = addButton(box.get(), "No", QMessageBox::NoRole);
+  box->setDefaultButton(no);
+  box->setEscapeButton(no);
+  box->exec();
+  return box->clickedButton() == yes;
+}
+
+void QtMessages::recordInUse(const std::string& text) {
+  std::unique_ptr<QMessageBox> box(makeBox(QMessageBox::Information, activeTitle(), text));
+  QPushButton* ok = addButton(box.get(), "Aceptar", QMessageBox::AcceptRole);
+  box->setDefaultButton(ok);
+  QTimer::singleShot(recordInUseMs_, box.get(), [b = box.get()] { b->done(0); });
+  box->exec();
+}
+
+void QtMessages::lockedPrompt(const std::string& text) { showOk(QMessageBox::Warning, activeTitle(), text); }
+
+bool QtMessages::printerNotReady(const std::string& text) {
+  std::unique_ptr<QMessageBox> box(makeBox(QMessageBox::Warning, activeTitle(), text));
+  QPushButton* retry = addButton(box.get(), "Reintentar", QMessageBox::AcceptRole);
+  QPushButton* cancel = addButton(box.get(), "Cancelar", QMessageBox::RejectRole);
+  box->setDefaultButton(retry);
+  box->setEscapeButton(cancel);
+  box->exec();
+  return box->clickedButton() == retry;
+}
+
+bool QtMessages::cancelRequested() {
+  if (lastCheck_.isValid() && lastCheck_.elapsed() < 50) return false;
+  lastCheck_.start();
+  watch_->escSeen = false;
+  qApp->installEventFilter(watch_.get());
+  QApplication::sendPostedEvents();
+  QApplication::processEvents(QEventLoop::AllEvents);
+  qApp->removeEventFilter(watch_.get());
+  if (!watch_->escSeen) return false;
+  watch_->escSeen = false;
+  bool yes = ask(activeTitle(), kCancelQuestion);
+  lastCheck_.start();
+  return yes;
+}
+
+}  // namespace nax::screens

@@ -1,0 +1,195 @@
+// The shared keys and layout of every panel, driven as a user would on the
+// offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/screens/application.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/screens/tests/sample_panel.h"
+
+namespace nax::screens {
+namespace {
+
+using sample::WSample;
+using namespace nax::screens::testing;
+
+QStringList captions(QMenu* m) {
+  QStringList out;
+  for (QAction* a : m->actions()) out << a->text();
+  return out;
+}
+
+// F5 reloads, F7/F8 and the Ctrl keys move the grid's current row, F2 shows
+// and hides the object name, a key of the panel's own runs its handler, and
+// Esc closes the panel: only then does run() return, with nothing picked.
+TEST(Panels, SharedKeysDriveThePanel) {
+  long long picked = -1;
+  WSample panel(picked);
+  bool drove = false;
+  whenModal([&](QWidget* w) {
+    drove = true;
+    EXPECT_EQ(w, &panel);
+    EXPECT_EQ(panel.refreshes, 1);  // the start event loaded the grid
+    EXPECT_EQ(panel.grid->currentRow(), 0);
+    key(w, Qt::Key_F5);
+    EXPECT_EQ(panel.refreshes, 2);
+    key(w, Qt::Key_F8);
+    EXPECT_EQ(panel.grid->currentRow(), 1);
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_F8);  // the last row stays current
+    EXPECT_EQ(panel.grid->currentRow(), 2);
+    key(w, Qt::Key_F7);
+    EXPECT_EQ(panel.grid->currentRow(), 1);
+    key(w, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(panel.grid->currentRow(), 0);
+    key(w, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(panel.grid->currentRow(), 2);
+
+    EXPECT_FALSE(panel.panelIdShown());
+    key(w, Qt::Key_F2);
+    EXPECT_TRUE(panel.panelIdLabel()->isVisible());
+    EXPECT_EQ(panel.panelIdLabel()->text(), QStringLiteral("WSample"));
+    key(w, Qt::Key_F2);
+    EXPECT_FALSE(panel.panelIdShown());
+
+    key(w, Qt::Key_F9);
+    EXPECT_EQ(panel.f9Presses, 1);
+    key(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(panel.run(), 0);
+  EXPECT_TRUE(drove);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(picked, -1);
+}
+
+// Results go back through the caller's reference: Enter picks the current
+// row's account and closes the panel.
+TEST(Panels, EnterHandsTheCurrentRowBack) {
+  long long picked = -1;
+  WSample panel(picked);
+  whenModal([&](QWidget* w) {
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_Return);
+  });
+  EXPECT_EQ(panel.run(), 1);
+  EXPECT_EQ(picked, 1002);
+}
+
+// A panel that closes in its start event returns at once and never shows.
+TEST(Panels, ClosingInTheStartEventNeverShowsTheForm) {
+  struct Quick : Panel {
+    Quick() : Panel("WQuick", "Rápido") {}
+    bool shown = false;
+    void onStart() override { closeForm(7); }
+    void onShown() override { shown = true; }
+  } quick;
+  EXPECT_EQ(quick.run(), 7);
+  wait(20);
+  EXPECT_FALSE(quick.shown);
+  EXPECT_FALSE(quick.isVisible());
+}
+
+// The menu bar and buttons of the shared layout, with the company name in
+// the title band and the help topic handed to the program's help.
+TEST(Panels, SharedLayoutOffersTheMenusAndButtons) {
+  long long picked = 0;
+  WSample panel(picked);
+  panel.setHelpTopic(262244);
+  EXPECT_EQ(captions(panel.menu(Form::Menu::Acciones)),
+            (QStringList{"Confirmar", "Cerrar", "Renovar", "Panel Id On/Off", "Elegir"}));
+  EXPECT_EQ(captions(panel.menu(Form::Menu::Ver)), (QStringList{"Primero", "Anterior", "Siguiente", "Ultimo"}));
+  EXPECT_EQ(captions(panel.menu(Form::Menu::Ayuda)), QStringList{"Contenido"});
+  EXPECT_EQ(panel.companyName(), "Cooperativa de Prueba");
+  EXPECT_EQ(panel.titleBand()->toolTip(), QStringLiteral("Nombre de la Empresa"));
+  EXPECT_EQ(panel.windowTitle(), QStringLiteral("Cuentas"));
+  EXPECT_TRUE(panel.button(Form::Button::Confirm)->isHidden());  // a work panel confirms nothing by default
+  EXPECT_EQ(panel.button(Form::Button::Close)->text(), QStringLiteral("Salir"));
+
+  std::string helpedPanel;
+  int helpedTopic = 0;
+  setHelpHandler([&](const std::string& id, int topic) {
+    helpedPanel = id;
+    helpedTopic = topic;
+  });
+  panel.button(Form::Button::Help)->click();
+  setHelpHandler(nullptr);
+  EXPECT_EQ(helpedPanel, "WSample");
+  EXPECT_EQ(helpedTopic, 262244);
+}
+
+// The program-wide company name fills the band of a form that was given
+// none, when it opens.
+TEST(Panels, CompanyNameComesFromTheProgramWhenNotGiven) {
+  setCompanyNameProvider([] { return std::string("Nax Cooperativa"); });
+  Panel p("WEmpty", "Vacío");
+  whenModal([&](QWidget* w) { key(w, Qt::Key_Escape); });
+  p.run();
+  setCompanyNameProvider(nullptr);
+  EXPECT_EQ(p.companyName(), "Nax Cooperativa");
+}
+
+// A form that refuses to close (unsaved entry) stays open on Esc.
+TEST(Panels, CanCloseKeepsTheFormOpen) {
+  struct Guarded : Transaction {
+    Guarded() : Transaction("TGuard", "Guardado") {}
+    bool allow = false;
+    int asked = 0;
+    bool canClose() override {
+      ++asked;
+      return allow;
+    }
+  } t;
+  whenModal([&](QWidget* w) {
+    key(w, Qt::Key_Escape);
+    EXPECT_TRUE(t.isVisible());
+    t.allow = true;
+    key(w, Qt::Key_Escape);
+  });
+  t.run();
+  EXPECT_EQ(t.asked, 2);
+  EXPECT_FALSE(t.button(Form::Button::Confirm)->isHidden());  // a transaction confirms
+}
+
+// The grid the export menu takes is the first on the form itself, not one
+// inside a group box.
+TEST(Panels, OwnGridsLeaveOutGridsInsideContainers) {
+  Panel p("WTwo", "Dos grillas");
+  auto* box = new QGroupBox(p.body());
+  auto* inner = new Grid(box);
+  (new QVBoxLayout(box))->addWidget(inner);
+  p.bodyLayout()->addWidget(box);
+  auto* own = new Grid(p.body());
+  p.bodyLayout()->addWidget(own);
+  auto grids = p.ownGrids();
+  ASSERT_EQ(grids.size(), 1u);
+  EXPECT_EQ(grids[0], own);
+}
+
+// A picture of the sample panel for a person to look at.
+TEST(Panels, ScreenshotOfTheSamplePanel) {
+  long long picked = 0;
+  WSample panel(picked);
+  panel.resize(720, 320);
+  std::string path;
+  whenModal([&](QWidget* w) {
+    key(w, Qt::Key_F2);
+    wait(50);
+    path = saveScreenshot(w, "sample_panel");
+    key(w, Qt::Key_Escape);
+  });
+  panel.run();
+  QImage img(QString::fromStdString(path));
+  ASSERT_FALSE(img.isNull()) << path;
+  EXPECT_GE(img.width(), 600);
+}
+
+}  // namespace
+}  // namespace nax::screens

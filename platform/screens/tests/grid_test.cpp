@@ -1,0 +1,148 @@
+// Grids: the 10000-row limit with its message, loading a database result
+// by the columns' pictures, totals over the rows shown, sorting by a
+// heading, the current row, cell colours and the heading menu.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+
+#include "platform/screens/grid.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+
+namespace nax::screens {
+namespace {
+
+struct HeadlessScope {
+  HeadlessMessages messages;
+  Session session;
+  std::unique_ptr<ScopedSession> scope;
+  HeadlessScope() {
+    session.messages = &messages;
+    scope = std::make_unique<ScopedSession>(session);
+  }
+};
+
+// Rows supplied in code: the 10,001st is refused, the limit's message shows
+// once, and the total counts only the 10,000 rows the grid holds.
+TEST(Grids, RowsInCodeStopAtTheLimit) {
+  HeadlessScope h;
+  Grid g;
+  g.addColumn("N", Picture::integer());
+  g.addColumn("Importe", Picture::money());
+  g.beginLoad();
+  int accepted = 0;
+  for (int i = 1; i <= 10001; ++i)
+    if (g.addRow({static_cast<long long>(i), Decimal(1)})) ++accepted;
+  EXPECT_TRUE(h.messages.texts("exclaim").empty());  // shown once the rows are on the screen
+  g.endLoad();
+  EXPECT_EQ(accepted, 10000);
+  EXPECT_EQ(g.rowCount(), 10000);
+  EXPECT_TRUE(g.limitReached());
+  EXPECT_EQ(h.messages.texts("exclaim"), std::vector<std::string>{"Número de lineas excedió el límite de10000"});
+  EXPECT_EQ(g.total(1), Decimal(10000));
+  EXPECT_EQ(g.currentRow(), 0);
+
+  // A new load starts over and says it again only when it hits the limit.
+  g.setRows({{1LL, Decimal(5)}});
+  EXPECT_FALSE(g.limitReached());
+  EXPECT_EQ(g.rowCount(), 1);
+  EXPECT_EQ(h.messages.texts("exclaim").size(), 1u);
+}
+
+// Sorting: a heading click sorts ascending, the next one descending, and
+// the current row stays on its record.
+TEST(Grids, HeadingClicksSortAndKeepTheCurrentRecord) {
+  HeadlessScope h;
+  Grid g;
+  g.addColumn("Nombre", Picture::text());
+  g.addColumn("Saldo", Picture::money());
+  g.setRows({{std::string("B"), Decimal("10")}, {std::string("A"), Decimal("9.5")}, {std::string("C"), Decimal("100")}});
+  g.setCurrentRow(1);  // A
+  emit g.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(g.text(0, 1), "9.50");
+  EXPECT_EQ(g.text(2, 1), "100.00");
+  EXPECT_EQ(g.text(g.currentRow(), 0), "A");
+  emit g.horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(g.text(0, 1), "100.00");
+  EXPECT_EQ(g.text(g.currentRow(), 0), "A");
+}
+
+// The heading menu: the program's menu for every grid, unless a grid has
+// its own; it learns the grid and the column.
+TEST(Grids, HeadingMenuHookLearnsTheColumn) {
+  Grid a, b;
+  a.addColumn("Uno");
+  a.addColumn("Dos");
+  b.addColumn("Tres");
+  std::vector<std::string> seen;
+  Grid::setDefaultHeadingMenu([&](Grid& g, int col, const QPoint&) { seen.push_back("default:" + g.column(col).caption); });
+  b.setHeadingMenu([&](Grid& g, int col, const QPoint&) { seen.push_back("own:" + g.column(col).caption); });
+  a.openHeadingMenu(1, {});
+  b.openHeadingMenu(0, {});
+  Grid::setDefaultHeadingMenu(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"default:Dos", "own:Tres"}));
+}
+
+// Colours are asked per cell as it is drawn.
+TEST(Grids, CellStyleIsAskedPerCell) {
+  Grid g;
+  g.addColumn("Disponible", Picture::money());
+  g.setRows({{Decimal("10")}, {Decimal("10.01")}});
+  g.setCellStyle([&](int r, int c) {
+    CellStyle s;
+    if (cellDecimal(g.cell(r, c)) <= Decimal(10)) s.text = kWarningText;
+    return s;
+  });
+  auto* m = g.model();
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), kWarningText);
+  EXPECT_FALSE(m->data(m->index(1, 0), Qt::ForegroundRole).isValid());
+  EXPECT_EQ(m->data(m->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("10.01"));
+}
+
+class GridsOverDb : public nax::testing::DbTest {
+ protected:
+  bool withSchema() const override { return false; }
+};
+
+// A result of 10,001 rows loads 10,000, says so, and the cells read by the
+// columns' pictures show as money and dates.
+TEST_P(GridsOverDb, LoadsAResultUpToTheLimit) {
+  ASSERT_EQ(db().execDirect("CREATE TABLE GRIDT (Importe DECIMAL(12,2), Fecha DATE)"), db::kOk);
+  ASSERT_EQ(db().stmt("GridTest:0", "INSERT INTO GRIDT (Importe, Fecha) VALUES (?, ?)")
+                .exec(Decimal("1234.5"), Date::ymd(2024, 3, 31)),
+            db::kOk);
+  auto& st = db().stmt("GridTest:1",
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+                       "SELECT n.i, g.Importe, g.Fecha FROM n CROSS JOIN GRIDT g ORDER BY n.i");
+  ASSERT_EQ(st.exec(10001), db::kOk);
+  Grid g;
+  g.addColumn("N", Picture::integer(true));
+  g.addColumn("Importe", Picture::money());
+  g.addColumn("Fecha", Picture::date());
+  EXPECT_EQ(g.load(st), 10000);
+  EXPECT_TRUE(g.limitReached());
+  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{Grid::kLimitText});
+  EXPECT_EQ(g.text(9999, 0), "10,000");
+  EXPECT_EQ(g.text(0, 1), "1,234.50");
+  EXPECT_EQ(g.text(0, 2), "31/03/2024");
+  EXPECT_EQ(g.total(1), Decimal("12345000"));
+}
+
+// A result within the limit loads whole, without message.
+TEST_P(GridsOverDb, LoadsASmallResultWhole) {
+  auto& st = db().stmt("GridTest:2",
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+                       "SELECT i FROM n");
+  ASSERT_EQ(st.exec(3), db::kOk);
+  Grid g;
+  g.addColumn("N", Picture::integer());
+  EXPECT_EQ(g.load(st, [](db::Statement& s) { return Grid::Row{s.i(0) * 2}; }), 3);
+  EXPECT_FALSE(g.limitReached());
+  EXPECT_TRUE(messages().texts("exclaim").empty());
+  EXPECT_EQ(g.text(2, 0), "6");
+}
+
+NAX_DB_TEST_SUITE(GridsOverDb);
+
+}  // namespace
+}  // namespace nax::screens

@@ -1,0 +1,142 @@
+// The station's messages: the same questions answered through the headless
+// interface of tests and batch runs, and through the boxes of the Qt
+// implementation driven as a user would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include "platform/screens/form.h"
+#include "platform/screens/main_window.h"
+#include "platform/screens/qt_messages.h"
+#include "platform/screens/testing/gui_test.h"
+
+namespace nax::screens {
+namespace {
+
+using namespace nax::screens::testing;
+
+// What a procedure does: tells, asks, and goes on by the answer.
+std::string procedure(Messages& m) {
+  m.status("Actualizando Saldos...");
+  m.info("Nax Ventas", "Documento confirmado");
+  std::string out = m.ask("Nax Ventas", "¿Imprime el comprobante?") ? "imprime" : "no imprime";
+  m.status("");
+  return out;
+}
+
+TEST(Messages, HeadlessAnswersFromItsScript) {
+  HeadlessMessages h;
+  h.queueAnswer(true);
+  EXPECT_EQ(procedure(h), "imprime");
+  EXPECT_EQ(procedure(h), "no imprime");  // the default answer is No
+  EXPECT_EQ(h.texts("info"), (std::vector<std::string>{"Documento confirmado", "Documento confirmado"}));
+  EXPECT_EQ(h.texts("status").front(), "Actualizando Saldos...");
+}
+
+// The same procedure on the screen: the box is titled with the area, the
+// question offers Sí and No, and the status line of the main window shows
+// the progress text.
+TEST(Messages, QtBoxesAreAnsweredOnTheScreen) {
+  MainWindow main("Tesmira");
+  main.show();
+  QtMessages m;
+  QString infoTitle, infoText, question;
+  whenModal([&](QWidget* w) {
+    infoTitle = w->windowTitle();
+    infoText = boxText(w);
+    EXPECT_EQ(main.status(), "Actualizando Saldos...");
+    whenModal([&](QWidget* q) {
+      question = boxText(q);
+      EXPECT_TRUE(clickButton(q, QStringLiteral("Sí")));
+    });
+    EXPECT_TRUE(clickButton(w, QStringLiteral("Aceptar")));
+  });
+  EXPECT_EQ(procedure(m), "imprime");
+  EXPECT_EQ(infoTitle, QStringLiteral("Nax Ventas"));
+  EXPECT_EQ(infoText, QStringLiteral("Documento confirmado"));
+  EXPECT_EQ(question, QStringLiteral("¿Imprime el comprobante?"));
+  EXPECT_EQ(main.status(), "");
+
+  // Esc on a question answers No.
+  whenModal([&](QWidget* q) { key(q, Qt::Key_Escape); });
+  EXPECT_FALSE(m.ask("Nax Compras", "¿Borra la línea?"));
+}
+
+// A validation error is titled with the title of the window in front.
+TEST(Messages, ExclamationTakesTheActiveWindowsTitle) {
+  QtMessages m;
+  Panel p("WSocCred", "Crédito del Socio");
+  QString title, text;
+  whenModal([&](QWidget*) {
+    whenModal([&](QWidget* box) {
+      title = box->windowTitle();
+      text = boxText(box);
+      clickButton(box, QStringLiteral("Aceptar"));
+    });
+    m.exclaim("Debe Seleccionar un Socio");
+    p.closeForm();
+  });
+  p.run();
+  EXPECT_EQ(title, QStringLiteral("Crédito del Socio"));
+  EXPECT_EQ(text, QStringLiteral("Debe Seleccionar un Socio"));
+}
+
+// A record in use is shown for two seconds and closes by itself.
+TEST(Messages, RecordInUseClosesAfterTwoSeconds) {
+  QtMessages m;
+  QString text;
+  whenModal([&](QWidget* box) { text = boxText(box); });
+  QElapsedTimer t;
+  t.start();
+  m.recordInUse("Registro en uso");
+  EXPECT_GE(t.elapsed(), 1900);
+  EXPECT_LT(t.elapsed(), 4000);
+  EXPECT_EQ(text, QStringLiteral("Registro en uso"));
+}
+
+// Printer not ready: Reintentar retries, Cancelar aborts.
+TEST(Messages, PrinterNotReadyAsksRetryOrCancel) {
+  QtMessages m;
+  whenModal([&](QWidget* box) { EXPECT_TRUE(clickButton(box, QStringLiteral("Reintentar"))); });
+  EXPECT_TRUE(m.printerNotReady("La impresora no está lista"));
+  whenModal([&](QWidget* box) { EXPECT_TRUE(clickButton(box, QStringLiteral("Cancelar"))); });
+  EXPECT_FALSE(m.printerNotReady("La impresora no está lista"));
+}
+
+// The Esc check: nothing typed answers false; an Esc typed during the work
+// asks "¿Cancela el programa? (S/N)" and the answer decides. Other keys
+// typed meanwhile reach no window.
+TEST(Messages, EscDuringLongWorkAsksToCancel) {
+  QtMessages m;
+  Panel p("WLargo", "Proceso largo");
+  int refreshes = 0;
+  p.bindKey(QKeySequence(Qt::Key_F5), [&] { ++refreshes; });
+  p.show();
+  wait(20);
+  EXPECT_FALSE(m.cancelRequested());
+
+  wait(60);
+  QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
+  QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QString question;
+  whenModal([&](QWidget* box) {
+    question = boxText(box);
+    clickButton(box, QStringLiteral("Sí"));
+  });
+  EXPECT_TRUE(m.cancelRequested());
+  EXPECT_EQ(question, QString::fromUtf8(kCancelQuestion));
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_TRUE(p.isVisible());  // the Esc went to the check, not to the panel
+
+  wait(60);
+  QCoreApplication::postEvent(&p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  whenModal([&](QWidget* box) { clickButton(box, QStringLiteral("No")); });
+  EXPECT_FALSE(m.cancelRequested());
+  p.hide();
+}
+
+}  // namespace
+}  // namespace nax::screens

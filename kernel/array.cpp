@@ -23,6 +23,7 @@ int kindRank(const Value& v) {
     case Value::Kind::Text: return 3;
     case Value::Kind::Object: return 4;
     case Value::Kind::Logical: return 5;
+    case Value::Kind::Null: return 6;
   }
   return 6;
 }
@@ -44,7 +45,8 @@ int compareSameKind(const Value& a, const Value& b) {
       auto ky = std::make_tuple(y.date, y.hour, y.minute, y.second, y.millisecond);
       return kx < ky ? -1 : (ky < kx ? 1 : 0);
     }
-    case Value::Kind::Object: return 0;
+    case Value::Kind::Object:
+    case Value::Kind::Null: return 0;
   }
   return 0;
 }

@@ -17,6 +17,7 @@ char Value::type() const {
     case Kind::Date: return 'D';
     case Kind::DateTime: return 'T';
     case Kind::Object: return 'O';
+    case Kind::Null: return 'X';
   }
   return 'U';
 }
@@ -29,6 +30,7 @@ bool Value::empty() const {
     case Kind::Date: return date().empty();
     case Kind::DateTime: return dateTime().date.empty();
     case Kind::Object: return object() == nullptr;
+    case Kind::Null: return true;
   }
   return true;
 }
@@ -45,6 +47,7 @@ std::string Value::display() const {
       return t.date.dmy() + " " + t.hms();
     }
     case Kind::Object: return "object";
+    case Kind::Null: return ".NULL.";
   }
   return "";
 }
@@ -58,6 +61,7 @@ bool operator==(const Value& a, const Value& b) {
     case Value::Kind::Date: return a.date() == b.date();
     case Value::Kind::DateTime: return a.dateTime() == b.dateTime();
     case Value::Kind::Object: return a.object() == b.object();
+    case Value::Kind::Null: return true;
   }
   return false;
 }

@@ -27,7 +27,7 @@ using ObjectRef = std::shared_ptr<Object>;
 
 class Value {
  public:
-  enum class Kind { Logical, Number, Text, Date, DateTime, Object };
+  enum class Kind { Logical, Number, Text, Date, DateTime, Object, Null };
 
   Value() = default;  // false: a cell never written
   Value(bool v) : v_(v) {}                                  // NOLINT
@@ -45,11 +45,17 @@ class Value {
   Value(ObjectRef v) : v_(std::move(v)) {}                  // NOLINT
   template <class T, class = std::enable_if_t<std::is_base_of_v<Object, T>>>
   Value(std::shared_ptr<T> v) : v_(ObjectRef(std::move(v))) {}  // NOLINT
+  // The null value, which only conversions and outside data produce.
+  static Value null() {
+    Value v;
+    v.v_ = std::monostate{};
+    return v;
+  }
   Value(double) = delete;  // amounts are exact: build a Decimal from text
   Value(float) = delete;
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
-  // The one-letter type code: "L", "N", "C", "D", "T" or "O".
+  // The one-letter type code: "L", "N", "C", "D", "T", "O", or "X" for null.
   char type() const;
   bool isLogical() const { return kind() == Kind::Logical; }
   bool isNumber() const { return kind() == Kind::Number; }
@@ -57,9 +63,11 @@ class Value {
   bool isDate() const { return kind() == Kind::Date; }
   bool isDateTime() const { return kind() == Kind::DateTime; }
   bool isObject() const { return kind() == Kind::Object; }
+  bool isNull() const { return kind() == Kind::Null; }
   // The logical false, which is also what a never-written cell holds.
   bool isFalse() const { return isLogical() && !std::get<bool>(v_); }
-  // The kernel's empty value: 0, a blank text, an empty date, false, no object.
+  // The kernel's empty value: 0, a blank text, an empty date, false, no
+  // object, null.
   bool empty() const;
 
   // The value itself; throws std::bad_variant_access for another kind.
@@ -83,7 +91,7 @@ class Value {
   friend std::ostream& operator<<(std::ostream& os, const Value& v) { return os << v.display(); }
 
  private:
-  std::variant<bool, Decimal, std::string, nax::Date, nax::DateTime, ObjectRef> v_{false};
+  std::variant<bool, Decimal, std::string, nax::Date, nax::DateTime, ObjectRef, std::monostate> v_{false};
 };
 
 // A text without its trailing blanks.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/demo.h"
+#include "common/demo_data.h"
 
 namespace nax::common {
 namespace {

@@ -1,0 +1,152 @@
+// The small lookups: each answers from its first row, keeps or clears the
+// caller's value when there is none as its contract says.
+#include "common/small_lookups.h"
+
+#include "common/tests/common_fixture.h"
+
+using namespace nax;
+using namespace nax::common;
+
+namespace {
+
+Decimal dec(const char* s) { return Decimal(s); }
+
+class SmallLookups : public nax::common::testing::CommonTest {
+ protected:
+  void SetUp() override {
+    CommonTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    ensureTable("DEUDOR",
+                "CREATE TABLE DEUDOR (Nro_deudor INTEGER NOT NULL, Nom_deudor CHAR(30), Ruc_deudor CHAR(20), "
+                "CateTip SMALLINT, PRIMARY KEY (Nro_deudor))");
+    ensureTable("PRODUC",
+                "CREATE TABLE PRODUC (Cod_prod DECIMAL(15,0) NOT NULL, Des_prod CHAR(40), PRIMARY KEY (Cod_prod))");
+    ensureTable("FAMILI",
+                "CREATE TABLE FAMILI (Cod_famili SMALLINT NOT NULL, FamiProdIn DECIMAL(15,0), "
+                "PRIMARY KEY (Cod_famili))");
+    ensureTable("RETENC",
+                "CREATE TABLE RETENC (ReteFEmi DATE NOT NULL, HabiCod INTEGER NOT NULL, ReteFCob DATE, "
+                "PRIMARY KEY (ReteFEmi, HabiCod))");
+    ensureTable("RETCLI",
+                "CREATE TABLE RETCLI (CliNro INTEGER NOT NULL, ReteFEmi DATE NOT NULL, HabiCod INTEGER NOT NULL, "
+                "ReteMonto DECIMAL(12,2), RetePagado DECIMAL(12,2), PRIMARY KEY (CliNro, ReteFEmi, HabiCod))");
+  }
+  void account(int nro, const char* name, const char* ruc, int category) {
+    run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Ruc_deudor, CateTip) VALUES (?, ?, ?, ?)", nro, name, ruc,
+        category);
+  }
+  void subclient(int nro, int sub, const char* name, long long ced) {
+    run("INSERT INTO SUBCLI (Nro_deudor, SCliNro, SCliNom, SCliCed) VALUES (?, ?, ?, ?)", nro, sub, name, ced);
+  }
+};
+
+TEST_P(SmallLookups, NameByIdentityNumber) {
+  account(1001, "PEREZ, MARIA", "1234567", 2);
+  account(1002, "EMPRESA SA", "2345678", 1);     // category 1: not a person by identity card
+  account(1003, "", "3456789", 2);               // blank name: the sub-clients answer
+  account(1004, "", "4567890", 2);
+  subclient(1002, 1, "GOMEZ, ANA", 2345678);
+  subclient(1003, 1, "PEREZ, LUIS", 3456789);
+  subclient(1005, 1, "LARGO, NUMERO", 123456789);
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case { long long number; const char* name; };
+  for (const Case& c : {Case{1234567, "PEREZ, MARIA"}, Case{2345678, "GOMEZ, ANA"}, Case{3456789, "PEREZ, LUIS"},
+                        Case{4567890, ""}, Case{7654321, ""}, Case{123456789, "LARGO, NUMERO"},
+                        Case{99999999999LL, ""}}) {
+    std::string name = "stale";
+    PGetNoPa(c.number, name);
+    EXPECT_EQ(name, c.name) << c.number;
+  }
+  EXPECT_TRUE(messages().entries().empty());
+}
+
+// The payment-term text always carries both separating blanks; the type,
+// the depot, the product and the tax number keep the caller's value
+// without a row.
+TEST_P(SmallLookups, ProfilesDepotsProductsAndTaxNumbers) {
+  run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 3, "3 cuotas",
+      "Retención mensual", "T");
+  run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 4, "  Sin obs  ", "", "V");
+  run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 5, "", "Solo obs", "");
+  run("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (?, ?)", 1, "Depósito Central");
+  run("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)", dec("123456789012345"), "ARROZ 1 KG");
+  account(1001, "PEREZ, MARIA", "1234567", 2);
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  struct Text { int code; const char* text; };
+  for (const Text& c : {Text{3, "3 3 cuotas Retención mensual"}, Text{4, "4 Sin obs "}, Text{5, "5  Solo obs"},
+                        Text{6, ""}, Text{40000, ""}}) {
+    std::string text = "stale";
+    Pplazobs(c.code, text);
+    EXPECT_EQ(text, c.text) << c.code;
+  }
+  std::string type = "?";
+  PgetPlazTip(3, type);
+  EXPECT_EQ(type, "T");
+  type = "?";
+  PgetPlazTip(6, type);
+  EXPECT_EQ(type, "?");
+
+  std::string depot = "   ";
+  PGetDepo(1, depot);
+  EXPECT_EQ(depot, "Depósito Central");
+  depot = "keep";
+  PGetDepo(2, depot);
+  EXPECT_EQ(depot, "keep");
+
+  std::string desc = "keep";
+  PGetDePr(dec("999"), desc);
+  EXPECT_EQ(desc, "keep");
+  PGetDePr(dec("123456789012345"), desc);
+  EXPECT_EQ(desc, "ARROZ 1 KG");
+
+  std::string ruc = "keep";
+  PTraCedSoc(1002, ruc);
+  EXPECT_EQ(ruc, "keep");
+  PTraCedSoc(1001, ruc);
+  EXPECT_EQ(ruc, "1234567");
+}
+
+// "S" when some family names the product as its interest product; product
+// 0 matches every family that has none.
+TEST_P(SmallLookups, InterestProductOfAFamily) {
+  run("INSERT INTO FAMILI (Cod_famili, FamiProdIn) VALUES (?, ?)", 1, dec("500100"));
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case { const char* product; const char* flag; };
+  for (const Case& c : {Case{"500100", "S"}, Case{"500101", "N"}, Case{"0", "N"}}) {
+    std::string flag = " ";
+    PProFiVe(dec(c.product), flag);
+    EXPECT_EQ(flag, c.flag) << c.product;
+  }
+  run("INSERT INTO FAMILI (Cod_famili, FamiProdIn) VALUES (?, ?)", 2, dec("0"));
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string flag;
+  PProFiVe(dec("0"), flag);
+  EXPECT_EQ(flag, "S");
+}
+
+// The newest collected run counts; a newer run not yet collected is passed
+// over, and without a collected run the caller's date stays.
+TEST_P(SmallLookups, LastCollectedRetention) {
+  const Date jan = Date::ymd(2026, 1, 31), feb = Date::ymd(2026, 2, 28), mar = Date::ymd(2026, 3, 31);
+  run("INSERT INTO RETENC (ReteFEmi, HabiCod, ReteFCob) VALUES (?, ?, ?)", jan, 10, Date::ymd(2026, 2, 10));
+  run("INSERT INTO RETENC (ReteFEmi, HabiCod, ReteFCob) VALUES (?, ?, ?)", feb, 10, Date::ymd(2026, 3, 10));
+  run("INSERT INTO RETENC (ReteFEmi, HabiCod, ReteFCob) VALUES (?, ?, ?)", mar, 10, Date());
+  run("INSERT INTO RETENC (ReteFEmi, HabiCod, ReteFCob) VALUES (?, ?, ?)", feb, 20, db::Null{});
+  for (auto [cli, emi, habi] : std::vector<std::tuple<int, Date, int>>{
+           {1001, jan, 10}, {1001, feb, 10}, {1001, mar, 10}, {1002, feb, 20}, {1003, mar, 10}})
+    run("INSERT INTO RETCLI (CliNro, ReteFEmi, HabiCod) VALUES (?, ?, ?)", cli, emi, habi);
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case { int account; Date passed, expected; };
+  const Date mark = Date::ymd(1999, 1, 1);
+  for (const Case& c : {Case{1001, Date(), feb}, Case{1002, Date(), Date()}, Case{1003, mark, mark},
+                        Case{1009, mark, mark}}) {
+    Date d = c.passed;
+    PGetLastCobF(c.account, d);
+    EXPECT_EQ(d, c.expected) << c.account;
+  }
+}
+
+NAX_DB_TEST_SUITE(SmallLookups);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/money/date.h"
 
 namespace nax::common {
 namespace {
@@ -25,8 +26,6 @@ std::string timeText(long long ms) {
 }
 
 }  // namespace
-
-std::string auditTime(const DateTime& at) { return timeText(msOfDay(at)); }
 
 void PAudit(int userCode, const std::string& text) {
   // The date of the call holds for every try, also past midnight.

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/money/date.h"
-
 namespace nax::common {
 
 // Writes an audit line and commits the connection, and with it everything
@@ -16,8 +14,5 @@ namespace nax::common {
 // taken (another line in the same millisecond, from this station or
 // another) is retried with a later time until the line is stored.
 void PAudit(int userCode, const std::string& text);
-
-// "hh:mm:ss:mmm", the time text of an audit line.
-std::string auditTime(const DateTime& at);
 
 }  // namespace nax::common

@@ -1,0 +1,56 @@
+// Raw output for roll-paper and character printers: Latin-1 bytes as they
+// are, and the retry question when the printer cannot be reached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/session.h"
+#include "platform/print/raw_printer.h"
+
+namespace nax::print {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Station {
+  HeadlessMessages messages;
+  Session session;
+  std::unique_ptr<ScopedSession> scope;
+  Station() {
+    session.messages = &messages;
+    scope = std::make_unique<ScopedSession>(session);
+  }
+};
+
+TEST(RawPrinter, WritesLatin1BytesWithLineEnds) {
+  Station st;
+  fs::path file = fs::temp_directory_path() / ("naxraw_" + std::to_string(::getpid()) + ".prn");
+  RawPrinter prn("file:" + file.string());
+  ASSERT_TRUE(prn.open());
+  prn.line("Ñandú 1,234.50");
+  prn.writeBytes("\x1b" "d\x03");  // control codes go out unchanged
+  prn.write("€");
+  ASSERT_TRUE(prn.close());
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string("\xD1" "and\xFA" " 1,234.50\r\n\x1b" "d\x03?"));
+  fs::remove(file);
+  EXPECT_TRUE(st.messages.entries().empty());
+}
+
+// A printer that cannot be opened asks retry or abort; abort gives up.
+TEST(RawPrinter, UnreachablePrinterAsksToRetry) {
+  Station st;
+  const char* targets[] = {"/no/such/folder/lp0", "lp:-oraw", "lp:cola con blancos", ""};
+  for (const char* t : targets) {
+    st.messages.clear();
+    RawPrinter prn(t);
+    EXPECT_FALSE(prn.open()) << t;
+    EXPECT_EQ(st.messages.texts("printer"), std::vector<std::string>{"La impresora no está lista"}) << t;
+  }
+}
+
+}  // namespace
+}  // namespace nax::print

@@ -71,20 +71,20 @@ void Form::build() {
 
   buttonColumn_ = new QVBoxLayout;
   middle->addLayout(buttonColumn_);
-  struct Spec {
+  struct ButtonDef {
     Button which;
     const char* caption;
     const char* tip;
     QStyle::StandardPixmap icon;
     bool shown;
   };
-  const Spec specs[] = {
+  const ButtonDef defs[] = {
       {Button::Confirm, "&Confirmar", "Confirmar", QStyle::SP_DialogApplyButton, kind_ != Kind::Panel},
       {Button::Close, "Salir", "Cerrar", QStyle::SP_DialogCloseButton, true},
       {Button::Refresh, "Renovar", "Renovar", QStyle::SP_BrowserReload, kind_ != Kind::Dialog},
       {Button::Help, "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
   };
-  for (const Spec& s : specs) {
+  for (const ButtonDef& s : defs) {
     auto* b = new QPushButton(style()->standardIcon(s.icon), qs(s.caption), this);
     b->setAutoDefault(false);
     b->setDefault(false);

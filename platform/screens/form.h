@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -160,6 +161,14 @@ class Form : public QDialog {
   std::vector<QAction*> commands_;
   std::vector<QAction*> ownActions_;
 };
+
+// Creates the form for one call, runs it and releases it:
+//   runForm<WDemoForm>(account);
+template <class F, class... A>
+int runForm(A&&... args) {
+  F form(std::forward<A>(args)...);
+  return form.run();
+}
 
 // A work panel (W).
 class Panel : public Form {

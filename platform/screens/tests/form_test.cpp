@@ -74,12 +74,11 @@ TEST(Panels, SharedKeysDriveThePanel) {
 // row's account and closes the panel.
 TEST(Panels, EnterHandsTheCurrentRowBack) {
   long long picked = -1;
-  WSample panel(picked);
   whenModal([&](QWidget* w) {
     key(w, Qt::Key_F8);
     key(w, Qt::Key_Return);
   });
-  EXPECT_EQ(panel.run(), 1);
+  EXPECT_EQ(runForm<WSample>(picked), 1);
   EXPECT_EQ(picked, 1002);
 }
 

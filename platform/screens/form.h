@@ -23,13 +23,13 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QVBoxLayout>  // bodyLayout(): every screen adds its controls to it
 
 class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QVBoxLayout;
 class QHBoxLayout;
 
 namespace nax::screens {

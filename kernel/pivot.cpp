@@ -1,0 +1,612 @@
+// The pivot tables are computed here from the cursor's rows, in exact
+// decimals, and laid out the way the spreadsheet's classic tabular pivot
+// shows them: page fields on top, the data caption and the column field in
+// the label row, column items below it, row items down the left, subtotals
+// and grand totals where asked.
+#include "kernel/pivot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "kernel/basics.h"
+#include "kernel/export_cursor.h"
+#include "platform/core/session.h"
+
+namespace nax {
+namespace {
+
+// Function codes of a data field.
+constexpr int kSum = -4157, kAverage = -4106, kCount = -4112, kMax = -4136, kMin = -4139;
+
+std::shared_ptr<naxarray>& tablas() {
+  static std::shared_ptr<naxarray> t;
+  return t;
+}
+int& topet() {
+  static int n = 0;
+  return n;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+long long numberOf(const Value& v, long long fallback) {
+  if (v.isNumber()) return v.number().toInteger();
+  if (v.isText()) {
+    auto d = Decimal::parse(trim(v.text()));
+    if (d) return d->toInteger();
+  }
+  return fallback;
+}
+
+std::shared_ptr<naxarray> currentEntries() {
+  if (!tablas() || topet() == 0) return nullptr;
+  return tablas()->get(topet(), 3).objectAs<naxarray>();
+}
+
+void status(const std::string& t) {
+  if (hasSession() && session().messages) messages().status(t);
+}
+
+// --- the computation ------------------------------------------------------
+
+struct FieldSettings {
+  std::string caption;
+  std::map<std::string, std::string> itemCaptions;
+  std::set<std::string> hiddenItems;
+  bool hidden = false;
+  bool blankLine = false;
+  std::string numFormat;
+  int align = 0;
+};
+
+struct AxisField {
+  size_t column;
+  std::string name;
+  bool subtotals = false;
+  bool layout = false;  // row fields: page break after each item
+  bool descending = false;
+};
+
+struct DataField {
+  size_t column;
+  std::string name;
+  int function = kSum;
+};
+
+std::string itemLabel(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Text: {
+      std::string t = v.text();
+      size_t b = t.find_last_not_of(' ');
+      return b == std::string::npos ? "" : t.substr(0, b + 1);
+    }
+    case Value::Kind::Number: return v.number().str();
+    case Value::Kind::Date: return v.date().empty() ? "" : v.date().dmy();
+    case Value::Kind::DateTime: return v.dateTime().date.dmy() + " " + v.dateTime().hms();
+    case Value::Kind::Logical: return v.logical() ? "VERDADERO" : "FALSO";
+    default: return "";
+  }
+}
+
+// Items in the order the table lists them: numbers and dates by value,
+// texts alphabetically without regard to case.
+bool itemLess(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return a.kind() < b.kind();
+  switch (a.kind()) {
+    case Value::Kind::Number: return a.number() < b.number();
+    case Value::Kind::Date: return a.date() < b.date();
+    case Value::Kind::Text: {
+      std::string x = upper(itemLabel(a)), y = upper(itemLabel(b));
+      return x != y ? x < y : itemLabel(a) < itemLabel(b);
+    }
+    default: return itemLabel(a) < itemLabel(b);
+  }
+}
+
+std::string functionCaption(int f) {
+  switch (f) {
+    case kAverage: return "Promedio de ";
+    case kCount: return "Cuenta de ";
+    case kMax: return "Máx. de ";
+    case kMin: return "Mín. de ";
+    default: return "Suma de ";
+  }
+}
+
+Value aggregate(const std::vector<const std::vector<Value>*>& recs, const DataField& d) {
+  Decimal sum;
+  long long count = 0;
+  std::optional<Decimal> hi, lo;
+  long long nonEmpty = 0;
+  for (const auto* r : recs) {
+    const Value& v = (*r)[d.column];
+    if (!(v.isFalse() || v.isNull() || (v.isText() && trim(v.text()).empty()))) ++nonEmpty;
+    if (!v.isNumber()) continue;
+    ++count;
+    sum += v.number();
+    if (!hi || v.number() > *hi) hi = v.number();
+    if (!lo || v.number() < *lo) lo = v.number();
+  }
+  if (recs.empty()) return Value();
+  switch (d.function) {
+    case kCount: return Value(Decimal(nonEmpty));
+    case kAverage: return count ? Value(sum / Decimal(count)) : Value();
+    case kMax: return hi ? Value(*hi) : Value(Decimal());
+    case kMin: return lo ? Value(*lo) : Value(Decimal());
+    default: return Value(sum);
+  }
+}
+
+// One line of an axis: the items from the outermost field down to `depth`;
+// a subtotal line stops above the innermost field, the grand total has none.
+struct AxisLine {
+  enum Kind { Item, Subtotal, Grand, Blank } kind = Item;
+  std::vector<Value> path;
+  int field = -1;  // for subtotals and blank lines: the field level they close
+  bool pageBreakAfter = false;
+};
+
+std::vector<AxisLine> buildAxis(const std::vector<AxisField>& fields, const std::map<std::string, FieldSettings>& cfg,
+                                const std::vector<const std::vector<Value>*>& recs, bool rowsAxis) {
+  std::vector<AxisLine> out;
+  std::function<void(size_t, std::vector<Value>&, const std::vector<const std::vector<Value>*>&)> walk;
+  walk = [&](size_t level, std::vector<Value>& path, const std::vector<const std::vector<Value>*>& subset) {
+    const AxisField& f = fields[level];
+    std::vector<Value> items;
+    for (const auto* r : subset) {
+      const Value& v = (*r)[f.column];
+      bool seen = std::any_of(items.begin(), items.end(), [&](const Value& x) { return itemLabel(x) == itemLabel(v) && x.kind() == v.kind(); });
+      if (!seen) items.push_back(v);
+    }
+    std::stable_sort(items.begin(), items.end(), itemLess);
+    if (f.descending) std::reverse(items.begin(), items.end());
+    auto it = cfg.find(upper(f.name));
+    bool blankLine = it != cfg.end() && it->second.blankLine;
+    for (const Value& item : items) {
+      std::vector<const std::vector<Value>*> part;
+      for (const auto* r : subset)
+        if (itemLabel((*r)[f.column]) == itemLabel(item) && (*r)[f.column].kind() == item.kind()) part.push_back(r);
+      path.push_back(item);
+      if (level + 1 == fields.size()) {
+        out.push_back({AxisLine::Item, path, static_cast<int>(level)});
+      } else {
+        walk(level + 1, path, part);
+        if (f.subtotals) out.push_back({AxisLine::Subtotal, path, static_cast<int>(level)});
+      }
+      if (rowsAxis && blankLine) out.push_back({AxisLine::Blank, path, static_cast<int>(level)});
+      if (rowsAxis && f.layout && !out.empty()) out.back().pageBreakAfter = true;
+      path.pop_back();
+    }
+  };
+  if (fields.empty()) {
+    out.push_back({AxisLine::Item, {}, -1});
+    return out;
+  }
+  std::vector<Value> path;
+  walk(0, path, recs);
+  return out;
+}
+
+bool matches(const std::vector<Value>* r, const std::vector<AxisField>& fields, const AxisLine& line) {
+  if (line.kind == AxisLine::Grand) return true;
+  for (size_t i = 0; i < line.path.size() && i < fields.size(); ++i) {
+    const Value& v = (*r)[fields[i].column];
+    if (itemLabel(v) != itemLabel(line.path[i]) || v.kind() != line.path[i].kind()) return false;
+  }
+  return true;
+}
+
+int alignOf(const std::string& letter) {
+  if (letter == "D" || letter == "R") return 2;
+  if (letter == "I" || letter == "L") return 1;
+  if (letter == "C") return 3;
+  return 0;
+}
+
+SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
+                    const std::vector<const std::vector<Value>*>& allRows) {
+  SheetModel sheet;
+  sheet.name = def.getText(1, 1);
+  auto entries = def.get(1, 3).objectAs<naxarray>();
+  int entryCount = static_cast<int>(def.getInt(1, 4));
+  int grand = static_cast<int>(def.getInt(1, 5));
+  std::string freeze = upper(def.getText(1, 6));
+  int autofitRows = static_cast<int>(def.getInt(1, 7));
+  int headerCol = std::max(1, static_cast<int>(def.getInt(1, 8)));
+
+  auto column = [&](const std::string& name) -> std::optional<size_t> {
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (upper(fields[i].name) == upper(trim(name))) return i;
+    return std::nullopt;
+  };
+
+  std::vector<AxisField> rowF, colF, pageF;
+  std::vector<DataField> dataF;
+  std::map<std::string, FieldSettings> cfg;
+  std::string dataFormat;
+  int dataAlign = 0;
+  for (int e = 1; entries && e <= entryCount; ++e) {
+    std::string name = trim(entries->getText(e, 1));
+    int orientation = static_cast<int>(numberOf(entries->get(e, 2), 0));
+    const Value& value = entries->get(e, 3);
+    bool flagA = !entries->get(e, 4).empty(), flagB = !entries->get(e, 5).empty();
+    int kind = static_cast<int>(numberOf(entries->get(e, 6), 1));
+    std::string item = entries->get(e, 7).isText() ? entries->getText(e, 7) : itemLabel(entries->get(e, 7));
+    bool isData = upper(name) == "DATA";
+    auto col = column(name);
+    if (!col && !(isData && orientation == 0)) continue;  // a field the cursor does not have
+    FieldSettings& fs = cfg[upper(name)];
+    switch (orientation) {
+      case 1: rowF.push_back({*col, fields[*col].name, flagA, flagB, false}); break;
+      case 2: colF.push_back({*col, fields[*col].name, flagA, false, kind == 2}); break;
+      case 3: pageF.push_back({*col, fields[*col].name, false, false, false}); break;
+      case 4: dataF.push_back({*col, fields[*col].name, static_cast<int>(numberOf(value, kSum))}); break;
+      default:
+        switch (kind) {
+          case 1:
+            if (isData) dataFormat = value.isText() ? value.text() : "";
+            else fs.numFormat = value.isText() ? value.text() : "";
+            break;
+          case 2: fs.caption = value.isText() ? value.text() : itemLabel(value); break;
+          case 3:
+            if (isData) dataAlign = alignOf(upper(value.isText() ? value.text() : ""));
+            else fs.align = alignOf(upper(value.isText() ? value.text() : ""));
+            break;
+          case 20: fs.itemCaptions[item] = value.isText() ? value.text() : itemLabel(value); break;
+          case 21: fs.hiddenItems.insert(item); break;
+          case 22: fs.hidden = true; break;
+          case 23: fs.blankLine = flagB; break;
+          default: break;
+        }
+    }
+  }
+  auto caption = [&](const std::string& name) {
+    auto it = cfg.find(upper(name));
+    return it != cfg.end() && !it->second.caption.empty() ? it->second.caption : name;
+  };
+  auto label = [&](const std::string& field, const Value& v) {
+    std::string l = itemLabel(v);
+    auto it = cfg.find(upper(field));
+    if (it != cfg.end()) {
+      auto c = it->second.itemCaptions.find(l);
+      if (c != it->second.itemCaptions.end()) return c->second;
+    }
+    return l.empty() ? std::string("(vacío)") : l;
+  };
+  auto dataCaption = [&](const DataField& d) {
+    auto it = cfg.find(upper(d.name));
+    if (it != cfg.end() && !it->second.caption.empty()) return it->second.caption;
+    return functionCaption(d.function) + d.name;
+  };
+
+  // Hidden items leave the rows they stand for out of the table.
+  std::vector<const std::vector<Value>*> recs;
+  for (const auto* r : allRows) {
+    bool keep = true;
+    for (const auto* axis : {&rowF, &colF, &pageF})
+      for (const auto& f : *axis) {
+        auto it = cfg.find(upper(f.name));
+        if (it != cfg.end() && it->second.hiddenItems.count(itemLabel((*r)[f.column]))) keep = false;
+      }
+    if (keep) recs.push_back(r);
+  }
+
+  // --- texts above the table -------------------------------------------
+  static const ExportSettings none;
+  const ExportSettings& s = exportSettings() ? *exportSettings() : none;
+  int inserted = 0;
+  CellStyle headerStyle, titleStyle, nameStyle, commentStyle, cellCommentStyle;
+  titleStyle.size = 11;
+  titleStyle.bold = true;
+  nameStyle.bold = true;
+  nameStyle.italic = true;
+  commentStyle.size = 9;
+  cellCommentStyle.size = 9;
+  cellCommentStyle.bold = true;
+  std::string tableName = def.getText(1, 1);
+  if (!s._micab.empty()) {
+    sheet.put(++inserted, headerCol, s._micab, headerStyle);
+    ++inserted;
+  }
+  if (!s._mitit.empty()) {
+    sheet.put(++inserted, headerCol, s._mitit, titleStyle);
+    ++inserted;
+    if (!tableName.empty()) {
+      sheet.put(inserted, headerCol, tableName, nameStyle);  // the blank row below the title
+      ++inserted;
+    }
+  } else if (!tableName.empty()) {
+    sheet.put(++inserted, headerCol, tableName, nameStyle);
+    ++inserted;
+  }
+  auto splitLines = [](const std::string& t) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (size_t i = 0; i <= t.size(); ++i) {
+      if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
+        out.push_back(trim(cur));
+        cur.clear();
+        if (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ++i;
+      } else {
+        cur += t[i];
+      }
+    }
+    return out;
+  };
+  if (!s._mitxt.empty()) {
+    for (const auto& l : splitLines(s._mitxt)) {
+      ++inserted;
+      if (!l.empty()) sheet.put(inserted, headerCol, l, commentStyle);
+    }
+    ++inserted;
+  }
+  if (!s._mitxtcell.empty()) {
+    auto ls = splitLines(s._mitxtcell);
+    int row = std::max(1, s._mirow), col = std::max(1, s._micol);
+    for (size_t i = 0; i < ls.size(); ++i) {
+      int at = row + static_cast<int>(i);
+      inserted = std::max(inserted, at);
+      if (!ls[i].empty()) sheet.put(at, col, ls[i], cellCommentStyle);
+    }
+  }
+  for (int r = 1; r < inserted; ++r) sheet.outline[r] = 1;
+
+  // --- page fields --------------------------------------------------------
+  int row = inserted;
+  CellStyle plain, bold;
+  bold.bold = true;
+  for (const auto& p : pageF) {
+    ++row;
+    sheet.put(row, 1, caption(p.name), bold);
+    sheet.put(row, 2, "(Todas)", plain);
+  }
+  if (!pageF.empty()) ++row;
+
+  // --- axes ---------------------------------------------------------------
+  std::vector<AxisLine> rowLines = buildAxis(rowF, cfg, recs, true);
+  std::vector<AxisLine> colLines = buildAxis(colF, cfg, recs, false);
+  if (!rowF.empty() && (grand == 1 || grand == 3)) rowLines.push_back({AxisLine::Grand, {}, -1});
+  if (!colF.empty() && (grand == 2 || grand == 3)) colLines.push_back({AxisLine::Grand, {}, -1});
+  size_t nd = dataF.size();
+  int nR = std::max<int>(1, static_cast<int>(rowF.size()));
+  int hc = static_cast<int>(colF.size()) + (nd > 1 ? 1 : 0);
+
+  int labelRow = row + 1;
+  int firstHeaderRow = hc == 0 ? labelRow : labelRow + 1;
+  int lastHeaderRow = hc == 0 ? labelRow : labelRow + hc;
+  int firstDataRow = lastHeaderRow + 1;
+  int firstDataCol = nR + 1;
+
+  // Label row: the data caption (one data field) and the first column field.
+  CellStyle labelStyle = bold;
+  if (!colF.empty()) labelStyle.whiteText = true;  // the label row stays out of sight with a column field
+  if (hc > 0) {
+    if (nd == 1) sheet.put(labelRow, 1, dataCaption(dataF[0]), labelStyle);
+    if (!colF.empty()) sheet.put(labelRow, firstDataCol, caption(colF[0].name), labelStyle);
+    else if (nd > 1) sheet.put(labelRow, firstDataCol, "Datos", labelStyle);
+  }
+  // Row field captions on the last header row.
+  for (size_t i = 0; i < rowF.size(); ++i) sheet.put(lastHeaderRow, static_cast<int>(i) + 1, caption(rowF[i].name), bold);
+
+  // Value columns: one per column line and data field.
+  struct ValueColumn {
+    const AxisLine* line;
+    size_t data;
+  };
+  std::vector<ValueColumn> vcols;
+  for (const auto& cl : colLines)
+    for (size_t d = 0; d < std::max<size_t>(nd, 1); ++d) vcols.push_back({&cl, d});
+  CellStyle colItemStyle = bold;
+  if (hc > 0) colItemStyle.align = 1;  // the items above the data read from the left
+  for (size_t k = 0; k < vcols.size(); ++k) {
+    int c = firstDataCol + static_cast<int>(k);
+    const AxisLine& cl = *vcols[k].line;
+    if (hc == 0) {
+      if (nd >= 1) sheet.put(labelRow, c, dataCaption(dataF[vcols[k].data]), bold);
+      continue;
+    }
+    // Column items: each level's label where its group begins.
+    for (size_t lvl = 0; lvl < colF.size(); ++lvl) {
+      int r = firstHeaderRow + static_cast<int>(lvl);
+      if (cl.kind == AxisLine::Grand) {
+        if (lvl == 0 && vcols[k].data == 0) sheet.put(r, c, "Total general", colItemStyle);
+        continue;
+      }
+      if (lvl >= cl.path.size()) continue;
+      bool starts = k == 0 || vcols[k - 1].line->kind != cl.kind || vcols[k - 1].line->path.size() <= lvl ||
+                    !(std::equal(cl.path.begin(), cl.path.begin() + static_cast<long>(lvl) + 1,
+                                 vcols[k - 1].line->path.begin(), [](const Value& a, const Value& b) {
+                                   return itemLabel(a) == itemLabel(b) && a.kind() == b.kind();
+                                 }));
+      if (vcols[k].data != 0) starts = false;
+      std::string text = label(colF[lvl].name, cl.path[lvl]);
+      if (cl.kind == AxisLine::Subtotal && static_cast<int>(lvl) == cl.field) {
+        if (vcols[k].data == 0) sheet.put(r, c, text + " Total", colItemStyle);
+      } else if (starts && !(cl.kind == AxisLine::Subtotal && static_cast<int>(lvl) > cl.field)) {
+        sheet.put(r, c, text, colItemStyle);
+      }
+    }
+    if (nd > 1) sheet.put(lastHeaderRow, c, dataCaption(dataF[vcols[k].data]), bold);
+  }
+
+  // --- body ---------------------------------------------------------------
+  int r = firstDataRow - 1;
+  std::vector<Value> previousPath;
+  for (const auto& rl : rowLines) {
+    ++r;
+    if (rl.kind == AxisLine::Blank) {
+      previousPath.clear();
+      continue;
+    }
+    CellStyle lineStyle;
+    lineStyle.bold = rl.kind != AxisLine::Item;
+    if (rl.kind == AxisLine::Grand) {
+      sheet.put(r, 1, "Total general", lineStyle);
+    } else if (rl.kind == AxisLine::Subtotal) {
+      sheet.put(r, rl.field + 1, label(rowF[static_cast<size_t>(rl.field)].name, rl.path.back()) + " Total", lineStyle);
+      previousPath.clear();
+    } else if (rowF.empty()) {
+      if (nd == 1 && hc > 0) sheet.put(r, 1, "Total", lineStyle);
+    } else {
+      // An item's label shows where its group begins.
+      for (size_t lvl = 0; lvl < rl.path.size(); ++lvl) {
+        bool same = previousPath.size() > lvl &&
+                    std::equal(rl.path.begin(), rl.path.begin() + static_cast<long>(lvl) + 1, previousPath.begin(),
+                               [](const Value& a, const Value& b) { return itemLabel(a) == itemLabel(b) && a.kind() == b.kind(); });
+        if (!same) {
+          CellStyle st = lineStyle;
+          auto it = cfg.find(upper(rowF[lvl].name));
+          if (it != cfg.end()) {
+            st.align = it->second.align;
+            if (!it->second.numFormat.empty()) st.numFormat = it->second.numFormat;
+          }
+          sheet.put(r, static_cast<int>(lvl) + 1, label(rowF[lvl].name, rl.path[lvl]), st);
+        }
+      }
+      previousPath = rl.path;
+    }
+    for (size_t k = 0; k < vcols.size() && nd > 0; ++k) {
+      const DataField& d = dataF[vcols[k].data];
+      std::vector<const std::vector<Value>*> cell;
+      for (const auto* rec : recs)
+        if (matches(rec, rowF, rl) && matches(rec, colF, *vcols[k].line)) cell.push_back(rec);
+      Value v = aggregate(cell, d);
+      CellStyle st = lineStyle;
+      auto it = cfg.find(upper(d.name));
+      st.numFormat = it != cfg.end() && !it->second.numFormat.empty() ? it->second.numFormat : dataFormat;
+      st.align = it != cfg.end() && it->second.align ? it->second.align : dataAlign;
+      if (v.isNumber()) sheet.put(r, firstDataCol + static_cast<int>(k), v, st);
+    }
+    if (rl.pageBreakAfter) sheet.pageBreaks.push_back(r);
+  }
+  int lastRow = std::max(r, lastHeaderRow);
+  int lastCol = std::max(sheet.lastColumn(), firstDataCol);
+
+  // Hidden fields: their columns stay out of sight.
+  for (size_t i = 0; i < rowF.size(); ++i) {
+    auto it = cfg.find(upper(rowF[i].name));
+    if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(static_cast<int>(i) + 1);
+  }
+  for (size_t k = 0; k < vcols.size() && nd > 0; ++k) {
+    auto it = cfg.find(upper(dataF[vcols[k].data].name));
+    if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(firstDataCol + static_cast<int>(k));
+  }
+
+  // Widths fitted below the texts above, so a long title does not widen
+  // the table's columns.
+  int fitFrom = firstDataRow - labelRow > autofitRows ? firstDataRow - autofitRows : labelRow;
+  sheet.fitColumns(std::max(1, fitFrom), lastRow + 1, 1, lastCol);
+
+  if (freeze.empty()) freeze = rowF.size() <= 3 ? "S" : "N";
+  if (freeze[0] == 'S') {
+    sheet.freeze = true;
+    sheet.freezeRow = firstDataRow - 1;
+    sheet.freezeCol = firstDataCol - 1;
+  }
+  return sheet;
+}
+
+}  // namespace
+
+const naxarray* pivotDefinitions() { return tablas().get(); }
+int pivotCount() { return topet(); }
+
+void releasePivotDefinitions() {
+  tablas().reset();
+  topet() = 0;
+}
+
+bool xBeginTable(const std::string& nombre, const Value& autoformato, int totales, const std::string& congelar,
+                 int autoajuste, int columnaTitulo) {
+  if (!tablas()) {
+    tablas() = std::make_shared<naxarray>(2, 8);
+    topet() = 0;
+  }
+  ++topet();
+  Value format = autoformato.isNumber() ? autoformato : Value(21);
+  auto entries = std::make_shared<naxarray>(6, 7);
+  tablas()->assign(topet(), {nombre, format, entries, 0, totales, congelar, autoajuste ? autoajuste : 2,
+                             columnaTitulo ? columnaTitulo : 1});
+  return true;
+}
+
+bool xNewField(const std::string& campo, int orientacion, const Value& valor, const Value& subtotales,
+               const Value& diseno, const Value& tipo, const Value& item) {
+  auto entries = currentEntries();
+  if (!entries) return false;
+  int n = static_cast<int>(tablas()->getInt(topet(), 4)) + 1;
+  Value kind = tipo.empty() ? Value(1) : tipo;
+  entries->assign(n, {campo, orientacion, valor, !subtotales.empty(), !diseno.empty(), kind, item});
+  tablas()->set(topet(), 4, n);
+  return true;
+}
+
+bool xRowField(const std::string& campo, const Value& subtotales, const Value& saltoPagina) {
+  return xNewField(campo, 1, Value(), subtotales, saltoPagina);
+}
+bool xColField(const std::string& campo, const Value& subtotales, int orden) {
+  return xNewField(campo, 2, Value(), subtotales, Value(), orden == 2 ? Value(2) : Value());
+}
+bool xPageField(const std::string& campo) { return xNewField(campo, 3); }
+
+bool xDataField(const std::string& campo, const Value& funcion) {
+  int code = kSum;
+  if (!funcion.empty()) {
+    long long f = numberOf(funcion, 0);
+    switch (f) {
+      case 1: code = kAverage; break;
+      case 2: code = kCount; break;
+      case 3: code = kMax; break;
+      case 4: code = kMin; break;
+      default: code = static_cast<int>(f);
+    }
+  }
+  return xNewField(campo, 4, code);
+}
+
+bool xNumberFormat(const std::string& campo, const std::string& formato, int modo) {
+  return xNewField(campo, 0, formato, Value(), Value(), 1, modo);
+}
+bool xFieldText(const std::string& campo, const std::string& texto) { return xNewField(campo, 0, texto, Value(), Value(), 2); }
+bool xItemText(const std::string& campo, const std::string& item, const std::string& texto) {
+  return xNewField(campo, 0, texto, Value(), Value(), 20, item);
+}
+bool xItemHidden(const std::string& campo, const std::string& item) {
+  return xNewField(campo, 0, Value(), Value(), Value(), 21, item);
+}
+bool xFieldHidden(const std::string& campo) { return xNewField(campo, 0, Value(), Value(), Value(), 22); }
+bool xFieldBlankLine(const std::string& campo, const Value& flag) {
+  return xNewField(campo, 0, Value(), Value(), flag, 23);
+}
+bool xFieldAlign(const std::string& campo, const std::string& alineacion) {
+  return xNewField(campo, 0, upper(alineacion), Value(), Value(), 3);
+}
+
+std::vector<SheetModel> createPivotTables() {
+  std::vector<SheetModel> sheets(static_cast<size_t>(std::max(topet(), 0)));
+  if (!tablas() || topet() == 0) return {};
+  const auto& fields = cursorFields();
+  auto rows = cursorRowsInOrder();
+  int n = topet();
+  for (int k = 1, t = n; t >= 1; ++k, --t) {
+    status("Creando tabla dinámica " + strx(Decimal(k), 2) + "/" + strx(Decimal(n), 2));
+    naxarray def(1, 8);
+    for (int c = 1; c <= 8; ++c) def.set(1, c, tablas()->get(t, c));
+    sheets[static_cast<size_t>(t - 1)] = buildOne(def, fields, rows);
+  }
+  return sheets;
+}
+
+}  // namespace nax

@@ -205,16 +205,18 @@ int msgnw(const std::string& texto) {
   return 0;
 }
 
+namespace {
+std::function<bool(const std::string&)>& rawPrinter() {
+  static std::function<bool(const std::string&)> p;
+  return p;
+}
+}  // namespace
+
+void setRawPrinter(std::function<bool(const std::string&)> printer) { rawPrinter() = std::move(printer); }
+
 bool lpr(const std::string& texto) {
-  std::vector<std::string> args = {"lp", "-s", "-o", "raw"};
-  if (hasSession()) {
-    std::string printer = settings().get("printer.raw");
-    if (!printer.empty()) {
-      args.push_back("-d");
-      args.push_back(printer);
-    }
-  }
-  return runProgram(args, true, texto).exitCode == 0;
+  if (rawPrinter()) return rawPrinter()(texto);
+  return runProgram({"lp", "-s", "-o", "raw"}, true, texto).exitCode == 0;
 }
 
 }  // namespace nax

@@ -5,6 +5,7 @@
 // raw printer output. Apart from the settings nothing here keeps state.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,10 @@ std::string encripta(const std::string& texto);
 
 // Shows the text on the status line; answers 0.
 int msgnw(const std::string& texto);
-// Sends the text to the printer as raw characters (the printer named by the
-// setting "printer.raw", else the default one); false when it could not.
+// Sends the text to the printer as raw characters: through the station's raw
+// printer when the screens layer has put one in place, else to the default
+// spooler queue; false when it could not.
 bool lpr(const std::string& texto);
+void setRawPrinter(std::function<bool(const std::string& texto)> printer);
 
 }  // namespace nax

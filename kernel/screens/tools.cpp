@@ -1,0 +1,190 @@
+#include "kernel/screens/tools.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+#include "kernel/basics.h"
+#include "kernel/desktop.h"
+#include "kernel/export_cursor.h"
+#include "kernel/screens/grid_menu.h"
+#include "kernel/table_reader.h"
+#include "platform/core/session.h"
+#include "platform/print/listing.h"
+#include "platform/print/print_settings.h"
+#include "platform/print/raw_printer.h"
+#include "platform/screens/grid.h"
+#include "platform/screens/qt_messages.h"
+#include "platform/screens/tools.h"
+
+namespace nax {
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::vector<screens::Grid::Column> textColumns(const std::vector<std::string>& names) {
+  std::vector<screens::Grid::Column> cols;
+  for (const auto& n : names) cols.push_back({n, screens::Picture::text(), 0});
+  return cols;
+}
+
+std::vector<screens::Grid::Row> textRows(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<screens::Grid::Row> out;
+  for (const auto& r : rows) {
+    screens::Grid::Row row;
+    for (const auto& c : r) row.push_back(c);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+void cannotFetch(const std::string& title) {
+  if (hasSession() && session().messages) messages().error(title, "No se pudo traer la información");
+}
+
+// The template being edited and its dictionary.
+struct TemplateSession {
+  screens::TextEditorWindow* editor = nullptr;
+  TableRows dictionary;
+  std::string dictionaryName;
+  bool picking = false;
+};
+TemplateSession*& editing() {
+  static TemplateSession* s = nullptr;
+  return s;
+}
+
+std::map<std::string, PopUpEntries>& popups() {
+  static std::map<std::string, PopUpEntries> m;
+  return m;
+}
+
+}  // namespace
+
+void xbrowse(const std::string& tabla) {
+  TableRows t;
+  if (!readTable(trim(tabla), "", t)) {
+    cannotFetch("xbrowse");
+    return;
+  }
+  screens::BrowseOptions o;
+  o.title = trim(tabla);
+  screens::browse(textColumns(t.columns), textRows(t.rows), o);
+}
+
+void xEditFmt(const std::string& plantilla, const std::string& diccionario) {
+  TemplateSession s;
+  s.dictionaryName = trim(diccionario);
+  if (!readTable(s.dictionaryName, "codigo", s.dictionary)) {
+    cannotFetch("xEditFmt");
+    return;
+  }
+  std::string file = trim(plantilla) + ".fmt";
+  screens::TextEditorWindow editor(file, file);
+  s.editor = &editor;
+  TemplateSession* previous = editing();
+  editing() = &s;
+  editor.bindKey(QKeySequence(Qt::Key_F4), [] { selitem(); });
+  editor.run();
+  editing() = previous;
+}
+
+void selitem() {
+  TemplateSession* s = editing();
+  if (!s || s->picking) return;  // F4 does nothing while the picker runs
+  s->picking = true;
+  screens::BrowseOptions o;
+  o.title = s->dictionaryName;
+  o.enterAccepts = true;
+  int row = screens::browse(textColumns(s->dictionary.columns), textRows(s->dictionary.rows), o);
+  if (row >= 0) {
+    char32_t answer = screens::promptKey("Siempre o sólo papel Blanco (S|B) -> ");
+    const auto& r = s->dictionary.rows[static_cast<size_t>(row)];
+    std::string code = r.empty() ? "" : trim(r[0]);
+    int width = r.size() > 3 ? std::atoi(r[3].c_str()) : 0;
+    bool always = answer == U'S' || answer == U's';
+    std::string open = always ? "[" : "(", close = always ? "]" : ")";
+    std::string ref;
+    if (width >= 4) {
+      std::string body = code.substr(0, static_cast<size_t>(width - 2));
+      body.resize(static_cast<size_t>(width - 2), ' ');
+      ref = open + body + close;
+    } else {
+      ref = open + code + close;
+    }
+    s->editor->insert(ref);
+  }
+  s->picking = false;
+}
+
+void registerPopUp(const std::string& nombre, PopUpEntries entradas) { popups()[trim(nombre)] = std::move(entradas); }
+
+void xPopUp(const std::string& nombre) {
+  auto it = popups().find(trim(nombre));
+  if (it == popups().end()) return;
+  QMenu menu(screens::QtMessages::frontWindow());
+  for (const auto& [caption, handler] : it->second) {
+    auto run = handler;
+    menu.addAction(QString::fromStdString(caption), [run] {
+      if (run) run();
+    });
+  }
+  menu.exec(QCursor::pos());
+}
+
+bool xxprint(const std::string& texto) {
+  std::string previous = print::PrintSettings::load().printer();
+  if (!print::choosePrinter("Imprimir")) return false;
+  bool ok = print::printLines("xxprint", {texto}, print::Output::Printer);
+  print::PrintSettings::store("print.printer", previous);  // the default printer again
+  return ok;
+}
+
+void installKernelScreens() {
+  setDesktopOpener([](const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  });
+  setThreeWayQuestion([](const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, screens::QtMessages::frontWindow());
+    box.button(QMessageBox::Yes)->setText("Sí");
+    box.button(QMessageBox::No)->setText("No");
+    box.button(QMessageBox::Cancel)->setText("Cancelar");
+    box.setDefaultButton(QMessageBox::No);
+    int r = box.exec();
+    return r == QMessageBox::Yes ? 6 : r == QMessageBox::Cancel ? 2 : 7;
+  });
+  setFileChooser([](const std::string& title, const std::string& types) {
+    return screens::chooseFile(types, title, "Seleccionar");
+  });
+  setListingPrinter([](const std::vector<std::string>& lines) {
+    if (!print::choosePrinter("Imprimir")) return false;
+    return print::printLines("Listado", lines, print::Output::Printer);
+  });
+  setReportBrowser([](const std::string& title, const std::vector<std::string>& columns,
+                      const std::vector<std::vector<std::string>>& rows) {
+    screens::BrowseOptions o;
+    o.title = title;
+    screens::browse(textColumns(columns), textRows(rows), o);
+  });
+  setRawPrinter([](const std::string& text) {
+    print::RawPrinter prn;
+    if (!prn.open()) return false;
+    prn.write(text);
+    return prn.close();
+  });
+  screens::Grid::setDefaultHeadingMenu([](screens::Grid&, int, const QPoint& pos) { gridmenu(pos); });
+}
+
+}  // namespace nax

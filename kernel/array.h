@@ -132,6 +132,12 @@ class array : public detail::ArrayCore {
   array clone() const;
   std::string dump() const;
   void checksize(int fila) { growTo(fila); }
+  // Raises the composed error report of a failure in a call with that row
+  // and column.
+  [[noreturn]] void Error(const std::string& mensaje, std::optional<int> fila = std::nullopt,
+                          std::optional<int> columna = std::nullopt) const {
+    fail(mensaje, fila, columna);
+  }
 };
 
 // The pivot definitions' variant: prefix find, plain failures.

@@ -111,7 +111,7 @@ Value coerce(const CursorField& f, const Value& v) {
   }
 }
 
-// One column's piece of a composite key: a fixed-width text.
+// One column's share of a composite key: a fixed-width text.
 std::string keyPiece(const CursorField& f, const Value& v) {
   switch (f.type) {
     case 'N': return formatField(v.isNumber() ? v.number() : Decimal(), f.width > 0 ? f.width : 20, f.decimals);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include "kernel/basics.h"
@@ -142,7 +143,7 @@ std::string decodeHeader(const std::string& s) {
   return out;
 }
 
-struct Part {
+struct MimePart {
   std::vector<std::pair<std::string, std::string>> headers;  // name in lower case
   std::string body;
   std::string header(const std::string& name) const {
@@ -152,8 +153,8 @@ struct Part {
   }
 };
 
-Part splitPart(const std::string& raw) {
-  Part p;
+MimePart splitPart(const std::string& raw) {
+  MimePart p;
   size_t end = raw.find("\r\n\r\n");
   size_t bodyAt = end == std::string::npos ? std::string::npos : end + 4;
   size_t lf = raw.find("\n\n");
@@ -215,7 +216,7 @@ std::string param(const std::string& header, const std::string& name) {
 
 void collect(const std::string& raw, ParsedMail& out, int depth) {
   if (depth > 10) return;
-  Part p = splitPart(raw);
+  MimePart p = splitPart(raw);
   std::string type = p.header("content-type");
   if (lower(type).rfind("multipart/", 0) == 0) {
     std::string boundary = param(type, "boundary");
@@ -482,9 +483,20 @@ bool naxMail::getMailSession(const std::string& perfil) {
   MailAccount a = mailProfile(perfil);
   // A profile that does not answer falls back to the default one.
   if (a.host.empty() || !smtpLogon(a)) a = mailProfile("");
-  logon = !a.host.empty() && smtpLogon(a);
   *oapp_ = a;
+  logon = true;
+  if (a.host.empty() || !smtpLogon(a)) error(1, "getMailSession", 0);
   return logon;
+}
+
+void naxMail::error(int numero, const std::string& metodo, int linea) {
+  if (metodo == "getMailApplication" || metodo == "exitMailApplication") return;
+  if (metodo == "getMailSession") {
+    logon = false;
+    return;
+  }
+  throw std::runtime_error("naxMail." + metodo + ": error " + std::to_string(numero) + " en la línea " +
+                           std::to_string(linea));
 }
 
 bool naxMail::newMessage(const std::string& sto, const std::string& scc, const std::string& sbcc,
@@ -543,7 +555,7 @@ void xmhandler() {}
 
 ParsedMail parseMail(const std::string& raw) {
   ParsedMail m;
-  Part p = splitPart(raw);
+  MimePart p = splitPart(raw);
   m.from = decodeHeader(p.header("from"));
   m.date = p.header("date");
   collect(raw, m, 0);

@@ -70,6 +70,10 @@ class naxMail : public Object {
   bool isActive() const { return oapp_ && logon; }
   void exitMailApplication();
   void destroy() { exitMailApplication(); }
+  // A failure inside a method: ignored in getMailApplication and
+  // exitMailApplication, a failed log-on in getMailSession; others go on to
+  // the caller as an exception.
+  void error(int numero, const std::string& metodo, int linea);
 
   bool logon = false;
 

@@ -1,4 +1,4 @@
-// The class library's screen pieces on the offscreen platform: progress
+// The class library's screen components on the offscreen platform: progress
 // window, image list, tree view (copies, checks, clicks, drops), key timer
 // and chart.
 #include <gtest/gtest.h>

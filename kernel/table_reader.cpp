@@ -1,5 +1,5 @@
-// Column names come from the engine's own catalogue: the data layer hands
-// rows by position, and the browse window shows names over them.
+// A whole table read for the browse window and the template tools, with
+// the column names the engine reports over its rows.
 #include "kernel/table_reader.h"
 
 #include <cctype>
@@ -28,18 +28,10 @@ bool readTable(const std::string& table, const std::string& orderBy, TableRows& 
     for (int c = 0; c < st.columns(); ++c) row.push_back(st.isNull(c) ? "" : st.s(c));
     out.rows.push_back(std::move(row));
   }
-  // The names, in the table's order.
-  std::string lowerName;
-  for (char c : table) lowerName += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto& names = conn.engine() == db::Engine::SQLite
-                    ? conn.stmt("xbrowse:columns", "SELECT name FROM pragma_table_info(?)")
-                    : conn.stmt("xbrowse:columns",
-                                "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
-                                "AND table_name = ? ORDER BY ordinal_position");
-  for (int n = names.tryExec(conn.engine() == db::Engine::SQLite ? table : lowerName); n == db::kOk; n = names.next())
-    out.columns.push_back(names.s(0));
-  int width = st.columns();
-  while (static_cast<int>(out.columns.size()) < width) out.columns.push_back(std::to_string(out.columns.size() + 1));
+  for (int c = 0; c < st.columns(); ++c) {
+    std::string name = st.columnName(c);
+    out.columns.push_back(name.empty() ? std::to_string(c + 1) : name);
+  }
   return true;
 }
 

@@ -85,6 +85,9 @@ class ResultSet {
   // An integer cell's value without parsing its text, where the engine
   // keeps it; false when the cell is not held as an integer.
   virtual bool integer(int, int, long long&) const { return false; }
+  // A column's name as the engine reports it (PostgreSQL folds unquoted
+  // names to lower case).
+  virtual std::string name(int col) const = 0;
 };
 
 class Statement {
@@ -130,6 +133,10 @@ class Statement {
   bool onRow() const { return row_ >= 0 && row_ < rows_; }
   int rowCount() const { return rows_; }
   int columns() const { return result_ ? result_->columns() : 0; }
+  // The name of a column of the rows read, "" when there are none.
+  std::string columnName(int col) const {
+    return result_ && col >= 0 && col < result_->columns() ? result_->name(col) : "";
+  }
 
   // Columns of the current row, from 0. A null reads as 0, "", the empty
   // date. Char columns come back with their trailing blanks removed; text()

@@ -23,6 +23,10 @@ class PgRows : public ResultSet {
   int rows() const override { return PQntuples(r_); }
   int columns() const override { return PQnfields(r_); }
   bool isNull(int r, int c) const override { return PQgetisnull(r_, r, c) != 0; }
+  std::string name(int c) const override {
+    const char* n = PQfname(r_, c);
+    return n ? n : "";
+  }
   std::string_view text(int r, int c) const override {
     return std::string_view(PQgetvalue(r_, r, c), static_cast<size_t>(PQgetlength(r_, r, c)));
   }

@@ -28,6 +28,13 @@ class SqliteRows : public ResultSet {
     const Cell& x = cell(r, c);
     return std::string_view(arena_).substr(x.offset, x.length);
   }
+  std::string name(int c) const override { return names_[static_cast<size_t>(c)]; }
+  void setNames(sqlite3_stmt* h) {
+    for (int c = 0; c < cols_; ++c) {
+      const char* n = sqlite3_column_name(h, c);
+      names_.push_back(n ? n : "");
+    }
+  }
   bool integer(int r, int c, long long& out) const override {
     const Cell& x = cell(r, c);
     if (x.kind != kInteger) return false;
@@ -75,6 +82,7 @@ class SqliteRows : public ResultSet {
   }
   int cols_;
   int rows_ = 0;
+  std::vector<std::string> names_;
   std::vector<Cell> cells_;
   std::string arena_;
 };
@@ -152,7 +160,10 @@ class SqliteConnection : public Connection {
 
     int cols = sqlite3_column_count(h);
     std::unique_ptr<SqliteRows> rows;
-    if (cols > 0) rows = std::make_unique<SqliteRows>(cols);
+    if (cols > 0) {
+      rows = std::make_unique<SqliteRows>(cols);
+      rows->setNames(h);
+    }
     while (true) {
       int rc = sqlite3_step(h);
       if (rc == SQLITE_ROW) {

@@ -11,6 +11,11 @@ using namespace nax::db;
 
 namespace {
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 class Connection_ : public nax::testing::DbTest {
  protected:
   bool withSchema() const override { return false; }
@@ -148,6 +153,8 @@ TEST_P(Connection_, ValuesTravelExactly) {
 
   auto& q = db().stmt("T061", "SELECT Imp, Tasa, Prod, Fch, Xml, Par FROM TCHILD WHERE Cod = ?");
   ASSERT_EQ(q.exec(1), kOk);
+  EXPECT_EQ(q.columns(), 6);
+  EXPECT_EQ(lower(q.columnName(4)), "xml");
   EXPECT_EQ(q.d(0), Decimal("1234567890.12"));
   EXPECT_EQ(q.d(1), Decimal("39.8765"));
   EXPECT_EQ(q.d(2).str(), "999999999999999");

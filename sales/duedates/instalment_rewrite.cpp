@@ -1,0 +1,196 @@
+#include "sales/duedates/instalment_rewrite.h"
+
+#include "common/fixed_text.h"
+#include "platform/db/connection.h"
+#include "retention/sent_to_retention.h"
+#include "sales/duedates/venc_tipo.h"
+
+namespace nax::duedates {
+namespace {
+
+constexpr const char* kNotModified = "El Vencimiento No Será Modificado";
+constexpr const char* kBeforeDocument = "El Vencimiento no Puede ser Anterior al Comprobante";
+constexpr const char* kPositiveAmount = "Debe Indicarse un Importe Positivo";
+constexpr const char* kSecondDateMissing = "Falta la Fecha del Segundo Vencimiento";
+constexpr const char* kTypeMissing = "Debe Indicarse el Tipo de Vencimiento";
+constexpr const char* kAmountsDiffer = "Los importes no coinciden";
+
+// A blank type would take the instalment out of every class that retention
+// and the account flow look at; it is kept only by an instalment that is
+// blank-typed already.
+bool blankTypeRefused(const std::string& newType, const std::string& oldType) {
+  return VencTipo(newType).blank() && !VencTipo(oldType).blank();
+}
+
+// The tests that do not depend on the row as read: the first that fails.
+std::string shapeProblem(const InstalmentKey& key, const NewInstalments& in) {
+  const bool second = !in.date2.empty();
+  if (in.date1.empty() || in.date1 == key.docuFchVto) return kNotModified;
+  if (in.amount1 <= Decimal(0)) return kPositiveAmount;
+  if (second && in.amount2 <= Decimal(0)) return kPositiveAmount;
+  // A second amount without its date would vanish from the document.
+  if (!second && !in.amount2.isZero()) return kSecondDateMissing;
+  if (blankTypeRefused(in.type1, key.vencTipo)) return kTypeMissing;
+  if (second && blankTypeRefused(in.type2, key.vencTipo)) return kTypeMissing;
+  return "";
+}
+
+// Whether the instalment stands in a retention run not yet collected: a
+// RETVEN copy of its full key, of the same kind letter, in a run issued after
+// its collection (or not collected at all). Such an instalment stays where
+// the run put it until the run is collected.
+bool standsInOpenRun(const InstalmentKey& key) {
+  auto& q = db::Default().stmt(
+      "PModiVto:5",
+      "SELECT R.VenRVTip, R.ReteFEmi, E.ReteFCob FROM RETVEN R "
+      "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
+      "WHERE R.VDocTip = ? AND R.VDocNro = ? AND R.VenRFVto = ? AND R.VenrATip = ? AND R.VenrANro = ?");
+  const char asked = VencTipo(key.vencTipo).kind();
+  bool sent = false;
+  int rc = q.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro);
+  for (; rc == db::kOk && !sent; rc = q.next())
+    sent = retention::countsAsSent(q.date(1), q.date(2), VencTipo(q.s(0)).kind(), asked);
+  q.close();
+  // A read that failed cannot tell the instalment is free.
+  return sent || (rc != db::kOk && rc != db::kNoMoreRows);
+}
+
+// Writes one new row, or adds to the row that already holds its key.
+bool writeRow(const InstalmentKey& key, const std::string& type, const Date& due, const Decimal& amount,
+              const Decimal& paid, const Decimal& ordered, int profile) {
+  auto& ins = db::Default().stmt(
+      "PModiVto:3",
+      "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
+      "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  const std::string code = VencTipo(type).str();
+  int rc = ins.exec(key.docuTip, key.docuNro, due, key.docuAsoTip, key.docuAsoNro, code, amount, paid, profile,
+                    ordered, Decimal(0), Decimal(0));
+  if (rc == db::kOk) return true;
+  if (rc != db::kDuplicate) return false;
+  auto& add = db::Default().stmt(
+      "PModiVto:4",
+      "UPDATE VENCIM SET DocuMonto = COALESCE(DocuMonto, 0) + ?, DocuPagado = COALESCE(DocuPagado, 0) + ?, "
+      "VencOrden = COALESCE(VencOrden, 0) + ? "
+      "WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ?");
+  rc = add.exec(amount, paid, ordered, key.docuTip, key.docuNro, due, key.docuAsoTip, key.docuAsoNro, code);
+  return rc == db::kOk && add.affected() == 1;
+}
+
+}  // namespace
+
+bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate) {
+  amount = Decimal(0);
+  issueDate = Date();
+  auto& q = db::Default().stmt(
+      "WModiVto:1",
+      "SELECT V.DocuMonto, D.DocuFchEmi FROM VENCIM V "
+      "JOIN DOCUME D ON D.DocuTip = V.DocuTip AND D.DocuNro = V.DocuNro "
+      "WHERE V.DocuTip = ? AND V.DocuNro = ? AND V.DocuFchVto = ? AND V.DocuAsoTip = ? AND V.DocuAsoNro = ? "
+      "AND V.VencTipo = ?");
+  bool found = q.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro,
+                      VencTipo(key.vencTipo).str()) == db::kOk;
+  if (found) {
+    amount = q.d(0);
+    issueDate = q.date(1);
+  }
+  q.close();
+  return found;
+}
+
+std::string checkNewInstalments(const InstalmentKey& key, const Decimal& amount, const Date& issueDate,
+                                const NewInstalments& in) {
+  const bool second = !in.date2.empty();
+  if (in.date1.empty() || in.date1 == key.docuFchVto) return kNotModified;
+  if (in.date1 < issueDate) return kBeforeDocument;
+  if (second && in.date2 < issueDate) return kBeforeDocument;
+  if (std::string p = shapeProblem(key, in); !p.empty()) return p;
+  if (in.amount1 + in.amount2 != amount) return kAmountsDiffer;
+  return "";
+}
+
+std::string modiVtoText(ModiVtoResult result) {
+  switch (result) {
+    case ModiVtoResult::Done:
+      return "";
+    case ModiVtoResult::Gone:
+      return "El Vencimiento ya no existe: fue modificado desde otro puesto. No se grabó ningún cambio";
+    case ModiVtoResult::Changed:
+      return "El Vencimiento fue modificado desde otro puesto. No se grabó ningún cambio";
+    case ModiVtoResult::InRetention:
+      return "El Vencimiento está incluido en una Retención no cobrada y no puede modificarse";
+    case ModiVtoResult::Refused:
+      return "Los nuevos vencimientos no son válidos. No se grabó ningún cambio";
+    case ModiVtoResult::Failed:
+      break;
+  }
+  return "No se pudo grabar el cambio del Vencimiento. No se grabó ningún cambio";
+}
+
+Shares spreadInDueDateOrder(const Decimal& total, const NewInstalments& in) {
+  if (in.date2.empty()) return {total, Decimal(0)};
+  const bool secondEarlier = in.date2 < in.date1;
+  const Decimal& earlierAmount = secondEarlier ? in.amount2 : in.amount1;
+  Decimal earlier = total > earlierAmount ? earlierAmount : total;
+  Decimal later = total - earlier;
+  return secondEarlier ? Shares{later, earlier} : Shares{earlier, later};
+}
+
+void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
+              int docuAsoNro, const std::string& vencTipo, const std::string& vtip, const std::string& vtip2,
+              const Date& fch, const Date& fch2, const Decimal& monto, const Decimal& monto2,
+              ModiVtoResult& result) {
+  const InstalmentKey key{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, VencTipo(vencTipo).str()};
+  const NewInstalments in{vtip, vtip2, fch, fch2, monto, monto2};
+  if (!shapeProblem(key, in).empty()) {
+    result = ModiVtoResult::Refused;
+    return;
+  }
+  db::Connection& db = db::Default();
+
+  // The row under lock: another station that rewrites the same instalment
+  // waits here until this one has committed, and then finds it gone.
+  auto& lock = db.stmt("PModiVto:1",
+                       "SELECT DocuMonto, DocuPagado, VencPlazCo, VencOrden FROM VENCIM "
+                       "WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? AND DocuAsoTip = ? AND DocuAsoNro = ? "
+                       "AND VencTipo = ? FOR UPDATE");
+  int rc = lock.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo);
+  if (rc != db::kOk) {
+    lock.close();
+    db.commit();  // ends the read; nothing was written
+    result = rc == db::kNoMoreRows ? ModiVtoResult::Gone : ModiVtoResult::Failed;
+    return;
+  }
+  const Decimal amount = lock.d(0), paid = lock.d(1), ordered = lock.d(3);
+  const int profile = static_cast<int>(lock.i(2));
+  lock.close();
+
+  result = ModiVtoResult::Done;
+  const bool second = !fch2.empty();
+  if (monto + (second ? monto2 : Decimal(0)) != amount)
+    result = ModiVtoResult::Changed;
+  else if (standsInOpenRun(key))
+    result = ModiVtoResult::InRetention;
+  if (result != ModiVtoResult::Done) {
+    db.commit();
+    return;
+  }
+
+  const Shares paidShares = spreadInDueDateOrder(paid, in);
+  const Shares orderedShares = spreadInDueDateOrder(ordered, in);
+  auto& del = db.stmt("PModiVto:2",
+                      "DELETE FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? AND DocuAsoTip = ? "
+                      "AND DocuAsoNro = ? AND VencTipo = ?");
+  bool ok = del.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo) ==
+                db::kOk &&
+            del.affected() == 1;
+  ok = ok && writeRow(key, vtip, fch, monto, paidShares.first, orderedShares.first, profile);
+  if (ok && second) ok = writeRow(key, vtip2, fch2, monto2, paidShares.second, orderedShares.second, profile);
+  // Half a rewrite would lose an instalment or count it twice: a write that
+  // failed takes the whole rewrite back.
+  if (!ok || db.commit() != db::kOk) {
+    db.rollback();
+    result = ModiVtoResult::Failed;
+  }
+}
+
+}  // namespace nax::duedates

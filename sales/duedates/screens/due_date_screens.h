@@ -1,0 +1,24 @@
+// The due-date screens, each a modal call that hands its parameters back
+// unchanged: the instalments of a sales document, the instalments that a
+// payment-side document paid or affected, and the dialog that moves or
+// splits one instalment.
+#pragma once
+
+#include <string>
+
+#include "platform/money/date.h"
+
+namespace nax::duedates {
+
+// "Ver Vencimientos": every instalment row of the document.
+void WVerVenc(std::string& docuTip, int& docuNro);
+
+// "Ver Vencim. Afectados": every instalment row whose associated document
+// is the given one.
+void WVerVAfc(std::string& docuTip, int& docuNro);
+
+// "Modificar Vencimiento" on the instalment with this key.
+void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string& docuAsoTip, int& docuAsoNro,
+              std::string& vencTipo);
+
+}  // namespace nax::duedates

@@ -1,0 +1,234 @@
+// "Ver Vencimientos": the instalment rows of one sales document with the
+// document's issue date and customer, the totals of the rows shown and the
+// value of one instalment. Entitled users move or split an instalment of
+// the document's own kind from here.
+#include <QGridLayout>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/station_context.h"
+#include "platform/core/session.h"
+#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/panel_parts.h"
+
+namespace nax::duedates {
+namespace screens {
+namespace {
+
+constexpr const char* kNoRight = "No tiene permiso para modificar Vencimientos";
+
+class WVerVencForm : public Panel {
+ public:
+  WVerVencForm(std::string& docuTip, int& docuNro)
+      : Panel("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
+    setHelpTopic(264021);
+    resize(1000, 480);
+    auto* head = new QGridLayout;
+    bodyLayout()->addLayout(head);
+    head->addWidget(new QLabel(QStringLiteral("Comprobante"), body()), 0, 0);
+    type_ = valueField(body(), Picture::text(7, true), 7);
+    number_ = valueField(body(), Picture::integer(false), 7);
+    issued_ = valueField(body(), Picture::date(), 10);
+    head->addWidget(type_, 0, 1);
+    head->addWidget(number_, 0, 2);
+    head->addWidget(issued_, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("Cliente"), body()), 1, 0);
+    account_ = valueField(body(), Picture::integer(true), 7);
+    name_ = valueField(body(), Picture::text(30, true), 30);
+    head->addWidget(account_, 1, 1);
+    head->addWidget(name_, 1, 2, 1, 3);
+    head->setColumnStretch(5, 1);
+
+    grid_ = new Grid(body());
+    bodyLayout()->addWidget(grid_, 1);
+    grid_->addColumn("VT", Picture::text(3, true));
+    grid_->addColumn("Fecha", Picture::date());
+    grid_->addColumn("Tipo", Picture::text(7, true));
+    grid_->addColumn("Nro", Picture::integer(false, 7), 7);
+    grid_->addColumn("Monto", amountPicture(), 11);
+    grid_->addColumn("Pagado", amountPicture(), 11);
+    grid_->addColumn("Ordenado", amountPicture(), 11);
+    grid_->addColumn("Perfil", Picture::integer(false, 3));
+    // The place of the row in the list read, which a sort by a heading
+    // leaves with its record.
+    index_ = grid_->addColumn("", Picture::integer());
+    grid_->setColumnHidden(index_, true);
+    grid_->onActivated([this](int) { enter(); });
+    // Enter runs on the current row, or on none over an empty grid.
+    bindKey(QKeySequence(Qt::Key_Return), [this] { enter(); });
+    bindKey(QKeySequence(Qt::Key_Enter), [this] { enter(); });
+    grid_->onCurrentRowChanged([this](int) { showCurrent(); });
+
+    auto* totals = new QGridLayout;
+    bodyLayout()->addLayout(totals);
+    totalAmount_ = valueField(body(), amountPicture(), 12);
+    totalPaid_ = valueField(body(), amountPicture(), 12);
+    totalOrdered_ = valueField(body(), amountPicture(), 12);
+    instalment_ = valueField(body(), amountPicture(), 12);
+    totals->addWidget(new QLabel(QStringLiteral("Monto"), body()), 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Pagado"), body()), 0, 2);
+    totals->addWidget(new QLabel(QStringLiteral("Ordenado"), body()), 0, 3);
+    totals->addWidget(new QLabel(QStringLiteral("Totales"), body()), 1, 0);
+    totals->addWidget(totalAmount_, 1, 1);
+    totals->addWidget(totalPaid_, 1, 2);
+    totals->addWidget(totalOrdered_, 1, 3);
+    totals->addWidget(new QLabel(QStringLiteral("Cuota"), body()), 2, 0);
+    totals->addWidget(instalment_, 2, 1);
+    totals->setColumnStretch(4, 1);
+
+    addButton("Visualizar", "visualizar", [this] { visualizar(); });
+    modifyButton_ = addButton("Modificar", "Modificar Vencimiento", [this] { modificar(); });
+    modifyAction_ = addMenuAction(Menu::Acciones, "Modificar", {}, [this] { modificar(); });
+    addMenuAction(Menu::Acciones, "visualizar", {}, [this] { visualizar(); });
+    addMenuAction(Menu::Acciones, "debug", QKeySequence(Qt::Key_F12), [this] { debug(); });
+    addMenuAction(Menu::Acciones, "resumen", QKeySequence(Qt::Key_F11), [this] { resumen(); });
+    // F3, F4, F6, F9 and F10 do nothing here.
+    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10}) bindKey(QKeySequence(k), [] {});
+  }
+
+  // Closing clears the status line.
+  ~WVerVencForm() override { status_.clear(); }
+
+ protected:
+  void onStart() override {
+    setUpPanel(*this);
+    type_->setValue(docuTip_);
+    number_->setValue(static_cast<long long>(docuNro_));
+    int user = 0;
+    std::string userName(10, ' ');
+    common::PGetUsua(user, userName);
+    // Read once: a change of rights shows at the next opening.
+    right_ = dueDateModifyRight(user);
+    modifyButton_->setEnabled(right_);
+    modifyAction_->setEnabled(right_);
+    load();
+    grid_->setFocus();
+  }
+
+  void refresh() override { load(); }
+  void confirm() override { enter(); }
+
+ private:
+  void load() {
+    list_ = loadDocumentDueDates(docuTip_, docuNro_);
+    std::vector<Grid::Row> rows;
+    rows.reserve(list_.rows.size());
+    for (size_t i = 0; i < list_.rows.size(); ++i) {
+      const DueDateRow& r = list_.rows[i];
+      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuAsoTip, static_cast<long long>(r.key.docuAsoNro),
+                      r.amount, r.paid, r.ordered, static_cast<long long>(r.profile), static_cast<long long>(i)});
+    }
+    // The header takes the document's values from its rows, and keeps them
+    // when none is read.
+    if (!list_.rows.empty()) {
+      const DueDateRow& r = list_.rows.front();
+      issued_->setValue(r.issueDate);
+      account_->setValue(static_cast<long long>(r.account));
+      name_->setValue(r.accountName);
+      accountNumber_ = r.account;
+    }
+    totalAmount_->setValue(list_.totalAmount);
+    totalPaid_->setValue(list_.totalPaid);
+    totalOrdered_->setValue(list_.totalOrdered);
+    instalment_->setValue(list_.instalmentValue);
+    grid_->setRows(std::move(rows));
+    if (list_.limitExceeded) messages().exclaim(kGridLimitText);
+    status_.empty(grid_->rowCount() == 0);
+    showCurrent();
+  }
+
+  const DueDateRow* current() const {
+    int r = grid_->currentRow();
+    if (r < 0) return nullptr;
+    return &list_.rows.at(static_cast<size_t>(std::get<long long>(grid_->cell(r, index_))));
+  }
+
+  void showCurrent() {
+    if (const DueDateRow* r = current()) status_.show(documentRowStatus(*r));
+  }
+
+  // Without a current row the associated type is blank, and the kind rule
+  // refuses it.
+  std::string currentAsoType() const { return current() ? current()->key.docuAsoTip : std::string(); }
+
+  void modificar() {
+    if (!mayModifyFromDocument(docuTip_, currentAsoType(), true)) {
+      messages().exclaim(notAllowedText(currentAsoType()));
+      return;
+    }
+    if (!right_) {
+      messages().exclaim(kNoRight);
+      return;
+    }
+    openDialog();
+  }
+
+  void enter() {
+    if (!mayModifyFromDocument(docuTip_, currentAsoType(), false)) {
+      messages().exclaim(notAllowedText(currentAsoType()));
+      return;
+    }
+    if (!right_) {
+      messages().exclaim(kNoRight);
+      return;
+    }
+    openDialog();
+  }
+
+  void openDialog() {
+    InstalmentKey k = current()->key;
+    WModiVto(k.docuTip, k.docuNro, k.docuFchVto, k.docuAsoTip, k.docuAsoNro, k.vencTipo);
+    // Whatever the dialog did, the rows are read again.
+    load();
+  }
+
+  void visualizar() {
+    std::string type;
+    int number = 0;
+    if (startsWith(docuTip_, "DE")) {
+      type = docuTip_;
+      number = docuNro_;
+    } else if (const DueDateRow* r = current()) {
+      type = r->key.docuAsoTip;
+      number = r->key.docuAsoNro;
+    }
+    std::string text = voucherNumberText(number);
+    openPaymentDocuments(type, text, accountNumber_);
+  }
+
+  void debug() {
+    const DueDateRow* r = current();
+    InstalmentKey k = r ? r->key : InstalmentKey{docuTip_, docuNro_, {}, "", 0, ""};
+    k.docuTip = docuTip_;
+    k.docuNro = docuNro_;
+    std::string text;
+    if (!instalmentReferenceText(k, r ? r->profile : 0, text)) text = kNotAvailableText;
+    messages().exclaim(text);
+  }
+
+  // The document's summary is not part of this program.
+  void resumen() { messages().exclaim(kNotAvailableText); }
+
+  static bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+  std::string& docuTip_;
+  int& docuNro_;
+  bool right_ = false;
+  int accountNumber_ = 0;
+  DueDateList list_;
+  StatusLine status_;
+  int index_ = 0;  // the hidden column
+  Grid* grid_ = nullptr;
+  ValueField *type_ = nullptr, *number_ = nullptr, *issued_ = nullptr, *account_ = nullptr, *name_ = nullptr;
+  ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr, *instalment_ = nullptr;
+  QPushButton* modifyButton_ = nullptr;
+  QAction* modifyAction_ = nullptr;
+};
+
+}  // namespace
+}  // namespace screens
+
+void WVerVenc(std::string& docuTip, int& docuNro) { nax::screens::runForm<screens::WVerVencForm>(docuTip, docuNro); }
+
+}  // namespace nax::duedates

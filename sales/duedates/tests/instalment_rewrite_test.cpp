@@ -1,0 +1,270 @@
+// Moving and splitting an instalment: the dialog's tests, and the rewrite
+// that keeps the document's money whole whatever the new lines are.
+#include "sales/duedates/instalment_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "sales/duedates/tests/duedates_fixture.h"
+
+namespace nax::duedates {
+namespace {
+
+using namespace nax::duedates::testing;
+using road::DocKey;
+
+// --- The dialog's tests --------------------------------------------------------
+
+// The tests run in their order and only the first failure is told.
+TEST(CheckNewInstalments, FirstFailingTestIsTold) {
+  const Date due = Date::ymd(2024, 3, 10), issue = Date::ymd(2024, 1, 10);
+  const Date later = Date::ymd(2024, 4, 10), later2 = Date::ymd(2024, 5, 10);
+  const InstalmentKey key{"FCCRTA", 7, due, "FCCRTA", 7, "B R"};
+  const InstalmentKey blankKey{"DEVO", 7, due, "DEVO", 7, ""};
+  const std::string ok, same = "El Vencimiento No Será Modificado",
+                        before = "El Vencimiento no Puede ser Anterior al Comprobante",
+                        positive = "Debe Indicarse un Importe Positivo",
+                        noDate = "Falta la Fecha del Segundo Vencimiento",
+                        noType = "Debe Indicarse el Tipo de Vencimiento", differ = "Los importes no coinciden";
+  struct Case {
+    const char* what;
+    const InstalmentKey& key;
+    NewInstalments in;
+    std::string expected;
+  } cases[] = {
+      {"a move of the whole amount", key, {"B R", "B R", later, {}, Decimal(100), Decimal(0)}, ok},
+      {"no first date, second line filled", key, {"B R", "B R", {}, later, Decimal(60), Decimal(40)}, same},
+      {"the current date with a new type", key, {"BR$", "B R", due, later, Decimal(60), Decimal(40)}, same},
+      {"the issue date itself", key, {"B R", "B R", issue, {}, Decimal(100), Decimal(0)}, ok},
+      {"a day before the issue", key, {"B R", "B R", issue.addDays(-1), {}, Decimal(100), Decimal(0)}, before},
+      {"second date before the issue", key, {"B R", "B R", later, issue.addDays(-1), Decimal(60), Decimal(40)}, before},
+      {"before the issue and no amount", key, {"B R", "B R", issue.addDays(-1), {}, Decimal(0), Decimal(0)}, before},
+      {"no amount", key, {"B R", "B R", later, {}, Decimal(0), Decimal(0)}, positive},
+      {"negative amount", key, {"B R", "B R", later, {}, Decimal(-100), Decimal(0)}, positive},
+      {"second date without amount", key, {"B R", "B R", later, later2, Decimal(100), Decimal(0)}, positive},
+      {"second amount without its date", key, {"B R", "B R", later, {}, Decimal(60), Decimal(40)}, noDate},
+      {"blank first type", key, {"", "B R", later, {}, Decimal(100), Decimal(0)}, noType},
+      {"blank second type", key, {"B R", "   ", later, later2, Decimal(60), Decimal(40)}, noType},
+      {"blank second type, no second line", key, {"B R", "", later, {}, Decimal(100), Decimal(0)}, ok},
+      {"a blank-typed instalment keeps its type", blankKey, {"", "", later, {}, Decimal(100), Decimal(0)}, ok},
+      {"a split that adds up", key, {"B R", "B R", later, later2, Decimal(60), Decimal(40)}, ok},
+      {"a split a cent short", key, {"B R", "B R", later, later2, Decimal(60), Decimal("39.99")}, differ},
+      {"both lines on one date and type", key, {"B R", "B R", later, later, Decimal(60), Decimal(40)}, ok},
+      {"second line on the current date", key, {"B R", "B R", later, due, Decimal(60), Decimal(40)}, ok},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(checkNewInstalments(c.key, Decimal(100), issue, c.in), c.expected) << c.what;
+
+  // Without the row there is no issue date and no amount: only the amounts
+  // can fail.
+  EXPECT_EQ(checkNewInstalments(key, Decimal(0), Date(), {"B R", "B R", Date::ymd(2000, 1, 1), {}, Decimal(1), {}}),
+            differ);
+}
+
+// --- The rewrite ---------------------------------------------------------------
+
+class InstalmentRewrite : public DueDatesTest {
+ protected:
+  const Date issue = day(2024, 1, 10);
+  const Date due = day(2024, 3, 10);
+
+  // A sale of `total` in `instalments` monthly instalments of type "B R"
+  // and profile 5 from 10/03/2024; the first instalment's own row paid and
+  // ordered as given.
+  DocKey sale(const Decimal& paid = {}, const Decimal& ordered = {}, int instalments = 1,
+              const Decimal& total = Decimal(100)) {
+    int account = road::makeMember(db());
+    road::Sale s = road::postSale(db(), {.account = account, .date = issue, .total = total,
+                                         .instalments = instalments, .instalmentType = "B R", .profile = 5,
+                                         .firstDue = due});
+    run("UPDATE VENCIM SET DocuPagado = ?, VencOrden = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ?", paid,
+        ordered, s.key.type, s.key.number, due);
+    EXPECT_EQ(db().commit(), db::kOk);
+    return s.key;
+  }
+  ModiVtoResult rewrite(const DocKey& doc, const NewInstalments& in, const Date& from = {},
+                        const std::string& type = "B R") {
+    ModiVtoResult result = ModiVtoResult::Failed;
+    PModiVto(doc.type, doc.number, from.empty() ? due : from, doc.type, doc.number, type, in.type1, in.type2,
+             in.date1, in.date2, in.amount1, in.amount2, result);
+    return result;
+  }
+  StoredRow row(const DocKey& doc, const Date& d, const std::string& type, int amount, const Decimal& paid,
+                const Decimal& ordered) {
+    return {d, trimmed(doc.type), doc.number, type, Decimal(amount), paid, ordered, 5};
+  }
+};
+
+// What the old row was paid and ordered goes to the new rows in due-date
+// order, each taking up to its own amount; the later row takes what is
+// left. The document's totals never move.
+TEST_P(InstalmentRewrite, PaidAndOrderedFollowTheDueDates) {
+  const Date apr = day(2024, 4, 10), may = day(2024, 5, 10);
+  struct Expect {
+    Date d;
+    const char* type;
+    int amount;
+    int paid, ordered;
+  };
+  struct Case {
+    const char* what;
+    int paid, ordered;
+    NewInstalments in;
+    std::vector<Expect> rows;
+  } cases[] = {
+      {"a move takes everything", 30, 40, {"B R", "B R", apr, {}, Decimal(100), {}}, {{apr, "B R", 100, 30, 40}}},
+      {"60 and 40 with 30 paid", 30, 40, {"B R", "B R", apr, may, Decimal(60), Decimal(40)},
+       {{apr, "B R", 60, 30, 40}, {may, "B R", 40, 0, 0}}},
+      {"50 and 50 with 70 paid", 70, 40, {"B R", "B R", apr, may, Decimal(50), Decimal(50)},
+       {{apr, "B R", 50, 50, 40}, {may, "B R", 50, 20, 0}}},
+      {"the second line falls due first", 70, 80, {"B R", "B R", may, apr, Decimal(50), Decimal(50)},
+       {{apr, "B R", 50, 50, 50}, {may, "B R", 50, 20, 30}}},
+      {"an old row paid beyond its amount", 120, 0, {"B R", "B R", apr, may, Decimal(50), Decimal(50)},
+       {{apr, "B R", 50, 50, 0}, {may, "B R", 50, 70, 0}}},
+      {"a new type on the same date is a row of its own", 70, 0, {"B R", "BR$", apr, apr, Decimal(50), Decimal(50)},
+       {{apr, "B R", 50, 50, 0}, {apr, "BR$", 50, 20, 0}}},
+      {"a move under a new type", 0, 0, {"J P", "J P", apr, {}, Decimal(100), {}}, {{apr, "J P", 100, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocKey doc = sale(Decimal(c.paid), Decimal(c.ordered));
+    const Sums before = sums(doc);
+    const Decimal pend = pending(doc);
+    ASSERT_EQ(rewrite(doc, c.in), ModiVtoResult::Done);
+    std::vector<StoredRow> expected;
+    for (const Expect& e : c.rows) expected.push_back(row(doc, e.d, e.type, e.amount, Decimal(e.paid), Decimal(e.ordered)));
+    EXPECT_EQ(stored(doc), expected);
+    EXPECT_EQ(sums(doc), before);
+    EXPECT_EQ(pending(doc), pend);
+  }
+}
+
+// A new row that meets an existing key is added to it: amount, paid and
+// ordered alike, so nothing of either row is lost.
+TEST_P(InstalmentRewrite, NewRowMeetingAnExistingKeyIsAddedToIt) {
+  const Date apr = day(2024, 4, 10), may = day(2024, 5, 10);
+  {
+    SCOPED_TRACE("moved onto the next instalment");
+    DocKey doc = sale(Decimal(20), Decimal(10), 2);  // 50 due 10/03, 50 due 10/04
+    const Sums before = sums(doc);
+    ASSERT_EQ(rewrite(doc, {"B R", "B R", apr, {}, Decimal(50), {}}), ModiVtoResult::Done);
+    EXPECT_EQ(stored(doc), (std::vector<StoredRow>{row(doc, apr, "B R", 100, Decimal(20), Decimal(10))}));
+    EXPECT_EQ(sums(doc), before);
+  }
+  {
+    SCOPED_TRACE("both new lines on one key");
+    DocKey doc = sale(Decimal(70));
+    ASSERT_EQ(rewrite(doc, {"B R", "B R", may, may, Decimal(60), Decimal(40)}), ModiVtoResult::Done);
+    EXPECT_EQ(stored(doc), (std::vector<StoredRow>{row(doc, may, "B R", 100, Decimal(70), Decimal(0))}));
+  }
+  {
+    SCOPED_TRACE("the second line back on the old key");
+    DocKey doc = sale(Decimal(30));
+    ASSERT_EQ(rewrite(doc, {"B R", "B R", apr, due, Decimal(60), Decimal(40)}), ModiVtoResult::Done);
+    EXPECT_EQ(stored(doc), (std::vector<StoredRow>{row(doc, due, "B R", 40, Decimal(30), Decimal(0)),
+                                                   row(doc, apr, "B R", 60, Decimal(0), Decimal(0))}));
+  }
+}
+
+// A move of a partly paid document through its payment rows: the total,
+// the pending amount and every rule of the road still agree.
+TEST_P(InstalmentRewrite, MoveKeepsTheDocumentsTotalAndPendingAmount) {
+  int account = road::makeMember(db());
+  road::Sale s = road::postSale(db(), {.account = account, .date = issue, .total = Decimal(300), .instalments = 3});
+  road::payInstalments(db(), s, Decimal(150), day(2024, 2, 5));
+  ASSERT_EQ(db().commit(), db::kOk);
+  const Sums before = sums(s.key);
+  const Decimal pend = pending(s.key);
+
+  ModiVtoResult result = ModiVtoResult::Failed;
+  const Date moved = day(2024, 6, 15);
+  PModiVto(s.key.type, s.key.number, s.dueDates[1], s.key.type, s.key.number, s.instalmentType, "J R", "J R", moved,
+           {}, s.amounts[1], Decimal(0), result);
+  ASSERT_EQ(result, ModiVtoResult::Done);
+
+  EXPECT_EQ(sums(s.key), before);
+  EXPECT_EQ(pending(s.key), pend);
+  EXPECT_EQ(road::checkRoadConsistency(db()), std::vector<std::string>{});
+  auto rows = loadDocumentDueDates(s.key.type, s.key.number).rows;
+  auto at = std::find_if(rows.begin(), rows.end(), [&](const DueDateRow& r) { return r.key.docuFchVto == moved; });
+  ASSERT_NE(at, rows.end());
+  EXPECT_EQ(at->amount, s.amounts[1]);
+}
+
+// A rewrite that cannot go ahead writes nothing and says why.
+TEST_P(InstalmentRewrite, RefusedRewritesWriteNothing) {
+  const Date apr = day(2024, 4, 10), may = day(2024, 5, 10);
+  const NewInstalments split{"B R", "B R", apr, may, Decimal(60), Decimal(40)};
+  struct Case {
+    const char* what;
+    std::function<void(const DocKey&)> meanwhile;
+    NewInstalments in;
+    ModiVtoResult expected;
+  } cases[] = {
+      {"another station removed the row",
+       [&](const DocKey& doc) {
+         auto other = openStation("OTRO01");
+         ScopedSession s(other->session);
+         auto& st = other->conn->stmt("T:del", "DELETE FROM VENCIM WHERE DocuTip = ? AND DocuNro = ?");
+         ASSERT_EQ(st.exec(doc.type, doc.number), db::kOk);
+         ASSERT_EQ(other->conn->commit(), db::kOk);
+       },
+       split, ModiVtoResult::Gone},
+      {"another station changed the amount",
+       [&](const DocKey& doc) {
+         run("UPDATE VENCIM SET DocuMonto = ? WHERE DocuTip = ? AND DocuNro = ?", Decimal(120), doc.type, doc.number);
+       },
+       split, ModiVtoResult::Changed},
+      {"a second amount without its date", nullptr, {"B R", "B R", apr, {}, Decimal(60), Decimal(40)},
+       ModiVtoResult::Refused},
+      {"a blank type", nullptr, {"   ", "B R", apr, {}, Decimal(100), {}}, ModiVtoResult::Refused},
+      {"the same date", nullptr, {"BR$", "B R", due, {}, Decimal(100), {}}, ModiVtoResult::Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocKey doc = sale(Decimal(30));
+    if (c.meanwhile) c.meanwhile(doc);
+    ASSERT_EQ(db().commit(), db::kOk);
+    const auto standing = stored(doc);
+    EXPECT_EQ(rewrite(doc, c.in), c.expected);
+    EXPECT_EQ(stored(doc), standing);
+    EXPECT_FALSE(modiVtoText(c.expected).empty());
+  }
+}
+
+// Only a run that has not been collected holds the instalment, and only a
+// copy of the same kind letter counts.
+TEST_P(InstalmentRewrite, RetentionRunsHoldOnlyUntilCollected) {
+  const Date runDate = day(2024, 2, 29);
+  struct Case {
+    const char* what;
+    Date collected;
+    const char* copiedType;
+    ModiVtoResult expected;
+  } cases[] = {
+      {"not collected", {}, "B R", ModiVtoResult::InRetention},
+      {"collected after the run", day(2024, 3, 31), "B R", ModiVtoResult::Done},
+      {"collected on the run's date", runDate, "B R", ModiVtoResult::Done},
+      {"a collection registered before the run's date", day(2024, 2, 1), "B R", ModiVtoResult::InRetention},
+      {"not collected, another kind letter", {}, "J R", ModiVtoResult::Done},
+      {"not collected, the other form", {}, "BR$", ModiVtoResult::InRetention},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocKey doc = sale(Decimal(30));
+    const int hab = road::makeHabilitation(db());  // a run of its own for every case
+    road::makeRetentionRun(db(), {.habilitation = hab, .date = runDate, .collected = c.collected});
+    road::insert(db(), road::Retven{.ReteFEmi = runDate, .HabiCod = hab, .CliNro = 1, .VDocTip = doc.type,
+                                    .VDocNro = doc.number, .VenRFVto = due, .VenrATip = doc.type,
+                                    .VenrANro = doc.number, .VenRVTip = c.copiedType});
+    ASSERT_EQ(db().commit(), db::kOk);
+    EXPECT_EQ(rewrite(doc, {"B R", "B R", day(2024, 4, 10), {}, Decimal(100), {}}), c.expected);
+  }
+}
+
+NAX_DB_TEST_SUITE(InstalmentRewrite);
+
+}  // namespace
+}  // namespace nax::duedates

@@ -1,0 +1,84 @@
+// The retention instalment list: one row per open instalment of a member's
+// open debit documents, 17 columns, handed from object to object with its
+// row count. Only rows 1 to the count carry meaning; the pending amount of a
+// row is its amount less what is paid of it.
+#pragma once
+
+#include <string>
+
+#include "kernel/array.h"
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::retention {
+
+// Columns of the list.
+namespace col {
+inline constexpr int DocNumber = 1;     // DocuNro
+inline constexpr int Profile = 2;       // VencPlazCo
+inline constexpr int Amount = 3;        // DocuMonto
+inline constexpr int Paid = 4;          // DocuPagado, raised as payments are applied
+inline constexpr int DocType = 5;       // DocuTip
+inline constexpr int Currency = 6;      // DocuMoneda
+inline constexpr int InstType = 7;      // VencTipo
+inline constexpr int IssueDate = 8;     // DocuFchEmi
+inline constexpr int DueDate = 9;       // DocuFchVto; the sort key
+inline constexpr int AffType = 10;      // DocuAfcTip
+inline constexpr int AffNumber = 11;    // DocuAfcNro
+inline constexpr int Reference = 12;    // reference text, written by the report
+inline constexpr int ToRetain = 13;     // amount to retain, late interest included
+inline constexpr int AsoType = 14;      // DocuAsoTip
+inline constexpr int AsoNumber = 15;    // DocuAsoNro
+inline constexpr int FolderType = 16;   // CarpTipo
+inline constexpr int FolderNumber = 17; // CarpNro
+}  // namespace col
+
+inline constexpr int kListColumns = 17;
+inline constexpr int kListRows = 100;
+
+// A new, empty list with room for 100 rows.
+inline array newInstalmentList() { return xarray(kListRows, kListColumns); }
+
+// Column 3 less column 4 of a row.
+inline Decimal pendingOf(const array& list, int row) {
+  return list.getDecimal(row, col::Amount) - list.getDecimal(row, col::Paid);
+}
+
+// The character at a position (1-based) of an instalment type, blank past
+// its end: stored types lose their trailing blanks ("J  " reads "J").
+inline char typeChar(const std::string& type, size_t position) {
+  return position - 1 < type.size() ? type[position - 1] : ' ';
+}
+
+// An instalment type as three characters.
+inline std::string type3(const std::string& type) {
+  std::string t = type.substr(0, 3);
+  t.resize(3, ' ');
+  return t;
+}
+
+// The type letter: the third character, or the second when the third is
+// "$" ("B R", "BR$" and "J R" all have the letter "R").
+inline char typeLetter(const std::string& type) {
+  return typeChar(type, 3) == '$' ? typeChar(type, 2) : typeChar(type, 3);
+}
+
+// The other form of a type: "B R" <-> "BR$"; a type written in neither
+// form has none ("").
+inline std::string otherForm(const std::string& type) {
+  std::string t = type3(type);
+  if (t[1] == ' ') return std::string{t[0], t[2], '$'};
+  if (t[2] == '$') return std::string{t[0], ' ', t[1]};
+  return "";
+}
+
+// Whether a pattern mask fits an instalment type: each of the three
+// positions "?" or the same character (a blank matches only a blank).
+inline bool maskFits(const std::string& mask, const std::string& type) {
+  std::string m = type3(mask), t = type3(type);
+  for (size_t i = 0; i < 3; ++i)
+    if (m[i] != '?' && m[i] != t[i]) return false;
+  return true;
+}
+
+}  // namespace nax::retention

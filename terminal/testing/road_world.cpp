@@ -118,8 +118,8 @@ Decimal DollarRates::at(const Date& day) const {
 
 DollarRates DollarRates::load(db::Connection& db) {
   DollarRates r;
-  auto& q = db.stmt("RoadWorld:rates", "SELECT Fecha_coti, Imp_cotiz FROM COTIZA WHERE Cod_moneda = 2");
-  for (int rc = q.tryExec(); rc == db::kOk; rc = q.next()) r.add(q.date(0), q.d(1));
+  auto& q = db.stmt("RoadWorld:rates", "SELECT Fecha_coti, Imp_cotiz FROM COTIZA WHERE Cod_moneda = ?");
+  for (int rc = q.tryExec(2); rc == db::kOk; rc = q.next()) r.add(q.date(0), q.d(1));
   q.close();
   return r;
 }

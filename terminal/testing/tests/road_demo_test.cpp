@@ -103,9 +103,10 @@ TEST(RoadWorld, HasNoDuplicateKeys) {
 
 class RoadDemo : public nax::testing::DbTest {
  protected:
-  db::Statement& row(const char* id, const char* sql, int account) {
+  template <class... A>
+  db::Statement& row(const char* id, const char* sql, const A&... args) {
     auto& st = db().stmt(id, sql);
-    EXPECT_EQ(st.exec(account), db::kOk) << sql;
+    EXPECT_EQ(st.exec(args...), db::kOk) << sql;
     return st;
   }
 };
@@ -126,17 +127,17 @@ TEST_P(RoadDemo, LoadsWholeWithRowsThatAgree) {
   EXPECT_GT(first.d(3), Decimal(0));
   EXPECT_EQ(first.i(4), 2);
   auto& kinds = row("T:2",
-                    "SELECT COUNT(*) FROM DOCUME WHERE Nro_deudor = ? AND DocuMoneda = 2 AND DocuStatus = 0", 1001);
+                    "SELECT COUNT(*) FROM DOCUME WHERE Nro_deudor = ? AND DocuMoneda = ? AND DocuStatus = 0", 1001, 2);
   EXPECT_GE(kinds.i(0), 1) << "a dollar document";
   auto& sent = row("T:3",
                    "SELECT COUNT(*) FROM VENCIM V JOIN DOCUME D ON D.DocuTip = V.DocuTip AND D.DocuNro = V.DocuNro "
-                   "WHERE D.Nro_deudor = ? AND V.VencTipo LIKE '_R$'",
-                   1001);
+                   "WHERE D.Nro_deudor = ? AND V.VencTipo LIKE ?",
+                   1001, "_R$");
   EXPECT_GE(sent.i(0), 1) << "instalments sent to the latest run take the dollar form";
   auto& deletable = row("T:4",
                         "SELECT COUNT(*) FROM OFMOV M JOIN OPFI P ON P.OpFiTipo = M.OpFiAsocTi AND P.OpFiNro = M.OpFiAsocNr "
-                        "AND P.OpFiEmitNr = M.OpFiAsocEm WHERE M.OpFiStatus = 77 AND P.OpfiUltSta = 4 AND M.OpFiAsocEm = ?",
-                        1001);
+                        "AND P.OpFiEmitNr = M.OpFiAsocEm WHERE M.OpFiStatus = ? AND P.OpfiUltSta = ? AND M.OpFiAsocEm = ?",
+                        77, 4, 1001);
   EXPECT_EQ(deletable.i(0), 1) << "a movement the voucher panel may delete";
 
   // One person, two accounts.
@@ -147,8 +148,8 @@ TEST_P(RoadDemo, LoadsWholeWithRowsThatAgree) {
   // 1005 retains through its mother account 1004.
   auto& mother = row("T:6",
                      "SELECT H.HabiTipo, L.HabiSino FROM DEUDOR D JOIN HABILI H ON H.HabiCod = D.HabiCod "
-                     "JOIN HABISIN L ON L.HabiCod = D.HabiCod WHERE D.Nro_deudor = ? AND L.SinoTipo = 'C'",
-                     1005);
+                     "JOIN HABISIN L ON L.HabiCod = D.HabiCod WHERE D.Nro_deudor = ? AND L.SinoTipo = ?",
+                     1005, "C");
   EXPECT_EQ(mother.s(0), "2");
   auto& motherHab = row("T:7", "SELECT D.HabiCod, H.HabiTipo FROM DEUDOR D JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE Nro_deudor = ?", 1004);
   EXPECT_EQ(motherHab.i(0), mother.i(1));

@@ -1,0 +1,23 @@
+// The member audit trail: one numbered line of text per change to a
+// member's credit, stamped with the date and the station's user. Lines are
+// only ever added, and every line handed over is stored.
+#pragma once
+
+#include <string>
+
+namespace nax::terminal {
+
+// Width of a member audit line's text.
+inline constexpr int kAuditTextWidth = 70;
+
+// Appends a line to the account's audit trail and commits the connection,
+// and with it everything the caller had pending (which ends the row locks
+// the caller held). The line number is the account's Deu_ult_li raised by
+// one under the row's lock; when that number is already taken (the counter
+// fell behind its lines) the counter moves on past the lines stored and the
+// line takes the next free number. A text that starts with "." is stored
+// without it as a line of kind 1, any other as kind 2; at most 70
+// characters are stored.
+void PAudiDeu(int account, const std::string& text);
+
+}  // namespace nax::terminal

@@ -1,0 +1,57 @@
+#include "terminal/member_search.h"
+
+#include "common/fixed_text.h"
+#include "platform/db/connection.h"
+#include "terminal/member_status.h"
+
+namespace nax::terminal {
+
+std::string identityKey(const std::string& typed) {
+  const size_t b = typed.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  const size_t e = typed.find_last_not_of(" \t");
+  std::string key = typed.substr(b, e - b + 1);
+  if (common::charCount(key) > static_cast<size_t>(kIdentityWidth)) return "";
+  if (key.find_first_not_of("0123456789") == std::string::npos) {
+    const size_t nz = key.find_first_not_of('0');
+    key = nz == std::string::npos ? "" : key.substr(nz);
+  }
+  return key;
+}
+
+void pkbuscli(std::string& identity, int& /*first*/, int& /*second*/, array& result, int& count) {
+  count = 0;
+  const std::string key = identityKey(identity);
+  if (key.empty()) return;
+  auto& q = db::Default().stmt("pkbuscli:1",
+                               "SELECT Nro_deudor, CateTip, Nom_deudor, DeudSusp, HabiCod, Ruc_deudor FROM DEUDOR "
+                               "WHERE Ruc_deudor = ? ORDER BY Nro_deudor");
+  for (int rc = q.exec(key); rc == db::kOk; rc = q.next()) {
+    ++count;
+    xassign(result, count, q.i(0), q.i(1), common::cutChars(q.s(2), 30), 0, q.s(3), q.i(4), q.s(5));
+  }
+  q.close();
+}
+
+std::vector<ListedAccount> listedAccounts(const array& result, int count) {
+  std::vector<ListedAccount> rows;
+  auto& q = db::Default().stmt("WTesmira:1",
+                               "SELECT D.HabiCod, H.HabiDes FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
+                               "WHERE D.Nro_deudor = ?");
+  for (int i = 1; i <= count; ++i) {
+    if (result.getDecimal(i, 4).sign() < 0) continue;
+    ListedAccount a;
+    a.account = static_cast<int>(result.getInt(i, 1));
+    a.name = result.getText(i, 3);
+    a.statusText = statusCaption(result.getText(i, 5));
+    if (q.exec(a.account) == db::kOk) {
+      a.habilitation = static_cast<int>(q.i(0));
+      a.habilitationName = q.s(1);
+    }
+    q.close();
+    rows.push_back(std::move(a));
+  }
+  return rows;
+}
+
+}  // namespace nax::terminal

@@ -1,0 +1,79 @@
+#include "terminal/owed_amount.h"
+
+#include <string>
+
+#include "common/currency.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "terminal/credit_change.h"
+#include "terminal/member_audit.h"
+
+namespace nax::terminal {
+
+void PAdeuGlobal(int account, Decimal& owed, bool& complete) {
+  owed = Decimal(0);
+  complete = true;
+  auto& q = db::Default().stmt("PAdeuGlobal:1",
+                               "SELECT DocuTip, DocuPend, DocuMoneda, DocuAfcFch, DocuFchEmi FROM DOCUME "
+                               "WHERE Nro_deudor = ? AND DocuStatus = 0 ORDER BY Nro_deudor, DocuStatus, DocuFchEmi");
+  for (int rc = q.exec(account); rc == db::kOk; rc = q.next()) {
+    const std::string type = q.s(0);
+    Decimal amount = q.d(1);
+    if (amount.sign() > 0) {
+      if (q.i(2) == common::kDollar) {
+        const Date rateDate = !type.empty() && type[0] == 'N' && !q.date(3).empty() ? q.date(3) : q.date(4);
+        Decimal rate;
+        common::PXchange(Decimal(1), common::kDollar, common::kNationalCurrency, rateDate, "<=", rate);
+        amount *= rate;
+      }
+      const std::string family = type.substr(0, 2);
+      if (family == "FC" || family == "DC" || family == "DE")
+        owed += amount;
+      else if (family == "CC" || family == "PA" || family == "SE" || family == "NC")
+        owed -= amount;
+    }
+    if (messages().cancelRequested()) {
+      complete = false;
+      break;
+    }
+  }
+  q.close();
+}
+
+void PAdeuGlobal(int account, Decimal& owed) {
+  bool complete = true;
+  PAdeuGlobal(account, owed, complete);
+}
+
+void pfixglobal(int& account, Decimal& owed) {
+  auto& db = db::Default();
+  // The balance update of a sale posts under the same lock, so the sum and
+  // the stored amount agree when the lock ends.
+  auto& lock = db.stmt("pfixglobal:1", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE");
+  if (lock.exec(account) != db::kOk) {
+    lock.close();
+    db.commit();
+    return;
+  }
+  const Decimal stored = lock.d(0);
+  lock.close();
+
+  Decimal fresh;
+  bool complete = true;
+  PAdeuGlobal(account, fresh, complete);
+  if (!complete) {
+    db.commit();
+    messages().exclaim("Ajuste cancelado: el Adeudado no se modificó");
+    return;
+  }
+  fresh = fresh.round(2);
+  if (fresh != stored) {
+    auto& upd = db.stmt("pfixglobal:2", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?");
+    upd.exec(fresh, account);
+    PAudiDeu(account, "Ajuste de Adeudado " + auditAmount(stored) + " a " + auditAmount(fresh));
+  }
+  db.commit();
+  owed = fresh;
+}
+
+}  // namespace nax::terminal

@@ -1,0 +1,99 @@
+#include "terminal/screens/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+#include "common/station_context.h"
+#include "platform/screens/application.h"
+#include "platform/screens/main_window.h"
+#include "platform/screens/qt_messages.h"
+#include "terminal/screens/pictures.h"
+#include "terminal/screens/terminal_form.h"
+
+namespace nax::terminal::screens {
+
+using nax::screens::qs;
+
+bool Connector::connectOnce(Session& session) {
+  if (connected_) return true;
+  connected_ = true;
+  try {
+    // "SET LOCK MODE TO NOT WAIT" and transaction integrity are the data
+    // layer's own: a locked row fails at once and nothing is committed
+    // before an explicit commit.
+    conn_ = db::Connection::open(db::optionsFromSettings());
+  } catch (const std::exception& e) {
+    connected_ = false;
+    session.messages->error("Tesmira", std::string("No se pudo conectar a la base de datos: ") + e.what());
+    return false;
+  }
+  session.connection = conn_.get();
+  return true;
+}
+
+void Connector::disconnect(Session& session) {
+  if (connected_ && conn_) conn_->close();
+  session.connection = nullptr;
+  conn_.reset();
+  connected_ = false;
+}
+
+int UTesm_Main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  nax::screens::setUpApplication(app);
+  app.setWindowIcon(icon(Icon::Terminal));
+
+  nax::screens::QtMessages messages;
+  Session session;
+  session.settings = Settings::fromWorkingFolder();
+  session.messages = &messages;
+  // An engine error that ends the program has been shown and the
+  // connection closed by then: the program ends at once.
+  session.onFatal = [](const std::string&) {
+    std::fflush(nullptr);
+    std::_Exit(1);
+  };
+  setSession(&session);
+
+  Connector connector;
+  if (!connector.connectOnce(session)) {
+    setSession(nullptr);
+    return 1;
+  }
+
+  nax::screens::setCompanyNameProvider([] {
+    std::string name;
+    common::PGetNemp(name);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+  });
+  if (QFileInfo::exists(QStringLiteral("APPHLP.CHM"))) {
+    const QString help = QFileInfo(QStringLiteral("APPHLP.CHM")).absoluteFilePath();
+    nax::screens::setHelpHandler(
+        [help](const std::string&, int) { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });
+  }
+
+  int rc = 0;
+  {
+    nax::screens::MainWindow main("Tesmira");
+    main.setBackgroundPicture(backdropPicture());
+    TerminalForm form(&main);
+    form.onReleased = [] { QApplication::quit(); };
+    QTimer::singleShot(0, &form, [&form] { form.show(); });
+    rc = main.runEventLoop(true);
+  }
+
+  connector.disconnect(session);
+  setSession(nullptr);
+  return rc;
+}
+
+}  // namespace nax::terminal::screens

@@ -1,0 +1,121 @@
+#include "terminal/screens/terminal_form.h"
+
+#include <exception>
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "cfe/model/program_values.h"
+#include "common/site_flags.h"
+#include "platform/core/session.h"
+#include "platform/screens/application.h"
+#include "terminal/screens/pictures.h"
+#include "terminal/screens/terminal_screens.h"
+#include "terminal/station_row.h"
+
+namespace nax::terminal::screens {
+
+namespace {
+
+// Ends a wait at the first key press anywhere in the program.
+class KeyEnds : public QObject {
+ public:
+  explicit KeyEnds(QEventLoop& loop) : loop_(loop) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      loop_.quit();
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
+void pauseForKey(int ms) {
+  if (ms <= 0) return;
+  QEventLoop loop;
+  KeyEnds filter(loop);
+  qApp->installEventFilter(&filter);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  qApp->removeEventFilter(&filter);
+}
+
+void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs) {
+  int sigue = 1;
+  // The 'PILU' site has no query screen of its own: both sites use this one.
+  [[maybe_unused]] int pilu = 0;
+  common::PesPilun(pilu);
+  while (sigue != kCloseTerminal) queryScreen(sigue);
+  messages().status(kClosedText);
+  pauseForKey(pauseMs);
+  PLogin(0);
+  cfe::xBye();
+}
+
+TerminalForm::TerminalForm(QWidget* parent) : QWidget(parent, Qt::Window), queryScreen(WTesmira) {
+  setWindowTitle(QStringLiteral("Tesmira"));
+  setWindowIcon(icon(Icon::Terminal));
+  setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QMenuBar(this);
+  layout->setMenuBar(bar);
+  QMenu* actions = bar->addMenu(QStringLiteral("&Acciones"));
+  actions->addAction(QStringLiteral("Confirmar"));
+  QAction* close = actions->addAction(QStringLiteral("Cerrar"));
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(close, &QAction::triggered, this, [this] { release(); });
+  actions->addAction(QStringLiteral("Renovar"))->setShortcut(QKeySequence(Qt::Key_F5));
+  QMenu* view = bar->addMenu(QStringLiteral("&Ver"));
+  view->addAction(QStringLiteral("Primero"));
+  view->addAction(QStringLiteral("Anterior"))->setShortcut(QKeySequence(Qt::Key_F7));
+  view->addAction(QStringLiteral("Siguiente"))->setShortcut(QKeySequence(Qt::Key_F8));
+  view->addAction(QStringLiteral("Ultimo"));
+  QMenu* help = bar->addMenu(QStringLiteral("A&yuda"));
+  connect(help->addAction(QStringLiteral("Contenido")), &QAction::triggered, this,
+          [] { nax::screens::openHelp("Tesmira", 262245); });
+  auto* label = new QLabel(QStringLiteral("Terminal de Tesmira"), this);
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+  resize(320, 120);
+}
+
+void TerminalForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (started_) return;
+  started_ = true;
+  QTimer::singleShot(0, this, [this] { start(); });
+}
+
+void TerminalForm::start() {
+  // The program's error handler: whatever escapes a screen is shown and
+  // the terminal closes.
+  try {
+    runTerminalLoop(queryScreen, pauseMs);
+  } catch (const std::exception& e) {
+    messages().error("Tesmira", e.what());
+  }
+  release();
+}
+
+void TerminalForm::release() {
+  if (released_) return;
+  released_ = true;
+  hide();
+  if (onReleased) onReleased();
+}
+
+}  // namespace nax::terminal::screens

@@ -1,0 +1,44 @@
+// The screens of the self-query terminal and member credit, each a modal
+// call that returns when its screen closes and hands its parameter back.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/money/date.h"
+
+namespace nax::terminal::screens {
+
+// The member query screen: an identity number lists the accounts, Enter
+// opens the credit screen. `sigue` comes back 7 after F12 ("Matar"),
+// unchanged otherwise.
+void WTesmira(int& sigue);
+
+// "Crédito del Socio": one account's credit, closings and the way on to
+// the projected retention report (F8), the flow (F10) and the change of
+// credit (F9).
+void WSocCred(int& account);
+
+// "Flujo de Cuenta": the twelve-month flow of one account.
+void WAnioCuenta(int& account);
+
+// "Cambio de Crédito del Cliente": the change of a member's credit limits.
+void WVRKCredCl(int& account);
+
+// The projected retention report ("Retención Prevista") the credit screen
+// prints: account, base date, scheduled and negotiable sections ("S"/"N")
+// and the output ("PRN"). The retention side installs it; until then the
+// print action says the function is not available.
+using RetentionReport = std::function<void(int account, const Date& baseDate, const std::string& scheduled,
+                                           const std::string& negotiable, const std::string& output)>;
+void setRetentionReport(RetentionReport report);
+
+// What a screen says when an action leads to a part the program does not
+// have.
+inline constexpr const char* kNotAvailable = "Función no disponible en esta versión";
+
+// The status line's note of an empty grid, set or cleared after each load.
+inline constexpr const char* kNoRows = "No hay registros que cumplan la condición";
+void showGridStatus(bool empty);
+
+}  // namespace nax::terminal::screens

@@ -1,0 +1,61 @@
+#include "terminal/station_row.h"
+
+#include <cstdio>
+
+#include "common/fixed_text.h"
+#include "common/station_context.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+
+namespace nax::terminal {
+
+std::string reservationTime() {
+  const DateTime t = Clock::now();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.date.day(), t.date.month(), t.date.year(),
+                t.hour, t.minute, t.second);
+  return buf;
+}
+
+void PReservar(const std::string& documentType, int documentNumber) {
+  auto& db = db::Default();
+  const std::string station = common::stationName();
+  auto& lock = db.stmt("PReservar:1",
+                       "SELECT WkstDTip, WkstDNro, WksSeNr FROM LOGIN WHERE LogiWkSt = ? FOR UPDATE");
+  const bool found = lock.exec(station) == db::kOk;
+  lock.close();
+  if (found) {
+    auto& upd = db.stmt("PReservar:2",
+                        "UPDATE LOGIN SET WkstDTip = ?, WkstDNro = ?, WksSeNr = ? WHERE LogiWkSt = ?");
+    upd.exec(common::cutChars(documentType, 7), documentNumber, reservationTime(), station);
+  }
+  db.commit();
+}
+
+void PLogin(int userCode) {
+  auto& db = db::Default();
+  const std::string station = common::stationName();
+  if (userCode == 0) PReservar("", 0);
+
+  auto& lock = db.stmt("PLogin:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ? FOR UPDATE");
+  const bool found = lock.exec(station) == db::kOk;
+  lock.close();
+  if (found) {
+    auto& upd = db.stmt("PLogin:2", "UPDATE LOGIN SET WkstUsua = ? WHERE LogiWkSt = ?");
+    upd.exec(userCode, station);
+  } else if (userCode > 0 && station.find_first_not_of(' ') != std::string::npos) {
+    auto& ins = db.stmt("PLogin:3",
+                        "INSERT INTO LOGIN (LogiWkSt, WkStDesc, WkstUsua, SucuCod, WKstModulo, WkstDTip, "
+                        "WkstDNro, RollNro, RollSer, WksSeNr, ResPedi, WkstRemoto, Cod_sector, Cod_seccio, "
+                        "WkStFPerPa, WkStFProPa, WkstDGIPat) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // A row that another program created meanwhile is a duplicate key,
+    // which leaves that row as it is.
+    const std::string blank = " ";
+    ins.exec(station, "DETECTADA POR NAX", userCode, 1, blank, blank, 0, 0, blank, blank, 0, blank, 0, 0, blank,
+             blank, blank);
+  }
+  db.commit();
+}
+
+}  // namespace nax::terminal

@@ -1,0 +1,137 @@
+// The closing date of a member's period for each selector, over the
+// regular closing day, its exceptions and the month offset.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/testing/db_fixture.h"
+#include "terminal/closing_dates.h"
+#include "terminal/testing/road_fixtures.h"
+
+namespace nax::terminal {
+namespace {
+
+Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
+
+struct Exception {
+  Date monthEnd;
+  int day;
+};
+
+ClosingCalendar calendar(int regularDay, int monthOffset = 0, std::vector<Exception> exceptions = {}) {
+  ClosingCalendar c;
+  c.regularDay = regularDay;
+  c.exception = [=](const Date& monthEnd) -> std::optional<ClosingException> {
+    for (const Exception& e : exceptions)
+      if (e.monthEnd == monthEnd) return ClosingException{e.day, monthOffset};
+    return std::nullopt;
+  };
+  return c;
+}
+
+struct Case {
+  const char* what;
+  int regularDay;
+  int monthOffset;
+  std::vector<Exception> exceptions;
+  Date date;
+  const char* selector;
+  Date expected;
+};
+
+class ClosingDates : public ::testing::TestWithParam<Case> {};
+
+// Every row is a rule of the closing calendar: a closing on the date itself
+// belongs to the current period, a day past it to the next one, 0 and 28 or
+// more close on the month's last day, an exception day stays in force for
+// the following months without one, and a month offset moves the month but
+// not the day.
+TEST_P(ClosingDates, AnswerEachSelector) {
+  const Case& c = GetParam();
+  EXPECT_EQ(closingDate(calendar(c.regularDay, c.monthOffset, c.exceptions), c.date, c.selector), c.expected)
+      << c.what << " " << c.selector;
+}
+
+const Exception march15{d(31, 3, 2024), 15};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClosingDates,
+    ::testing::Values(
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "CA", d(20, 3, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "CP", d(20, 4, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "CO", d(20, 2, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "AA", d(21, 3, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "AP", d(21, 4, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "AO", d(20, 2, 2024)},
+        Case{"day 20, the 10th", 20, 0, {}, d(10, 3, 2024), "1V", d(31, 3, 2024)},
+        Case{"day 20, the closing day itself", 20, 0, {}, d(20, 3, 2024), "CA", d(20, 3, 2024)},
+        Case{"day 20, the 25th", 20, 0, {}, d(25, 3, 2024), "CA", d(20, 4, 2024)},
+        Case{"day 20, the 25th", 20, 0, {}, d(25, 3, 2024), "CP", d(20, 5, 2024)},
+        Case{"day 20, the 25th", 20, 0, {}, d(25, 3, 2024), "CO", d(20, 3, 2024)},
+        Case{"day 20, the 25th", 20, 0, {}, d(25, 3, 2024), "1V", d(30, 4, 2024)},
+        Case{"day 20, 31 January", 20, 0, {}, d(31, 1, 2024), "CA", d(20, 2, 2024)},
+        Case{"day 20, 31 January", 20, 0, {}, d(31, 1, 2024), "CP", d(20, 3, 2024)},
+        Case{"day 0", 0, 0, {}, d(10, 3, 2024), "CA", d(31, 3, 2024)},
+        Case{"day 0", 0, 0, {}, d(10, 3, 2024), "CP", d(30, 4, 2024)},
+        Case{"day 0", 0, 0, {}, d(10, 3, 2024), "CO", d(29, 2, 2024)},
+        Case{"day 0", 0, 0, {}, d(10, 3, 2024), "AA", d(1, 4, 2024)},
+        Case{"day 30", 30, 0, {}, d(10, 3, 2024), "CA", d(31, 3, 2024)},
+        Case{"day 30", 30, 0, {}, d(10, 3, 2024), "CP", d(30, 4, 2024)},
+        Case{"day 30 in February", 30, 0, {}, d(10, 2, 2024), "CA", d(29, 2, 2024)},
+        Case{"day 28 is the month end", 28, 0, {}, d(10, 3, 2024), "CA", d(31, 3, 2024)},
+        Case{"day 27 is the 27th", 27, 0, {}, d(10, 3, 2024), "CA", d(27, 3, 2024)},
+        Case{"March exception kept in April", 20, 0, {march15}, d(10, 3, 2024), "CA", d(15, 3, 2024)},
+        Case{"March exception kept in April", 20, 0, {march15}, d(10, 3, 2024), "CP", d(15, 4, 2024)},
+        Case{"past the March exception", 20, 0, {march15}, d(16, 3, 2024), "CA", d(15, 4, 2024)},
+        Case{"April exception only", 20, 0, {{d(30, 4, 2024), 10}}, d(25, 3, 2024), "CA", d(10, 4, 2024)},
+        Case{"offset 1, April day 0", 20, 1, {march15, {d(30, 4, 2024), 0}}, d(10, 3, 2024), "CA",
+             d(30, 4, 2024)},
+        Case{"offset 1, April day 10", 20, 1, {march15, {d(30, 4, 2024), 10}}, d(10, 3, 2024), "CA",
+             d(10, 3, 2024)},
+        Case{"empty date", 20, 0, {}, Date(), "CA", Date()},
+        Case{"empty date", 20, 0, {}, Date(), "CP", Date()},
+        Case{"empty date", 20, 0, {}, Date(), "CO", Date()},
+        Case{"empty date", 20, 0, {}, Date(), "AO", Date()},
+        Case{"empty date", 20, 0, {}, Date(), "1V", Date()},
+        Case{"empty date", 20, 0, {}, Date(), "NG", Date()},
+        Case{"long selector read as CP", 20, 0, {}, d(10, 3, 2024), "CPX", d(20, 4, 2024)},
+        Case{"empty selector read as CA", 20, 0, {}, d(10, 3, 2024), "", d(20, 3, 2024)},
+        Case{"unknown selector read as CA", 20, 0, {}, d(25, 3, 2024), "ZZ", d(20, 4, 2024)}));
+
+// The same rules read from the database: the account's habilitation, its
+// closing code and the exception rows; an account without a row closes on
+// month ends.
+class ClosingDatesDb : public nax::testing::DbTest {};
+
+TEST_P(ClosingDatesDb, ReadTheAccountsCalendar) {
+  const int habilitation = road::makeHabilitation(db(), {.closingDay = 20});
+  const int account = road::makeMember(db(), {.habilitation = habilitation});
+  road::makeClosingException(db(), habilitation, d(1, 3, 2024), 15);
+  const int offsetHabi = road::makeHabilitation(db(), {.closingDay = 20, .monthOffset = 1});
+  const int offsetAccount = road::makeMember(db(), {.habilitation = offsetHabi});
+  road::makeClosingException(db(), offsetHabi, d(1, 3, 2024), 15);
+  road::makeClosingException(db(), offsetHabi, d(1, 4, 2024), 0);
+  db().commit();
+
+  struct Row {
+    int account;
+    Date date;
+    const char* selector;
+    Date expected;
+  } rows[] = {
+      {account, d(10, 3, 2024), "CA", d(15, 3, 2024)},  {account, d(10, 3, 2024), "CP", d(15, 4, 2024)},
+      {account, d(10, 5, 2024), "CA", d(20, 5, 2024)},  {account, d(25, 5, 2024), "1V", d(30, 6, 2024)},
+      {offsetAccount, d(10, 3, 2024), "CA", d(30, 4, 2024)}, {999999, d(10, 3, 2024), "CA", d(31, 3, 2024)},
+      {999999, d(10, 3, 2024), "CP", d(30, 4, 2024)},
+  };
+  for (const Row& r : rows) {
+    Date closing = d(1, 1, 1999);
+    PgetApeCli(r.account, r.date, r.selector, closing);
+    EXPECT_EQ(closing, r.expected) << r.account << " " << r.date << " " << r.selector;
+  }
+}
+
+NAX_DB_TEST_SUITE(ClosingDatesDb);
+
+}  // namespace
+}  // namespace nax::terminal

@@ -1,0 +1,86 @@
+// Finding a person's accounts by the identity number typed at the
+// terminal, and the rows of the account list.
+#include <gtest/gtest.h>
+
+#include "platform/testing/db_fixture.h"
+#include "terminal/member_search.h"
+#include "terminal/testing/road_fixtures.h"
+
+namespace nax::terminal {
+namespace {
+
+TEST(IdentityKey, TrimsAndDropsLeadingZeros) {
+  EXPECT_EQ(identityKey("  1234567  "), "1234567");
+  EXPECT_EQ(identityKey("0001234567"), "1234567");
+  EXPECT_EQ(identityKey("000"), "");
+  EXPECT_EQ(identityKey(""), "");
+  EXPECT_EQ(identityKey("1.234.567"), "1.234.567");
+  EXPECT_EQ(identityKey(std::string(21, '1')), "");
+}
+
+class MemberSearch : public nax::testing::DbTest {};
+
+// Every account of the identity number is found, in account order, with
+// its name, status and habilitation; the list reads the habilitation's
+// description and a blank one when it has no row.
+TEST_P(MemberSearch, ListsEveryAccountOfThePerson) {
+  const int habi = road::makeHabilitation(db(), {.name = "MINISTERIO DE PRUEBA"});
+  const int a = road::makeMember(db(), {.identity = "3456789", .habilitation = habi, .name = "PEREZ ANA"});
+  const int b = road::makeMember(db(), {.identity = "3456789", .habilitation = 31337, .status = "T",
+                                        .name = "PEREZ ANA"});
+  road::makeMember(db(), {.identity = "34567890"});
+  db().commit();
+
+  std::string typed = "03456789  ";
+  int first = 5, second = 6, count = 99;
+  array result = xarray(10, 7);
+  pkbuscli(typed, first, second, result, count);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(result.getInt(1, 1), a);
+  EXPECT_EQ(result.getInt(2, 1), b);
+  EXPECT_EQ(result.getText(1, 3), "PEREZ ANA");
+  EXPECT_EQ(result.getText(2, 5), "T");
+
+  const std::vector<ListedAccount> rows = listedAccounts(result, count);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].statusText, "Activa");
+  EXPECT_EQ(rows[0].habilitation, habi);
+  EXPECT_EQ(rows[0].habilitationName, "MINISTERIO DE PRUEBA");
+  EXPECT_EQ(rows[1].statusText, "Saldo Excedido");
+  EXPECT_EQ(rows[1].habilitation, 31337);
+  EXPECT_EQ(rows[1].habilitationName, "");
+
+  // A row with a negative listing flag is left out.
+  xset(result, 1, 4, -1);
+  EXPECT_EQ(listedAccounts(result, count).size(), 1u);
+}
+
+// Whatever is typed is only a value to compare: quotes, SQL, letters, a
+// long text and blanks find nothing and raise no error. An account of a
+// blank identity number is never listed for a blank entry.
+TEST_P(MemberSearch, FindsNothingForAnythingElse) {
+  road::makeMember(db(), {.identity = "1234567"});
+  road::Deudor blank;
+  blank.Nro_deudor = 5005;
+  blank.Nom_deudor = "SIN CEDULA";
+  road::insert(db(), blank);
+  db().commit();
+  for (std::string typed :
+       {std::string("1234567' OR '1'='1"), std::string("'; DROP TABLE DEUDOR; --"), std::string("ABCDEFG"),
+        std::string(200, '9'), std::string("   "), std::string(""), std::string("%"), std::string("1234567\\")}) {
+    int first = 0, second = 0, count = 0;
+    array result = xarray(10, 7);
+    pkbuscli(typed, first, second, result, count);
+    EXPECT_EQ(count, 0) << typed;
+  }
+  EXPECT_TRUE(messages().texts("error").empty());
+  auto& q = db().stmt("test:still", "SELECT COUNT(*) FROM DEUDOR");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.i(0), 2);
+}
+
+NAX_DB_TEST_SUITE(MemberSearch);
+
+}  // namespace
+}  // namespace nax::terminal

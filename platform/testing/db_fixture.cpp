@@ -48,12 +48,18 @@ TestDatabase::TestDatabase(db::Engine engine, bool withSchema) : engine_(engine)
     db::ConnectOptions admin;
     admin.url = "pg:" + server;
     auto c = db::Connection::open(admin);
+    c->waitForLocks(true);
     if (c->execDirect("CREATE SCHEMA " + schema_) != db::kOk)
       throw std::runtime_error("cannot create the test schema " + schema_);
     options_.url = "pg:" + server + " options='-c search_path=" + schema_ + "'";
   }
   if (withSchema) {
-    auto c = connect();
+    // Other tests create and drop their schemas on the same server at the
+    // same moment: the schema run waits for the catalogue instead of failing
+    // at the short lock timeout of the program's connections.
+    db::ConnectOptions patient = options_;
+    patient.lockTimeoutMs = 30000;
+    auto c = db::Connection::open(patient);
     applyProgramSchema(*c);
   }
 }
@@ -67,6 +73,7 @@ TestDatabase::~TestDatabase() {
       db::ConnectOptions admin;
       admin.url = "pg:" + pgServer();
       auto c = db::Connection::open(admin);
+      c->waitForLocks(true);
       std::string msg;
       c->runDirect("DROP SCHEMA " + schema_ + " CASCADE", msg);
     }

@@ -1,0 +1,221 @@
+#include "paydocs/screens/voucher_papers_screen.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "common/fixed_text.h"
+#include "common/station_context.h"
+#include "paydocs/movement_delete.h"
+#include "paydocs/screens/paydocs_screens.h"
+#include "platform/core/session.h"
+#include "platform/screens/application.h"
+
+namespace nax::paydocs {
+namespace {
+
+using screens::Picture;
+using sales_viewer::caption;
+using sales_viewer::displayField;
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(0, b + 1);
+}
+
+template <class T>
+T cellAs(const screens::Cell& c, T otherwise) {
+  if (const auto* v = std::get_if<T>(&c)) return *v;
+  return otherwise;
+}
+
+}  // namespace
+
+void PverDoc2015(const std::string& type, std::string& number, int account) {
+  int shown = account;
+  if (!findVoucherKey(type, number, account, shown)) return;
+  std::string t = type, n = number;
+  WVerDoc2(t, n, shown);
+}
+
+void WVerDoc2(std::string& voucherType, std::string& voucherNumber, int& voucherAccount) {
+  screens::runForm<WVerDoc2Form>(voucherType, voucherNumber, voucherAccount);
+}
+
+WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount)
+    : Panel("WVerDoc2", "Documentos Asociados"),
+      voucherType_(voucherType),
+      voucherNumber_(voucherNumber),
+      voucherAccount_(voucherAccount) {
+  setHelpTopic(263896);
+  resize(1100, 560);
+  // The panel works with its buttons and keys; it has no menu bar.
+  menuBar()->setVisible(false);
+  auto* lay = bodyLayout();
+
+  // The station's context: who works where, and today.
+  int userCode = 0, branchCode = 0;
+  std::string userName, station, branchName, company;
+  common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
+  setCompanyName(trimmed(company));
+  auto* band = new QHBoxLayout;
+  lay->addLayout(band);
+  band->addWidget(caption("Usuario", this));
+  auto* user = displayField("UsuaNom", Picture::text(10), 10, this);
+  user->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
+  user->setValue(trimmed(userName));
+  band->addWidget(user);
+  band->addWidget(caption("Puesto", this));
+  auto* puesto = displayField("Puesto", Picture::text(10), 10, this);
+  puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+  puesto->setValue(trimmed(station));
+  band->addWidget(puesto);
+  band->addWidget(caption("Sucursal", this));
+  auto* sucu = displayField("Sucu", Picture::text(15), 15, this);
+  sucu->setToolTip(QStringLiteral("Sucursal Activa"));
+  sucu->setValue(trimmed(branchName));
+  band->addWidget(sucu);
+  band->addWidget(caption("Fecha", this));
+  auto* today = displayField("Fecha", Picture::text(8), 8, this);
+  today->setToolTip(QStringLiteral("Fecha del Puesto"));
+  today->setValue(Clock::today().dmy2());
+  band->addWidget(today);
+  band->addStretch(1);
+
+  auto* heading = new QHBoxLayout;
+  lay->addLayout(heading);
+  heading->addWidget(caption("Documentos de Pago del Comprobante", this));
+  auto* vt = displayField("OpFiAsocTi", Picture::text(7, true), 7, this);
+  vt->setValue(voucherType_);
+  heading->addWidget(vt);
+  // The number as passed, leading blanks and all.
+  auto* vn = displayField("OpFiAsocNr", Picture::text(14), 14, this);
+  vn->setValue(voucherNumber_);
+  heading->addWidget(vn);
+  auto* va = displayField("OpFiAsocEm", Picture::integer(false), 6, this);
+  va->setValue(static_cast<long long>(voucherAccount_));
+  heading->addWidget(va);
+  heading->addStretch(1);
+
+  auto* filters = new QHBoxLayout;
+  lay->addLayout(filters);
+  filters->addWidget(caption("Fecha de Librado >=", this));
+  date_ = new screens::DateField(this);
+  date_->setObjectName(QStringLiteral("FLibr"));
+  filters->addWidget(date_);
+  filters->addWidget(caption("Tipo ::", this));
+  type_ = new screens::TextField(7, true, this);
+  type_->setObjectName(QStringLiteral("Tipo"));
+  filters->addWidget(type_);
+  filters->addStretch(1);
+  connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
+  connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
+
+  grid_ = new sales_viewer::OptionGrid(this);
+  grid_->setObjectName(QStringLiteral("movements"));
+  grid_->addColumn("Op.", Picture::text(1, true), 3);
+  grid_->addColumn("Tipo", Picture::text(7, true), 7);
+  grid_->addColumn("Número", Picture::text(14), 14);
+  grid_->addColumn("Emisor", Picture::integer(false), 6);
+  grid_->addColumn("Moneda", Picture::text(5), 5);
+  grid_->addColumn("Importe", Picture::decimal(2, false), 12);
+  grid_->addColumn("Librado", Picture::date(), 10);
+  grid_->addColumn("Vence", Picture::date(), 10);
+  grid_->addColumn("Stat", Picture::integer(false), 2);
+  grid_->addColumn("Mov", Picture::integer(false), 3);
+  grid_->setColumnHidden(kMovement, true);
+  lay->addWidget(grid_, 1);
+  setMainGrid(grid_);
+  grid_->onEnter([this](int) { enterAction(); });
+  grid_->onDoubleClick([this] { enterAction(); });
+  setTabOrder(date_, type_);
+  setTabOrder(type_, grid_);
+
+  button(Button::Confirm)->setVisible(true);
+  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
+  button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
+  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+  addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
+  addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
+  bindKey(QKeySequence(Qt::Key_F6), [this] {
+    const int row = grid_->currentRow();
+    load();
+    grid_->setCurrentRow(row);
+  });
+}
+
+void WVerDoc2Form::onStart() {
+  load();
+  grid_->setFocus();
+}
+
+void WVerDoc2Form::filterLeft() {
+  VoucherFilter now;
+  now.fromDate = date_->value().value_or(Date());
+  now.type = type_->value();
+  if (now.fromDate == filter_.fromDate && now.type == filter_.type) return;
+  filter_ = now;
+  load();
+}
+
+void WVerDoc2Form::load() {
+  const VoucherKey voucher{voucherType_, voucherNumber_, voucherAccount_};
+  grid_->beginLoad();
+  loadVoucherMovements(voucher, filter_, [this](const VoucherMovement& m) {
+    return grid_->addRow({std::string(), m.paperType, m.paperNumber, static_cast<long long>(m.issuer), m.symbol,
+                          m.amount, m.drawn, m.due, static_cast<long long>(m.status),
+                          static_cast<long long>(m.movement)});
+  });
+  grid_->endLoad();
+  sales_viewer::showListStatus(grid_->rowCount() == 0);
+}
+
+PaperKey WVerDoc2Form::paperOf(int row) const {
+  PaperKey k;
+  if (row < 0) return k;
+  k.type = common::fixedWidth(cellAs<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
+  k.number = cellAs<std::string>(grid_->cell(row, kNumber), "");
+  k.issuer = static_cast<int>(cellAs<long long>(grid_->cell(row, kIssuer), 0));
+  return k;
+}
+
+void WVerDoc2Form::enterAction() {
+  const int remembered = grid_->currentRow();
+  grid_->walkRows([this](int r) {
+    const std::string op = grid_->option(r);
+    if (op == "1") {
+      PaperKey k = paperOf(r);
+      WVerDocu(k.type, k.number, k.issuer);
+    } else if (!op.empty()) {
+      messages().exclaim(sales_viewer::kUnknownOptionText);
+    }
+  });
+  grid_->setCurrentRow(remembered);
+  load();
+}
+
+void WVerDoc2Form::visualizar() {
+  PaperKey k = paperOf(grid_->currentRow());
+  WVerDocu(k.type, k.number, k.issuer);
+  load();
+}
+
+void WVerDoc2Form::eliminar() {
+  const int row = grid_->currentRow();
+  std::string answer = "Eliminación Denegada";
+  if (row >= 0 && cellAs<long long>(grid_->cell(row, kStatus), 0) == kDeletable) {
+    PaperKey k = paperOf(row);
+    const int movement = static_cast<int>(cellAs<long long>(grid_->cell(row, kMovement), 0));
+    if (!messages().ask("Documentos Asociados", "¿Elimina el movimiento " + std::to_string(movement) + " de " +
+                                                    trimmed(k.type) + " " + trimmed(k.number) + "?"))
+      return;
+    int ok = 0;
+    PDelMovA(k.type, k.number, k.issuer, movement, ok);
+    if (ok == 1) answer = "Eliminación Realizada";
+  }
+  messages().exclaim(answer);
+  load();
+}
+
+}  // namespace nax::paydocs

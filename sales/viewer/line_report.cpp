@@ -1,0 +1,195 @@
+#include "sales/viewer/line_report.h"
+
+#include "common/fixed_text.h"
+#include "common/small_lookups.h"
+#include "paydocs/neighbour_tables.h"
+#include "platform/db/connection.h"
+
+namespace nax::sales_viewer {
+namespace {
+
+int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
+
+bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// Product and lot rows marked -8 are withdrawn.
+const Decimal kWithdrawn{-8};
+
+bool expenseProduct(const LineInfo& info) {
+  auto& service = lineReportServices().folderExpenses;
+  if (!service) return false;
+  nax::array rows = nax::xarray(20, 2);
+  int count = 0;
+  service(info.CarpTipo, info.CarpNro, rows, count);
+  return count > 0 && nax::xfind(rows, info.Cod_prod, 1, count) != 0;
+}
+
+void readStock(LineInfo& info) {
+  if (info.LogCantida <= Decimal(0)) return;
+  auto& s = db::Default().stmt(
+      "P29414",
+      "SELECT Cod_prod, StkMLogCan, StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, "
+      "StkmOrden, StkMFech FROM STKMOV WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? "
+      "AND StkMLin = ? AND Cod_deposi = ?");
+  if (paydocs::readNeighbour(s, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+                             info.Cod_deposi) != db::kOk ||
+      s.d(0) == kWithdrawn) {
+    s.close();
+    return;
+  }
+  LineStock st;
+  st.product = s.d(0);
+  st.quantity = s.d(1).abs();
+  LineCosts stored{s.d(2), s.d(3), s.d(4), s.d(5), s.d(6), s.d(7)};
+  const std::string order = s.s(8);
+  const Date date = s.date(9);
+  s.close();
+  st.costs = printedCosts(stored, date, order, st.product);
+  info.stockOfOtherProduct = st.product != info.Cod_prod;
+  if (info.stockOfOtherProduct) {
+    std::string d(40, ' ');
+    common::PGetDePr(st.product, d);
+    st.description = d;
+  }
+  info.stock = st;
+}
+
+void readLots(LineInfo& info) {
+  if (!info.lotsManaged) return;
+  auto& l = db::Default().stmt(
+      "P29417",
+      "SELECT LoteCod, StkLCant, StkLBlts, PallNro, LoteProd FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "
+      "AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? ORDER BY LoteCod, PallNro");
+  for (int rc = paydocs::readNeighbour(l, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+                                       info.Cod_deposi);
+       rc == db::kOk; rc = l.next()) {
+    if (l.d(4) == kWithdrawn) continue;
+    info.lots.push_back({l.s(0), l.d(1), num(l, 2), num(l, 3)});
+  }
+  l.close();
+}
+
+}  // namespace
+
+LineReportServices& lineReportServices() {
+  static LineReportServices services;
+  return services;
+}
+
+LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
+                       const Decimal& product) {
+  LineCosts c = stored;
+  auto& costing = lineReportServices().costing;
+  if (!stored.averageNational.isZero() || !costing) return c;
+  CostAnswer a;
+  if (blankText(orderKey))
+    costing(movementDate, "", product, a);
+  else
+    costing(Date(), orderKey, product, a);
+  c.averageNational = a.averageNational;
+  c.averageConverted = a.averageDollars;
+  c.lastNational = a.lastNational;
+  c.lastConverted = a.lastDollars;
+  return c;
+}
+
+LineInfo gatherLineInfo(const std::string& type, int number, int line) {
+  LineInfo info;
+  info.DocuTip = type;
+  info.DocuNro = number;
+  info.DocuNroLin = line;
+  if (!common::fitsSmallint(line)) return info;
+
+  auto& h = db::Default().stmt("P29412", "SELECT DocuAfcTip, DocuAfcNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (h.exec(type, number) == db::kOk) {
+    info.DocuAfcTip = h.s(0);
+    info.DocuAfcNro = num(h, 1);
+  }
+  h.close();
+
+  auto& q = db::Default().stmt(
+      "P29413",
+      "SELECT L.Cod_deposi, L.Cod_prod, L.DLinIndFac, L.DLinList, L.DLinVend, L.DocuNetoLi, L.DocuBoniLi, "
+      "L.DocuDescLi, L.Precio, L.DocuCantBl, L.DocuCantid, L.DLinPlazo, L.DLinPacien, L.MediCod, L.Precio2, "
+      "L.Por_iva, L.DocuORDEN, L.LogCriteri, L.LogCantida, L.DLinDevoRe, L.DLinDevoPr, "
+      "D.Nro_deudor, D.DocuFchEmi, D.CarpTipo, D.CarpNro, "
+      "P.ProdCodAlt, P.Des_prod, P.ProdFactor, S.PiezActua, S.LoteActua, U.Des_medida, C.MediNom, E.Nom_deudor "
+      "FROM DOCULI L JOIN DOCUME D ON D.DocuTip = L.DocuTip AND D.DocuNro = L.DocuNro "
+      "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "LEFT JOIN MEDIDA U ON U.Cod_medida = S.Cod_medida "
+      "LEFT JOIN MEDICO C ON C.MediCod = L.MediCod "
+      "LEFT JOIN DEUDOR E ON E.Nro_deudor = D.Nro_deudor "
+      "WHERE L.DocuTip = ? AND L.DocuNro = ? AND L.DocuNroLin = ?");
+  if (q.exec(type, number, line) != db::kOk) {
+    q.close();
+    return info;
+  }
+  info.found = true;
+  info.Cod_deposi = num(q, 0);
+  info.Cod_prod = q.d(1);
+  info.DLinIndFac = num(q, 2);
+  info.DLinList = num(q, 3);
+  info.DLinVend = num(q, 4);
+  info.DocuNetoLi = q.d(5);
+  info.DocuBoniLi = q.d(6);
+  info.DocuDescLi = q.d(7);
+  info.Precio = q.d(8);
+  info.DocuCantBl = num(q, 9);
+  info.DocuCantid = q.d(10);
+  info.DLinPlazo = num(q, 11);
+  info.DLinPacien = num(q, 12);
+  info.MediCod = num(q, 13);
+  info.Precio2 = q.d(14);
+  info.Por_iva = q.d(15);
+  info.DocuORDEN = num(q, 16);
+  info.LogCriteri = q.s(17);
+  info.LogCantida = q.d(18);
+  info.DLinDevoRe = q.d(19);
+  info.DLinDevoPr = q.d(20);
+  info.Nro_deudor = num(q, 21);
+  info.DocuFchEmi = q.date(22);
+  info.CarpTipo = q.s(23);
+  info.CarpNro = num(q, 24);
+  info.ProdCodAlt = q.s(25);
+  info.Des_prod = q.s(26);
+  info.ProdFactor = q.d(27);
+  info.lotsManaged = q.s(28) == "S" || q.s(29) == "S";
+  info.Des_medida = q.s(30);
+  info.MediNom = q.s(31);
+  info.Nom_deudor = q.s(32);
+  q.close();
+
+  if (info.DLinIndFac == 6 || info.DLinIndFac == 7) info.invoicingMark = "NO FACTURABLE";
+  if (info.DocuAfcTip.compare(0, 4, "TICK") == 0 && lineReportServices().surcharge) {
+    Decimal pct;
+    lineReportServices().surcharge(info.DocuAfcTip, info.DocuAfcNro, info.Cod_prod, info.DLinPlazo, pct);
+    if (pct > Decimal(0)) info.surcharge = pct;
+  }
+  if (info.DLinPacien > 0) {
+    info.showPatient = true;
+    common::PGetNoPa(info.DLinPacien, info.patientName);
+  }
+  info.showExportPrices = info.CarpTipo.compare(0, 2, "CE") == 0 && !expenseProduct(info);
+  readStock(info);
+
+  auto& t = db::Default().stmt("P29415",
+                               "SELECT LinTexto FROM LINT WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ? "
+                               "ORDER BY LinTNro");
+  for (int rc = t.exec(type, number, line); rc == db::kOk; rc = t.next()) info.texts.push_back(t.s(0));
+  t.close();
+
+  auto& e = db::Default().stmt(
+      "P29416",
+      "SELECT EntrAsoTip, EntrAsoNro, EntrFecha, EntrCantPr, EntrCantRe, EntrCantFa FROM ENTREG "
+      "WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ? ORDER BY EntrFecha, EntrAsoTip, EntrAsoNro");
+  for (int rc = e.exec(type, number, line); rc == db::kOk; rc = e.next())
+    info.deliveries.push_back({e.s(0), num(e, 1), e.date(2), e.d(3), e.d(4), e.d(5)});
+  e.close();
+
+  readLots(info);
+  info.showReturns = info.DLinDevoPr > Decimal(0) || info.DLinDevoRe > Decimal(0);
+  return info;
+}
+
+}  // namespace nax::sales_viewer

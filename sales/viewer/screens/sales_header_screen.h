@@ -1,0 +1,50 @@
+// "Ver Cabezal Comprobante": one sales document's header for reading, and
+// the hub of the document's actions.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/screens/fields.h"
+#include "platform/screens/form.h"
+#include "sales/viewer/sales_header.h"
+
+class QLabel;
+
+namespace nax::sales_viewer {
+
+class WvVerCabForm : public screens::Panel {
+ public:
+  WvVerCabForm(std::string& type, int& number);
+
+  const HeaderView& view() const { return view_; }
+  // Reads the document again and redraws every field.
+  void reload();
+
+  // The actions, as their buttons and menu entries run them.
+  void verLineas();
+  void verVencimientos();
+  void imprimirCopia();
+  void verAsociado();
+  void verXml();
+  void adenda();
+
+ protected:
+  void onStart() override;
+  void refresh() override { reload(); }
+  void confirm() override { closeForm(0); }
+
+ private:
+  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
+  void display();
+
+  std::string& type_;
+  int& number_;
+  HeaderView view_;
+  std::map<std::string, screens::ValueField*> fields_;
+  QLabel* duaCaption_ = nullptr;
+  QLabel* brouCaption_ = nullptr;
+  QWidget* dgiLine_ = nullptr;
+};
+
+}  // namespace nax::sales_viewer

@@ -1,0 +1,50 @@
+// "Ver Líneas Comprob. Ventas": the lines of one sales document under a
+// summary of its header, from which the line report of one line, or of
+// every line marked "1", opens.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/screens/fields.h"
+#include "platform/screens/form.h"
+#include "sales/viewer/sales_lines.h"
+#include "sales/viewer/screens/option_grid.h"
+
+namespace nax::sales_viewer {
+
+class WvVerLinForm : public screens::Panel {
+ public:
+  // Columns of the grid; the second price rides along unseen.
+  enum Column { kOp, kLine, kProduct, kDescription, kDepot, kQuantity, kPrice, kProfile, kSeller, kReturnsForeseen,
+                kReturned, kPrice2 };
+
+  WvVerLinForm(std::string& type, int& number);
+
+  OptionGrid* grid() const { return grid_; }
+  const LinesHeader& header() const { return header_; }
+  void load();
+  // The Enter action: a report for every row marked "1", "Opción
+  // Desconocida" for any other letter, then the list loads again.
+  void enterAction();
+  // "Mas Informacion": the report of the current row, whatever its letter.
+  void moreInformation();
+
+ protected:
+  void onStart() override;
+  void refresh() override { load(); }
+  void confirm() override { enterAction(); }
+
+ private:
+  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
+  int lineOf(int row) const;
+
+  std::string& type_;
+  int& number_;
+  LinesHeader header_;
+  bool firstLine_ = true;
+  OptionGrid* grid_ = nullptr;
+  std::map<std::string, screens::ValueField*> fields_;
+};
+
+}  // namespace nax::sales_viewer

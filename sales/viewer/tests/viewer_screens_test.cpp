@@ -1,0 +1,359 @@
+// The sales header, its actions, the lines screen and the printed line
+// report, driven as a user would on the offscreen platform; the report is
+// read back from its PDF.
+#include <QLabel>
+#include <QProcess>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+
+#include "common/rights.h"
+#include "platform/print/document.h"
+#include "platform/screens/testing/gui_test.h"
+#include "sales/viewer/header_actions.h"
+#include "sales/viewer/line_report.h"
+#include "sales/viewer/screens/sales_header_screen.h"
+#include "sales/viewer/screens/sales_lines_screen.h"
+#include "sales/viewer/screens/viewer_screens.h"
+#include "sales/viewer/tests/viewer_fixture.h"
+
+using namespace nax;
+using namespace nax::sales_viewer;
+using namespace nax::screens::testing;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string pdfText(const std::string& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+// The non-blank lines of a PDF's text, page by page (from 1).
+std::vector<std::vector<std::string>> pages(const std::string& text) {
+  std::vector<std::vector<std::string>> out(1);
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) {
+    size_t ff;
+    while ((ff = l.find('\f')) != std::string::npos) {
+      out.emplace_back();
+      l.erase(ff, 1);
+    }
+    if (l.find_first_not_of(' ') != std::string::npos) out.back().push_back(l);
+  }
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+// A line with its runs of blanks made single.
+std::string squeezed(const std::string& line) {
+  std::istringstream in(line);
+  std::string out, w;
+  while (in >> w) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+// The first line holding `what`, "" when none.
+std::string lineWith(const std::vector<std::string>& lines, const std::string& what) {
+  for (const auto& l : lines)
+    if (l.find(what) != std::string::npos) return l;
+  return "";
+}
+
+class ViewerScreens : public sales_viewer::testing::ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder_ = fs::temp_directory_path() / ("naxviewer_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(folder_);
+    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+    road::makeStation(db(), nax::testing::kTestStation, 7);
+    road::insert(db(), road::Corred{3, "BENITEZ, OSCAR"});
+    run("INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", 0, "COOPERATIVA NAX DE CONSUMO");
+    run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (?, ?, ?)", 1, "PESOS", "$");
+    fullLine();
+    run("UPDATE DOCUME SET DocuStatDG = ?, DocuXML = ?, DocuCorr = ?, DocuNeto = ?, DocuIva = ? WHERE DocuNro = ?",
+        -1, db::Text{"<ACK><Glosa>RUT <b>no</b> válido</Glosa></ACK>"}, 3, Decimal("21"), Decimal("2.1"), 60);
+    road::Doculi second;
+    second.DocuTip = "FCCRTA ";
+    second.DocuNro = 60;
+    second.DocuNroLin = 2;
+    second.Cod_prod = Decimal(10002000);
+    second.DocuCantid = Decimal(1);
+    second.Precio = Decimal("1.1");
+    road::insert(db(), second);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  void TearDown() override {
+    viewerLinks() = {};
+    capture_.reset();
+    fs::remove_all(folder_);
+    ViewerTest::TearDown();
+  }
+  std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
+
+  fs::path folder_;
+  std::unique_ptr<print::OutputCapture> capture_;
+};
+
+// The header shows the document, its account and both salesmen, the
+// amounts and the DGI status sentence with the authority's text as plain
+// text; the folder's fields follow its type.
+TEST_P(ViewerScreens, TheHeaderShowsTheDocumentAndItsDgiStatus) {
+  std::string type = "FCCRTA ";
+  int number = 60;
+  bool drove = false;
+  whenModal([&](QWidget* w) {
+    drove = true;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
+    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
+    EXPECT_EQ(fieldText(w, "DocuTip"), "FCCRTA ");
+    EXPECT_EQ(fieldText(w, "DocuNro"), "60");
+    EXPECT_EQ(fieldText(w, "DocuFchEmi"), "01/03/2024");
+    EXPECT_EQ(fieldText(w, "DocuSimbMo"), "$");
+    EXPECT_EQ(fieldText(w, "Nro_deudor"), "1,001");
+    EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
+    EXPECT_EQ(fieldText(w, "DocuCorNombre"), "BENITEZ, OSCAR");
+    EXPECT_EQ(fieldText(w, "DocuTotal"), "23.10");
+    EXPECT_EQ(fieldText(w, "DocuIva"), "2.10");
+    EXPECT_EQ(fieldText(w, "stat"), "0");
+    EXPECT_EQ(fieldText(w, "DocuStatDG"), "-1");
+    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante RECHAZADO por DGI. <Glosa>RUT <b>no</b> válido</Glosa>");
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("DocuDUA"))->isVisible()) << "an export folder";
+    EXPECT_EQ(fieldText(w, "brouCaption"), "País");
+    saveScreenshot(w, "wvvercab");
+    key(w, Qt::Key_Escape);
+  });
+  WvVerCab(type, number);
+  EXPECT_TRUE(drove);
+  EXPECT_EQ(type, "FCCRTA ");
+  EXPECT_EQ(number, 60);
+}
+
+// Ver Líneas opens the lines under the header's summary; "1" on a row and
+// Enter print that line's report; a lower-case letter is unknown; the
+// letters are gone after the reload.
+TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
+  std::string type = "FCCRTA ";
+  int number = 60;
+  whenModal([&](QWidget* header) {
+    whenModal([&](QWidget* w) {
+      auto* form = dynamic_cast<WvVerLinForm*>(w);
+      ASSERT_NE(form, nullptr);
+      OptionGrid* g = form->grid();
+      ASSERT_EQ(g->rowCount(), 2);
+      EXPECT_EQ(g->text(0, WvVerLinForm::kDescription), "IBUPROFENO 400 MG");
+      EXPECT_EQ(g->text(0, WvVerLinForm::kProduct), "       10 001 000");
+      EXPECT_EQ(g->text(0, WvVerLinForm::kPrice), "10.50000");
+      EXPECT_EQ(g->text(0, WvVerLinForm::kQuantity), "2.0000");
+      EXPECT_EQ(g->column(WvVerLinForm::kPrice).caption, " Precio FOB") << "an export folder";
+      EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
+      EXPECT_EQ(fieldText(w, "DocuTotal"), "23.10");
+      g->setFocus();
+      g->setCurrentRow(0);
+      typeText(w, QStringLiteral("1"));
+      g->setCurrentRow(1);
+      typeText(w, QStringLiteral("x"));
+      EXPECT_EQ(g->option(1), "X");
+      saveScreenshot(w, "wvverlin");
+      g->setCurrentRow(0);
+      key(w, Qt::Key_Return);
+      EXPECT_EQ(g->option(0), "");
+      EXPECT_EQ(g->option(1), "") << "the reload blanks every letter";
+      key(w, Qt::Key_Escape);
+    });
+    clickButton(header, QStringLiteral("Ver Líneas"));
+    key(header, Qt::Key_Escape);
+  });
+  WvVerCab(type, number);
+  EXPECT_EQ(exclaimed(), std::vector<std::string>{"Opción Desconocida"});
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_EQ(capture_->documents()[0].name, "info de una línea");
+}
+
+// The report of a full line: every block in its place, read back from the
+// PDF.
+TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
+  std::string type = "FCCRTA ";
+  int number = 60, line = 1;
+  PvMasInf(type, number, line);
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  const std::string text = pdfText(capture_->documents()[0].pdf);
+  auto p = pages(text);
+  ASSERT_EQ(p.size(), 1u) << text;
+  const auto& l = p[0];
+  SCOPED_TRACE(text);
+  EXPECT_EQ(squeezed(l[0]), "Más Información sobre Línea 1 del Comprobante FCCRTA 60");
+  EXPECT_NE(lineWith(l, "Fecha de Emisión").find("01/03/2024"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Cliente").find("1,001"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Cliente").find("PEREZ, MARIA"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Producto").find("10 001 000"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Producto").find("IBUPROFENO 400 MG"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Cantidad ").find("2.0000"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Medida").find("CAJA"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Precio Unitario").find("10.50000"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Paciente").find("GOMEZ, ANA"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Médico").find("DR. LUIS FERREIRA"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Precio FOB").find("11.25000"), std::string::npos) << "the CIF price beside the FOB";
+  EXPECT_NE(lineWith(l, "Impuestos de la línea").find("NO FACTURABLE"), std::string::npos);
+  EXPECT_NE(lineWith(l, "IBUPROFENO GENERICO").find("10 002 000"), std::string::npos) << "the product moved in stock";
+  EXPECT_NE(lineWith(l, "para stock"), "");
+  EXPECT_NE(lineWith(l, "Ponderados").find("7.0000"), std::string::npos) << "the stored origin cost";
+  EXPECT_NE(lineWith(l, "Ultima Compra").find("5.0000"), std::string::npos);
+  EXPECT_NE(lineWith(l, "[INDICACIONES"), "");
+  EXPECT_NE(lineWith(l, "TOMAR CADA 8 HORAS"), "");
+  EXPECT_NE(lineWith(l, "Detalle de Entregas"), "");
+  EXPECT_NE(lineWith(l, "REMI").find("02/03/2024"), std::string::npos);
+  // The sums of the two deliveries stand on the line after the last one.
+  auto last = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.find("502") != std::string::npos; });
+  ASSERT_NE(last, l.end());
+  ASSERT_NE(last + 1, l.end());
+  std::istringstream sums(*(last + 1));
+  std::vector<std::string> words{std::istream_iterator<std::string>(sums), {}};
+  EXPECT_EQ(words, (std::vector<std::string>{"2.000", "1.000", "2.000"}));
+  EXPECT_NE(lineWith(l, "L2024-03"), "");
+  EXPECT_EQ(lineWith(l, "L2024-04"), "") << "a lot marked -8";
+  EXPECT_NE(lineWith(l, "Cantidad a Devolver").find("1.0000"), std::string::npos);
+  EXPECT_EQ(l.back().find("Fin del Reporte . . ."), l.back().find_first_not_of(' '));
+  EXPECT_EQ(messages().lastStatus(), "") << "the status line is cleared when the document ends";
+}
+
+// Many texts run onto a second page without splitting a unit; a line that
+// does not exist shows nothing; a cancel at an Esc check ends the report
+// after what was drawn.
+TEST_P(ViewerScreens, TheLineReportBreaksPagesAndStopsWhenCancelled) {
+  for (int t = 3; t <= 60; ++t)
+    road::insert(db(), road::Lint{"FCCRTA ", 60, 1, t, "TEXTO NUMERO " + std::to_string(t)});
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = "FCCRTA ";
+  int number = 60, line = 1;
+  PvMasInf(type, number, line);
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  auto p = pages(pdfText(capture_->documents()[0].pdf));
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NE(lineWith(p[1], "Fin del Reporte"), "");
+  EXPECT_EQ(lineWith(p[0], "Fin del Reporte"), "");
+  int texts = 0;
+  for (const auto& pg : p)
+    for (const auto& l : pg) texts += l.find("TEXTO NUMERO") != std::string::npos;
+  EXPECT_EQ(texts, 58) << "every text once, none split";
+
+  line = 9;
+  PvMasInf(type, number, line);
+  EXPECT_EQ(capture_->documents().size(), 1u) << "no line: no document is shown";
+
+  // Esc checks: after the reference, after the costs, then one per text.
+  line = 1;
+  messages().cancelAfter(4);
+  PvMasInf(type, number, line);
+  ASSERT_EQ(capture_->documents().size(), 2u);
+  auto cut = pages(pdfText(capture_->documents()[1].pdf));
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_NE(lineWith(cut[0], "TOMAR CADA 8 HORAS"), "");
+  EXPECT_NE(lineWith(cut[0], "TEXTO NUMERO 3"), "");
+  EXPECT_EQ(lineWith(cut[0], "TEXTO NUMERO 4"), "");
+  EXPECT_EQ(lineWith(cut[0], "Fin del Reporte"), "");
+}
+
+// Actions without their subsystem say so; with a link installed they call
+// it with the document; Ver XML reloads the header afterwards.
+TEST_P(ViewerScreens, ActionsReachTheirLinksOrSayTheyAreNotAvailable) {
+  std::string type = "FCCRTA ";
+  int number = 60;
+  std::vector<std::string> calls;
+  whenModal([&](QWidget* w) {
+    clickButton(w, QStringLiteral("Ver Vencimientos"));
+    clickButton(w, QStringLiteral("Ver XML"));
+    clickButton(w, QStringLiteral("Ver Adenda"));
+    clickButton(w, QStringLiteral("Ver Asociado"));
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    viewerLinks().WVerVenc = [&](const std::string& t, int n) { calls.push_back("WVerVenc " + t + std::to_string(n)); };
+    viewerLinks().WVerXML = [&](const std::string& t, int n) {
+      calls.push_back("WVerXML " + t + std::to_string(n));
+      run("UPDATE DOCUME SET DocuStatDG = ? WHERE DocuNro = ?", 2, n);
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    viewerLinks().RImpCFE = [&](const std::string& t, int n, int copies, const std::string& out) {
+      calls.push_back("RImpCFE " + t + std::to_string(n) + " " + std::to_string(copies) + " " + out);
+    };
+    road::insert(db(), road::Vdtipo{"FCCRT", "E-TICKET CREDITO", 111});
+    ASSERT_EQ(db().commit(), db::kOk);
+    clickButton(w, QStringLiteral("Ver Vencimientos"));
+    clickButton(w, QStringLiteral("Ver XML"));
+    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante Aceptado por DGI") << "reloaded after Ver XML";
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    key(w, Qt::Key_F8);  // no list: nothing moves, nothing breaks
+    key(w, Qt::Key_Escape);
+  });
+  WvVerCab(type, number);
+  // Without the catalogue row the type has no CFE code: the first copy went
+  // to the driver, which is not installed either.
+  EXPECT_EQ(exclaimed(), (std::vector<std::string>{kNotAvailableText, kNotAvailableText, kNotAvailableText,
+                                                   kNoAssociatedText, kNotAvailableText}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"WVerVenc FCCRTA 60", "WVerXML FCCRTA 60", "RImpCFE FCCRTA 60 1 SCR"}));
+}
+
+// A copy of a document that is not electronic goes through the driver that
+// may confirm it: not without the confirmation right of its type, and the
+// header shows the stored status after it.
+TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
+  road::Docume d;
+  d.DocuTip = "FCCR   ";
+  d.DocuNro = 70;
+  d.Nro_deudor = 1001;
+  d.DocuStatus = -1;
+  d.DocuTotal = d.DocuPend = Decimal(50);
+  road::insert(db(), d);
+  run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", kSalesConfirmMenu, 1, "FCCR");
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::vector<int> codes;
+  viewerLinks().PVPrint = [&](const std::string& t, int n, int code, int& status, const std::string& format) {
+    codes.push_back(code);
+    EXPECT_EQ(t, "FCCR   ");
+    EXPECT_EQ(format, "");
+    status = 0;
+    run("UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?", 0, t, n);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  std::string type = "FCCR   ";
+  int number = 70;
+  whenModal([&](QWidget* w) {
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible()) << "not an electronic type";
+    EXPECT_EQ(fieldText(w, "stat"), "-1");
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    EXPECT_TRUE(codes.empty()) << "refused: the driver is not called";
+    EXPECT_EQ(fieldText(w, "stat"), "-1");
+    run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (?, ?, ?)", kSalesConfirmMenu, 7, 1);
+    ASSERT_EQ(db().commit(), db::kOk);
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    EXPECT_EQ(codes, std::vector<int>{5});
+    EXPECT_EQ(fieldText(w, "stat"), "0") << "the header is read again after printing";
+    // Now confirmed, a copy needs no right any more.
+    run("DELETE FROM RIGHTS");
+    ASSERT_EQ(db().commit(), db::kOk);
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    EXPECT_EQ(codes, (std::vector<int>{5, 5}));
+    // An invoice on an export folder goes with code 4, which may confirm.
+    run("UPDATE DOCUME SET CarpTipo = ? WHERE DocuNro = ?", "CEXP", 70);
+    ASSERT_EQ(db().commit(), db::kOk);
+    key(w, Qt::Key_F5);
+    clickButton(w, QStringLiteral("Imprimir Copia"));
+    EXPECT_EQ(codes, (std::vector<int>{5, 5})) << "code 4 needs the right";
+    key(w, Qt::Key_Escape);
+  });
+  WvVerCab(type, number);
+  EXPECT_EQ(exclaimed(), std::vector<std::string>(2, "El Usuario no Tiene Permiso para Confirmar este Comprobante"));
+}
+
+NAX_DB_TEST_SUITE(ViewerScreens);
+
+}  // namespace

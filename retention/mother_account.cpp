@@ -1,0 +1,57 @@
+#include "retention/mother_account.h"
+
+#include "platform/db/connection.h"
+
+namespace nax::retention {
+
+void PTabCli(const std::string& taxNumber, const std::string& mode, std::vector<AccountRow>& list, int& count) {
+  list.clear();
+  count = 0;
+  auto& st = db::Default().stmt(
+      "PTabCli:1",
+      "SELECT D.Nro_deudor, D.DeudSusp, D.HabiCod, H.HabiTipo, H.AreaCod FROM DEUDOR D "
+      "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Ruc_deudor = ? ORDER BY D.Nro_deudor");
+  for (int rc = st.exec(taxNumber); rc == db::kOk; rc = st.next()) {
+    const std::string status = st.s(1);
+    const bool active = status.empty() || status == "A";
+    if (!(active || mode == "S")) continue;
+    if (mode == "V" && st.s(3) != "1") continue;
+    list.push_back({static_cast<int>(st.i(0)), static_cast<int>(st.i(4)), static_cast<int>(st.i(2))});
+    ++count;
+  }
+  st.close();
+}
+
+void PCuentaMadre(int account, int& mother) {
+  mother = 0;
+  auto& own = db::Default().stmt("PCuentaMadre:1",
+                                 "SELECT D.HabiCod, H.HabiTipo, D.Ruc_deudor FROM DEUDOR D "
+                                 "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
+  if (own.exec(account) != db::kOk) return;
+  const int habilitation = static_cast<int>(own.i(0));
+  const std::string kind = own.s(1);
+  const std::string taxNumber = own.s(2);
+  if (kind == "1") return;
+
+  std::vector<AccountRow> accounts;
+  int count = 0;
+  PTabCli(taxNumber, "S", accounts, count);
+
+  int motherHabilitation = 0;
+  auto& links = db::Default().stmt(
+      "PCuentaMadre:2",
+      "SELECT HabiSino FROM HABISIN WHERE HabiCod = ? AND SinoTipo = ? ORDER BY HabiSino");
+  if (links.exec(habilitation, "C") == db::kOk) motherHabilitation = static_cast<int>(links.i(0));
+  links.close();
+
+  auto& kindOf = db::Default().stmt("PCuentaMadre:3",
+                                    "SELECT D.HabiCod, H.HabiTipo FROM DEUDOR D "
+                                    "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
+  for (const AccountRow& row : accounts) {
+    if (row.habilitation != motherHabilitation) continue;  // its habilitation cannot be the mother's
+    if (kindOf.exec(row.account) == db::kOk && kindOf.i(0) == motherHabilitation && kindOf.s(1) == "1")
+      mother = row.account;
+  }
+}
+
+}  // namespace nax::retention

@@ -214,6 +214,10 @@ class Connection {
   bool inTransaction() const { return inTransaction_; }
   // Closes the connection; statements are released.
   void close();
+  // Waits for locks instead of failing at once: the admin tool's schema
+  // runs, whose DDL meets the catalogue locks of other sessions. Programs
+  // keep the default, never waiting.
+  virtual void waitForLocks(bool wait) = 0;
   bool isOpen() const { return open_; }
 
   // How many statements were prepared on the engine, for tests and

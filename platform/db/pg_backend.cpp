@@ -97,7 +97,8 @@ std::string toText(const Value& v, bool& null) {
 
 class PgConnection : public Connection {
  public:
-  explicit PgConnection(PGconn* c) : Connection(Engine::PostgreSQL), c_(c) {}
+  PgConnection(PGconn* c, int lockTimeoutMs)
+      : Connection(Engine::PostgreSQL), c_(c), lockTimeoutMs_(lockTimeoutMs) {}
   ~PgConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
@@ -230,6 +231,11 @@ class PgConnection : public Connection {
 
   int runBegin(std::string& message) override { return runDirect("BEGIN", message); }
 
+  void waitForLocks(bool wait) override {
+    std::string sql = wait ? "SET lock_timeout = 0" : "SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'";
+    Res r(PQexec(c_, sql.c_str()));
+  }
+
   void runRollback() override { Res r(PQexec(c_, "ROLLBACK")); }
 
   void runClose() override {
@@ -267,6 +273,7 @@ class PgConnection : public Connection {
   }
 
   PGconn* c_;
+  int lockTimeoutMs_;
   int names_ = 0;
 };
 
@@ -302,7 +309,8 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
     PQfinish(c);
     throw ConnectError("cannot connect to the database server: " + msg);
   }
-  std::string setup = "SET lock_timeout = '" + std::to_string(o.lockTimeoutMs > 0 ? o.lockTimeoutMs : 1) +
+  const int lockTimeout = o.lockTimeoutMs > 0 ? o.lockTimeoutMs : 1;
+  std::string setup = "SET lock_timeout = '" + std::to_string(lockTimeout) +
                       "ms'; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD';"
                       " SET client_min_messages = 'warning'; SET standard_conforming_strings = on";
   PGresult* r = PQexec(c, setup.c_str());
@@ -324,7 +332,7 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
       throw ConnectError("cannot set up the database session: " + why);
     }
   }
-  return std::make_unique<PgConnection>(c);
+  return std::make_unique<PgConnection>(c, lockTimeout);
 }
 
 }  // namespace nax::db

@@ -36,8 +36,20 @@ std::vector<std::string> splitStatements(const std::string& sql) {
   return out;
 }
 
+namespace {
+
+// DDL takes catalogue locks that other sessions may hold for a moment.
+struct LockWait {
+  explicit LockWait(Connection& c) : db(c) { db.waitForLocks(true); }
+  ~LockWait() { db.waitForLocks(false); }
+  Connection& db;
+};
+
+}  // namespace
+
 std::vector<std::string> applySchema(Connection& db, const std::vector<SchemaFile>& files,
                                      const std::function<void(const std::string&)>& progress) {
+  LockWait wait(db);
   std::string msg;
   if (db.runDirect("CREATE TABLE IF NOT EXISTS NAXSCHEM (SchFile CHAR(60) NOT NULL PRIMARY KEY, "
                    "SchFecha CHAR(19))",

@@ -208,6 +208,8 @@ class SqliteConnection : public Connection {
     return kOk;
   }
 
+  void waitForLocks(bool wait) override { sqlite3_busy_timeout(db_, wait ? 60000 : 0); }
+
   int runBegin(std::string& message) override {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

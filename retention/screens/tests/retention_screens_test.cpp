@@ -22,6 +22,7 @@
 #include "retention/instalment_list.h"
 #include "retention/screen_hooks.h"
 #include "retention/screens/retention_screens.h"
+#include "terminal/screens/terminal_screens.h"
 #include "terminal/testing/road_fixtures.h"
 
 namespace nax::retention::screens {
@@ -480,6 +481,41 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
   EXPECT_NE(text.find("Retenciones a Descontar en el Presupuesto"), std::string::npos) << text;
   EXPECT_NE(text.find("FCCR"), std::string::npos) << text;
   EXPECT_NE(text.find("Fin del Reporte RRetPrev"), std::string::npos) << text;
+}
+
+// F8 on the credit screen of a demo member, with the report installed as
+// the program installs it: the "Retención Prevista" of the member's real
+// instalments goes to the printer (here captured as a PDF).
+TEST_P(RetentionScreens, CreditScreenPrintsTheProjectedRetentionOfADemoMember) {
+  demo::Context ctx{db()};
+  ctx.members = 12;
+  ctx.today = Clock::today();
+  demo::runAll(ctx, demo::registered_steps());
+  int account = 1001;  // PEREZ, MARIA: debts of every kind, her latest run sent
+  setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
+    amount = Decimal(0);
+    return false;
+  }});
+  nax::terminal::screens::setRetentionReport(RRetPrev);
+  whenModal([&](QWidget* w) {
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_Escape);
+  });
+  nax::terminal::screens::WSocCred(account);
+  nax::terminal::screens::setRetentionReport({});
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_EQ(capture_->documents()[0].output, print::Output::Printer);
+  const std::string text = pdfText(lastPdf());
+  const auto ls = lines(text);
+  EXPECT_GE(lineWith(ls, {"Cuenta", "1,001", "PEREZ, MARIA"}), 0) << text;
+  const int title = lineWith(ls, {"Retenciones a Descontar en el Presupuesto"});
+  ASSERT_GE(title, 0) << text;
+  // At least one instalment of a real document, with its reference k/n.
+  int rows = 0;
+  for (size_t i = static_cast<size_t>(title) + 2; i < ls.size(); ++i)
+    if (ls[i].find("FCC") != std::string::npos && ls[i].find('/') != std::string::npos) ++rows;
+  EXPECT_GT(rows, 0) << text;
+  EXPECT_GE(lineWith(ls, {"Fin del Reporte RRetPrev Retención Prevista"}), 0) << text;
 }
 
 NAX_DB_TEST_SUITE(RetentionScreens);

@@ -54,12 +54,7 @@ TestDatabase::TestDatabase(db::Engine engine, bool withSchema) : engine_(engine)
     options_.url = "pg:" + server + " options='-c search_path=" + schema_ + "'";
   }
   if (withSchema) {
-    // Other tests create and drop their schemas on the same server at the
-    // same moment: the schema run waits for the catalogue instead of failing
-    // at the short lock timeout of the program's connections.
-    db::ConnectOptions patient = options_;
-    patient.lockTimeoutMs = 30000;
-    auto c = db::Connection::open(patient);
+    auto c = connect();
     applyProgramSchema(*c);
   }
 }

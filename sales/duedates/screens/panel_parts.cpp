@@ -2,9 +2,14 @@
 
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "paydocs/screens/paydocs_screens.h"
+#include "retention/instalment_reference.h"
+#include "sales/duedates/credit_reference.h"
 
 namespace nax::duedates::screens {
 namespace {
@@ -55,11 +60,21 @@ void StatusLine::clear() {
   messages().status("");
 }
 
-void openPaymentDocuments(const std::string&, std::string&, int) {
-  // The payment-document browser is not part of this program yet.
-  messages().exclaim(kNotAvailableText);
+void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account) {
+  paydocs::PverDoc2015(voucherType, voucherNumber, account);
 }
 
-bool instalmentReferenceText(const InstalmentKey&, int, std::string&) { return false; }
+std::string instalmentReferenceText(const InstalmentKey& key, int profile) {
+  // Credit-side documents are referenced by the due dates' own count.
+  if (!retention::creditReferenceInstalled()) retention::setCreditReference(PVCuota2);
+  std::string reference;
+  retention::PVCuota(key.docuTip, key.docuNro, key.docuAsoTip, key.docuAsoNro, profile, key.vencTipo, key.docuFchVto,
+                     reference);
+  int number = 0;
+  retention::PNrodeCuota(key.docuTip, key.docuNro, key.docuFchVto, key.vencTipo, number);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%3d", number);
+  return reference + buf;
+}
 
 }  // namespace nax::duedates::screens

@@ -42,8 +42,8 @@ class StatusLine {
 // characters, account).
 void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account);
 
-// The reference of an instalment ("2/6") and its number, for the debug
-// action; false when the reference routines are not part of this program.
-bool instalmentReferenceText(const InstalmentKey& key, int profile, std::string& text);
+// The reference of an instalment ("2/6") followed by its number
+// right-aligned in three places ("2/6  2"), for the debug action.
+std::string instalmentReferenceText(const InstalmentKey& key, int profile);
 
 }  // namespace nax::duedates::screens

@@ -202,9 +202,7 @@ class WVerVencForm : public Panel {
     InstalmentKey k = r ? r->key : InstalmentKey{docuTip_, docuNro_, {}, "", 0, ""};
     k.docuTip = docuTip_;
     k.docuNro = docuNro_;
-    std::string text;
-    if (!instalmentReferenceText(k, r ? r->profile : 0, text)) text = kNotAvailableText;
-    messages().exclaim(text);
+    messages().exclaim(instalmentReferenceText(k, r ? r->profile : 0));
   }
 
   // The document's summary is not part of this program.

@@ -152,6 +152,46 @@ TEST_P(DueDateScreens, InstalmentRemovedMeanwhileIsTold) {
   EXPECT_EQ(sums(sale.key).amount, Decimal(200));
 }
 
+// debug tells the current instalment's reference and number; visualizar
+// opens the papers of the payment on the current row, and nothing for a
+// row without papers.
+TEST_P(DueDateScreens, DebugAndVisualizar) {
+  entitled(3);
+  road::DocKey pay = road::payInstalments(db(), sale, Decimal(100), Date::ymd(2024, 1, 31));
+  road::payWithPaper(db(), pay, account, {.amount = Decimal(100), .drawn = Date::ymd(2024, 1, 31)});
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = sale.key.type;
+  int number = sale.key.number;
+  whenModal([&](QWidget* w) {
+    Grid* g = gridOf(w);
+    ASSERT_EQ(g->rowCount(), 4);
+    key(w, Qt::Key_Home, Qt::ControlModifier);
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_F12);
+    EXPECT_EQ(messages().texts("exclaim").back(), "2/3  2");
+
+    QPushButton* view = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->toolTip() == QStringLiteral("visualizar")) view = b;
+    ASSERT_NE(view, nullptr);
+    key(w, Qt::Key_Home, Qt::ControlModifier);
+    view->click();  // the invoice's own row: no papers, nothing opens
+    key(w, Qt::Key_F8);
+    ASSERT_EQ(g->text(g->currentRow(), 2), "PAGO");
+    bool opened = false;
+    whenModal([&](QWidget* papers) {
+      opened = true;
+      EXPECT_EQ(papers->objectName(), QStringLiteral("WVerDoc2"));
+      key(papers, Qt::Key_Escape);
+    });
+    view->click();
+    EXPECT_TRUE(opened);
+    key(w, Qt::Key_Escape);
+  });
+  WVerVenc(type, number);
+}
+
 // A user without the panels' right finds Modificar disabled and Enter
 // refused; one who holds it but not the dialog's right sees the dialog's
 // refusal and nothing opens. The summary is not part of the program.

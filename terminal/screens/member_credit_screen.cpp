@@ -13,6 +13,7 @@
 #include "platform/screens/application.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
+#include "retention/screens/retention_screens.h"
 #include "terminal/member_credit.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_screens.h"
@@ -153,12 +154,14 @@ class WSocCredForm : public Panel {
     next_->setValue(closings_.next);
   }
 
+  // The projected retention straight to the printer, dated at the end of
+  // the month before the previous closing.
   void print(bool fromButton) {
     const Date base = retentionReportDate(account_, Clock::today());
     if (RetentionReport& report = retentionReport())
       report(account_, base, "N", "N", "PRN");
     else
-      messages().exclaim(kNotAvailable);
+      retention::screens::RRetPrev(account_, base, "N", "N", "PRN");
     if (fromButton) load();
   }
 

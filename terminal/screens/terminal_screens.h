@@ -27,15 +27,11 @@ void WVRKCredCl(int& account);
 
 // The projected retention report ("Retención Prevista") the credit screen
 // prints: account, base date, scheduled and negotiable sections ("S"/"N")
-// and the output ("PRN"). The retention side installs it; until then the
-// print action says the function is not available.
+// and the output ("PRN"). Without one installed the screen prints the
+// retention's own RRetPrev; a test or another program may put its own.
 using RetentionReport = std::function<void(int account, const Date& baseDate, const std::string& scheduled,
                                            const std::string& negotiable, const std::string& output)>;
 void setRetentionReport(RetentionReport report);
-
-// What a screen says when an action leads to a part the program does not
-// have.
-inline constexpr const char* kNotAvailable = "Función no disponible en esta versión";
 
 // The status line's note of an empty grid, set or cleared after each load.
 inline constexpr const char* kNoRows = "No hay registros que cumplan la condición";

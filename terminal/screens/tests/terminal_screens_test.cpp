@@ -93,6 +93,13 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
   const CreditClosings closings = creditClosings(account_, Clock::today());
   int sigue = 1;
   bool listed = false, credited = false, flowed = false;
+  // F8 prints the projected retention of the account, straight to the
+  // printer, dated at the month end before the previous closing.
+  std::vector<std::string> printed;
+  setRetentionReport([&](int account, const Date& base, const std::string& scheduled,
+                         const std::string& negotiable, const std::string& output) {
+    printed.push_back(std::to_string(account) + " " + base.dmy() + " " + scheduled + negotiable + " " + output);
+  });
   whenModal([&](QWidget* query) {
     typeIdentity(query, identity_);
     auto* grid = query->findChild<Grid*>();
@@ -143,7 +150,6 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
       key(w, Qt::Key_F9);
       EXPECT_TRUE(messages().saw("El usuario no tiene permiso"));
       key(w, Qt::Key_F8);
-      EXPECT_TRUE(messages().saw(kNotAvailable));
       key(w, Qt::Key_Escape);
     });
     key(grid, Qt::Key_Return);
@@ -151,6 +157,9 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
     key(query, Qt::Key_F12);
   });
   WTesmira(sigue);
+  setRetentionReport({});
+  EXPECT_EQ(printed, std::vector<std::string>{std::to_string(account_) + " " +
+                                              retentionReportDate(account_, Clock::today()).dmy() + " NN PRN"});
   EXPECT_TRUE(listed);
   EXPECT_TRUE(credited);
   EXPECT_TRUE(flowed);

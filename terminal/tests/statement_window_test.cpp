@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
+#include "retention/closing_pattern.h"
 #include "terminal/statement_window.h"
 #include "terminal/testing/road_fixtures.h"
 
@@ -123,6 +124,20 @@ TEST_P(StatementWindowDb, DebitCountsClosingCalendarInstalmentsByThePattern) {
   EXPECT_EQ(debit, n("1110"));
   EXPECT_EQ(askedCode_, road::closingCodeOf(db(), habi_));
   EXPECT_EQ(asked_, d(31, 5, 2024));  // issued after the closing day: one month more
+}
+
+// With the retention's own pattern loader on stored pattern lines: a line
+// "0" 0 to "R" 0 reaches back to 2000, so only the retention month counts.
+TEST_P(StatementWindowDb, DebitWithTheStoredClosingPattern) {
+  road::addPatternLine(db(), habi_, {.kind = "X", .mask = "??R", .fromMode = "0", .toMode = "R"});
+  doc("FCCRTA ", 9, d(25, 3, 2024));
+  row("FCCRTA ", 9, d(20, 3, 2024), "1", "0", 8);
+  row("FCCRTA ", 9, d(10, 4, 2024), "100", "0", 8);
+  row("FCCRTA ", 9, d(10, 5, 2024), "1000", "0", 8);
+  db().commit();
+  Decimal debit;
+  PWinDebe("FCCRTA ", 9, debit, retention::PcieInfo);
+  EXPECT_EQ(debit, n("100"));
 }
 
 // Ordinary site: the window ends the day after a month from the issue

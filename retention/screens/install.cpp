@@ -8,11 +8,13 @@
 #include <QSysInfo>
 
 #include "platform/core/session.h"
+#include "retention/closing_pattern.h"
 #include "retention/instalment_reference.h"
 #include "retention/screen_hooks.h"
 #include "retention/screens/print_common.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/credit_reference.h"
+#include "terminal/statement_window.h"
 
 namespace nax::retention::screens {
 namespace {
@@ -62,6 +64,7 @@ void installRetentionScreens() {
   if (!hooks.confirmWindow) hooks.confirmWindow = confirmationWindow;
   setScreenHooks(std::move(hooks));
   if (!creditReferenceInstalled()) setCreditReference(duedates::PVCuota2);
+  if (!terminal::closingPatternLoader()) terminal::setClosingPatternLoader(PcieInfo);
 }
 
 }  // namespace nax::retention::screens

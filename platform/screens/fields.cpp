@@ -1,5 +1,6 @@
 #include "platform/screens/fields.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
@@ -39,14 +40,20 @@ void ValueField::setPicture(const Picture& p) {
 
 EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
 
+bool EntryField::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier && valid_ && !valid_()) return true;
+  }
+  return QLineEdit::event(e);
+}
+
 void EntryField::keyPressEvent(QKeyEvent* e) {
   int k = e->key();
-  if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) && e->modifiers() == Qt::NoModifier) {
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
     if (valid_ && !valid_()) return;
-    if (k != Qt::Key_Tab) {
-      focusNextChild();
-      return;
-    }
+    focusNextChild();
+    return;
   }
   QLineEdit::keyPressEvent(e);
 }

@@ -43,6 +43,9 @@ class EntryField : public QLineEdit {
   void onValid(std::function<bool()> check) { valid_ = std::move(check); }
 
  protected:
+  // Tab moves the focus before a widget sees the key, so the check runs
+  // here, ahead of the focus chain.
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

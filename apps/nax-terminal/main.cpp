@@ -1,5 +1,10 @@
 // nax-terminal: the self-query terminal. Its start-up, terminal loop and
-// shutdown live in the terminal's screens library.
+// shutdown live in the terminal's screens library; the program first
+// installs the links between the panels of the road.
+#include "apps/program/program_links.h"
 #include "terminal/screens/startup.h"
 
-int main(int argc, char** argv) { return nax::terminal::screens::UTesm_Main(argc, argv); }
+int main(int argc, char** argv) {
+  nax::program::installProgramLinks();
+  return nax::terminal::screens::UTesm_Main(argc, argv);
+}

@@ -1,0 +1,48 @@
+#include "apps/program/program_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/station_context.h"
+#include "platform/screens/application.h"
+
+namespace nax::program {
+
+ProgramSession::ProgramSession(int& argc, char** argv, std::string area)
+    : app_(argc, argv), area_(std::move(area)) {
+  screens::setUpApplication(app_);
+  session_.settings = Settings::fromWorkingFolder();
+  session_.messages = &messages_;
+  // An engine error that ends the program has been shown and the
+  // connection closed by then.
+  session_.onFatal = [](const std::string&) {
+    std::fflush(nullptr);
+    std::_Exit(1);
+  };
+  setSession(&session_);
+  screens::setCompanyNameProvider([] {
+    std::string name;
+    common::PGetNemp(name);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+  });
+}
+
+ProgramSession::~ProgramSession() {
+  if (conn_) conn_->close();
+  session_.connection = nullptr;
+  setSession(nullptr);
+}
+
+bool ProgramSession::connect() {
+  try {
+    conn_ = db::Connection::open(db::optionsFromSettings());
+  } catch (const std::exception& e) {
+    messages_.error(area_, std::string("No se pudo conectar a la base de datos: ") + e.what());
+    return false;
+  }
+  session_.connection = conn_.get();
+  return true;
+}
+
+}  // namespace nax::program

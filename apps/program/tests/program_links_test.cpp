@@ -1,0 +1,96 @@
+// What the programs install at start joins the road's panels: a member's
+// retention review lists the instalments of the run, and the sales header
+// opens its document's due dates.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "apps/program/program_links.h"
+#include "apps/program/retention_review.h"
+#include "common/fixed_text.h"
+#include "platform/db/demo.h"
+#include "platform/screens/grid.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+#include "sales/viewer/screens/viewer_screens.h"
+
+namespace nax::program {
+namespace {
+
+using screens::Grid;
+using namespace screens::testing;
+
+class ProgramLinks : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The station's clock stands on the demo's reference date: the run's
+    // rate is checked against the dollar of that day.
+    DateTime now;
+    now.date = Date::ymd(2025, 3, 10);
+    now.hour = 10;
+    Clock::setFixed(now);
+    demo::Context ctx{db()};
+    ctx.members = 20;
+    ctx.today = now.date;
+    demo::runAll(ctx, demo::registered_steps());
+    ASSERT_EQ(db().commit(), db::kOk);
+    installProgramLinks();
+  }
+};
+
+// The next run has no rate yet: the review asks it first, then lists the
+// member's instalments that the run would take.
+TEST_P(ProgramLinks, TheRetentionReviewListsTheMembersInstalments) {
+  int rows = -1;
+  std::string title;
+  auto view = [&](QWidget* w) {
+    title = w->windowTitle().toStdString();
+    if (auto* grid = w->findChild<Grid*>(QStringLiteral("grid"))) rows = grid->rowCount();
+    saveScreenshot(w, "retention_review_1001");
+    key(w, Qt::Key_Escape);
+  };
+  whenModal([&](QWidget* prompt) {
+    auto* amount = prompt->findChild<QLineEdit*>(QStringLiteral("amount"));
+    ASSERT_NE(amount, nullptr) << "the rate of the run is asked first";
+    whenModal(view);
+    amount->setFocus();
+    amount->selectAll();
+    typeText(prompt, QStringLiteral("41"));
+    key(prompt, Qt::Key_Return);
+  });
+  ASSERT_TRUE(reviewMemberRetention(1001, Date::ymd(2025, 3, 31)));
+  EXPECT_EQ(title, "Ver Retención Prevista");
+  EXPECT_GT(rows, 0);
+  EXPECT_FALSE(reviewMemberRetention(999999, Date()));
+}
+
+TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
+  auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
+                                   "ORDER BY DocuNro LIMIT 1");
+  ASSERT_EQ(q.exec(1001, "FC%"), db::kOk);
+  std::string type = common::fixedWidth(q.s(0), 7);
+  int number = static_cast<int>(q.i(1));
+  q.close();
+
+  std::string opened;
+  whenModal([&](QWidget* header) {
+    whenModal([&](QWidget* dueDates) {
+      opened = dueDates->windowTitle().toStdString();
+      key(dueDates, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(clickButton(header, QStringLiteral("Ver Vencimientos")));
+    key(header, Qt::Key_Escape);
+  });
+  sales_viewer::WvVerCab(type, number);
+  EXPECT_EQ(opened, "Ver Vencimientos");
+  EXPECT_TRUE(messages().texts("exclaim").empty());
+}
+
+NAX_DB_TEST_SUITE(ProgramLinks);
+
+}  // namespace
+}  // namespace nax::program

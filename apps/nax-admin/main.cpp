@@ -3,6 +3,11 @@
 //
 //   nax-admin init --db URL
 //   nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]
+//   nax-admin logon --db URL --station NAME --user N
+//
+// "logon" stands in for the log-on program of the stations: it puts a user
+// on a station's row, as the demo's terminal station needs after every
+// close of the terminal logged it out.
 //
 // URL: "sqlite:FILE" or a PostgreSQL address ("postgresql://host/db" or
 // "pg:host=... dbname=..."); without --db, the "db" setting (nax.conf or
@@ -15,12 +20,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
 #include "platform/db/schema.h"
+#include "terminal/station_row.h"
 
 namespace {
 
 int usage() {
   std::cerr << "usage: nax-admin init --db URL\n"
-               "       nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]\n";
+               "       nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]\n"
+               "       nax-admin logon --db URL --station NAME --user N\n";
   return 2;
 }
 
@@ -36,6 +43,7 @@ int main(int argc, char** argv) {
   nax::setSession(&session);
 
   int members = 200;
+  int user = -1;
   nax::Date today = nax::Clock::today();
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
@@ -57,6 +65,22 @@ int main(int argc, char** argv) {
         return 2;
       }
       members = static_cast<int>(n);
+    } else if (a == "--station") {
+      std::string v = value();
+      if (v.empty() || v.size() > 10) {
+        std::cerr << "nax-admin: --station takes a name of 1 to 10 characters\n";
+        return 2;
+      }
+      session.settings.set("station", v);
+    } else if (a == "--user") {
+      std::string v = value();
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > 999) {
+        std::cerr << "nax-admin: --user takes a user code from 1 to 999\n";
+        return 2;
+      }
+      user = static_cast<int>(n);
     } else if (a == "--today") {
       auto d = nax::Date::fromIso(value());
       if (!d || d->empty()) {
@@ -68,11 +92,17 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (command != "init" && command != "demo") return usage();
+  if (command != "init" && command != "demo" && command != "logon") return usage();
+  if (command == "logon" && (user < 0 || !session.settings.find("station"))) return usage();
 
   try {
     auto conn = nax::db::Connection::open(nax::db::optionsFromSettings());
     session.connection = conn.get();
+    if (command == "logon") {
+      nax::terminal::PLogin(user);
+      conn->close();
+      return 0;
+    }
     auto applied = nax::db::applySchema(*conn, nax::db::registered_schema(),
                                         [](const std::string& f) { std::cout << "schema " << f << "\n"; });
     std::cout << applied.size() << " schema files applied\n";

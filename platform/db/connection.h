@@ -208,8 +208,10 @@ class Connection {
   // Opens a transaction ahead of its first write (the admin tool's schema
   // runs, which write DDL through execDirect).
   int begin();
-  // Drops everything pending. Business objects never roll back; the admin
-  // tool does when a schema file fails halfway.
+  // Drops everything pending on the connection, the caller's work too.
+  // Objects commit rather than roll back; this is for work that must not be
+  // left half done: a schema file that fails halfway, a rewrite of money
+  // rows whose second write failed after the first.
   void rollback();
   bool inTransaction() const { return inTransaction_; }
   // Closes the connection; statements are released.

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "kernel/text.h"
+
 namespace nax {
 namespace {
 
@@ -15,11 +17,6 @@ const char* const kHundreds[] = {"", "ciento ", "doscientos ", "trescientos ", "
 const char* const kTens[] = {"", "", "", "treinta ", "cuarenta ", "cincuenta ", "sesenta ", "setenta ", "ochenta ", "noventa "};
 const char* const kTeens[] = {"", "once ", "doce ", "trece ", "catorce ", "quince ", "dieciseis ", "diecisiete ", "dieciocho ", "diecinueve "};
 const char* const kUnits[] = {"", "", "dos ", "tres ", "cuatro ", "cinco ", "seis ", "siete ", "ocho ", "nueve "};
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string words(const Decimal& numero, Variant v) {
   // Whole cents first: an amount of more than two decimals never shows a
@@ -32,7 +29,7 @@ std::string words(const Decimal& numero, Variant v) {
   digits = digits.substr(digits.size() - 15);
   auto group = [&](int g) { return digits.substr(static_cast<size_t>((5 - g) * 3), 3); };
   bool upperCase = v == Variant::Upper;
-  auto w = [&](const char* s) { return upperCase ? upper(s) : std::string(s); };
+  auto w = [&](const char* s) { return upperCase ? toUpper(s) : std::string(s); };
   const std::string million = v == Variant::Upper ? "MILLON, " : (v == Variant::Accented ? "mill\xA2n, " : "millon, ");
   const std::string billion = v == Variant::Upper ? "BILLON, " : (v == Variant::Accented ? "bill\xA2n, " : "billon, ");
   const std::string millions = upperCase ? "MILLONES, " : "millones, ";

@@ -9,29 +9,11 @@
 #include "kernel/dates_files.h"
 #include "kernel/number_format.h"
 #include "kernel/process.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 
 namespace nax {
 namespace {
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
-std::string trimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The settings variables, "naxini" + key; names ignore case.
 std::mutex localsMutex;
@@ -150,10 +132,10 @@ bool agregarPeriodo(DiasEnPeriodo& contador, const Date& desde, const Date& hast
 long long diasPeriodo(const DiasEnPeriodo& contador) { return contador.getDias(); }
 
 bool setLocals(const std::string& clave, const Value& valor) {
-  std::string k = upper(trim(clave));
+  std::string k = toUpper(trimSpace(clave));
   if (!validKey(k)) return false;
   std::lock_guard<std::mutex> g(localsMutex);
-  locals()[k] = valor.isText() ? Value(upper(valor.text())) : valor;
+  locals()[k] = valor.isText() ? Value(toUpper(valor.text())) : valor;
   return true;
 }
 
@@ -165,8 +147,8 @@ bool loadLocals(const std::string& archivo) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     size_t eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    std::string key = trim(line.substr(0, eq));
-    std::string value = trim(line.substr(eq + 1));
+    std::string key = trimSpace(line.substr(0, eq));
+    std::string value = trimSpace(line.substr(eq + 1));
     if (!key.empty()) setLocals(key, Value(value));  // an unusable key is skipped
   }
   return true;
@@ -174,7 +156,7 @@ bool loadLocals(const std::string& archivo) {
 
 Value getLocals(const std::string& clave) {
   std::lock_guard<std::mutex> g(localsMutex);
-  auto it = locals().find(upper(trim(clave)));
+  auto it = locals().find(toUpper(trimSpace(clave)));
   return it == locals().end() ? Value("") : it->second;
 }
 

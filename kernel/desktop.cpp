@@ -14,6 +14,7 @@
 #include "kernel/dates_files.h"
 #include "kernel/export_cursor.h"
 #include "kernel/process.h"
+#include "kernel/text.h"
 #include "kernel/text_codec.h"
 #include "platform/core/session.h"
 
@@ -40,20 +41,6 @@ FileChooser& chooser() {
 ReportOutput& reportOutput() {
   static ReportOutput r;
   return r;
-}
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 bool fileExists(const std::string& p) {
@@ -111,7 +98,7 @@ std::vector<std::vector<std::string>> readTabbed(const std::string& text) {
 
 // A cell as the spreadsheet reads it: a number, a date, a date-time or text.
 Value cellValue(const std::string& raw) {
-  std::string t = trim(raw);
+  std::string t = trimSpace(raw);
   if (t.empty()) return std::string();
   if (auto d = Decimal::parse(t); d && t.find_first_of("0123456789") != std::string::npos) return *d;
   if (t.size() > 10 && t[10] == ' ') {
@@ -159,7 +146,7 @@ bool fromexcel(const std::string& ruta) {
   const auto& heads = rows.empty() ? none : rows[0];
   const auto& second = rows.size() > 1 ? rows[1] : none;
   for (size_t c = 0; c < heads.size() && c < 256; ++c) {
-    if (trim(heads[c]).empty()) continue;
+    if (trimSpace(heads[c]).empty()) continue;
     std::string name = xvalatt(heads[c]).substr(0, 10);
     Value v = c < second.size() ? cellValue(second[c]) : Value(std::string());
     if (v.isNumber()) {
@@ -194,14 +181,14 @@ bool fromexcel(const std::string& ruta) {
 }
 
 Value xcast(const Value& v, const std::string& tipo) {
-  std::string t = upper(trim(tipo));
+  std::string t = toUpper(trimSpace(tipo));
   char to = t.empty() ? ' ' : t[0];
   char from = v.type();
   if (from == to) return v;
   if (from == 'D' && to == 'C') return v.date().empty() ? std::string() : v.date().dmy();
   if (from == 'C' && to == 'D') return Date::parseDmy(v.text()).value_or(Date());
   if (from == 'N' && to == 'C') return v.number().round(0).str();
-  if (from == 'C' && to == 'N') return Decimal::parse(trim(v.text())).value_or(Decimal());
+  if (from == 'C' && to == 'N') return Decimal::parse(trimSpace(v.text())).value_or(Decimal());
   if (from == 'D' && to == 'T') {
     DateTime dt;
     dt.date = v.date();
@@ -210,7 +197,7 @@ Value xcast(const Value& v, const std::string& tipo) {
   if (from == 'T' && to == 'D') return v.dateTime().date;
   if (from == 'C' && to == 'T') {
     DateTime dt;
-    std::string s = trim(v.text());
+    std::string s = trimSpace(v.text());
     if (auto d = Date::parseDmy(s.substr(0, std::min<size_t>(10, s.size())))) dt.date = *d;
     int h = 0, m = 0, sec = 0;
     if (s.size() > 11 && std::sscanf(s.c_str() + 11, "%d:%d:%d", &h, &m, &sec) >= 2) {
@@ -232,8 +219,8 @@ Value xcast(const Value& v, const std::string& tipo) {
 }
 
 bool ChkParms(std::string& ruta) {
-  std::string p = trim(ruta);
-  if (p.size() < 4 || lower(p.substr(p.size() - 4)) != ".rtf") return false;
+  std::string p = trimSpace(ruta);
+  if (p.size() < 4 || toLower(p.substr(p.size() - 4)) != ".rtf") return false;
   if (p.find('/') == std::string::npos) {
     p = absolutePath(p);
     ruta = p;
@@ -243,7 +230,7 @@ bool ChkParms(std::string& ruta) {
 
 std::string xrtf2pdf(const std::string& ruta) {
   // Paths keep their case: file names here are case-sensitive.
-  std::string p = trim(ruta);
+  std::string p = trimSpace(ruta);
   if (!ChkParms(p)) return "";
   std::string dir = getTempDir();
   if (dir.empty()) return "";
@@ -273,8 +260,8 @@ int xrun(const std::string& comando) { return xrun(splitCommandLine(comando)); }
 
 bool outputfile(const std::string& nombre, const std::string& formato) {
   ReportOutput& o = reportOutput();
-  o.name = trim(nombre).empty() ? "dummy" : trim(nombre);
-  o.format = upper(trim(formato)) == "RTF" ? 1 : 0;
+  o.name = trimSpace(nombre).empty() ? "dummy" : trimSpace(nombre);
+  o.format = toUpper(trimSpace(formato)) == "RTF" ? 1 : 0;
   return true;
 }
 
@@ -310,8 +297,8 @@ bool regionalSettings(std::string& decimal, std::string& miles) {
 int xSelect() { return cursorOpen() ? 1 : 0; }
 
 std::string xgetFullName(const std::string& nombre, const std::string& extension) {
-  std::string n = upper(trim(nombre));
-  std::string e = "." + upper(trim(extension));
+  std::string n = toUpper(trimSpace(nombre));
+  std::string e = "." + toUpper(trimSpace(extension));
   if (n.size() > 3 && n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0) return n;
   return n + e;
 }
@@ -328,7 +315,7 @@ bool openWithDesktop(const std::string& ruta) {
 
 std::string xgetFile(const std::string& filtros) {
   if (!chooser()) return "";
-  return chooser()("Seleccionar archivo", trim(filtros).empty() ? kDefaultFileTypes : filtros);
+  return chooser()("Seleccionar archivo", trimSpace(filtros).empty() ? kDefaultFileTypes : filtros);
 }
 
 }  // namespace nax

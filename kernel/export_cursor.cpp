@@ -12,6 +12,7 @@
 #include "kernel/number_format.h"
 #include "kernel/pivot.h"
 #include "kernel/spreadsheet.h"
+#include "kernel/text.h"
 #include "kernel/text_codec.h"
 #include "platform/core/session.h"
 
@@ -49,21 +50,10 @@ ReportBrowser& reportBrowser() {
   return b;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
 std::optional<size_t> fieldIndex(const std::vector<CursorField>& fields, const std::string& name) {
-  std::string n = upper(trim(name));
+  std::string n = toUpper(trimSpace(name));
   for (size_t i = 0; i < fields.size(); ++i)
-    if (upper(fields[i].name) == n) return i;
+    if (toUpper(fields[i].name) == n) return i;
   return std::nullopt;
 }
 
@@ -90,7 +80,7 @@ Value coerce(const CursorField& f, const Value& v) {
     case 'N': {
       Decimal d;
       if (v.isNumber()) d = v.number();
-      else if (v.isText()) d = Decimal::parse(trim(v.text())).value_or(Decimal());
+      else if (v.isText()) d = Decimal::parse(trimSpace(v.text())).value_or(Decimal());
       return d.round(f.decimals);
     }
     case 'D':
@@ -238,7 +228,7 @@ Value RecordView::operator[](std::string_view name) const {
 bool xbegin(const Value& magic, const std::string& totales) {
   ExportSettings s;
   s._magic = !magic.empty();
-  std::string t = upper(trim(totales));
+  std::string t = toUpper(trimSpace(totales));
   s._mitot = t == "C" || t == "P" ? t : "";
   settingsSlot() = std::move(s);
   return true;
@@ -276,7 +266,7 @@ bool xcommentOnCell(const std::string& texto, int fila, int columna) {
 bool xnewatt(const std::string& name, const std::string& type, int width, std::optional<int> decimals,
              const std::string& total, const Value& freeze) {
   auto& s = settingsOrNew();
-  std::string t = upper(trim(type));
+  std::string t = toUpper(trimSpace(type));
   char letter = t.empty() ? 'C' : t[0];
   std::string format;
   if (letter == 'N') {
@@ -294,8 +284,8 @@ bool xaddatt(const std::string& name, const std::string& type, int width, std::o
              const std::string& total, const Value& freeze) {
   Cursor& c = cur();
   if (c.open) {
-    std::string t = upper(trim(type));
-    CursorField f{upper(trim(name)), t.empty() ? 'C' : t[0], width, decimals.value_or(0)};
+    std::string t = toUpper(trimSpace(type));
+    CursorField f{toUpper(trimSpace(name)), t.empty() ? 'C' : t[0], width, decimals.value_or(0)};
     if (!fieldIndex(c.fields, f.name)) {
       c.fields.push_back(f);
       for (auto& r : c.rows) r.push_back(emptyOf(f));
@@ -311,7 +301,7 @@ bool xend() {
   c.open = true;
   for (int r = 1; r <= s->_mitope; ++r) {
     CursorField f;
-    f.name = upper(trim(s->_miarray.getText(r, 1)));
+    f.name = toUpper(trimSpace(s->_miarray.getText(r, 1)));
     std::string t = s->_miarray.getText(r, 2);
     f.type = t.empty() ? 'C' : t[0];
     f.width = static_cast<int>(s->_miarray.getInt(r, 3));
@@ -345,7 +335,7 @@ bool xindexon(const std::string& expresion, int direccion) {
   std::string rest = expresion;
   for (size_t p; !rest.empty();) {
     p = rest.find('+');
-    std::string name = trim(rest.substr(0, p));
+    std::string name = trimSpace(rest.substr(0, p));
     auto i = fieldIndex(c.fields, name);
     if (!i) return false;
     keys.push_back(*i);
@@ -460,7 +450,7 @@ bool xDBFtoCursor(const std::string& archivo, const RowCondition& condicion, boo
   if (!readDbf(archivo, fields, rows, condicion, soloEstructura)) return false;
   Cursor c;
   c.open = true;
-  for (auto& f : fields) f.name = upper(f.name);
+  for (auto& f : fields) f.name = toUpper(f.name);
   c.fields = std::move(fields);
   c.rows = std::move(rows);
   cur() = std::move(c);
@@ -468,29 +458,29 @@ bool xDBFtoCursor(const std::string& archivo, const RowCondition& condicion, boo
 }
 
 std::string findAtt(const std::string& fragmento) {
-  std::string frag = upper(fragmento);
+  std::string frag = toUpper(fragmento);
   for (const auto& f : cur().fields)
-    if (upper(f.name).find(frag) != std::string::npos) return f.name;
+    if (toUpper(f.name).find(frag) != std::string::npos) return f.name;
   return "";
 }
 
 bool assertAtt(const std::string& nombre, const std::string& tipo) {
   auto i = fieldIndex(cur().fields, nombre);
   if (!i) return false;
-  std::string t = upper(trim(tipo));
+  std::string t = toUpper(trimSpace(tipo));
   return t.empty() || cur().fields[*i].type == t[0];
 }
 
 bool xexport(const std::string& archivo, const std::string& formato, const std::string& campos) {
   Cursor& c = cur();
   if (!c.open) return false;
-  std::string code = upper(trim(formato));
+  std::string code = toUpper(trimSpace(formato));
   if (code.empty()) code = "XL5";
   if (code == "MSE") return toExcel(archivo, campos);
 
   // The field list limits and orders the columns.
   std::vector<size_t> cols;
-  if (!trim(campos).empty()) {
+  if (!trimSpace(campos).empty()) {
     std::string rest = campos;
     while (true) {
       size_t p = rest.find(',');
@@ -589,13 +579,13 @@ bool xexport(const std::string& archivo, const std::string& formato, const std::
 bool xuse(const std::string& archivo) {
   settingsSlot().reset();
   releasePivotDefinitions();
-  if (!trim(archivo).empty()) return xDBFtoCursor(trim(archivo));
+  if (!trimSpace(archivo).empty()) return xDBFtoCursor(trimSpace(archivo));
   cur() = Cursor();
   return true;
 }
 
 std::string xvalatt(const std::string& texto) {
-  std::string t = trim(texto);
+  std::string t = trimSpace(texto);
   // Character by character (a UTF-8 letter is one character).
   std::vector<std::string> chars;
   for (size_t i = 0; i < t.size();) {

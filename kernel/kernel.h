@@ -16,6 +16,7 @@
 #include "kernel/process.h"
 #include "kernel/spreadsheet.h"
 #include "kernel/table_reader.h"
+#include "kernel/text.h"
 #include "kernel/tokenizer.h"
 #include "kernel/value.h"
 #include "kernel/xml_text.h"

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include "kernel/basics.h"
+#include "kernel/text.h"
 #include "kernel/text_codec.h"
 #include "platform/core/session.h"
 
@@ -30,21 +31,11 @@ void curlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A header value on one line.
 std::string oneLine(const std::string& s) {
   std::string out;
   for (char c : s) out += c == '\r' || c == '\n' ? ' ' : c;
-  return trim(out);
+  return trimSpace(out);
 }
 
 const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -132,8 +123,8 @@ std::string decodeHeader(const std::string& s) {
       break;
     }
     std::string between = s.substr(i, a - i);
-    if (!trim(between).empty() || out.empty()) out += between;  // blanks between encoded words vanish
-    std::string charset = lower(s.substr(a + 2, q1 - a - 2));
+    if (!trimSpace(between).empty() || out.empty()) out += between;  // blanks between encoded words vanish
+    std::string charset = toLower(s.substr(a + 2, q1 - a - 2));
     char enc = static_cast<char>(std::toupper(static_cast<unsigned char>(s[q1 + 1])));
     std::string text = s.substr(q2 + 1, end - q2 - 1);
     std::string raw = enc == 'B' ? unbase64(text) : unquotedPrintable(text, true);
@@ -169,18 +160,18 @@ MimePart splitPart(const std::string& raw) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !p.headers.empty()) {
-      p.headers.back().second += " " + trim(line);  // a folded header goes on
+      p.headers.back().second += " " + trimSpace(line);  // a folded header goes on
       continue;
     }
     size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    p.headers.emplace_back(lower(trim(line.substr(0, colon))), trim(line.substr(colon + 1)));
+    p.headers.emplace_back(toLower(trimSpace(line.substr(0, colon))), trimSpace(line.substr(colon + 1)));
   }
   return p;
 }
 
 std::string param(const std::string& header, const std::string& name) {
-  std::string h = lower(header);
+  std::string h = toLower(header);
   for (size_t at = 0; (at = h.find(name, at)) != std::string::npos; at += name.size()) {
     if (at > 0 && h[at - 1] != ';' && h[at - 1] != ' ' && h[at - 1] != '\t') continue;
     size_t eq = at + name.size();
@@ -189,7 +180,7 @@ std::string param(const std::string& header, const std::string& name) {
     if (extended) ++eq;
     if (eq >= h.size() || h[eq] != '=') continue;
     std::string v = header.substr(eq + 1);
-    v = trim(v);
+    v = trimSpace(v);
     if (!v.empty() && v[0] == '"') {
       size_t close = v.find('"', 1);
       v = v.substr(1, close == std::string::npos ? std::string::npos : close - 1);
@@ -198,7 +189,7 @@ std::string param(const std::string& header, const std::string& name) {
     }
     if (extended) {  // charset''percent-encoded
       size_t q = v.find("''");
-      std::string cs = q == std::string::npos ? "" : lower(v.substr(0, q));
+      std::string cs = q == std::string::npos ? "" : toLower(v.substr(0, q));
       std::string enc = q == std::string::npos ? v : v.substr(q + 2), out;
       for (size_t i = 0; i < enc.size(); ++i)
         if (enc[i] == '%' && i + 2 < enc.size()) {
@@ -209,7 +200,7 @@ std::string param(const std::string& header, const std::string& name) {
         }
       return cs == "utf-8" ? out : latin1ToUtf8(out);
     }
-    return decodeHeader(trim(v));
+    return decodeHeader(trimSpace(v));
   }
   return "";
 }
@@ -218,7 +209,7 @@ void collect(const std::string& raw, ParsedMail& out, int depth) {
   if (depth > 10) return;
   MimePart p = splitPart(raw);
   std::string type = p.header("content-type");
-  if (lower(type).rfind("multipart/", 0) == 0) {
+  if (toLower(type).rfind("multipart/", 0) == 0) {
     std::string boundary = param(type, "boundary");
     if (boundary.empty()) return;
     std::string delim = "--" + boundary;
@@ -237,11 +228,11 @@ void collect(const std::string& raw, ParsedMail& out, int depth) {
   std::string disposition = p.header("content-disposition");
   std::string name = param(disposition, "filename");
   if (name.empty()) name = param(type, "name");
-  if (name.empty() && lower(disposition).rfind("attachment", 0) != 0) return;
-  std::string cte = lower(p.header("content-transfer-encoding"));
+  if (name.empty() && toLower(disposition).rfind("attachment", 0) != 0) return;
+  std::string cte = toLower(p.header("content-transfer-encoding"));
   MailAttachment a;
   a.name = name.empty() ? "adjunto" : name;
-  a.type = trim(type.substr(0, type.find(';')));
+  a.type = trimSpace(type.substr(0, type.find(';')));
   a.content = cte == "base64" ? unbase64(p.body) : cte == "quoted-printable" ? unquotedPrintable(p.body, false) : p.body;
   out.attachments.push_back(std::move(a));
 }
@@ -309,7 +300,7 @@ std::vector<std::string> addresses(const std::string& list) {
   std::string cur;
   for (char c : list + ";") {
     if (c == ';' || c == ',') {
-      if (!trim(cur).empty()) out.push_back(oneLine(cur));
+      if (!trimSpace(cur).empty()) out.push_back(oneLine(cur));
       cur.clear();
     } else {
       cur += c;
@@ -385,7 +376,7 @@ bool smtpSend(const MailAccount& account, const MailMessage& message, std::strin
   std::vector<std::string> rcpt;
   for (const auto* list : {&message.to, &message.cc, &message.bcc})
     for (const auto& a : *list)
-      if (!trim(a).empty()) rcpt.push_back(envelopeAddress(a));
+      if (!trimSpace(a).empty()) rcpt.push_back(envelopeAddress(a));
   if (rcpt.empty()) {
     error = "El mensaje no tiene destinatarios";
     return false;
@@ -422,18 +413,18 @@ MailAccount mailProfile(const std::string& perfil) {
   if (!hasSession()) return a;
   const Settings& s = settings();
   auto get = [&](const std::string& key) {
-    std::string p = trim(perfil);
+    std::string p = trimSpace(perfil);
     if (!p.empty())
       if (auto v = s.find("mail." + p + "." + key)) return *v;
     return s.get("mail." + key);
   };
-  a.host = trim(get("host"));
+  a.host = trimSpace(get("host"));
   a.port = std::atoi(get("port").c_str());
-  std::string sec = lower(trim(get("security")));
+  std::string sec = toLower(trimSpace(get("security")));
   a.security = sec == "tls" ? MailSecurity::Tls : sec == "starttls" ? MailSecurity::StartTls : MailSecurity::None;
-  a.user = trim(get("user"));
+  a.user = trimSpace(get("user"));
   a.password = xencripta(get("password"));  // kept scrambled in the settings
-  a.from = trim(get("from"));
+  a.from = trimSpace(get("from"));
   if (a.from.empty()) a.from = a.user;
   return a;
 }
@@ -573,7 +564,7 @@ int mailAgeDays(const std::string& dateHeader) {
   if (n < 3) return -1;
   int month = 0;
   for (int i = 0; i < 12; ++i)
-    if (lower(mon) == months[i]) month = i + 1;
+    if (toLower(mon) == months[i]) month = i + 1;
   if (!month) return -1;
   if (year < 100) year += year < 50 ? 2000 : 1900;
   std::tm tm{};
@@ -646,7 +637,7 @@ bool MailManager::connectreceiver(const std::string& host, int port, int enc, in
   disconnect();
   impl_ = std::make_unique<Impl>();
   Impl& m = *impl_;
-  m.account = {trim(host), port, securityOf(enc), user, pass, ""};
+  m.account = {trimSpace(host), port, securityOf(enc), user, pass, ""};
   m.imap = modo == 1;
   m.curl = curl_easy_init();
   if (!m.curl) {
@@ -672,7 +663,7 @@ bool MailManager::connectreceiver(const std::string& host, int port, int enc, in
     std::istringstream in(out);
     std::string line;
     while (std::getline(in, line))
-      if (!trim(line).empty() && std::isdigit(static_cast<unsigned char>(trim(line)[0]))) ++m.count;
+      if (!trimSpace(line).empty() && std::isdigit(static_cast<unsigned char>(trimSpace(line)[0]))) ++m.count;
   }
   error_.clear();
   return true;
@@ -711,7 +702,7 @@ bool MailManager::saveattachment(int msg, int att, const std::string& ruta) {
     return false;
   }
   const MailAttachment& a = atts[static_cast<size_t>(att - 1)];
-  std::string path = trim(ruta);
+  std::string path = trimSpace(ruta);
   struct stat st{};
   if (path.empty() || path.back() == '/' || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -756,21 +747,21 @@ void MailManager::disconnect() {
 bool MailManager::sendmail(const std::string& host, int port, int enc, const std::string& user, const std::string& pass,
                            const std::string& from, const std::string& to, const std::string& subject,
                            const std::string& body, const std::string& file) {
-  MailAccount a{trim(host), port, securityOf(enc), user, pass, from};
+  MailAccount a{trimSpace(host), port, securityOf(enc), user, pass, from};
   MailMessage m;
   m.from = from;
   m.to = addresses(to);
   m.subject = subject;
   m.body = body;
-  if (!trim(file).empty()) {
-    std::ifstream in(trim(file), std::ios::binary);
+  if (!trimSpace(file).empty()) {
+    std::ifstream in(trimSpace(file), std::ios::binary);
     if (!in) {
-      error_ = "No se pudo leer " + trim(file);
+      error_ = "No se pudo leer " + trimSpace(file);
       return false;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    m.attachments.push_back({safeName(trim(file)), ss.str()});
+    m.attachments.push_back({safeName(trimSpace(file)), ss.str()});
   }
   return smtpSend(a, m, error_);
 }

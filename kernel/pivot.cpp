@@ -14,6 +14,7 @@
 
 #include "kernel/basics.h"
 #include "kernel/export_cursor.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 
 namespace nax {
@@ -31,20 +32,10 @@ int& topet() {
   return n;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 long long numberOf(const Value& v, long long fallback) {
   if (v.isNumber()) return v.number().toInteger();
   if (v.isText()) {
-    auto d = Decimal::parse(trim(v.text()));
+    auto d = Decimal::parse(trimBlanks(v.text()));
     if (d) return d->toInteger();
   }
   return fallback;
@@ -87,11 +78,7 @@ struct DataField {
 
 std::string itemLabel(const Value& v) {
   switch (v.kind()) {
-    case Value::Kind::Text: {
-      std::string t = v.text();
-      size_t b = t.find_last_not_of(' ');
-      return b == std::string::npos ? "" : t.substr(0, b + 1);
-    }
+    case Value::Kind::Text: return std::string(rtrimBlanks(v.text()));
     case Value::Kind::Number: return v.number().str();
     case Value::Kind::Date: return v.date().empty() ? "" : v.date().dmy();
     case Value::Kind::DateTime: return v.dateTime().date.dmy() + " " + v.dateTime().hms();
@@ -108,7 +95,7 @@ bool itemLess(const Value& a, const Value& b) {
     case Value::Kind::Number: return a.number() < b.number();
     case Value::Kind::Date: return a.date() < b.date();
     case Value::Kind::Text: {
-      std::string x = upper(itemLabel(a)), y = upper(itemLabel(b));
+      std::string x = toUpper(itemLabel(a)), y = toUpper(itemLabel(b));
       return x != y ? x < y : itemLabel(a) < itemLabel(b);
     }
     default: return itemLabel(a) < itemLabel(b);
@@ -132,7 +119,7 @@ Value aggregate(const std::vector<const std::vector<Value>*>& recs, const DataFi
   long long nonEmpty = 0;
   for (const auto* r : recs) {
     const Value& v = (*r)[d.column];
-    if (!(v.isFalse() || v.isNull() || (v.isText() && trim(v.text()).empty()))) ++nonEmpty;
+    if (!(v.isFalse() || v.isNull() || (v.isText() && trimBlanks(v.text()).empty()))) ++nonEmpty;
     if (!v.isNumber()) continue;
     ++count;
     sum += v.number();
@@ -172,7 +159,7 @@ std::vector<AxisLine> buildAxis(const std::vector<AxisField>& fields, const std:
     }
     std::stable_sort(items.begin(), items.end(), itemLess);
     if (f.descending) std::reverse(items.begin(), items.end());
-    auto it = cfg.find(upper(f.name));
+    auto it = cfg.find(toUpper(f.name));
     bool blankLine = it != cfg.end() && it->second.blankLine;
     for (const Value& item : items) {
       std::vector<const std::vector<Value>*> part;
@@ -222,13 +209,13 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
   auto entries = def.get(1, 3).objectAs<naxarray>();
   int entryCount = static_cast<int>(def.getInt(1, 4));
   int grand = static_cast<int>(def.getInt(1, 5));
-  std::string freeze = upper(def.getText(1, 6));
+  std::string freeze = toUpper(def.getText(1, 6));
   int autofitRows = static_cast<int>(def.getInt(1, 7));
   int headerCol = std::max(1, static_cast<int>(def.getInt(1, 8)));
 
   auto column = [&](const std::string& name) -> std::optional<size_t> {
     for (size_t i = 0; i < fields.size(); ++i)
-      if (upper(fields[i].name) == upper(trim(name))) return i;
+      if (toUpper(fields[i].name) == toUpper(trimBlanks(name))) return i;
     return std::nullopt;
   };
 
@@ -238,16 +225,16 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
   std::string dataFormat;
   int dataAlign = 0;
   for (int e = 1; entries && e <= entryCount; ++e) {
-    std::string name = trim(entries->getText(e, 1));
+    std::string name = trimBlanks(entries->getText(e, 1));
     int orientation = static_cast<int>(numberOf(entries->get(e, 2), 0));
     const Value& value = entries->get(e, 3);
     bool flagA = !entries->get(e, 4).empty(), flagB = !entries->get(e, 5).empty();
     int kind = static_cast<int>(numberOf(entries->get(e, 6), 1));
     std::string item = entries->get(e, 7).isText() ? entries->getText(e, 7) : itemLabel(entries->get(e, 7));
-    bool isData = upper(name) == "DATA";
+    bool isData = toUpper(name) == "DATA";
     auto col = column(name);
     if (!col && !(isData && orientation == 0)) continue;  // a field the cursor does not have
-    FieldSettings& fs = cfg[upper(name)];
+    FieldSettings& fs = cfg[toUpper(name)];
     switch (orientation) {
       case 1: rowF.push_back({*col, fields[*col].name, flagA, flagB, false}); break;
       case 2: colF.push_back({*col, fields[*col].name, flagA, false, kind == 2}); break;
@@ -261,8 +248,8 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
             break;
           case 2: fs.caption = value.isText() ? value.text() : itemLabel(value); break;
           case 3:
-            if (isData) dataAlign = alignOf(upper(value.isText() ? value.text() : ""));
-            else fs.align = alignOf(upper(value.isText() ? value.text() : ""));
+            if (isData) dataAlign = alignOf(toUpper(value.isText() ? value.text() : ""));
+            else fs.align = alignOf(toUpper(value.isText() ? value.text() : ""));
             break;
           case 20: fs.itemCaptions[item] = value.isText() ? value.text() : itemLabel(value); break;
           case 21: fs.hiddenItems.insert(item); break;
@@ -273,12 +260,12 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     }
   }
   auto caption = [&](const std::string& name) {
-    auto it = cfg.find(upper(name));
+    auto it = cfg.find(toUpper(name));
     return it != cfg.end() && !it->second.caption.empty() ? it->second.caption : name;
   };
   auto label = [&](const std::string& field, const Value& v) {
     std::string l = itemLabel(v);
-    auto it = cfg.find(upper(field));
+    auto it = cfg.find(toUpper(field));
     if (it != cfg.end()) {
       auto c = it->second.itemCaptions.find(l);
       if (c != it->second.itemCaptions.end()) return c->second;
@@ -286,7 +273,7 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     return l.empty() ? std::string("(vacío)") : l;
   };
   auto dataCaption = [&](const DataField& d) {
-    auto it = cfg.find(upper(d.name));
+    auto it = cfg.find(toUpper(d.name));
     if (it != cfg.end() && !it->second.caption.empty()) return it->second.caption;
     return functionCaption(d.function) + d.name;
   };
@@ -297,7 +284,7 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     bool keep = true;
     for (const auto* axis : {&rowF, &colF, &pageF})
       for (const auto& f : *axis) {
-        auto it = cfg.find(upper(f.name));
+        auto it = cfg.find(toUpper(f.name));
         if (it != cfg.end() && it->second.hiddenItems.count(itemLabel((*r)[f.column]))) keep = false;
       }
     if (keep) recs.push_back(r);
@@ -336,7 +323,7 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     std::string cur;
     for (size_t i = 0; i <= t.size(); ++i) {
       if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
-        out.push_back(trim(cur));
+        out.push_back(trimBlanks(cur));
         cur.clear();
         if (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ++i;
       } else {
@@ -467,7 +454,7 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
                                [](const Value& a, const Value& b) { return itemLabel(a) == itemLabel(b) && a.kind() == b.kind(); });
         if (!same) {
           CellStyle st = lineStyle;
-          auto it = cfg.find(upper(rowF[lvl].name));
+          auto it = cfg.find(toUpper(rowF[lvl].name));
           if (it != cfg.end()) {
             st.align = it->second.align;
             if (!it->second.numFormat.empty()) st.numFormat = it->second.numFormat;
@@ -484,7 +471,7 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
         if (matches(rec, rowF, rl) && matches(rec, colF, *vcols[k].line)) cell.push_back(rec);
       Value v = aggregate(cell, d);
       CellStyle st = lineStyle;
-      auto it = cfg.find(upper(d.name));
+      auto it = cfg.find(toUpper(d.name));
       st.numFormat = it != cfg.end() && !it->second.numFormat.empty() ? it->second.numFormat : dataFormat;
       st.align = it != cfg.end() && it->second.align ? it->second.align : dataAlign;
       if (v.isNumber()) sheet.put(r, firstDataCol + static_cast<int>(k), v, st);
@@ -496,11 +483,11 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
 
   // Hidden fields: their columns stay out of sight.
   for (size_t i = 0; i < rowF.size(); ++i) {
-    auto it = cfg.find(upper(rowF[i].name));
+    auto it = cfg.find(toUpper(rowF[i].name));
     if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(static_cast<int>(i) + 1);
   }
   for (size_t k = 0; k < vcols.size() && nd > 0; ++k) {
-    auto it = cfg.find(upper(dataF[vcols[k].data].name));
+    auto it = cfg.find(toUpper(dataF[vcols[k].data].name));
     if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(firstDataCol + static_cast<int>(k));
   }
 
@@ -591,7 +578,7 @@ bool xFieldBlankLine(const std::string& campo, const Value& flag) {
   return xNewField(campo, 0, Value(), Value(), flag, 23);
 }
 bool xFieldAlign(const std::string& campo, const std::string& alineacion) {
-  return xNewField(campo, 0, upper(alineacion), Value(), Value(), 3);
+  return xNewField(campo, 0, toUpper(alineacion), Value(), Value(), 3);
 }
 
 std::vector<SheetModel> createPivotTables() {

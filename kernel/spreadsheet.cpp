@@ -10,6 +10,7 @@
 #include "kernel/dates_files.h"
 #include "kernel/desktop.h"
 #include "kernel/pivot.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 
 namespace nax {
@@ -17,11 +18,6 @@ namespace {
 
 void status(const std::string& text) {
   if (hasSession() && session().messages) messages().status(text);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -39,17 +35,6 @@ std::vector<std::string> lines(const std::string& text) {
     }
   }
   return out;
-}
-
-std::string rtrim(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(0, b + 1);
-}
-
-std::string trimBoth(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 std::string lastPath;
@@ -138,7 +123,7 @@ DataSheetLayout layoutDataSheet(SheetModel& sheet) {
   heading.whiteOnBlack = true;
   heading.top = 2;
   heading.bottom = 1;
-  for (int k = 0; k < shown; ++k) sheet.put(H, k + 1, upper(fields[static_cast<size_t>(k)].name), heading);
+  for (int k = 0; k < shown; ++k) sheet.put(H, k + 1, toUpper(fields[static_cast<size_t>(k)].name), heading);
   int lastCol = shown;
   if (s._magic) sheet.put(H, ++lastCol, "Valor", heading);
   L.lastColumn = lastCol;
@@ -160,7 +145,7 @@ DataSheetLayout layoutDataSheet(SheetModel& sheet) {
       st.align = numeric ? 2 : 1;
       if (numeric && !s._magic) st.numFormat = numFormatOf(k);
       if (last) st.bottom = 2;
-      if (v.isText()) v = s._magic ? trimBoth(v.text()) : rtrim(v.text());
+      if (v.isText()) v = s._magic ? trimBlanks(v.text()) : std::string(rtrimBlanks(v.text()));
       if (v.isText() && v.text().empty()) sheet.blank(row, k + 1, st);
       else if ((v.isDate() && v.date().empty()) || v.isNull()) sheet.blank(row, k + 1, st);
       else sheet.put(row, k + 1, v, st);
@@ -173,7 +158,7 @@ DataSheetLayout layoutDataSheet(SheetModel& sheet) {
         if (k < 0 || k >= n) continue;
         const Value& v = rec[static_cast<size_t>(k)];
         if (!v.empty()) {
-          chosen = v.isText() ? Value(trimBoth(v.text())) : v;
+          chosen = v.isText() ? Value(trimBlanks(v.text())) : v;
           numeric = fields[static_cast<size_t>(k)].type == 'N';
           break;
         }
@@ -206,7 +191,7 @@ DataSheetLayout layoutDataSheet(SheetModel& sheet) {
       bool numeric = f.type == 'N';
       st.align = numeric ? 2 : 1;
       if (numeric) st.numFormat = numFormatOf(k);
-      std::string op = k + 1 <= s._mitope ? upper(s._miarrayx.getText(k + 1, 1)) : "";
+      std::string op = k + 1 <= s._mitope ? toUpper(s._miarrayx.getText(k + 1, 1)) : "";
       if (op.empty()) {
         sheet.blank(T, k + 1, st);
         continue;
@@ -261,13 +246,13 @@ bool toExcelOld(const std::string& hoja, const std::string&, const std::string& 
   // The data sheet takes the name it was given, when the format accepts it.
   std::string name = validSheetName(hoja) ? hoja : "Hoja1";
   for (const auto& p : sheets)
-    if (upper(p.name) == upper(name)) name = "Hoja1";
+    if (toUpper(p.name) == toUpper(name)) name = "Hoja1";
   for (size_t i = 0, k = 2; i < sheets.size(); ++i)
     if (sheets[i].name.empty() || !validSheetName(sheets[i].name)) {
       std::string candidate;
       do candidate = "Hoja" + std::to_string(k++);
-      while (upper(candidate) == upper(name) ||
-             std::any_of(sheets.begin(), sheets.end(), [&](const SheetModel& s) { return upper(s.name) == upper(candidate); }));
+      while (toUpper(candidate) == toUpper(name) ||
+             std::any_of(sheets.begin(), sheets.end(), [&](const SheetModel& s) { return toUpper(s.name) == toUpper(candidate); }));
       sheets[i].name = candidate;
     }
   data.name = name;
@@ -312,7 +297,7 @@ bool writeWorksheetFile(const std::string& ruta, const std::vector<CursorField>&
       if (fields[k].type == 'N' && fields[k].decimals > 0)
         st.numFormat = "0." + std::string(static_cast<size_t>(fields[k].decimals), '0');
       if (v.isText()) {
-        if (!rtrim(v.text()).empty()) s.put(r, static_cast<int>(k) + 1, rtrim(v.text()), st);
+        if (!std::string(rtrimBlanks(v.text())).empty()) s.put(r, static_cast<int>(k) + 1, std::string(rtrimBlanks(v.text())), st);
       } else if (!v.isNull() && !(v.isDate() && v.date().empty()) && !(v.isDateTime() && v.dateTime().date.empty())) {
         s.put(r, static_cast<int>(k) + 1, v, st);
       }

@@ -5,15 +5,10 @@
 
 #include <cctype>
 
+#include "kernel/text.h"
+
 namespace nax {
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
 
 }  // namespace
 

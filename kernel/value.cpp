@@ -4,11 +4,6 @@
 
 namespace nax {
 
-std::string_view rtrimBlanks(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 char Value::type() const {
   switch (kind()) {
     case Kind::Logical: return 'L';

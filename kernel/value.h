@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "kernel/text.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -93,8 +94,5 @@ class Value {
  private:
   std::variant<bool, Decimal, std::string, nax::Date, nax::DateTime, ObjectRef, std::monostate> v_{false};
 };
-
-// A text without its trailing blanks.
-std::string_view rtrimBlanks(std::string_view s);
 
 }  // namespace nax

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/number_format.h"
+#include "kernel/text.h"
 
 namespace nax {
 namespace {
@@ -162,9 +163,7 @@ std::string getInToken(std::string_view texto, std::string_view clave) {
   size_t q2 = rest.find('"', q1 + 1);
   if (q2 == npos) return "";
   std::string v(rest.substr(0, q2 + 1));
-  size_t a = v.find_first_not_of(' ');
-  size_t b = v.find_last_not_of(' ');
-  v = a == std::string::npos ? "" : v.substr(a, b - a + 1);
+  v = trimBlanks(v);
   if (!v.empty() && v.front() == '"') v.erase(0, 1);
   if (!v.empty() && v.back() == '"') v.pop_back();
   return v;

@@ -17,6 +17,7 @@
 
 #include "kernel/desktop.h"
 #include "kernel/export_cursor.h"
+#include "kernel/text.h"
 #include "kernel/text_codec.h"
 #include "platform/core/session.h"
 #include "platform/screens/fields.h"
@@ -28,12 +29,6 @@ namespace {
 
 using screens::Cell;
 using screens::Picture;
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 Value valueOf(const Cell& c) {
   if (auto* i = std::get_if<long long>(&c)) return Decimal(*i);
@@ -99,7 +94,7 @@ class ExportPanel : public screens::Dialog {
   void onStart() override {
     if (panelIdShown()) togglePanelId();
     archivo_.clear();
-    std::string preset = trim(preset_);
+    std::string preset = trimBlanks(preset_);
     if (!preset.empty()) {
       std::string code;
       for (char c : preset) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -188,7 +183,7 @@ void xSubfile(const std::string& opcion) {
   if (grids.empty()) return;
   screens::Grid& grid = *grids.front();
 
-  std::string archivo, formato = trim(opcion);
+  std::string archivo, formato = trimBlanks(opcion);
   if (formato.empty()) {
     WExpXLS(archivo, formato);
     if (formato.empty()) return;  // closed without confirming

@@ -8,18 +8,14 @@
 
 #include <memory>
 
+#include "kernel/text.h"
+
 namespace nax {
 namespace {
 
 std::unique_ptr<ImageList>& theList() {
   static std::unique_ptr<ImageList> l;
   return l;
-}
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  size_t a = s.find_first_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
 QPixmap small(const QPixmap& p) {
@@ -30,7 +26,7 @@ QPixmap small(const QPixmap& p) {
 }  // namespace
 
 void ImageList::add(const std::string& key, const QPixmap& pixmap, const std::string& tag) {
-  std::string k = trimmed(key);
+  std::string k = trimBlanks(key);
   for (auto& i : images_)
     if (i.key == k) {
       i.pixmap = small(pixmap);
@@ -48,7 +44,7 @@ bool ImageList::addFile(const std::string& key, const std::string& path, const s
 }
 
 const ImageList::Image* ImageList::find(const std::string& key) const {
-  std::string k = trimmed(key);
+  std::string k = trimBlanks(key);
   for (const auto& i : images_)
     if (i.key == k) return &i;
   return nullptr;
@@ -96,7 +92,7 @@ void overlay(const std::string& fondo, const std::string& frente) {
     if (bg) p.drawPixmap(0, 0, bg->pixmap);
     if (fg) p.drawPixmap(0, 0, fg->pixmap);
   }
-  l->add(trimmed(fondo) + "." + trimmed(frente), out, "overlay");
+  l->add(trimBlanks(fondo) + "." + trimBlanks(frente), out, "overlay");
 }
 
 long convertPixelsToTwips(int pixels, int direction) {

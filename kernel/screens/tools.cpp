@@ -16,6 +16,7 @@
 #include "kernel/export_cursor.h"
 #include "kernel/screens/grid_menu.h"
 #include "kernel/table_reader.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/print/listing.h"
 #include "platform/print/print_settings.h"
@@ -26,12 +27,6 @@
 
 namespace nax {
 namespace {
-
-std::string trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::vector<screens::Grid::Column> textColumns(const std::vector<std::string>& names) {
   std::vector<screens::Grid::Column> cols;
@@ -74,23 +69,23 @@ std::map<std::string, PopUpEntries>& popups() {
 
 void xbrowse(const std::string& tabla) {
   TableRows t;
-  if (!readTable(trim(tabla), "", t)) {
+  if (!readTable(trimBlanks(tabla), "", t)) {
     cannotFetch("xbrowse");
     return;
   }
   screens::BrowseOptions o;
-  o.title = trim(tabla);
+  o.title = trimBlanks(tabla);
   screens::browse(textColumns(t.columns), textRows(t.rows), o);
 }
 
 void xEditFmt(const std::string& plantilla, const std::string& diccionario) {
   TemplateSession s;
-  s.dictionaryName = trim(diccionario);
+  s.dictionaryName = trimBlanks(diccionario);
   if (!readTable(s.dictionaryName, "codigo", s.dictionary)) {
     cannotFetch("xEditFmt");
     return;
   }
-  std::string file = trim(plantilla) + ".fmt";
+  std::string file = trimBlanks(plantilla) + ".fmt";
   screens::TextEditorWindow editor(file, file);
   s.editor = &editor;
   TemplateSession* previous = editing();
@@ -111,7 +106,7 @@ void selitem() {
   if (row >= 0) {
     char32_t answer = screens::promptKey("Siempre o sólo papel Blanco (S|B) -> ");
     const auto& r = s->dictionary.rows[static_cast<size_t>(row)];
-    std::string code = r.empty() ? "" : trim(r[0]);
+    std::string code = r.empty() ? "" : trimBlanks(r[0]);
     int width = r.size() > 3 ? std::atoi(r[3].c_str()) : 0;
     bool always = answer == U'S' || answer == U's';
     std::string open = always ? "[" : "(", close = always ? "]" : ")";
@@ -128,10 +123,10 @@ void selitem() {
   s->picking = false;
 }
 
-void registerPopUp(const std::string& nombre, PopUpEntries entradas) { popups()[trim(nombre)] = std::move(entradas); }
+void registerPopUp(const std::string& nombre, PopUpEntries entradas) { popups()[trimBlanks(nombre)] = std::move(entradas); }
 
 void xPopUp(const std::string& nombre) {
-  auto it = popups().find(trim(nombre));
+  auto it = popups().find(trimBlanks(nombre));
   if (it == popups().end()) return;
   QMenu menu(screens::QtMessages::frontWindow());
   for (const auto& [caption, handler] : it->second) {

@@ -1,7 +1,9 @@
-// Tokenizer, n-th token, range lists, the stack and the keyed list.
+// Trimming and case, tokenizer, n-th token, range lists, the stack and the
+// keyed list.
 #include <gtest/gtest.h>
 
 #include "kernel/class_library.h"
+#include "kernel/text.h"
 #include "kernel/tokenizer.h"
 
 namespace {
@@ -13,6 +15,20 @@ std::vector<std::string> words(StringTokenizer t) {
   std::vector<std::string> out;
   while (t.hasMoreTokens() && t.nextToken() > 0) out.push_back(t.svalue);
   return out;
+}
+
+// Blanks go from the ends only; tabs and line ends only where asked; case
+// changes touch ASCII letters and leave accented ones as they are.
+TEST(TextHelpers, TrimAtTheEndsAndChangeAsciiCase) {
+  struct Case { const char* in; const char* blanks; const char* space; const char* right; };
+  for (auto c : {Case{"  a b  ", "a b", "a b", "  a b"}, Case{"   ", "", "", ""}, Case{"", "", "", ""},
+                 Case{"\t x \r\n", "\t x \r\n", "x", "\t x \r\n"}, Case{"ab", "ab", "ab", "ab"}}) {
+    EXPECT_EQ(nax::trimBlanks(c.in), c.blanks) << '"' << c.in << '"';
+    EXPECT_EQ(nax::trimSpace(c.in), c.space) << '"' << c.in << '"';
+    EXPECT_EQ(nax::rtrimBlanks(c.in), c.right) << '"' << c.in << '"';
+  }
+  EXPECT_EQ(nax::toUpper("Pérez, ana 12"), "PéREZ, ANA 12");
+  EXPECT_EQ(nax::toLower("GÓMEZ Ana"), "gÓmez ana");
 }
 
 // A blank inside a token stays; tabs never make an empty token.

@@ -1,18 +1,12 @@
 #include "common/small_lookups.h"
 
 #include "common/fixed_text.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
 namespace nax::common {
 namespace {
-
-std::string trimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
 
 // The identity number as the account's tax number carries it: written in a
 // field of 8 and the blanks dropped; "" when it does not fit the field (no

@@ -1,19 +1,10 @@
 #include "common/vat_rates.h"
 
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
 namespace nax::common {
-namespace {
-
-std::string trimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
-}  // namespace
 
 std::string vatCategory(const std::string& shortDescription) {
   std::string c = trimBlanks(shortDescription.substr(0, std::min<size_t>(5, shortDescription.size())));

@@ -47,4 +47,11 @@ int compareCells(const Cell& a, const Cell& b);
 // that holds a number parsed, anything else 0.
 Decimal cellDecimal(const Cell& value);
 
+// The value a cell holds when it is a T, else `otherwise`.
+template <class T>
+T cellOr(const Cell& value, T otherwise) {
+  if (const auto* v = std::get_if<T>(&value)) return *v;
+  return otherwise;
+}
+
 }  // namespace nax::screens

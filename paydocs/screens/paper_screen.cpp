@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
-#include "common/station_context.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "sales/viewer/screens/option_grid.h"
@@ -16,17 +15,7 @@ namespace {
 using screens::Picture;
 using sales_viewer::caption;
 using sales_viewer::displayField;
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(0, b + 1);
-}
-
-template <class T>
-T cellAs(const screens::Cell& c, T otherwise) {
-  if (const auto* v = std::get_if<T>(&c)) return *v;
-  return otherwise;
-}
+using screens::cellOr;
 
 }  // namespace
 
@@ -109,9 +98,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   caption_->setObjectName(QStringLiteral("Texto"));
   lay->addWidget(caption_);
 
-  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-  button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+  sales_viewer::setButtonTips(*this);
   addButton("Visualizar", "Visualizar Comprobante", [this] { visualizar(); });
   addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualizar(); });
 }
@@ -124,9 +111,7 @@ screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Pic
 }
 
 void WVerDocuForm::onStart() {
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  setCompanyName(trimmed(company));
+  sales_viewer::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -169,10 +154,10 @@ void WVerDocuForm::showCaption(int row) {
 void WVerDocuForm::visualizar() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  const std::string system = cellAs<std::string>(grid_->cell(row, kSystem), "");
+  const std::string system = cellOr<std::string>(grid_->cell(row, kSystem), "");
   // Types travel as the 7-character codes they are.
-  const std::string type = common::fixedWidth(cellAs<std::string>(grid_->cell(row, kVoucherType), ""), kTypeWidth);
-  const std::string number = cellAs<std::string>(grid_->cell(row, kVoucherNumber), "");
+  const std::string type = common::fixedWidth(cellOr<std::string>(grid_->cell(row, kVoucherType), ""), kTypeWidth);
+  const std::string number = cellOr<std::string>(grid_->cell(row, kVoucherNumber), "");
   const long long value = numberValue(number);
   if (!common::fitsInteger(value)) return;
   switch (voucherScreen(system, number)) {
@@ -185,7 +170,7 @@ void WVerDocuForm::visualizar() {
     case VoucherScreen::PurchaseHeader:
       if (paydocsLinks().WcVerCab)
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
-                                static_cast<int>(cellAs<long long>(grid_->cell(row, kVoucherAccount), 0)));
+                                static_cast<int>(cellOr<long long>(grid_->cell(row, kVoucherAccount), 0)));
       else
         sales_viewer::notAvailable();
       break;

@@ -7,6 +7,7 @@
 
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "kernel/text.h"
 #include "paydocs/movement_delete.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
@@ -18,17 +19,7 @@ namespace {
 using screens::Picture;
 using sales_viewer::caption;
 using sales_viewer::displayField;
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(0, b + 1);
-}
-
-template <class T>
-T cellAs(const screens::Cell& c, T otherwise) {
-  if (const auto* v = std::get_if<T>(&c)) return *v;
-  return otherwise;
-}
+using screens::cellOr;
 
 }  // namespace
 
@@ -58,23 +49,23 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   int userCode = 0, branchCode = 0;
   std::string userName, station, branchName, company;
   common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
-  setCompanyName(trimmed(company));
+  setCompanyName(std::string(rtrimBlanks(company)));
   auto* band = new QHBoxLayout;
   lay->addLayout(band);
   band->addWidget(caption("Usuario", this));
   auto* user = displayField("UsuaNom", Picture::text(10), 10, this);
   user->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-  user->setValue(trimmed(userName));
+  user->setValue(std::string(rtrimBlanks(userName)));
   band->addWidget(user);
   band->addWidget(caption("Puesto", this));
   auto* puesto = displayField("Puesto", Picture::text(10), 10, this);
   puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-  puesto->setValue(trimmed(station));
+  puesto->setValue(std::string(rtrimBlanks(station)));
   band->addWidget(puesto);
   band->addWidget(caption("Sucursal", this));
   auto* sucu = displayField("Sucu", Picture::text(15), 15, this);
   sucu->setToolTip(QStringLiteral("Sucursal Activa"));
-  sucu->setValue(trimmed(branchName));
+  sucu->setValue(std::string(rtrimBlanks(branchName)));
   band->addWidget(sucu);
   band->addWidget(caption("Fecha", this));
   auto* today = displayField("Fecha", Picture::text(8), 8, this);
@@ -133,9 +124,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   setTabOrder(type_, grid_);
 
   button(Button::Confirm)->setVisible(true);
-  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-  button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+  sales_viewer::setButtonTips(*this);
   addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
   addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
@@ -174,9 +163,9 @@ void WVerDoc2Form::load() {
 PaperKey WVerDoc2Form::paperOf(int row) const {
   PaperKey k;
   if (row < 0) return k;
-  k.type = common::fixedWidth(cellAs<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
-  k.number = cellAs<std::string>(grid_->cell(row, kNumber), "");
-  k.issuer = static_cast<int>(cellAs<long long>(grid_->cell(row, kIssuer), 0));
+  k.type = common::fixedWidth(cellOr<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
+  k.number = cellOr<std::string>(grid_->cell(row, kNumber), "");
+  k.issuer = static_cast<int>(cellOr<long long>(grid_->cell(row, kIssuer), 0));
   return k;
 }
 
@@ -204,11 +193,12 @@ void WVerDoc2Form::visualizar() {
 void WVerDoc2Form::eliminar() {
   const int row = grid_->currentRow();
   std::string answer = "Eliminación Denegada";
-  if (row >= 0 && cellAs<long long>(grid_->cell(row, kStatus), 0) == kDeletable) {
+  if (row >= 0 && cellOr<long long>(grid_->cell(row, kStatus), 0) == kDeletable) {
     PaperKey k = paperOf(row);
-    const int movement = static_cast<int>(cellAs<long long>(grid_->cell(row, kMovement), 0));
-    if (!messages().ask("Documentos Asociados", "¿Elimina el movimiento " + std::to_string(movement) + " de " +
-                                                    trimmed(k.type) + " " + trimmed(k.number) + "?"))
+    const int movement = static_cast<int>(cellOr<long long>(grid_->cell(row, kMovement), 0));
+    const std::string what = std::string(rtrimBlanks(k.type)) + " " + std::string(rtrimBlanks(k.number));
+    if (!messages().ask("Documentos Asociados",
+                        "¿Elimina el movimiento " + std::to_string(movement) + " de " + what + "?"))
       return;
     int ok = 0;
     PDelMovA(k.type, k.number, k.issuer, movement, ok);

@@ -2,18 +2,12 @@
 
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
+#include "kernel/text.h"
 #include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 
 namespace nax::sales_viewer {
 namespace {
-
-std::string trimBlanks(std::string_view s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string_view::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(a, b - a + 1));
-}
 
 int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
 
@@ -42,7 +36,7 @@ int statusShown(int docuStatus, const Decimal& pending, const Decimal& total) {
 bool electronicType(std::string_view type) { return type.size() >= 5 && type[4] != ' '; }
 
 std::string dgiStatusText(int statusDG, std::string_view xml) {
-  const std::string text = trimBlanks(xml);
+  const std::string text = trimSpace(xml);
   switch (statusDG) {
     case 0: return "Sin Firmar. " + gettoken(text, "Motivos", 1);
     case 1:

@@ -1,7 +1,10 @@
 #include "sales/viewer/screens/option_grid.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
+#include "common/station_context.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/qt_messages.h"
@@ -18,9 +21,7 @@ OptionGrid::OptionGrid(QWidget* parent) : Grid(parent) {
 }
 
 std::string OptionGrid::option(int row) const {
-  const screens::Cell& c = cell(row, 0);
-  if (const auto* s = std::get_if<std::string>(&c)) return *s;
-  return "";
+  return screens::cellOr<std::string>(cell(row, 0), "");
 }
 
 void OptionGrid::setOption(int row, const std::string& letter) { setCell(row, 0, letter); }
@@ -67,6 +68,19 @@ void showListStatus(bool empty) {
 }
 
 void notAvailable() { messages().exclaim(kNotAvailableText); }
+
+void setButtonTips(screens::Form& form) {
+  using Button = screens::Form::Button;
+  form.button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
+  form.button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
+  form.button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+}
+
+void showCompanyName(screens::Form& form) {
+  std::string company(40, ' ');
+  common::PGetNemp(company);
+  form.setCompanyName(std::string(rtrimBlanks(company)));
+}
 
 QLabel* caption(const std::string& text, QWidget* parent) {
   auto* l = new QLabel(qs(text), parent);

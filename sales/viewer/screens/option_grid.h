@@ -1,7 +1,8 @@
 // Pieces the document views share: a grid whose first column takes one
 // option letter per row, the status-line note of an empty list, the note of
-// an action whose subsystem is not installed, and display fields beside
-// their captions.
+// an action whose subsystem is not installed, display fields beside their
+// captions, the tooltips of the shared buttons and the company's name in
+// the title band.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <QLabel>
 
 #include "platform/screens/fields.h"
+#include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
 namespace nax::sales_viewer {
@@ -58,6 +60,14 @@ QLabel* caption(const std::string& text, QWidget* parent = nullptr);
 // A display field `chars` characters wide, named for the value it shows.
 screens::ValueField* displayField(const char* name, const screens::Picture& picture, int chars,
                                   QWidget* parent = nullptr);
+
+// The tooltips of the views' shared buttons: "Vuelve al Dialogo Anterior"
+// on Close, "Refrescar Pantalla" on Refresh, "Ayuda sobre este Dialogo" on
+// Help.
+void setButtonTips(screens::Form& form);
+// The company's name (PGetNemp, trailing blanks off) in the form's title
+// band; without a company row the band stays blank.
+void showCompanyName(screens::Form& form);
 
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.

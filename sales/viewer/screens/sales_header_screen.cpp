@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "common/rights.h"
-#include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "sales/viewer/header_actions.h"
@@ -17,11 +16,6 @@ namespace nax::sales_viewer {
 namespace {
 
 using screens::Picture;
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(0, b + 1);
-}
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
@@ -184,9 +178,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
 
   // The buttons, with the actions of the menu.
   button(Button::Confirm)->setVisible(true);
-  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-  button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+  setButtonTips(*this);
   struct Action {
     const char* caption;
     const char* menuCaption;
@@ -217,9 +209,7 @@ screens::ValueField* WvVerCabForm::add(QLayout* row, const char* name, const Pic
 }
 
 void WvVerCabForm::onStart() {
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  setCompanyName(trimmed(company));
+  showCompanyName(*this);
   reload();
 }
 

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-#include "common/station_context.h"
 #include "kernel/number_format.h"
 #include "platform/core/session.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -16,11 +15,6 @@ using screens::Picture;
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_last_not_of(' ');
-  return b == std::string::npos ? "" : s.substr(0, b + 1);
-}
 
 }  // namespace
 
@@ -117,9 +111,7 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   grid_->onDoubleClick([this] { enterAction(); });
 
   button(Button::Confirm)->setVisible(true);
-  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-  button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+  setButtonTips(*this);
   addButton("Mas Información", "1=Ver mas Información de una Línea", [this] { moreInformation(); });
   addMenuAction(Menu::Acciones, "Mas Informacion", {}, [this] { moreInformation(); });
 }
@@ -132,9 +124,7 @@ screens::ValueField* WvVerLinForm::add(QLayout* row, const char* name, const Pic
 }
 
 void WvVerLinForm::onStart() {
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  setCompanyName(trimmed(company));
+  showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -183,9 +173,7 @@ void WvVerLinForm::load() {
 }
 
 int WvVerLinForm::lineOf(int row) const {
-  const screens::Cell& c = grid_->cell(row, kLine);
-  if (const auto* v = std::get_if<long long>(&c)) return static_cast<int>(*v);
-  return 0;
+  return static_cast<int>(screens::cellOr<long long>(grid_->cell(row, kLine), 0));
 }
 
 void WvVerLinForm::enterAction() {

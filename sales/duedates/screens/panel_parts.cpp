@@ -1,35 +1,24 @@
 #include "sales/duedates/screens/panel_parts.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cstdio>
 
-#include "common/station_context.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
-#include "paydocs/screens/paydocs_screens.h"
 #include "retention/instalment_reference.h"
 #include "sales/duedates/credit_reference.h"
+#include "sales/viewer/screens/option_grid.h"
 
 namespace nax::duedates::screens {
-namespace {
-
-std::string trimmedRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 void setUpPanel(Form& form) {
   form.button(Form::Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));
-  form.button(Form::Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-  form.button(Form::Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-  form.button(Form::Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
-  // Without a company row the title stays blank.
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  form.setCompanyName(trimmedRight(company));
+  sales_viewer::setButtonTips(form);
+  sales_viewer::showCompanyName(form);
 }
 
 ValueField* valueField(QWidget* parent, const Picture& picture, int chars) {
@@ -58,6 +47,59 @@ void StatusLine::empty(bool isEmpty) {
 void StatusLine::clear() {
   showingEmpty_ = false;
   messages().status("");
+}
+
+DueDatePanel::DueDatePanel(const char* objectName, const char* title) : Panel(objectName, title) {}
+
+DueDatePanel::~DueDatePanel() { status_.clear(); }
+
+void DueDatePanel::addGrid(const std::vector<Grid::Column>& columns) {
+  grid_ = new Grid(body());
+  bodyLayout()->addWidget(grid_, 1);
+  for (const Grid::Column& c : columns) grid_->addColumn(c.caption, c.picture, c.width);
+  place_ = grid_->addColumn("", Picture::integer());
+  grid_->setColumnHidden(place_, true);
+  grid_->onActivated([this](int) { enter(); });
+  bindKey(QKeySequence(Qt::Key_Return), [this] { enter(); });
+  bindKey(QKeySequence(Qt::Key_Enter), [this] { enter(); });
+  grid_->onCurrentRowChanged([this](int) { showCurrent(); });
+}
+
+QGridLayout* DueDatePanel::addTotals(const char* amount, const char* paid, const char* ordered) {
+  auto* totals = new QGridLayout;
+  bodyLayout()->addLayout(totals);
+  totalAmount_ = valueField(body(), amountPicture(), 12);
+  totalPaid_ = valueField(body(), amountPicture(), 12);
+  totalOrdered_ = valueField(body(), amountPicture(), 12);
+  totals->addWidget(new QLabel(qs(amount), body()), 0, 1);
+  totals->addWidget(new QLabel(qs(paid), body()), 0, 2);
+  totals->addWidget(new QLabel(qs(ordered), body()), 0, 3);
+  totals->addWidget(new QLabel(QStringLiteral("Totales"), body()), 1, 0);
+  totals->addWidget(totalAmount_, 1, 1);
+  totals->addWidget(totalPaid_, 1, 2);
+  totals->addWidget(totalOrdered_, 1, 3);
+  totals->setColumnStretch(4, 1);
+  return totals;
+}
+
+void DueDatePanel::showList(std::vector<Grid::Row> rows) {
+  totalAmount_->setValue(list_.totalAmount);
+  totalPaid_->setValue(list_.totalPaid);
+  totalOrdered_->setValue(list_.totalOrdered);
+  grid_->setRows(std::move(rows));
+  if (list_.limitExceeded) messages().exclaim(Grid::kLimitText);
+  status_.empty(grid_->rowCount() == 0);
+  showCurrent();
+}
+
+const DueDateRow* DueDatePanel::current() const {
+  int r = grid_->currentRow();
+  if (r < 0) return nullptr;
+  return &list_.rows.at(static_cast<size_t>(std::get<long long>(grid_->cell(r, place_))));
+}
+
+void DueDatePanel::showCurrent() {
+  if (const DueDateRow* r = current()) status_.show(rowStatus(*r));
 }
 
 void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account) {

@@ -5,6 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+class QGridLayout;
 
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
@@ -36,6 +39,42 @@ class StatusLine {
 
  private:
   bool showingEmpty_ = false;
+};
+
+// The frame of both panels: the grid of a list's instalment rows, with the
+// hidden last column that keeps each row's place in the list read (a sort
+// by a heading leaves it with its record), the totals of the rows shown,
+// and the status line of the current row, cleared when the panel closes.
+// Enter, over a row or over an empty grid, and a double click run enter().
+class DueDatePanel : public Panel {
+ protected:
+  DueDatePanel(const char* objectName, const char* title);
+  ~DueDatePanel() override;
+
+  // The grid with these columns, then the hidden one, added to the body.
+  void addGrid(const std::vector<Grid::Column>& columns);
+  // The totals under the grid, the three amounts captioned as given on the
+  // line "Totales"; answers the layout, for lines of the panel's own below.
+  QGridLayout* addTotals(const char* amount, const char* paid, const char* ordered);
+  // Shows list_: `rows` (each ending in its place in the list), the totals,
+  // the message of a list cut at the limit, the status line.
+  void showList(std::vector<Grid::Row> rows);
+
+  // The row of list_ that the current grid row shows; none without one.
+  const DueDateRow* current() const;
+  virtual void enter() = 0;
+  // The status line's text for a row.
+  virtual std::string rowStatus(const DueDateRow& row) const = 0;
+
+  DueDateList list_;
+  Grid* grid_ = nullptr;
+
+ private:
+  void showCurrent();
+
+  StatusLine status_;
+  int place_ = 0;  // the hidden column
+  ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr;
 };
 
 // The payment documents tied to a voucher (type, number right-aligned in 14

@@ -16,10 +16,10 @@ namespace {
 
 constexpr const char* kNoRight = "No tiene Permiso para Modificar Vencimientos ";
 
-class WVerVAfcForm : public Panel {
+class WVerVAfcForm : public DueDatePanel {
  public:
   WVerVAfcForm(std::string& docuTip, int& docuNro)
-      : Panel("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
+      : DueDatePanel("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264019);
     resize(820, 460);
     auto* head = new QGridLayout;
@@ -36,46 +36,20 @@ class WVerVAfcForm : public Panel {
     head->addWidget(name_, 1, 2, 1, 2);
     head->setColumnStretch(4, 1);
 
-    grid_ = new Grid(body());
-    bodyLayout()->addWidget(grid_, 1);
-    grid_->addColumn(" VT ", Picture::text(3, true));
-    grid_->addColumn(" Fecha ", Picture::date());
-    grid_->addColumn(" Tipo  ", Picture::text(7, true));
-    grid_->addColumn(" Nro ", Picture::integer(false, 7), 7);
-    grid_->addColumn(" Monto ", amountPicture(), 11);
-    grid_->addColumn(" Pagado ", amountPicture(), 11);
-    grid_->addColumn(" Ordenado ", amountPicture(), 11);
-    // The place of the row in the list read, which a sort by a heading
-    // leaves with its record.
-    index_ = grid_->addColumn("", Picture::integer());
-    grid_->setColumnHidden(index_, true);
-    grid_->onActivated([this](int) { enter(); });
-    // Enter runs on the current row, or on none over an empty grid.
-    bindKey(QKeySequence(Qt::Key_Return), [this] { enter(); });
-    bindKey(QKeySequence(Qt::Key_Enter), [this] { enter(); });
-    grid_->onCurrentRowChanged([this](int) { showCurrent(); });
-
-    auto* totals = new QGridLayout;
-    bodyLayout()->addLayout(totals);
-    totalAmount_ = valueField(body(), amountPicture(), 12);
-    totalPaid_ = valueField(body(), amountPicture(), 12);
-    totalOrdered_ = valueField(body(), amountPicture(), 12);
-    totals->addWidget(new QLabel(QStringLiteral(" Monto "), body()), 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral(" Pagado "), body()), 0, 2);
-    totals->addWidget(new QLabel(QStringLiteral(" Ordenado "), body()), 0, 3);
-    totals->addWidget(new QLabel(QStringLiteral("Totales"), body()), 1, 0);
-    totals->addWidget(totalAmount_, 1, 1);
-    totals->addWidget(totalPaid_, 1, 2);
-    totals->addWidget(totalOrdered_, 1, 3);
-    totals->setColumnStretch(4, 1);
+    addGrid({{" VT ", Picture::text(3, true)},
+             {" Fecha ", Picture::date()},
+             {" Tipo  ", Picture::text(7, true)},
+             {" Nro ", Picture::integer(false, 7), 7},
+             {" Monto ", amountPicture(), 11},
+             {" Pagado ", amountPicture(), 11},
+             {" Ordenado ", amountPicture(), 11}});
+    addTotals(" Monto ", " Pagado ", " Ordenado ");
 
     addButton("Visualizar", "visualizar", [this] { visualizar(); });
     addMenuAction(Menu::Acciones, "visualizar", {}, [this] { visualizar(); });
     for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
       bindKey(QKeySequence(k), [] {});
   }
-
-  ~WVerVAfcForm() override { status_.clear(); }
 
  protected:
   void onStart() override {
@@ -113,26 +87,12 @@ class WVerVAfcForm : public Panel {
     accountName_ = name;
     account_->setValue(static_cast<long long>(accountNumber_));
     name_->setValue(accountName_);
-    totalAmount_->setValue(list_.totalAmount);
-    totalPaid_->setValue(list_.totalPaid);
-    totalOrdered_->setValue(list_.totalOrdered);
-    grid_->setRows(std::move(rows));
-    if (list_.limitExceeded) messages().exclaim(kGridLimitText);
-    status_.empty(grid_->rowCount() == 0);
-    showCurrent();
+    showList(std::move(rows));
   }
 
-  const DueDateRow* current() const {
-    int r = grid_->currentRow();
-    if (r < 0) return nullptr;
-    return &list_.rows.at(static_cast<size_t>(std::get<long long>(grid_->cell(r, index_))));
-  }
+  std::string rowStatus(const DueDateRow& r) const override { return affectedRowStatus(r); }
 
-  void showCurrent() {
-    if (const DueDateRow* r = current()) status_.show(affectedRowStatus(*r));
-  }
-
-  void enter() {
+  void enter() override {
     const DueDateRow* r = current();
     // Only the rows of a document of the panel's own kind.
     if (!r || !sameKind(r->key.docuTip, docuTip_)) {
@@ -159,12 +119,7 @@ class WVerVAfcForm : public Panel {
   int user_ = 0;
   int accountNumber_ = 0;
   std::string accountName_;
-  DueDateList list_;
-  StatusLine status_;
-  int index_ = 0;  // the hidden column
-  Grid* grid_ = nullptr;
   ValueField *type_ = nullptr, *number_ = nullptr, *account_ = nullptr, *name_ = nullptr;
-  ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr;
 };
 
 }  // namespace

@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* kNoRight = "No tiene permiso para modificar Vencimientos";
 
-class WVerVencForm : public Panel {
+class WVerVencForm : public DueDatePanel {
  public:
   WVerVencForm(std::string& docuTip, int& docuNro)
-      : Panel("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
+      : DueDatePanel("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264021);
     resize(1000, 480);
     auto* head = new QGridLayout;
@@ -40,42 +40,18 @@ class WVerVencForm : public Panel {
     head->addWidget(name_, 1, 2, 1, 3);
     head->setColumnStretch(5, 1);
 
-    grid_ = new Grid(body());
-    bodyLayout()->addWidget(grid_, 1);
-    grid_->addColumn("VT", Picture::text(3, true));
-    grid_->addColumn("Fecha", Picture::date());
-    grid_->addColumn("Tipo", Picture::text(7, true));
-    grid_->addColumn("Nro", Picture::integer(false, 7), 7);
-    grid_->addColumn("Monto", amountPicture(), 11);
-    grid_->addColumn("Pagado", amountPicture(), 11);
-    grid_->addColumn("Ordenado", amountPicture(), 11);
-    grid_->addColumn("Perfil", Picture::integer(false, 3));
-    // The place of the row in the list read, which a sort by a heading
-    // leaves with its record.
-    index_ = grid_->addColumn("", Picture::integer());
-    grid_->setColumnHidden(index_, true);
-    grid_->onActivated([this](int) { enter(); });
-    // Enter runs on the current row, or on none over an empty grid.
-    bindKey(QKeySequence(Qt::Key_Return), [this] { enter(); });
-    bindKey(QKeySequence(Qt::Key_Enter), [this] { enter(); });
-    grid_->onCurrentRowChanged([this](int) { showCurrent(); });
-
-    auto* totals = new QGridLayout;
-    bodyLayout()->addLayout(totals);
-    totalAmount_ = valueField(body(), amountPicture(), 12);
-    totalPaid_ = valueField(body(), amountPicture(), 12);
-    totalOrdered_ = valueField(body(), amountPicture(), 12);
+    addGrid({{"VT", Picture::text(3, true)},
+             {"Fecha", Picture::date()},
+             {"Tipo", Picture::text(7, true)},
+             {"Nro", Picture::integer(false, 7), 7},
+             {"Monto", amountPicture(), 11},
+             {"Pagado", amountPicture(), 11},
+             {"Ordenado", amountPicture(), 11},
+             {"Perfil", Picture::integer(false, 3)}});
+    QGridLayout* totals = addTotals("Monto", "Pagado", "Ordenado");
     instalment_ = valueField(body(), amountPicture(), 12);
-    totals->addWidget(new QLabel(QStringLiteral("Monto"), body()), 0, 1);
-    totals->addWidget(new QLabel(QStringLiteral("Pagado"), body()), 0, 2);
-    totals->addWidget(new QLabel(QStringLiteral("Ordenado"), body()), 0, 3);
-    totals->addWidget(new QLabel(QStringLiteral("Totales"), body()), 1, 0);
-    totals->addWidget(totalAmount_, 1, 1);
-    totals->addWidget(totalPaid_, 1, 2);
-    totals->addWidget(totalOrdered_, 1, 3);
     totals->addWidget(new QLabel(QStringLiteral("Cuota"), body()), 2, 0);
     totals->addWidget(instalment_, 2, 1);
-    totals->setColumnStretch(4, 1);
 
     addButton("Visualizar", "visualizar", [this] { visualizar(); });
     modifyButton_ = addButton("Modificar", "Modificar Vencimiento", [this] { modificar(); });
@@ -86,9 +62,6 @@ class WVerVencForm : public Panel {
     // F3, F4, F6, F9 and F10 do nothing here.
     for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10}) bindKey(QKeySequence(k), [] {});
   }
-
-  // Closing clears the status line.
-  ~WVerVencForm() override { status_.clear(); }
 
  protected:
   void onStart() override {
@@ -128,32 +101,23 @@ class WVerVencForm : public Panel {
       name_->setValue(r.accountName);
       accountNumber_ = r.account;
     }
-    totalAmount_->setValue(list_.totalAmount);
-    totalPaid_->setValue(list_.totalPaid);
-    totalOrdered_->setValue(list_.totalOrdered);
     instalment_->setValue(list_.instalmentValue);
-    grid_->setRows(std::move(rows));
-    if (list_.limitExceeded) messages().exclaim(kGridLimitText);
-    status_.empty(grid_->rowCount() == 0);
-    showCurrent();
+    showList(std::move(rows));
   }
 
-  const DueDateRow* current() const {
-    int r = grid_->currentRow();
-    if (r < 0) return nullptr;
-    return &list_.rows.at(static_cast<size_t>(std::get<long long>(grid_->cell(r, index_))));
-  }
-
-  void showCurrent() {
-    if (const DueDateRow* r = current()) status_.show(documentRowStatus(*r));
-  }
+  std::string rowStatus(const DueDateRow& r) const override { return documentRowStatus(r); }
 
   // Without a current row the associated type is blank, and the kind rule
   // refuses it.
   std::string currentAsoType() const { return current() ? current()->key.docuAsoTip : std::string(); }
 
-  void modificar() {
-    if (!mayModifyFromDocument(docuTip_, currentAsoType(), true)) {
+  void modificar() { modify(true); }
+  void enter() override { modify(false); }
+
+  // The kind rule first (the Modificar action's own, or Enter's), then the
+  // right read at the opening.
+  void modify(bool modifyAction) {
+    if (!mayModifyFromDocument(docuTip_, currentAsoType(), modifyAction)) {
       messages().exclaim(notAllowedText(currentAsoType()));
       return;
     }
@@ -161,22 +125,6 @@ class WVerVencForm : public Panel {
       messages().exclaim(kNoRight);
       return;
     }
-    openDialog();
-  }
-
-  void enter() {
-    if (!mayModifyFromDocument(docuTip_, currentAsoType(), false)) {
-      messages().exclaim(notAllowedText(currentAsoType()));
-      return;
-    }
-    if (!right_) {
-      messages().exclaim(kNoRight);
-      return;
-    }
-    openDialog();
-  }
-
-  void openDialog() {
     InstalmentKey k = current()->key;
     WModiVto(k.docuTip, k.docuNro, k.docuFchVto, k.docuAsoTip, k.docuAsoNro, k.vencTipo);
     // Whatever the dialog did, the rows are read again.
@@ -214,12 +162,8 @@ class WVerVencForm : public Panel {
   int& docuNro_;
   bool right_ = false;
   int accountNumber_ = 0;
-  DueDateList list_;
-  StatusLine status_;
-  int index_ = 0;  // the hidden column
-  Grid* grid_ = nullptr;
   ValueField *type_ = nullptr, *number_ = nullptr, *issued_ = nullptr, *account_ = nullptr, *name_ = nullptr;
-  ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr, *instalment_ = nullptr;
+  ValueField* instalment_ = nullptr;
   QPushButton* modifyButton_ = nullptr;
   QAction* modifyAction_ = nullptr;
 };

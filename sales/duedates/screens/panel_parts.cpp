@@ -49,11 +49,11 @@ void StatusLine::clear() {
   messages().status("");
 }
 
-DueDatePanel::DueDatePanel(const char* objectName, const char* title) : Panel(objectName, title) {}
+DueDateFrame::DueDateFrame(const char* objectName, const char* title) : Panel(objectName, title) {}
 
-DueDatePanel::~DueDatePanel() { status_.clear(); }
+DueDateFrame::~DueDateFrame() { status_.clear(); }
 
-void DueDatePanel::addGrid(const std::vector<Grid::Column>& columns) {
+void DueDateFrame::addGrid(const std::vector<Grid::Column>& columns) {
   grid_ = new Grid(body());
   bodyLayout()->addWidget(grid_, 1);
   for (const Grid::Column& c : columns) grid_->addColumn(c.caption, c.picture, c.width);
@@ -65,7 +65,7 @@ void DueDatePanel::addGrid(const std::vector<Grid::Column>& columns) {
   grid_->onCurrentRowChanged([this](int) { showCurrent(); });
 }
 
-QGridLayout* DueDatePanel::addTotals(const char* amount, const char* paid, const char* ordered) {
+QGridLayout* DueDateFrame::addTotals(const char* amount, const char* paid, const char* ordered) {
   auto* totals = new QGridLayout;
   bodyLayout()->addLayout(totals);
   totalAmount_ = valueField(body(), amountPicture(), 12);
@@ -82,7 +82,7 @@ QGridLayout* DueDatePanel::addTotals(const char* amount, const char* paid, const
   return totals;
 }
 
-void DueDatePanel::showList(std::vector<Grid::Row> rows) {
+void DueDateFrame::showList(std::vector<Grid::Row> rows) {
   totalAmount_->setValue(list_.totalAmount);
   totalPaid_->setValue(list_.totalPaid);
   totalOrdered_->setValue(list_.totalOrdered);
@@ -92,13 +92,13 @@ void DueDatePanel::showList(std::vector<Grid::Row> rows) {
   showCurrent();
 }
 
-const DueDateRow* DueDatePanel::current() const {
+const DueDateRow* DueDateFrame::current() const {
   int r = grid_->currentRow();
   if (r < 0) return nullptr;
   return &list_.rows.at(static_cast<size_t>(std::get<long long>(grid_->cell(r, place_))));
 }
 
-void DueDatePanel::showCurrent() {
+void DueDateFrame::showCurrent() {
   if (const DueDateRow* r = current()) status_.show(rowStatus(*r));
 }
 

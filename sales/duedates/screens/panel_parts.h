@@ -46,10 +46,10 @@ class StatusLine {
 // by a heading leaves it with its record), the totals of the rows shown,
 // and the status line of the current row, cleared when the panel closes.
 // Enter, over a row or over an empty grid, and a double click run enter().
-class DueDatePanel : public Panel {
+class DueDateFrame : public Panel {
  protected:
-  DueDatePanel(const char* objectName, const char* title);
-  ~DueDatePanel() override;
+  DueDateFrame(const char* objectName, const char* title);
+  ~DueDateFrame() override;
 
   // The grid with these columns, then the hidden one, added to the body.
   void addGrid(const std::vector<Grid::Column>& columns);

@@ -16,10 +16,10 @@ namespace {
 
 constexpr const char* kNoRight = "No tiene Permiso para Modificar Vencimientos ";
 
-class WVerVAfcForm : public DueDatePanel {
+class WVerVAfcForm : public DueDateFrame {
  public:
   WVerVAfcForm(std::string& docuTip, int& docuNro)
-      : DueDatePanel("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
+      : DueDateFrame("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264019);
     resize(820, 460);
     auto* head = new QGridLayout;

@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* kNoRight = "No tiene permiso para modificar Vencimientos";
 
-class WVerVencForm : public DueDatePanel {
+class WVerVencForm : public DueDateFrame {
  public:
   WVerVencForm(std::string& docuTip, int& docuNro)
-      : DueDatePanel("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
+      : DueDateFrame("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264021);
     resize(1000, 480);
     auto* head = new QGridLayout;

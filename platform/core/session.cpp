@@ -1,5 +1,7 @@
 #include "platform/core/session.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace nax {
@@ -13,6 +15,16 @@ Session& session() {
 }
 bool hasSession() { return current != nullptr; }
 void setSession(Session* s) { current = s; }
+
+void startProgramSession(Session& s, Messages& messages) {
+  s.settings = Settings::fromWorkingFolder();
+  s.messages = &messages;
+  s.onFatal = [](const std::string&) {
+    std::fflush(nullptr);
+    std::_Exit(1);
+  };
+  setSession(&s);
+}
 
 ScopedSession::ScopedSession(Session& s) : previous_(current) { current = &s; }
 ScopedSession::~ScopedSession() { current = previous_; }

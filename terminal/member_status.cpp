@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
@@ -35,14 +36,9 @@ constexpr std::array<StatusRow, 15> kStatuses{{
     {"3", "ALQUILER", true, "Alquiler"},
 }};
 
-// A code as stored in char(1): trailing blanks do not count.
-std::string trimmed(const std::string& s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 const StatusRow* find(const std::string& status) {
-  const std::string code = trimmed(status);
+  // A code as stored in char(1): trailing blanks do not count.
+  const std::string code(rtrimBlanks(status));
   for (const StatusRow& r : kStatuses)
     if (code == r.code) return &r;
   return nullptr;

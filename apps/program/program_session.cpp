@@ -1,9 +1,7 @@
 #include "apps/program/program_session.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "common/station_context.h"
+#include "kernel/text.h"
 #include "platform/screens/application.h"
 
 namespace nax::program {
@@ -11,20 +9,11 @@ namespace nax::program {
 ProgramSession::ProgramSession(int& argc, char** argv, std::string area)
     : app_(argc, argv), area_(std::move(area)) {
   screens::setUpApplication(app_);
-  session_.settings = Settings::fromWorkingFolder();
-  session_.messages = &messages_;
-  // An engine error that ends the program has been shown and the
-  // connection closed by then.
-  session_.onFatal = [](const std::string&) {
-    std::fflush(nullptr);
-    std::_Exit(1);
-  };
-  setSession(&session_);
+  startProgramSession(session_, messages_);
   screens::setCompanyNameProvider([] {
     std::string name;
     common::PGetNemp(name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return std::string(rtrimBlanks(name));
   });
 }
 

@@ -9,6 +9,7 @@
 #include "common/rights.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/fields.h"
@@ -97,8 +98,7 @@ class WSocCredForm : public Panel {
   void onStart() override {
     std::string company;
     common::PGetNemp(company);
-    while (!company.empty() && company.back() == ' ') company.pop_back();
-    setCompanyName(company);
+    setCompanyName(std::string(rtrimBlanks(company)));
     const Date today = Clock::today();
     closings_ = creditClosings(account_, today);
     common::PTienePermiso(kCreditMenu, kCreditOption, right_);

@@ -8,6 +8,7 @@
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "kernel/array.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/fields.h"
@@ -96,7 +97,7 @@ class WTesmiraForm : public Panel {
     if (MainWindow* main = MainWindow::instance()) main->setWindowIcon(windowIcon());
     std::string company;
     common::PGetNemp(company);
-    banner_->setText(qs(rtrim(company)));
+    banner_->setText(qs(rtrimBlanks(company)));
     int pilu = 0;
     common::PesPilun(pilu);
     if (pilu == 1) button(Button::Help)->setVisible(false);
@@ -107,11 +108,6 @@ class WTesmiraForm : public Panel {
   void confirm() override { enter(); }
 
  private:
-  static std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-
   void search() {
     result_ = xarray(10, 7);
     count_ = 0;

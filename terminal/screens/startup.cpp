@@ -1,7 +1,5 @@
 #include "terminal/screens/startup.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include <QApplication>
@@ -11,6 +9,7 @@
 #include <QUrl>
 
 #include "common/station_context.h"
+#include "kernel/text.h"
 #include "platform/screens/application.h"
 #include "platform/screens/main_window.h"
 #include "platform/screens/qt_messages.h"
@@ -53,15 +52,7 @@ int UTesm_Main(int argc, char** argv) {
 
   nax::screens::QtMessages messages;
   Session session;
-  session.settings = Settings::fromWorkingFolder();
-  session.messages = &messages;
-  // An engine error that ends the program has been shown and the
-  // connection closed by then: the program ends at once.
-  session.onFatal = [](const std::string&) {
-    std::fflush(nullptr);
-    std::_Exit(1);
-  };
-  setSession(&session);
+  startProgramSession(session, messages);
 
   Connector connector;
   if (!connector.connectOnce(session)) {
@@ -72,8 +63,7 @@ int UTesm_Main(int argc, char** argv) {
   nax::screens::setCompanyNameProvider([] {
     std::string name;
     common::PGetNemp(name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return std::string(rtrimBlanks(name));
   });
   if (QFileInfo::exists(QStringLiteral("APPHLP.CHM"))) {
     const QString help = QFileInfo(QStringLiteral("APPHLP.CHM")).absoluteFilePath();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "platform/db/schema.h"
 #include "platform/money/date.h"
@@ -95,6 +96,22 @@ void DbTest::TearDown() {
   main_.reset();
   database_.reset();
   Clock::reset();
+}
+
+void DbTest::ddl(const std::string& sql) {
+  int rc = db::kLocked;
+  for (int tries = 0; rc == db::kLocked && tries < 500; ++tries) {
+    rc = db().execDirect(sql);
+    if (rc == db::kLocked) std::this_thread::sleep_for(db::kLockRetryPause);
+  }
+  ASSERT_EQ(rc, db::kOk) << sql;
+}
+
+void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
+  auto& probe = db().stmt("probe:" + name, "SELECT COUNT(*) FROM " + name);
+  int rc = probe.tryExec();
+  probe.close();
+  if (rc == db::kNoTable) ddl(ddlText);
 }
 
 std::unique_ptr<Station> DbTest::openStation(const std::string& name) {

@@ -1,6 +1,6 @@
 // Test support: a fresh database per test on SQLite and on PostgreSQL, a
-// session with headless messages, and a second station for tests of locks
-// and concurrent writers.
+// session with headless messages, a second station for tests of locks and
+// concurrent writers, and plain SQL for the rows and tables a test needs.
 //
 // PostgreSQL cases run when NAX_TEST_PG holds a libpq key=value connection
 // string of a server ("host=/tmp/x port=5432 dbname=postgres user=postgres");
@@ -62,6 +62,19 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // A second station on the same database, named `name`. Its session is
   // not current: wrap calls in ScopedSession.
   std::unique_ptr<Station> openStation(const std::string& name);
+
+  // Runs a statement that must succeed; the SQL text is its own id.
+  template <class... A>
+  void run(const std::string& sql, const A&... args) {
+    auto& st = db().stmt(sql, sql);
+    ASSERT_EQ(st.tryExec(args...), db::kOk) << sql << ": " << st.lastError();
+  }
+  // A schema change of the test: while other tests run beside this one the
+  // engine may find its catalogue busy for a moment, and is asked again.
+  void ddl(const std::string& sql);
+  // Creates a table with `ddlText` when the database has none of that name
+  // (a table of a neighbouring subsystem the program's schema lacks yet).
+  void ensureTable(const std::string& name, const std::string& ddlText);
 
  private:
   std::unique_ptr<TestDatabase> database_;

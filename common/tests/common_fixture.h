@@ -15,29 +15,6 @@ namespace nax::common::testing {
 
 class CommonTest : public nax::testing::DbTest {
  protected:
-  // Runs a statement that must succeed; the SQL text is its own id.
-  template <class... A>
-  void run(const std::string& sql, const A&... args) {
-    auto& st = db().stmt(sql, sql);
-    int rc = st.tryExec(args...);
-    ASSERT_EQ(rc, db::kOk) << sql << ": " << st.lastError();
-  }
-  template <class... A>
-  void runOn(db::Connection& c, const std::string& sql, const A&... args) {
-    auto& st = c.stmt(sql, sql);
-    int rc = st.tryExec(args...);
-    ASSERT_EQ(rc, db::kOk) << sql << ": " << st.lastError();
-  }
-  // Creates a table with `ddl` when the database has none of that name.
-  void ensureTable(const std::string& name, const std::string& ddl) {
-    auto& probe = db().stmt("probe:" + name, "SELECT COUNT(*) FROM " + name);
-    int rc = probe.tryExec();
-    probe.close();
-    if (rc == db::kNoTable) {
-      ASSERT_EQ(db().execDirect(ddl), db::kOk) << ddl;
-    }
-  }
-
   void ensureLogin() {
     ensureTable("LOGIN",
                 "CREATE TABLE LOGIN (LogiWkSt CHAR(10) NOT NULL, WkstUsua SMALLINT, SucuCod SMALLINT, "

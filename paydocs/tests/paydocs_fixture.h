@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
@@ -17,13 +16,6 @@ namespace nax::paydocs::testing {
 
 class PaydocsTest : public nax::testing::DbTest {
  protected:
-  // Runs a statement that must succeed; the SQL text is its own id.
-  template <class... A>
-  void run(const std::string& sql, const A&... args) {
-    auto& st = db().stmt(sql, sql);
-    int rc = st.tryExec(args...);
-    ASSERT_EQ(rc, db::kOk) << sql << ": " << st.lastError();
-  }
   // The single value a query answers (an integer), -1 without a row.
   template <class... A>
   long long count(const std::string& sql, const A&... args) {
@@ -40,22 +32,6 @@ class PaydocsTest : public nax::testing::DbTest {
     Decimal v = st.d(0);
     st.close();
     return v;
-  }
-  // Schema changes of a test: the engine may find its catalogue busy for a
-  // moment while other tests run beside this one, and is asked again.
-  void ddl(const std::string& sql) {
-    int rc = db::kLocked;
-    for (int tries = 0; rc == db::kLocked && tries < 500; ++tries) {
-      rc = db().execDirect(sql);
-      if (rc == db::kLocked) std::this_thread::sleep_for(db::kLockRetryPause);
-    }
-    ASSERT_EQ(rc, db::kOk) << sql;
-  }
-  void ensureTable(const std::string& name, const std::string& ddlText) {
-    auto& probe = db().stmt("probe:" + name, "SELECT COUNT(*) FROM " + name);
-    int rc = probe.tryExec();
-    probe.close();
-    if (rc == db::kNoTable) ddl(ddlText);
   }
   void ensureSuppliers() {
     ensureTable("ACREED",

@@ -24,11 +24,6 @@ class RetentionTest : public nax::testing::DbTest {
     Clock::reset();
     DbTest::TearDown();
   }
-  template <class... A>
-  void run(const std::string& sql, const A&... args) {
-    auto& st = db().stmt("test:" + sql, sql);
-    ASSERT_EQ(st.tryExec(args...), db::kOk) << sql << ": " << st.lastError();
-  }
   void commit() { ASSERT_EQ(db().commit(), db::kOk); }
 };
 

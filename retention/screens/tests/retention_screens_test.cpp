@@ -121,11 +121,6 @@ class RetentionScreens : public nax::testing::DbTest {
     if (!dir_.empty() && !getenv("NAX_KEEP_PRINTS")) fs::remove_all(dir_);
     DbTest::TearDown();
   }
-  template <class... A>
-  void run(const std::string& sql, const A&... args) {
-    auto& st = db().stmt("test:" + sql, sql);
-    ASSERT_EQ(st.tryExec(args...), db::kOk) << sql << ": " << st.lastError();
-  }
   // A member of a payroll unit with a pattern that takes every "R"
   // instalment due by the retention date, and a stored rate for its runs.
   int member() {

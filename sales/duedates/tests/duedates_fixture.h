@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/text.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/duedates/due_dates.h"
 #include "terminal/testing/road_fixtures.h"
@@ -40,12 +41,6 @@ inline std::ostream& operator<<(std::ostream& os, const Sums& s) {
 
 class DueDatesTest : public nax::testing::DbTest {
  protected:
-  template <class... A>
-  void run(const std::string& sql, const A&... args) {
-    auto& st = db().stmt(sql, sql);
-    ASSERT_EQ(st.tryExec(args...), db::kOk) << sql << ": " << st.lastError();
-  }
-
   // Every VENCIM row of the document, in key order.
   std::vector<StoredRow> stored(const road::DocKey& doc) {
     auto& st = db().stmt("T:stored",
@@ -86,10 +81,7 @@ class DueDatesTest : public nax::testing::DbTest {
 
   static Date day(int y, int m, int d) { return Date::ymd(y, m, d); }
   // A char column's value as the data layer reads it back.
-  static std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
+  static std::string trimmed(const std::string& s) { return std::string(rtrimBlanks(s)); }
 };
 
 }  // namespace nax::duedates::testing

@@ -39,6 +39,18 @@ inline constexpr int kListRows = 100;
 // A new, empty list with room for 100 rows.
 inline array newInstalmentList() { return xarray(kListRows, kListColumns); }
 
+// Empties a row in place: texts to "", dates to the empty date, numbers to
+// 0, each cell keeping its kind (a document whose rows are all paid leaves
+// the list so).
+inline void clearListRow(array& list, int row) {
+  for (int c = 1; c <= kListColumns; ++c) {
+    const Value& v = list.get(row, c);
+    if (v.isText()) xset(list, row, c, std::string());
+    else if (v.isDate()) xset(list, row, c, Date());
+    else if (v.isNumber()) xset(list, row, c, 0);
+  }
+}
+
 // Column 3 less column 4 of a row.
 inline Decimal pendingOf(const array& list, int row) {
   return list.getDecimal(row, col::Amount) - list.getDecimal(row, col::Paid);

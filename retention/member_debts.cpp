@@ -10,15 +10,6 @@
 namespace nax::retention {
 namespace {
 
-void clearRow(array& list, int row) {
-  for (int c = 1; c <= kListColumns; ++c) {
-    const Value& v = list.get(row, c);
-    if (v.isText()) xset(list, row, c, std::string());
-    else if (v.isDate()) xset(list, row, c, Date());
-    else if (v.isNumber()) xset(list, row, c, 0);
-  }
-}
-
 // What a VENCIM row pays of the document's other rows. An instalment row's
 // own paid amount is already its column 4 (or has paid it off), so only
 // what it paid beyond its own amount reaches the others; a payment row
@@ -89,7 +80,7 @@ void appendDocument(const DocumentRecord& d, const Date& limit, array& list, int
   Decimal national, other;
   for (int i = first; i <= rows; ++i) (list.getInt(i, col::Currency) == 1 ? national : other) += pendingOf(list, i);
   if (national > Decimal(0) || other > Decimal(0)) return;
-  for (int i = first; i <= rows; ++i) clearRow(list, i);
+  for (int i = first; i <= rows; ++i) clearListRow(list, i);
   rows = first - 1;
 }
 

@@ -49,15 +49,6 @@ bool priced(char criterion, const std::string& type, const Date& due, const Date
   return third == 'N' || third == 'P';
 }
 
-void clearRow(array& list, int row) {
-  for (int c = 1; c <= kListColumns; ++c) {
-    const Value& v = list.get(row, c);
-    if (v.isText()) xset(list, row, c, std::string());
-    else if (v.isDate()) xset(list, row, c, Date());
-    else if (v.isNumber()) xset(list, row, c, 0);
-  }
-}
-
 }  // namespace
 
 int nextProfileSummary(int summary, int profile) {
@@ -170,7 +161,7 @@ void PvCarga(int account, int currency, const std::string& criterionText, const 
     Decimal net;
     for (int i = first; i <= rows; ++i) net += pendingOf(list, i);
     if (net <= Decimal(0)) {
-      for (int i = first; i <= rows; ++i) clearRow(list, i);
+      for (int i = first; i <= rows; ++i) clearListRow(list, i);
       rows = first - 1;
     }
     if (partial || esc.afterRow()) break;

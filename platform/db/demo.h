@@ -3,8 +3,10 @@
 // order. The same seed and the same reference date give the same rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,31 @@ struct Context {
       throw std::runtime_error("demo " + std::string(id) + ": " + std::to_string(rc) + " " + st.lastError());
   }
 };
+
+namespace detail {
+template <class R>
+size_t insertEach(db::Connection& db, const R& rows) {
+  if constexpr (std::ranges::range<R>) {
+    for (const auto& r : rows) insert(db, r);
+    return static_cast<size_t>(std::ranges::size(rows));
+  } else {
+    insert(db, rows);
+    return 1;
+  }
+}
+}  // namespace detail
+
+// Writes rows with the insert(db, row) of their own row type, in the order
+// given: each list row by row, a single row as it is. Answers how many were
+// written, for the progress a step reports.
+//
+//   demo::insertRows(ctx, m.families, m.subfamilies, m.preferences);
+template <class... Rows>
+size_t insertRows(Context& ctx, const Rows&... rows) {
+  size_t n = 0;
+  ((n += detail::insertEach(ctx.db, rows)), ...);
+  return n;
+}
 
 struct Step {
   const char* name;

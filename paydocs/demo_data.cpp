@@ -10,15 +10,10 @@ void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("tipos de documento de pago, estados y bancos");
   const DemoMasters m = demoMasters(ctx.today);
-  for (const auto& r : m.paperTypes) insert(ctx.db, r);
-  for (const auto& r : m.paperStatuses) insert(ctx.db, r);
-  for (const auto& r : m.banks) insert(ctx.db, r);
+  demo::insertRows(ctx, m.paperTypes, m.paperStatuses, m.banks);
 
-  forEachMember(ctx, {}, "documentos de pago", [&](const MemberWorld& w) {
-    for (const auto& r : w.papers) insert(ctx.db, r);
-    for (const auto& r : w.movements) insert(ctx.db, r);
-    return w.papers.size() + w.movements.size();
-  });
+  forEachMember(ctx, {}, "documentos de pago",
+                [&](const MemberWorld& w) { return demo::insertRows(ctx, w.papers, w.movements); });
 }
 
 }  // namespace nax::paydocs

@@ -11,21 +11,14 @@ void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("pautas de cierre, rangos y tipos de carpeta");
   const DemoMasters m = demoMasters(ctx.today);
-  for (const auto& r : m.patterns) insert(ctx.db, r);
-  for (const auto& r : m.links) insert(ctx.db, r);
-  for (const auto& r : m.ranges) insert(ctx.db, r);
-  for (const auto& r : m.folderTypes) insert(ctx.db, r);
+  demo::insertRows(ctx, m.patterns, m.links, m.ranges, m.folderTypes);
 
   // Each run's dollar rate is the one of its date.
   const DollarRates rates = DollarRates::load(ctx.db);
-  for (const auto& r : demoRuns(ctx.today, rates)) insert(ctx.db, r);
+  demo::insertRows(ctx, demoRuns(ctx.today, rates));
 
   forEachMember(ctx, {}, "retenciones", [&](const MemberWorld& w) {
-    for (const auto& r : w.retentions) insert(ctx.db, r);
-    for (const auto& r : w.retained) insert(ctx.db, r);
-    for (const auto& r : w.capitalPayments) insert(ctx.db, r);
-    for (const auto& r : w.capitalPaymentLines) insert(ctx.db, r);
-    return w.retentions.size() + w.retained.size() + w.capitalPayments.size() + w.capitalPaymentLines.size();
+    return demo::insertRows(ctx, w.retentions, w.retained, w.capitalPayments, w.capitalPaymentLines);
   });
 }
 

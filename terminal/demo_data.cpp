@@ -12,22 +12,12 @@ void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("habilitaciones, cierres, grados y puestos");
   const DemoMasters m = demoMasters(ctx.today);
-  for (const auto& r : m.closingCodes) insert(ctx.db, r);
-  for (const auto& r : m.closingExceptions) insert(ctx.db, r);
-  for (const auto& r : m.habilitations) insert(ctx.db, r);
-  for (const auto& r : m.payrollUnits) insert(ctx.db, r);
-  for (const auto& r : m.grades) insert(ctx.db, r);
-  for (const auto& r : m.areaCeilings) insert(ctx.db, r);
-  insert(ctx.db, m.preferences);
-  for (const auto& r : m.stations) insert(ctx.db, r);
+  demo::insertRows(ctx, m.closingCodes, m.closingExceptions, m.habilitations, m.payrollUnits, m.grades, m.areaCeilings,
+                   m.preferences, m.stations);
 
   // The owed amounts of dollar documents are valued at the dollar rates.
   const DollarRates rates = DollarRates::load(ctx.db);
-  forEachMember(ctx, rates, "socios", [&](const MemberWorld& w) {
-    insert(ctx.db, w.member);
-    for (const auto& r : w.audit) insert(ctx.db, r);
-    return 1 + w.audit.size();
-  });
+  forEachMember(ctx, rates, "socios", [&](const MemberWorld& w) { return demo::insertRows(ctx, w.member, w.audit); });
 }
 
 }  // namespace nax::terminal

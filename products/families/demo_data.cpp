@@ -9,9 +9,7 @@ void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("familias, subfamilias y medidas");
   const DemoMasters m = demoMasters(ctx.today);
-  for (const auto& r : m.measures) insert(ctx.db, r);
-  for (const auto& r : m.families) insert(ctx.db, r);
-  for (const auto& r : m.subfamilies) insert(ctx.db, r);
+  demo::insertRows(ctx, m.measures, m.families, m.subfamilies);
 }
 
 }  // namespace nax::product_families

@@ -6,7 +6,7 @@ namespace nax::products {
 
 void demo(demo::Context& ctx) {
   ctx.say("productos");
-  for (const auto& r : road::demoMasters(ctx.today).products) road::insert(ctx.db, r);
+  demo::insertRows(ctx, road::demoMasters(ctx.today).products);
 }
 
 }  // namespace nax::products

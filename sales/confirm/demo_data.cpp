@@ -12,7 +12,7 @@ namespace nax::sales {
 void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("tipos de comprobante");
-  for (const auto& r : demoMasters(ctx.today).salesTypes) insert(ctx.db, r);
+  demo::insertRows(ctx, demoMasters(ctx.today).salesTypes);
 
   // What each payroll unit remitted for a run, over all its members.
   std::map<int, Collection> remitted;
@@ -22,14 +22,7 @@ void demo(demo::Context& ctx) {
       r.number = c.number, r.run = c.run, r.habilitation = c.habilitation;
       r.amount += c.amount;
     }
-    for (const auto& r : w.folders) insert(ctx.db, r);
-    for (const auto& r : w.documents) insert(ctx.db, r);
-    for (const auto& r : w.lines) insert(ctx.db, r);
-    for (const auto& r : w.deliveries) insert(ctx.db, r);
-    for (const auto& r : w.instalments) insert(ctx.db, r);
-    for (const auto& r : w.retainedDocuments) insert(ctx.db, r);
-    return w.folders.size() + w.documents.size() + w.lines.size() + w.deliveries.size() + w.instalments.size() +
-           w.retainedDocuments.size();
+    return demo::insertRows(ctx, w.folders, w.documents, w.lines, w.deliveries, w.instalments, w.retainedDocuments);
   });
   for (const auto& [number, r] : remitted) insert(ctx.db, collectionReceipt(r.run, r.habilitation, r.amount));
 }

@@ -9,13 +9,9 @@ void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("vendedores y médicos");
   const DemoMasters m = demoMasters(ctx.today);
-  for (const auto& r : m.salesmen) insert(ctx.db, r);
-  for (const auto& r : m.doctors) insert(ctx.db, r);
+  demo::insertRows(ctx, m.salesmen, m.doctors);
 
-  forEachMember(ctx, {}, "textos de líneas", [&](const MemberWorld& w) {
-    for (const auto& r : w.lineTexts) insert(ctx.db, r);
-    return w.lineTexts.size();
-  });
+  forEachMember(ctx, {}, "textos de líneas", [&](const MemberWorld& w) { return demo::insertRows(ctx, w.lineTexts); });
 }
 
 }  // namespace nax::sales_viewer

@@ -144,9 +144,7 @@ Decimal Statement::d(int col) const {
 std::string Statement::s(int col) const {
   requireRow(col);
   if (result_->isNull(row_, col)) return "";
-  std::string_view t = result_->text(row_, col);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
+  return std::string(charValue(result_->text(row_, col)));
 }
 
 std::string Statement::text(int col) const {

@@ -1,6 +1,7 @@
 // The little SQL translation the engines need: "?" parameters become $n on
 // PostgreSQL; "FOR UPDATE [OF columns]" becomes "FOR UPDATE NOWAIT" there
-// and, on SQLite, a write lock taken before the read.
+// and, on SQLite, a write lock taken before the read. And the one rule of
+// char(n) values that both engines and the reads keep.
 #pragma once
 
 #include <string>
@@ -24,5 +25,12 @@ struct Translated {
 };
 
 Translated translateSql(std::string_view sql, Engine engine);
+
+// A char(n) value as it is bound and read: trailing blanks do not count, as
+// on every SQL engine with blank-padded comparison.
+inline std::string_view charValue(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
 
 }  // namespace nax::db

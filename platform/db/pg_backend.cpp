@@ -64,12 +64,6 @@ int mapState(const char* state) {
   return kFatal;
 }
 
-std::string rtrim(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
 std::string toText(const Value& v, bool& null) {
   null = false;
   return std::visit(
@@ -83,7 +77,7 @@ std::string toText(const Value& v, bool& null) {
         } else if constexpr (std::is_same_v<T, Decimal>) {
           return x.str();
         } else if constexpr (std::is_same_v<T, std::string>) {
-          return rtrim(x);
+          return std::string(charValue(x));
         } else if constexpr (std::is_same_v<T, Text>) {
           return x.value;
         } else if constexpr (std::is_same_v<T, Date>) {

@@ -111,12 +111,6 @@ int mapError(sqlite3* db, int rc) {
   return kFatal;
 }
 
-std::string rtrim(const std::string& s) {
-  size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return s.substr(0, n);
-}
-
 class SqliteConnection : public Connection {
  public:
   SqliteConnection(sqlite3* db) : Connection(Engine::SQLite), db_(db) {}
@@ -245,7 +239,7 @@ class SqliteConnection : public Connection {
           } else if constexpr (std::is_same_v<T, std::string>) {
             // char(n): trailing blanks do not count, as on every SQL engine
             // with blank-padded comparison.
-            std::string s = rtrim(x);
+            std::string s(charValue(x));
             sqlite3_bind_text(h, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
           } else if constexpr (std::is_same_v<T, Text>) {
             sqlite3_bind_text(h, i, x.value.c_str(), static_cast<int>(x.value.size()), SQLITE_TRANSIENT);

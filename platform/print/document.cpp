@@ -100,6 +100,17 @@ QPageLayout layoutFor(double w, double h) {
                      QPageLayout::Millimeter);
 }
 
+// The station's printer when the settings name one it has (else the
+// default), the document's name, its page and its copies.
+void setUpPrinter(QPrinter& printer, const std::string& name, const PageSetup& page, double pageHeight) {
+  std::string wanted = PrintSettings::load().printer();
+  if (!wanted.empty() && !QPrinterInfo::printerInfo(qs(wanted)).isNull()) printer.setPrinterName(qs(wanted));
+  printer.setDocName(qs(name));
+  printer.setFullPage(true);
+  printer.setPageLayout(layoutFor(page.width, pageHeight));
+  printer.setCopyCount(std::max(1, page.copies));
+}
+
 }  // namespace
 
 Output outputForMode(const std::string& mode) {
@@ -314,12 +325,7 @@ bool Document::toPdf(const std::string& path) const {
 
 bool Document::toPrinter() const {
   QPrinter printer(QPrinter::HighResolution);
-  std::string wanted = PrintSettings::load().printer();
-  if (!wanted.empty() && !QPrinterInfo::printerInfo(qs(wanted)).isNull()) printer.setPrinterName(qs(wanted));
-  printer.setDocName(qs(name_));
-  printer.setFullPage(true);
-  printer.setPageLayout(layoutFor(page_.width, pageHeightForOutput()));
-  printer.setCopyCount(std::max(1, page_.copies));
+  setUpPrinter(printer, name_, page_, pageHeightForOutput());
   printer.setColorMode(page_.color ? QPrinter::Color : QPrinter::GrayScale);
   printer.setDuplex(page_.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
   while (!renderAll(printer)) {
@@ -330,12 +336,7 @@ bool Document::toPrinter() const {
 
 bool Document::toPreview() const {
   QPrinter printer(QPrinter::HighResolution);
-  std::string wanted = PrintSettings::load().printer();
-  if (!wanted.empty() && !QPrinterInfo::printerInfo(qs(wanted)).isNull()) printer.setPrinterName(qs(wanted));
-  printer.setDocName(qs(name_));
-  printer.setFullPage(true);
-  printer.setPageLayout(layoutFor(page_.width, pageHeightForOutput()));
-  printer.setCopyCount(std::max(1, page_.copies));
+  setUpPrinter(printer, name_, page_, pageHeightForOutput());
   QPrintPreviewDialog dlg(&printer, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                       : QApplication::activeWindow());
   dlg.setWindowTitle(qs(name_));

@@ -8,24 +8,15 @@
 
 #include "platform/core/session.h"
 #include "platform/print/raw_printer.h"
+#include "platform/testing/headless_session.h"
 
 namespace nax::print {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Station {
-  HeadlessMessages messages;
-  Session session;
-  std::unique_ptr<ScopedSession> scope;
-  Station() {
-    session.messages = &messages;
-    scope = std::make_unique<ScopedSession>(session);
-  }
-};
-
 TEST(RawPrinter, WritesLatin1BytesWithLineEnds) {
-  Station st;
+  nax::testing::HeadlessSession st;
   fs::path file = fs::temp_directory_path() / ("naxraw_" + std::to_string(::getpid()) + ".prn");
   RawPrinter prn("file:" + file.string());
   ASSERT_TRUE(prn.open());
@@ -42,7 +33,7 @@ TEST(RawPrinter, WritesLatin1BytesWithLineEnds) {
 
 // A printer that cannot be opened asks retry or abort; abort gives up.
 TEST(RawPrinter, UnreachablePrinterAsksToRetry) {
-  Station st;
+  nax::testing::HeadlessSession st;
   const char* targets[] = {"/no/such/folder/lp0", "lp:-oraw", "lp:cola con blancos", ""};
   for (const char* t : targets) {
     st.messages.clear();

@@ -14,6 +14,7 @@
 #include "platform/print/print_settings.h"
 #include "platform/print/tests/sample_report.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/headless_session.h"
 
 namespace nax::print {
 namespace {
@@ -64,20 +65,15 @@ class Reports : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     PrintSettings::setPath((dir_ / "nax-print.conf").string());
-    session_.messages = &messages_;
-    scope_ = std::make_unique<ScopedSession>(session_);
   }
   void TearDown() override {
-    scope_.reset();
     PrintSettings::setPath("nax-print.conf");
     fs::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  HeadlessMessages messages_;
-  Session session_;
-  std::unique_ptr<ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
 };
 
 std::vector<SaleLine> someLines(int n) {
@@ -143,10 +139,10 @@ TEST_F(Reports, FileOutputGoesToThePrintFolder) {
   ASSERT_TRUE(PrintSettings::store("print.folder", path("")));
   Document doc("Informe ../de prueba", PageSetup::a4(), Output::File);
   ASSERT_TRUE(doc.open());
-  EXPECT_EQ(messages_.lastStatus(), "Imprimiendo...");
+  EXPECT_EQ(headless_.messages.lastStatus(), "Imprimiendo...");
   doc.text(20, 20, "Hola");
   ASSERT_TRUE(doc.end());
-  EXPECT_EQ(messages_.lastStatus(), "");
+  EXPECT_EQ(headless_.messages.lastStatus(), "");
   EXPECT_EQ(fs::path(doc.writtenPath()).parent_path(), fs::path(path("")).parent_path());
   EXPECT_TRUE(fs::exists(doc.writtenPath())) << doc.writtenPath();
   EXPECT_NE(pdfText(doc.writtenPath()).find("Hola"), std::string::npos);

@@ -8,24 +8,15 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/headless_session.h"
 
 namespace nax::screens {
 namespace {
 
-struct HeadlessScope {
-  HeadlessMessages messages;
-  Session session;
-  std::unique_ptr<ScopedSession> scope;
-  HeadlessScope() {
-    session.messages = &messages;
-    scope = std::make_unique<ScopedSession>(session);
-  }
-};
-
 // Rows supplied in code: the 10,001st is refused, the limit's message shows
 // once, and the total counts only the 10,000 rows the grid holds.
 TEST(Grids, RowsInCodeStopAtTheLimit) {
-  HeadlessScope h;
+  nax::testing::HeadlessSession h;
   Grid g;
   g.addColumn("N", Picture::integer());
   g.addColumn("Importe", Picture::money());
@@ -52,7 +43,7 @@ TEST(Grids, RowsInCodeStopAtTheLimit) {
 // Sorting: a heading click sorts ascending, the next one descending, and
 // the current row stays on its record.
 TEST(Grids, HeadingClicksSortAndKeepTheCurrentRecord) {
-  HeadlessScope h;
+  nax::testing::HeadlessSession h;
   Grid g;
   g.addColumn("Nombre", Picture::text());
   g.addColumn("Saldo", Picture::money());

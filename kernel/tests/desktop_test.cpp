@@ -13,6 +13,7 @@
 #include "kernel/process.h"
 #include "kernel/tests/test_support.h"
 #include "platform/core/session.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -25,19 +26,13 @@ using nax::kerneltest::writeAll;
 
 class Desktop : public ::testing::Test {
  protected:
-  void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
-  }
   void TearDown() override {
     nax::xuse();
     nax::setDesktopOpener(nullptr);
     nax::setThreeWayQuestion(nullptr);
     nax::setFileChooser(nullptr);
   }
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
   TempFolder tmp_;
 };
 
@@ -131,11 +126,11 @@ TEST_F(Desktop, RtfToPdfThroughTheOfficeSuite) {
 }
 
 TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {
-  messages_.queueAnswer(true);
-  messages_.queueAnswer(false);
+  headless_.messages.queueAnswer(true);
+  headless_.messages.queueAnswer(false);
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 6);
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 7);
-  EXPECT_EQ(messages_.entries()[0].title, "Confirmación de usuario");
+  EXPECT_EQ(headless_.messages.entries()[0].title, "Confirmación de usuario");
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 7);  // headless: no Cancel to press
   nax::setThreeWayQuestion([](const std::string&, const std::string&) { return 2; });
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 2);

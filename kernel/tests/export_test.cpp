@@ -8,6 +8,7 @@
 #include "kernel/tests/test_support.h"
 #include "kernel/tests/xlsx_reader.h"
 #include "platform/core/session.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ using nax::kerneltest::readAll;
 class ExportCursor : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
     nax::xuse();
   }
   void TearDown() override {
@@ -42,9 +41,7 @@ class ExportCursor : public ::testing::Test {
     nax::xAppendFrom(a);
   }
 
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
   nax::kerneltest::TempFolder tmp_;
 };
 
@@ -227,7 +224,7 @@ TEST_F(ExportCursor, PrintedListingGoesToThePrinterOfTheScreens) {
 TEST_F(ExportCursor, FileThatCannotBeWrittenIsReported) {
   fillSales();
   EXPECT_FALSE(nax::xexport(tmp_.file("no/such/folder/x.txt"), "TXT"));
-  EXPECT_TRUE(messages_.saw("No se pudo escribir el archivo"));
+  EXPECT_TRUE(headless_.messages.saw("No se pudo escribir el archivo"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kernel/basics.h"
 #include "kernel/tests/test_support.h"
 #include "platform/core/session.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -259,17 +260,11 @@ struct ImapBox {
 
 class Mail : public ::testing::Test {
  protected:
-  void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
-  }
   void TearDown() override {
     nax::xDIRurDisconnect();
     nax::xmLogout();
   }
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
 };
 
 // A mail with copies and an attachment reaches the server: the envelope
@@ -335,11 +330,11 @@ TEST_F(Mail, MailClientUsesTheProfileOfTheSettings) {
   TestServer server(std::ref(rec));
   EXPECT_EQ(nax::getMailApplication("compras"), nullptr);  // no profile: no client
   EXPECT_EQ(nax::xmLogin("compras"), 1);
-  session_.settings.set("mail.compras.host", "127.0.0.1");
-  session_.settings.set("mail.compras.port", std::to_string(server.port()));
-  session_.settings.set("mail.compras.user", "cajero");
-  session_.settings.set("mail.compras.password", nax::xencripta("s3creto"));
-  session_.settings.set("mail.compras.from", "compras@coop.uy");
+  headless_.session.settings.set("mail.compras.host", "127.0.0.1");
+  headless_.session.settings.set("mail.compras.port", std::to_string(server.port()));
+  headless_.session.settings.set("mail.compras.user", "cajero");
+  headless_.session.settings.set("mail.compras.password", nax::xencripta("s3creto"));
+  headless_.session.settings.set("mail.compras.from", "compras@coop.uy");
   auto client = nax::getMailApplication("compras");
   ASSERT_NE(client, nullptr);
   EXPECT_TRUE(client->isActive());

@@ -10,6 +10,7 @@
 #include "kernel/tests/test_support.h"
 #include "kernel/tests/xlsx_reader.h"
 #include "platform/core/session.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ using nax::kerneltest::XSheet;
 class SpreadsheetExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
     oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     setenv("TMPDIR", tmp_.path().c_str(), 1);
     nax::setDesktopOpener([this](const std::string& p) {
@@ -61,9 +60,7 @@ class SpreadsheetExport : public ::testing::Test {
     return opened_.empty() ? XBook{} : nax::kerneltest::readXlsx(opened_.back());
   }
 
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
   nax::kerneltest::TempFolder tmp_;
   std::string oldTmp_;
   std::vector<std::string> opened_;
@@ -121,7 +118,7 @@ TEST_F(SpreadsheetExport, TextsTotalsAndHeadingsTakeTheirRows) {
   EXPECT_EQ(s.ySplit, "10");
   EXPECT_EQ(s.autofilter, "A10:D13");
   EXPECT_EQ(b.names["rango_tabla"], "'Ventas'!$A$10:$D$13");
-  EXPECT_EQ(messages_.texts("status"),
+  EXPECT_EQ(headless_.messages.texts("status"),
             (std::vector<std::string>{"Intentando abrir Microsoft Excel...", "Enviando información a Microsoft Excel...", ""}));
 }
 
@@ -214,8 +211,8 @@ TEST_F(SpreadsheetExport, UnreachableApplicationIsReported) {
   nax::xbegin();
   sales(1);
   EXPECT_FALSE(nax::xexport("", "MSE"));
-  ASSERT_EQ(messages_.texts("info").size(), 1u);
-  EXPECT_EQ(messages_.texts("info")[0], "Imposible abrir aplicación Microsoft Excel");
+  ASSERT_EQ(headless_.messages.texts("info").size(), 1u);
+  EXPECT_EQ(headless_.messages.texts("info")[0], "Imposible abrir aplicación Microsoft Excel");
 }
 
 TEST_F(SpreadsheetExport, FourCallSequence) {
@@ -250,7 +247,7 @@ TEST_F(SpreadsheetExport, PivotSheetsStandInDefinitionOrderBeforeTheData) {
   EXPECT_EQ(b.sheets[1].name, "B");
   EXPECT_EQ(b.sheets[2].name, "C");
   EXPECT_EQ(b.sheets[3].name, "Datos");
-  auto st = messages_.texts("status");
+  auto st = headless_.messages.texts("status");
   std::vector<std::string> pivotLines;
   for (const auto& l : st)
     if (l.rfind("Creando", 0) == 0) pivotLines.push_back(l);

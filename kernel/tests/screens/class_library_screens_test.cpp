@@ -17,6 +17,7 @@
 #include "kernel/screens/tree_view.h"
 #include "platform/core/session.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -31,16 +32,12 @@ QPixmap filled(QColor c) {
 class ScreenPieces : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
     nax::iniciarIconos();
     nax::getImageList()->add("carpeta", filled(Qt::yellow));
     nax::getImageList()->add("candado", filled(Qt::red));
     nax::getImageList()->add("temporal", filled(Qt::blue), "tmp");
   }
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
 };
 
 TEST_F(ScreenPieces, ProgressWindowShowsZeroAsOne) {
@@ -121,7 +118,7 @@ TEST_F(ScreenPieces, TreeIconsFallBackToOverlaysOrNone) {
   int m = t.add(0, "", "y", "inexistente");
   EXPECT_EQ(t.getnodeimage(m), "none");
   EXPECT_EQ(t.add(99, "", "huérfano", "carpeta"), 0);
-  EXPECT_TRUE(messages_.saw("nax.treeview.add -> "));
+  EXPECT_TRUE(headless_.messages.saw("nax.treeview.add -> "));
 }
 
 // Unchecking a leaf with spreading up clears its ancestors; checking it

@@ -21,6 +21,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/headless_session.h"
 
 namespace {
 
@@ -65,8 +66,6 @@ class AccountsPanel : public nax::screens::Panel {
 class GridMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    session_.messages = &messages_;
-    scope_ = std::make_unique<nax::ScopedSession>(session_);
     oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     setenv("TMPDIR", tmp_.path().c_str(), 1);
     nax::setDesktopOpener([this](const std::string& p) {
@@ -85,9 +84,7 @@ class GridMenu : public ::testing::Test {
     if (oldTmp_.empty()) unsetenv("TMPDIR");
     else setenv("TMPDIR", oldTmp_.c_str(), 1);
   }
-  nax::HeadlessMessages messages_;
-  nax::Session session_;
-  std::unique_ptr<nax::ScopedSession> scope_;
+  nax::testing::HeadlessSession headless_;
   nax::kerneltest::TempFolder tmp_;
   std::string oldTmp_, cwd_;
   std::vector<std::string> opened_;
@@ -142,7 +139,7 @@ TEST_F(GridMenu, ListsTheGridOnThePrinter) {
 TEST_F(GridMenu, LeavesAFormWithoutItsOwnGridAlone) {
   nax::screens::runForm<AccountsPanel>(true, [](AccountsPanel&) { nax::xSubfile("MSE"); });
   EXPECT_TRUE(opened_.empty());
-  EXPECT_TRUE(messages_.entries().empty());
+  EXPECT_TRUE(headless_.messages.entries().empty());
 }
 
 // "Exportar a un archivo": the panel gives the name and the format.
@@ -181,8 +178,8 @@ TEST_F(GridMenu, PanelCompletesTheNameAndAsksBeforeOverwriting) {
   // An existing file: No keeps the panel open with the completed name, a
   // second confirmation asks again, Yes hands it back.
   nax::kerneltest::writeAll(tmp_.file("LISTA.XLS"), "old");
-  messages_.queueAnswer(false);
-  messages_.queueAnswer(true);
+  headless_.messages.queueAnswer(false);
+  headless_.messages.queueAnswer(true);
   std::string file, format;
   std::string shownAfterNo;
   whenModal([&](QWidget* w) {
@@ -197,10 +194,10 @@ TEST_F(GridMenu, PanelCompletesTheNameAndAsksBeforeOverwriting) {
   nax::WExpXLS(file, format);
   EXPECT_EQ(shownAfterNo, "LISTA.XLS");
   EXPECT_EQ(file, "LISTA.XLS");
-  auto asked = messages_.texts("ask");
+  auto asked = headless_.messages.texts("ask");
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], "El archivo LISTA.XLS ya existe, ¿ desea sobreescribirlo ?");
-  EXPECT_EQ(messages_.entries()[0].title, "NAX");
+  EXPECT_EQ(headless_.messages.entries()[0].title, "NAX");
 }
 
 TEST_F(GridMenu, PanelPresetsSelectAndEsc) {

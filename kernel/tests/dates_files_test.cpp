@@ -140,8 +140,7 @@ TEST(FileHelpers, TheRunningProgram) {
 // (locked) survive the clean-up that every new name starts with.
 TEST(TempFiles, LockedFilesSurviveAndTheNextFreeNameIsUsed) {
   TempFolder tmp;
-  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  setenv("TMPDIR", tmp.path().c_str(), 1);
+  nax::kerneltest::ScopedEnv tmpDir("TMPDIR", tmp.path());
   std::string dir = nax::getTempDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
@@ -167,8 +166,6 @@ TEST(TempFiles, LockedFilesSurviveAndTheNextFreeNameIsUsed) {
   nax::cleanTempFiles();
   EXPECT_NE(access(f1.c_str(), F_OK), 0);
   EXPECT_EQ(nax::getTempFile("../x"), "");
-  if (oldTmp.empty()) unsetenv("TMPDIR");
-  else setenv("TMPDIR", oldTmp.c_str(), 1);
 }
 
 }  // namespace

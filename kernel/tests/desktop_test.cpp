@@ -97,10 +97,8 @@ TEST_F(Desktop, RtfToPdfThroughTheOfficeSuite) {
            "#!/bin/sh\n# --headless --convert-to pdf --outdir DIR FILE\n"
            "echo \"$@\" > \"$5/args\"\nb=$(basename \"$6\")\nprintf '%%PDF-1.4' > \"$5/${b%.*}.pdf\"\n");
   chmod((bin + "/soffice").c_str(), 0700);
-  std::string oldPath = std::getenv("PATH");
-  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-  setenv("TMPDIR", tmp_.path().c_str(), 1);
+  nax::kerneltest::ScopedEnv path("PATH", bin + ":" + std::getenv("PATH"));
+  nax::kerneltest::ScopedEnv tmpDir("TMPDIR", tmp_.path());
 
   writeAll(tmp_.file("Orden Compra.RTF"), "{\\rtf1 hola}");
   std::string pdf = nax::xrtf2pdf(tmp_.file("Orden Compra.RTF"));
@@ -119,10 +117,6 @@ TEST_F(Desktop, RtfToPdfThroughTheOfficeSuite) {
   std::string doc = "nota.doc";
   EXPECT_FALSE(nax::ChkParms(doc));
   ASSERT_EQ(chdir(cwd), 0);
-
-  setenv("PATH", oldPath.c_str(), 1);
-  if (oldTmp.empty()) unsetenv("TMPDIR");
-  else setenv("TMPDIR", oldTmp.c_str(), 1);
 }
 
 TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "kernel/desktop.h"
 #include "kernel/pivot.h"
 #include "kernel/tests/test_support.h"
@@ -22,8 +24,7 @@ using nax::kerneltest::XSheet;
 class SpreadsheetExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
+    tmpDir_.emplace("TMPDIR", tmp_.path());
     nax::setDesktopOpener([this](const std::string& p) {
       opened_.push_back(p);
       return true;
@@ -33,8 +34,7 @@ class SpreadsheetExport : public ::testing::Test {
   void TearDown() override {
     nax::xuse();
     nax::setDesktopOpener(nullptr);
-    if (oldTmp_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", oldTmp_.c_str(), 1);
+    tmpDir_.reset();
   }
   // Sales by branch and month: three columns, amounts with two decimals.
   void sales(int rows) {
@@ -62,7 +62,7 @@ class SpreadsheetExport : public ::testing::Test {
 
   nax::testing::HeadlessSession headless_;
   nax::kerneltest::TempFolder tmp_;
-  std::string oldTmp_;
+  std::optional<nax::kerneltest::ScopedEnv> tmpDir_;
   std::vector<std::string> opened_;
 };
 

@@ -1,5 +1,6 @@
 // Small helpers for the kernel's tests: a private folder that is removed
-// afterwards, the shared reference files, whole-file reads.
+// afterwards, an environment variable set for a scope, the shared reference
+// files, whole-file reads.
 #pragma once
 
 #include <unistd.h>
@@ -31,6 +32,27 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// An environment variable set to `value` while the object lives, then put
+// back as it was (unset when it was unset or empty).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = std::getenv(name);
+    old_ = old ? old : "";
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) unsetenv(name_);
+    else setenv(name_, old_.c_str(), 1);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
 };
 
 inline std::string sharedDir() {

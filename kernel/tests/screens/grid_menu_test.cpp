@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QMenu>
 
+#include <optional>
+
 #include "kernel/desktop.h"
 #include "kernel/export_cursor.h"
 #include "kernel/tests/test_support.h"
@@ -66,8 +68,7 @@ class AccountsPanel : public nax::screens::Panel {
 class GridMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldTmp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", tmp_.path().c_str(), 1);
+    tmpDir_.emplace("TMPDIR", tmp_.path());
     nax::setDesktopOpener([this](const std::string& p) {
       opened_.push_back(p);
       return true;
@@ -81,12 +82,12 @@ class GridMenu : public ::testing::Test {
     nax::setListingPrinter(nullptr);
     nax::setFileChooser(nullptr);
     if (chdir(cwd_.c_str()) != 0) ADD_FAILURE();
-    if (oldTmp_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", oldTmp_.c_str(), 1);
+    tmpDir_.reset();
   }
   nax::testing::HeadlessSession headless_;
   nax::kerneltest::TempFolder tmp_;
-  std::string oldTmp_, cwd_;
+  std::optional<nax::kerneltest::ScopedEnv> tmpDir_;
+  std::string cwd_;
   std::vector<std::string> opened_;
 };
 

@@ -3,6 +3,7 @@
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
+#include "kernel/text.h"
 #include "paydocs/payment_documents.h"
 #include "platform/db/connection.h"
 
@@ -31,13 +32,9 @@ bool sameVoucher(const VoucherKey& a, const VoucherKey& b) {
 
 std::string auditText(const std::string& type, const std::string& number, int issuer, int movement,
                       const Movement& m) {
-  auto trimmed = [](const std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
-  };
-  return "Elimina Mov. " + trimmed(type) + " " + trimmed(number) + " E" + std::to_string(issuer) + " M" +
-         std::to_string(movement) + " " + m.amount.str(2) + " de " + trimmed(m.voucher.type) + " " +
-         trimmed(m.voucher.number);
+  return "Elimina Mov. " + trimBlanks(type) + " " + trimBlanks(number) + " E" + std::to_string(issuer) + " M" +
+         std::to_string(movement) + " " + m.amount.str(2) + " de " + trimBlanks(m.voucher.type) + " " +
+         trimBlanks(m.voucher.number);
 }
 
 }  // namespace

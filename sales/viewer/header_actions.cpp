@@ -1,16 +1,15 @@
 #include "sales/viewer/header_actions.h"
 
 #include "common/fixed_text.h"
+#include "kernel/text.h"
 #include "platform/db/connection.h"
 
 namespace nax::sales_viewer {
 namespace {
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 bool startsWithAny(std::string_view s, std::initializer_list<std::string_view> prefixes) {
   for (std::string_view p : prefixes)
-    if (startsWith(s, p)) return true;
+    if (s.starts_with(p)) return true;
   return false;
 }
 
@@ -25,8 +24,7 @@ InstalmentsView instalmentsView(std::string_view type) {
 }
 
 AssociatedView associatedView(std::string_view associatedType) {
-  std::string_view kind = associatedType.substr(0, 4);
-  while (!kind.empty() && kind.back() == ' ') kind.remove_suffix(1);
+  std::string_view kind = rtrimBlanks(associatedType.substr(0, 4));
   if (kind.empty()) return AssociatedView::None;
   if (kind == "NCRF") return AssociatedView::PaidInstalments;
   if (kind == "TICK") return AssociatedView::Ticket;
@@ -34,7 +32,7 @@ AssociatedView associatedView(std::string_view associatedType) {
 }
 
 CopyRoute copyRoute(std::string_view type, int dgiCode) {
-  if (startsWith(type, "PA")) return CopyRoute::PaymentReceipt;
+  if (type.starts_with("PA")) return CopyRoute::PaymentReceipt;
   const bool electronic = type.size() >= 5 && type[4] != ' ';
   if (!electronic || dgiCode == 0) return CopyRoute::ConfirmDriver;
   if (type.substr(1, 2) == "CD") return CopyRoute::Ticket;
@@ -42,12 +40,12 @@ CopyRoute copyRoute(std::string_view type, int dgiCode) {
     case 121: case 122: case 123: case 124: case 221: case 224: return CopyRoute::ExportCfe;
     default: break;
   }
-  if (startsWith(type, "ER")) return CopyRoute::Resguardo;
+  if (type.starts_with("ER")) return CopyRoute::Resguardo;
   return CopyRoute::NationalCfe;
 }
 
 int copyControlCode(std::string_view type, std::string_view folderType) {
-  return startsWith(folderType, "CE") && startsWith(type, "FC") ? 4 : 5;
+  return folderType.starts_with("CE") && type.starts_with("FC") ? 4 : 5;
 }
 
 bool copyMayConfirm(int controlCode, int docuStatus) { return controlCode == 4 || docuStatus == -1; }

@@ -134,7 +134,7 @@ class WVerVencForm : public DueDateFrame {
   void visualizar() {
     std::string type;
     int number = 0;
-    if (startsWith(docuTip_, "DE")) {
+    if (docuTip_.starts_with("DE")) {
       type = docuTip_;
       number = docuNro_;
     } else if (const DueDateRow* r = current()) {
@@ -155,8 +155,6 @@ class WVerVencForm : public DueDateFrame {
 
   // The document's summary is not part of this program.
   void resumen() { messages().exclaim(kNotAvailableText); }
-
-  static bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
   std::string& docuTip_;
   int& docuNro_;

@@ -77,14 +77,10 @@ class WVerVAfcForm : public DueDateFrame {
     }
     // The customer is the one of the panel's own document; a document
     // without its header shows the account of the rows instead.
-    int account = accountNumber_;
-    std::string name = accountName_;
-    if (!documentAccount(docuTip_, docuNro_, account, name) && !list_.rows.empty()) {
-      account = list_.rows.back().account;
-      name = list_.rows.back().accountName;
+    if (!documentAccount(docuTip_, docuNro_, accountNumber_, accountName_) && !list_.rows.empty()) {
+      accountNumber_ = list_.rows.back().account;
+      accountName_ = list_.rows.back().accountName;
     }
-    accountNumber_ = account;
-    accountName_ = name;
     account_->setValue(static_cast<long long>(accountNumber_));
     name_->setValue(accountName_);
     showList(std::move(rows));

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/db/demo.h"
 #include "platform/db/schema.h"
 #include "platform/money/date.h"
 
@@ -112,6 +113,13 @@ void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
   int rc = probe.tryExec();
   probe.close();
   if (rc == db::kNoTable) ddl(ddlText);
+}
+
+void DbTest::loadDemo(int members, const Date& today) {
+  demo::Context ctx{db()};
+  ctx.members = members;
+  ctx.today = today;
+  demo::runAll(ctx, demo::registered_steps());
 }
 
 std::unique_ptr<Station> DbTest::openStation(const std::string& name) {

@@ -16,6 +16,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/money/date.h"
 
 namespace nax::testing {
 
@@ -75,6 +76,9 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // Creates a table with `ddlText` when the database has none of that name
   // (a table of a neighbouring subsystem the program's schema lacks yet).
   void ensureTable(const std::string& name, const std::string& ddlText);
+  // The demo world of `members` accounts around `today`: every registered
+  // demo step run on the test's database, its rows pending until a commit.
+  void loadDemo(int members, const Date& today);
 
  private:
   std::unique_ptr<TestDatabase> database_;

@@ -271,10 +271,7 @@ class DemoRoad : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    demo::Context ctx{db()};
-    ctx.members = 30;
-    ctx.today = Date::ymd(2025, 3, 10);
-    demo::runAll(ctx, demo::registered_steps());
+    loadDemo(30, Date::ymd(2025, 3, 10));
     ASSERT_EQ(db().commit(), db::kOk);
     folder_ = std::filesystem::temp_directory_path() / ("naxdemoroad_" + std::to_string(::getpid()));
     capture_ = std::make_unique<print::OutputCapture>(folder_.string());

@@ -33,10 +33,7 @@ class ProgramLinks : public nax::testing::DbTest {
     now.date = Date::ymd(2025, 3, 10);
     now.hour = 10;
     Clock::setFixed(now);
-    demo::Context ctx{db()};
-    ctx.members = 20;
-    ctx.today = now.date;
-    demo::runAll(ctx, demo::registered_steps());
+    loadDemo(20, now.date);
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
   }

@@ -457,10 +457,7 @@ TEST_P(RetentionScreens, AmountPromptChecksAndHandsBack) {
 // F8's report on the demo world: a member with open instalments gets them
 // listed under block 1 from the stored run or computed.
 TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
-  demo::Context ctx{db()};
-  ctx.members = 12;
-  ctx.today = Clock::today();
-  demo::runAll(ctx, demo::registered_steps());
+  loadDemo(12, Clock::today());
   auto& q = db().stmt("test:member",
                       "SELECT D.Nro_deudor, COUNT(*) FROM DEUDOR D JOIN DOCUME M ON M.Nro_deudor = D.Nro_deudor "
                       "AND M.DocuStatus = 0 AND M.DocuTip LIKE 'FC%' WHERE D.DeudAdeuCa > 0 "
@@ -482,10 +479,7 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
 // the program installs it: the "Retención Prevista" of the member's real
 // instalments goes to the printer (here captured as a PDF).
 TEST_P(RetentionScreens, CreditScreenPrintsTheProjectedRetentionOfADemoMember) {
-  demo::Context ctx{db()};
-  ctx.members = 12;
-  ctx.today = Clock::today();
-  demo::runAll(ctx, demo::registered_steps());
+  loadDemo(12, Clock::today());
   int account = 1001;  // PEREZ, MARIA: debts of every kind, her latest run sent
   setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);

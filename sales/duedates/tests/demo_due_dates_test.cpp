@@ -19,10 +19,7 @@ class DemoDueDates : public DueDatesTest {
   void SetUp() override {
     DueDatesTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    demo::Context ctx{db()};
-    ctx.members = 50;  // enough for the demo's first credit notes
-    ctx.today = Date::ymd(2025, 3, 10);
-    demo::runAll(ctx, demo::registered_steps());
+    loadDemo(50, Date::ymd(2025, 3, 10));  // fifty members bring the demo's first credit notes
     ASSERT_EQ(db().commit(), db::kOk);
   }
 };

@@ -38,10 +38,7 @@ class TerminalScreens : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     Clock::setFixed({Date::ymd(2024, 3, 10), 10, 0, 0});
-    demo::Context ctx{db()};
-    ctx.members = 12;
-    ctx.today = Clock::today();
-    demo::runAll(ctx, demo::registered_steps());
+    loadDemo(12, Clock::today());
     // The demo member with the most open documents, so every figure shows.
     auto& q = db().stmt("test:member",
                         "SELECT D.Nro_deudor, D.Ruc_deudor, COUNT(*) FROM DEUDOR D "

@@ -112,10 +112,7 @@ class RoadDemo : public nax::testing::DbTest {
 };
 
 TEST_P(RoadDemo, LoadsWholeWithRowsThatAgree) {
-  demo::Context ctx{db()};
-  ctx.members = 60;
-  ctx.today = kToday;
-  demo::runAll(ctx, demo::registered_steps());
+  loadDemo(60, kToday);
 
   EXPECT_EQ(checkRoadConsistency(db()), std::vector<std::string>{});
 

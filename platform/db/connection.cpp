@@ -64,12 +64,13 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       case kNoMoreRows:
         return out.code;
       case kLocked:
-        if (policy == Policy::Prompt && hasSession() && session().messages) {
+        // A transaction's own record is shown and retried after OK; the
+        // pause holds either way, so a batch run whose prompt answers at
+        // once does not spin against the lock.
+        if (policy == Policy::Prompt && hasSession() && session().messages)
           session().messages->lockedPrompt(lockedText.empty() ? "Registro reservado por otro"
                                                               : lockedText);
-        } else {
-          std::this_thread::sleep_for(kLockRetryPause);
-        }
+        std::this_thread::sleep_for(kLockRetryPause);
         continue;
       case kNoTable:
         showFailure("Nax", "Error 105: la tabla no existe (" + id_ + ")\n" + out.message);

@@ -78,6 +78,37 @@ TEST_P(Connection_, ALockedRowFailsAtOnceAndSucceedsAfterTheHolderCommits) {
   EXPECT_EQ(read.s(0), "DOS");
 }
 
+// Procedures wait for a locked row in silence; a transaction shows its
+// record's text each time and tries again after OK. Here the other station
+// commits when the third notice is answered.
+class CommitsOnThirdPrompt : public HeadlessMessages {
+ public:
+  explicit CommitsOnThirdPrompt(Connection& holder) : holder_(holder) {}
+  void lockedPrompt(const std::string& text) override {
+    HeadlessMessages::lockedPrompt(text);
+    if (texts("lockedPrompt").size() == 3) holder_.commit();
+  }
+
+ private:
+  Connection& holder_;
+};
+
+TEST_P(Connection_, ALockedRecordIsShownAndRetriedAfterOk) {
+  auto other = openStation("OTHER");
+  ASSERT_EQ(other->conn->stmt("T014", "SELECT Nom FROM TPARENT WHERE Cod = ? FOR UPDATE").exec(1), kOk);
+
+  CommitsOnThirdPrompt prompts(*other->conn);
+  Session mine = session();
+  mine.messages = &prompts;
+  ScopedSession scope(mine);
+  auto& update = db().stmt("T015", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?");
+  EXPECT_EQ(update.execPrompt("TPARENT   reservado por otro", "MIO", 1), kOk);
+  EXPECT_EQ(update.affected(), 1);
+  EXPECT_EQ(prompts.texts("lockedPrompt"),
+            std::vector<std::string>(3, "TPARENT   reservado por otro"));
+  ASSERT_EQ(db().commit(), kOk);
+}
+
 TEST_P(Connection_, AFailedStatementKeepsThePendingWork) {
   ASSERT_EQ(insertParent(2, "DOS"), kOk);
   EXPECT_EQ(insertParent(1, "DUP"), kDuplicate);

@@ -131,14 +131,19 @@ Document::~Document() {
 
 bool Document::open() {
   if (open_) return true;
+  if (output_ == Output::Printer && PrintSettings::load().printerIsScreen()) output_ = Output::Preview;
   if (OutputCapture* c = OutputCapture::current()) {
     if (c->refusing()) return false;
   } else if (output_ == Output::Printer) {
     std::string wanted = PrintSettings::load().printer();
     QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-    if (all.isEmpty()) return false;
-    if (!wanted.empty() && QPrinterInfo::printerInfo(qs(wanted)).isNull() && QPrinterInfo::defaultPrinter().isNull())
+    if (all.isEmpty() ||
+        (!wanted.empty() && QPrinterInfo::printerInfo(qs(wanted)).isNull() && QPrinterInfo::defaultPrinter().isNull())) {
+      // The report stops without printing; the person is told why.
+      if (hasSession() && session().messages)
+        session().messages->exclaim("No se pudo abrir la impresora: \"" + name_ + "\" no se imprimió");
       return false;
+    }
   } else if (output_ == Output::File) {
     std::string path = filePath_.empty() ? defaultFilePath() : filePath_;
     QFileInfo dir(QFileInfo(qs(path)).absolutePath());

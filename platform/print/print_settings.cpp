@@ -1,5 +1,7 @@
 #include "platform/print/print_settings.h"
 
+#include <cctype>
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -49,6 +51,12 @@ bool PrintSettings::store(const std::string& key, const std::string& rawValue) {
   if (!out) return false;
   for (const auto& l : lines) out << l << "\n";
   return static_cast<bool>(out);
+}
+
+bool PrintSettings::printerIsScreen() const {
+  std::string p = printer();
+  for (char& c : p) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return p == "pantalla";
 }
 
 }  // namespace nax::print

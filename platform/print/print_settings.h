@@ -2,7 +2,8 @@
 // in the working folder (NAX_PRINT_* environment variables win, as for
 // nax.conf):
 //
-//   print.printer=HP_LaserJet    the printer documents go to ("" = the system's default)
+//   print.printer=HP_LaserJet    the printer documents go to ("" = the system's default;
+//                                "pantalla" = the preview, for a station without a printer)
 //   print.raw=/dev/usb/lp0       where raw text goes: a device path, "lp:QUEUE"
 //                                (the spooler, unchanged bytes) or "file:PATH"
 //   print.folder=listados        where documents printed to a file are written (".")
@@ -25,6 +26,9 @@ class PrintSettings {
   static std::string path();
 
   std::string printer() const { return values_.get("print.printer"); }
+  // "print.printer = pantalla": a station without a printer of its own
+  // shows on the screen, in the preview, what goes to the printer.
+  bool printerIsScreen() const;
   std::string raw() const { return values_.get("print.raw"); }
   std::string folder() const { return values_.get("print.folder", "."); }
   std::string get(const std::string& key, const std::string& fallback = "") const {

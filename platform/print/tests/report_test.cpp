@@ -242,5 +242,19 @@ TEST_F(Reports, PrinterSettingsStoreOneKey) {
   EXPECT_EQ(first, "# impresoras");
 }
 
+// A station without a printer of its own ("print.printer = pantalla") sees
+// on the screen what goes to the printer.
+TEST_F(Reports, APrinterOnTheScreenPreviewsWhatIsPrinted) {
+  ASSERT_TRUE(PrintSettings::store("print.printer", "pantalla"));
+  OutputCapture capture(dir_.string());
+  ASSERT_TRUE(RSample("Cooperativa", someLines(2), "PRN", ""));
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_EQ(capture.documents()[0].output, Output::Preview);
+  PrintSettings::store("print.printer", "");
+  ASSERT_TRUE(RSample("Cooperativa", someLines(2), "PRN", ""));
+  ASSERT_EQ(capture.documents().size(), 2u);
+  EXPECT_EQ(capture.documents()[1].output, Output::Printer);
+}
+
 }  // namespace
 }  // namespace nax::print

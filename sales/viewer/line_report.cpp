@@ -4,6 +4,7 @@
 #include "common/small_lookups.h"
 #include "paydocs/neighbour_tables.h"
 #include "platform/db/connection.h"
+#include "sales/viewer/ticket_surcharge.h"
 
 namespace nax::sales_viewer {
 namespace {
@@ -161,9 +162,9 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
   q.close();
 
   if (info.DLinIndFac == 6 || info.DLinIndFac == 7) info.invoicingMark = "NO FACTURABLE";
-  if (info.DocuAfcTip.compare(0, 4, "TICK") == 0 && lineReportServices().surcharge) {
+  if (info.DocuAfcTip.compare(0, 4, "TICK") == 0) {
     Decimal pct;
-    lineReportServices().surcharge(info.DocuAfcTip, info.DocuAfcNro, info.Cod_prod, info.DLinPlazo, pct);
+    ptraerrecargo(info.DocuAfcTip, info.DocuAfcNro, info.Cod_prod, info.DLinPlazo, pct);
     if (pct > Decimal(0)) info.surcharge = pct;
   }
   if (info.DLinPacien > 0) {

@@ -33,8 +33,7 @@ struct CostAnswer {
 
 // Services of other subsystems the report uses. Each is installed by the
 // subsystem that provides it; until then the report goes without: the
-// stored costs print as they are, a folder has no expense products and a
-// ticket line no financing surcharge.
+// stored costs print as they are and a folder has no expense products.
 struct LineReportServices {
   // The cost of a product replayed up to the end of a date (empty order
   // key) or up to and including an order key (empty date).
@@ -42,11 +41,6 @@ struct LineReportServices {
   // The products that stand for a folder's expense headings: column 1 of
   // rows 1..count.
   std::function<void(const std::string& folderType, int folderNumber, nax::array& rows, int& count)> folderExpenses;
-  // The financing surcharge percentage of a ticket line; left at the 0 it
-  // receives when there is none.
-  std::function<void(const std::string& ticketType, int ticketNumber, const Decimal& product, int profile,
-                     Decimal& percentage)>
-      surcharge;
 };
 LineReportServices& lineReportServices();
 

@@ -2,6 +2,7 @@
 // prescription, the export prices, the stock movement with its costs, the
 // texts, deliveries, lots and returns.
 #include "sales/viewer/line_report.h"
+#include "sales/viewer/ticket_surcharge.h"
 
 #include "paydocs/tests/paydocs_fixture.h"
 #include "sales/viewer/tests/viewer_fixture.h"
@@ -96,9 +97,7 @@ TEST(LineCostsRule, StoredCostsOrTheReplay) {
 // the stock and lots, and a line that does not exist.
 TEST_P(LineReportData, TheOptionalBlocksFollowTheLine) {
   fullLine();
-  lineReportServices().surcharge = [](const std::string& t, int n, const Decimal&, int profile, Decimal& pct) {
-    if (t == "TICKET1" && n == 9 && profile == 3) pct = Decimal("12.5");
-  };
+  ticket("TICKET1", 9, {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")}});
   lineReportServices().folderExpenses = [](const std::string& type, int number, nax::array& rows, int& count) {
     if (type == "CEXP" && number == 4) {
       nax::xassign(rows, 1, Decimal(10001000), 1);
@@ -151,6 +150,69 @@ TEST_P(LineReportData, WithoutTheStockTablesTheLinePrintsWithoutStock) {
   EXPECT_TRUE(i.lotsManaged);
   EXPECT_TRUE(i.lots.empty()) << "prints \"No hay Lotes Asociados\"";
   EXPECT_TRUE(messages().entries().empty());
+}
+
+// The surcharge of a ticket's line: the first line (by line number) of that
+// ticket with the product and the payment profile, its own percentage or,
+// when that is 0, its financing percentage; without such a line the value
+// passed in stays.
+TEST_P(LineReportData, TheSurchargeComesFromTheTicketLineOfTheProductAndProfile) {
+  const Decimal rice(10001000), oil(10003000);
+  ticket("TICKET1", 9,
+         {{.line = 1, .product = oil, .profile = 3, .surcharge = Decimal("4"), .financing = Decimal("6")},
+          {.line = 2, .product = rice, .profile = 1, .surcharge = Decimal("2.5")},
+          {.line = 3, .product = rice, .profile = 3, .surcharge = Decimal("12.5"), .financing = Decimal("9")},
+          {.line = 4, .product = rice, .profile = 3, .surcharge = Decimal("30")},
+          {.line = 5, .product = oil, .profile = 6, .surcharge = Decimal(0), .financing = Decimal("7.25")},
+          {.line = 6, .product = oil, .profile = 9, .surcharge = Decimal(0), .financing = Decimal(0)}});
+  ticket("TICKET1", 10, {{.line = 1, .product = rice, .profile = 5, .surcharge = Decimal("1")}});
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case {
+    const char* what;
+    std::string type;
+    int number;
+    Decimal product;
+    int profile;
+    Decimal passed, expected;
+  };
+  const std::vector<Case> cases = {
+      {"the first of two lines of the product and profile", "TICKET1", 9, rice, 3, Decimal(0), Decimal("12.5")},
+      {"the same product under another profile", "TICKET1", 9, rice, 1, Decimal(0), Decimal("2.5")},
+      {"the line's own percentage before its financing one", "TICKET1", 9, oil, 3, Decimal(0), Decimal("4")},
+      {"no surcharge on the line: its financing percentage", "TICKET1", 9, oil, 6, Decimal(0), Decimal("7.25")},
+      {"neither percentage: 0", "TICKET1", 9, oil, 9, Decimal(5), Decimal(0)},
+      {"no line of the profile: the value passed stays", "TICKET1", 9, rice, 5, Decimal(0), Decimal(0)},
+      {"no line of the product", "TICKET1", 9, Decimal(10002000), 3, Decimal("1.5"), Decimal("1.5")},
+      {"another ticket of the same type", "TICKET1", 10, rice, 5, Decimal(0), Decimal("1")},
+      {"a ticket that does not exist", "TICKET2", 9, rice, 3, Decimal(0), Decimal(0)},
+  };
+  for (const Case& c : cases) {
+    Decimal pct = c.passed;
+    ptraerrecargo(c.type, c.number, c.product, c.profile, pct);
+    EXPECT_EQ(pct, c.expected) << c.what;
+  }
+  EXPECT_TRUE(messages().entries().empty());
+}
+
+// Only a document that came from a ticket asks for a surcharge, and one of
+// 0 prints none.
+TEST_P(LineReportData, TheSurchargeBlockNeedsATicketAndAPercentageAboveZero) {
+  fullLine();
+  ticket("TICKET1", 9, {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")}});
+  ticket("TICKET1", 11, {{.line = 1, .product = Decimal(10001000), .profile = 3}});
+  ticket("FCCRT  ", 9, {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")}});
+  struct Case {
+    const char* what;
+    std::string type;
+    int number;
+    bool printed;
+  };
+  for (const Case& c : {Case{"a ticket's line", "TICKET1", 9, true}, Case{"a surcharge of 0", "TICKET1", 11, false},
+                        Case{"not a ticket", "FCCRT  ", 9, false}, Case{"no ticket of that number", "TICKET1", 12, false}}) {
+    run("UPDATE DOCUME SET DocuAfcTip = ?, DocuAfcNro = ? WHERE DocuNro = ?", c.type, c.number, 60);
+    LineInfo i = gatherLineInfo("FCCRTA ", 60, 1);
+    EXPECT_EQ(i.surcharge.has_value(), c.printed) << c.what;
+  }
 }
 
 NAX_DB_TEST_SUITE(LineReportData);

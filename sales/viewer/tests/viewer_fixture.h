@@ -1,15 +1,46 @@
 // Test support for the sales viewer: the stock tables of the neighbouring
 // stock subsystem (created with the columns read here while the program's
-// schema lacks them) and one sales line with every block of its report
-// filled.
+// schema lacks them), one sales line with every block of its report
+// filled, and the terminal ticket a sales document can come from.
 #pragma once
+
+#include <vector>
 
 #include "paydocs/tests/paydocs_fixture.h"
 
 namespace nax::sales_viewer::testing {
 
+// A line of a terminal ticket as the selling terminal writes it: goods
+// ("V") sold on credit under a payment profile, with the line's surcharge
+// percentage and the financing percentage that stands for it when it is 0.
+struct TicketLine {
+  int line = 1;
+  Decimal product;
+  int profile = 0;
+  Decimal surcharge;  // kvenreclin
+  Decimal financing;  // klinFpor_i
+  std::string flag = "V";
+};
+
 class ViewerTest : public paydocs::testing::PaydocsTest {
  protected:
+  // The terminal sale `type` `number` of member 1001, a credit sale of the
+  // morning of 1 March 2024, with its lines: two units at 10.50 each, 10 %
+  // VAT, nothing paid on the day.
+  void ticket(const std::string& type, int number, const std::vector<TicketLine>& lines) {
+    run("INSERT INTO KVENTA (kventip, kvennro, Nro_deudor, SCliNro, ksescod, LogiWkSt, kvenmoneda, kvenafctip, "
+        "kvenafcnro, kvenobs, kvenTimeSt, kvensucu, kvenCedula, kvenRznSoc, kvenDir, kvenRollSe, kvenProvee, "
+        "KvenDigest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        type, number, 1001, 0, "S2024030101", "CAJA01", 1, "", 0, "", DateTime{Date::ymd(2024, 3, 1), 10, 15, 0}, 1,
+        "99999999", "", "", "CR", 0, "A1B2C3D4E5");
+    for (const TicketLine& l : lines)
+      run("INSERT INTO KVENTA1 (kventip, kvennro, kvennrolin, Cod_prod, kvencantid, kvenprecio, kvenbonili, "
+          "kvendtolin, kvenreclin, kPor_iva, kvenplazo, kvenflag, klinmoneda, klinPagoHo, klinCapita, klinFpor_i, "
+          "klinFami) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          type, number, l.line, l.product, Decimal(2), Decimal("10.5"), Decimal(0), Decimal(0), l.surcharge,
+          Decimal(10), l.profile, l.flag, 1, Decimal(0), Decimal(0), l.financing, 10);
+  }
+
   void ensureStock() {
     const char* keys =
         "SisCod CHAR(3) NOT NULL, StkMTipo CHAR(7) NOT NULL, StkMNro INTEGER NOT NULL, StkMCuen INTEGER NOT NULL, "

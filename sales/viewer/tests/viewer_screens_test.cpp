@@ -227,6 +227,45 @@ TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
   EXPECT_EQ(messages().lastStatus(), "") << "the status line is cleared when the document ends";
 }
 
+// A document that came from a terminal ticket prints the line's financing
+// surcharge from the ticket with three decimals and "%", under the line's
+// header block; a surcharge of 0 prints no such block.
+TEST_P(ViewerScreens, TheLineReportPrintsTheSurchargeOfTheTicketLine) {
+  ticket("TICKET1", 9,
+         {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")},
+          {.line = 2, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("99")}});
+  ticket("TICKET1", 10, {{.line = 1, .product = Decimal(10001000), .profile = 3, .financing = Decimal("7.25")}});
+  ticket("TICKET1", 11, {{.line = 1, .product = Decimal(10001000), .profile = 3}});
+  struct Case {
+    int ticket;
+    const char* printed;  // the block's line, blanks squeezed; "" for none
+  };
+  std::string type = "FCCRTA ";
+  int number = 60, line = 1;
+  size_t shown = 0;
+  for (const Case& c : {Case{9, "Recargo Financiero 12.500 %"}, Case{10, "Recargo Financiero 7.250 %"}, Case{11, ""}}) {
+    SCOPED_TRACE(c.ticket);
+    run("UPDATE DOCUME SET DocuAfcTip = ?, DocuAfcNro = ? WHERE DocuNro = ?", "TICKET1", c.ticket, 60);
+    ASSERT_EQ(db().commit(), db::kOk);
+    PvMasInf(type, number, line);
+    ASSERT_EQ(capture_->documents().size(), ++shown);
+    const std::string text = pdfText(capture_->documents().back().pdf);
+    auto p = pages(text);
+    ASSERT_EQ(p.size(), 1u) << text;
+    const std::string block = squeezed(lineWith(p[0], "Recargo Financiero"));
+    EXPECT_EQ(block, c.printed) << text;
+    if (!block.empty()) {
+      // Between the line's prices and the patient.
+      auto at = [&](const char* what) {
+        return std::find_if(p[0].begin(), p[0].end(),
+                            [&](const std::string& l) { return l.find(what) != std::string::npos; });
+      };
+      EXPECT_LT(at("Precio Unitario"), at("Recargo Financiero"));
+      EXPECT_LT(at("Recargo Financiero"), at("Paciente"));
+    }
+  }
+}
+
 // Many texts run onto a second page without splitting a unit; a line that
 // does not exist shows nothing; a cancel at an Esc check ends the report
 // after what was drawn.

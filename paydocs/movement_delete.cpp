@@ -85,16 +85,23 @@ void PDelMovA(const std::string& paperType, const std::string& paperNumber, int 
   if (del.exec(paperType, paperNumber, issuer, movement) != db::kOk || del.affected() != 1) return finish();
 
   const Decimal left = remaining - m.amount;
+  bool written = false;
   if (left.isZero()) {
     auto& own = db.stmt("PDelMovA:5", "DELETE FROM OFMOV WHERE OpFiTipo = ? AND OpFiNro = ? AND OpFiEmitNr = ?");
     auto& gone = db.stmt("PDelMovA:6", "DELETE FROM OPFI WHERE OpFiTipo = ? AND OpFiNro = ? AND OpFiEmitNr = ?");
-    if (own.exec(order.type, order.number, order.issuer) != db::kOk ||
-        gone.exec(order.type, order.number, order.issuer) != db::kOk)
-      return;
+    written = own.exec(order.type, order.number, order.issuer) == db::kOk &&
+              gone.exec(order.type, order.number, order.issuer) == db::kOk && gone.affected() == 1;
   } else {
     auto& upd = db.stmt("PDelMovA:7",
                         "UPDATE OPFI SET OpFiImport = ? WHERE OpFiTipo = ? AND OpFiNro = ? AND OpFiEmitNr = ?");
-    if (upd.exec(left, order.type, order.number, order.issuer) != db::kOk) return;
+    written = upd.exec(left, order.type, order.number, order.issuer) == db::kOk && upd.affected() == 1;
+  }
+  // The movement is already deleted: without its paper's change the next
+  // commit, anyone's, would save a movement gone while the paper still
+  // counts it. The whole deletion goes back instead, and the locks with it.
+  if (!written) {
+    db.rollback();
+    return;
   }
   ok = 1;
   // The audit line's own commit makes the deletion permanent with it.

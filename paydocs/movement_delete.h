@@ -22,8 +22,10 @@ inline constexpr int kDeleteMovementOption = 77;
 // the paper's row lock the movement is read again with a lock and deleted,
 // then the paper is reduced by its amount; a paper that reaches zero is
 // deleted together with its own movements, so none is left without its
-// paper. A deletion writes an audit line. The work is committed whatever
-// happened, and with it whatever the caller had pending.
+// paper. A deletion writes an audit line. The work is committed, and with
+// it whatever the caller had pending; only when the paper's change fails
+// after the movement was deleted is everything pending rolled back instead
+// (the caller's work too), so that no half deletion is ever saved.
 void PDelMovA(const std::string& paperType, const std::string& paperNumber, int issuer, int movement, int& ok);
 
 }  // namespace nax::paydocs

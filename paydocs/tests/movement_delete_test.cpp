@@ -148,6 +148,57 @@ TEST_P(DeleteMovement, RefusalsChangeNothing) {
   }
 }
 
+// The paper's change fails after the movement was deleted (here the
+// engine refuses every change of an OPFI row): the deletion is taken back
+// whole, so that no later commit saves a movement gone while its paper still
+// counts it.
+TEST_P(DeleteMovement, AFailedChangeOfThePaperTakesTheDeletionBack) {
+  // A test-only trigger that writes to a table that does not exist: the
+  // change of the paper fails as a missing table does, and the program goes
+  // on.
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER OPFI_REFUSE_UPDATE BEFORE UPDATE ON OPFI BEGIN INSERT INTO NOTABLE VALUES (1); END");
+    ddl("CREATE TRIGGER OPFI_REFUSE_DELETE BEFORE DELETE ON OPFI BEGIN INSERT INTO NOTABLE VALUES (1); END");
+  } else {
+    ddl("CREATE FUNCTION opfi_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; END "
+        "$$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER opfi_refuse BEFORE UPDATE OR DELETE ON OPFI FOR EACH ROW EXECUTE FUNCTION opfi_refuse()");
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+  // The order's own movement, and a second cheque that takes the order to
+  // zero, so that the order's deletion is the write that fails.
+  road::makePaperMovement(db(), {.paperType = "PAGO   ", .paperNumber = voucherNumber14(40), .issuer = 1001,
+                                 .movement = 1, .date = Date::ymd(2024, 3, 1), .status = kIssuedForPayee,
+                                 .voucherType = "FCCRTA ", .voucherNumber = voucherNumber14(9), .voucherAccount = 1001,
+                                 .amount = Decimal(1000)});
+  road::makePaper(db(), {.type = "CHEQUE ", .number = "00000002", .issuer = 2, .amount = Decimal(1000)});
+  movementOf("CHEQUE ", "00000002", 2, 1, Decimal(1000));
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  struct Case { const char* why; std::string number; };
+  for (const Case& c : {Case{"the order's amount is reduced", "00000001"}, Case{"the order reaches zero", "00000002"}}) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(remove(c.number), 0);
+    EXPECT_FALSE(db().inTransaction()) << "nothing is left pending";
+    // What the next object commits, and what another station sees.
+    ASSERT_EQ(db().commit(), db::kOk);
+    auto other = openStation("OTRAPC01");
+    ScopedSession s(other->session);
+    auto& q = other->conn->stmt("t", "SELECT COUNT(*) FROM OFMOV WHERE OpFiTipo = ? AND OpFiNro = ?");
+    ASSERT_EQ(q.exec("CHEQUE ", c.number), db::kOk);
+    EXPECT_EQ(q.i(0), 1) << "the movement is still there";
+    ASSERT_EQ(q.exec("PAGO   ", voucherNumber14(40)), db::kOk);
+    EXPECT_EQ(q.i(0), 1) << "the order's own movement too";
+    auto& o = other->conn->stmt("o", "SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ?");
+    ASSERT_EQ(o.exec("PAGO   "), db::kOk);
+    EXPECT_EQ(o.d(0), Decimal(1000));
+    auto& a = other->conn->stmt("a", "SELECT COUNT(*) FROM AUDITO");
+    ASSERT_EQ(a.exec(), db::kOk);
+    EXPECT_EQ(a.i(0), 0);
+  }
+  EXPECT_EQ(messages().texts("error").size(), 2u) << "each failure was shown";
+}
+
 // A user who holds the right, once OPCION defines it, may delete; the
 // voucher of a return finds its order under the type's first four letters.
 TEST_P(DeleteMovement, AGrantedUserDeletesAndAReturnFindsItsOrderByKind) {

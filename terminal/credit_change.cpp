@@ -125,9 +125,17 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   auto& upd = db.stmt("PvrkCreCl:4",
                       "UPDATE DEUDOR SET DeudWindow = DeudWindow + ?, DeudWindMN = ?, DeudCredMN = ?, "
                       "DeudAdeuCa = ?, DeudTimeSt = ?, DeudCredxG = ?, DeudTRetxG = ? WHERE Nro_deudor = ?");
-  upd.exec(r.windowDifference.round(2), monthlyCredit.round(2), r.globalCredit.round(2),
-           r.ceilingChanged ? r.ceiling.round(2) : acc.ceiling, later(stamped, now) ? stamped : now,
-           in.creditBasis, in.ceilingBasis, account);
+  const bool stored = upd.exec(r.windowDifference.round(2), monthlyCredit.round(2), r.globalCredit.round(2),
+                               r.ceilingChanged ? r.ceiling.round(2) : acc.ceiling,
+                               later(stamped, now) ? stamped : now, in.creditBasis, in.ceilingBasis,
+                               account) == db::kOk &&
+                      upd.affected() == 1;
+  // The audit trail tells of changes made: a change that was not stored
+  // leaves no line, and the ceiling given stays.
+  if (!stored) {
+    db.commit();
+    return;
+  }
 
   for (const std::string& line : r.auditLines) PAudiDeu(account, line);
   db.commit();

@@ -37,18 +37,31 @@ void PAudiDeu(int account, const std::string& text) {
                       "INSERT INTO DEULIN (Nro_deudor, Deu_linea, Deu_texto, DeudFecMov, DeudFunc, DeudStat) "
                       "VALUES (?, ?, ?, ?, ?, ?)");
   auto& last = db.stmt("PAudiDeu:4", "SELECT MAX(Deu_linea) FROM DEULIN WHERE Nro_deudor = ?");
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    int rc = ins.exec(account, line, stored, today, userName, kind);
+  bool written = false;
+  for (;;) {
+    const int rc = ins.exec(account, line, stored, today, userName, kind);
+    if (rc == db::kOk) {
+      written = true;
+      break;
+    }
     if (rc != db::kDuplicate) break;
     // The number is taken: the line goes after the last one stored, and
-    // the counter follows it so the next line does not collide again.
-    if (last.exec(account) != db::kOk) break;
-    line = last.i(0) + 1;
+    // the counter follows it so the next line does not collide again. Each
+    // try takes a higher number, so the line finds a free one however many
+    // another writer took meanwhile; a duplicate that no stored line
+    // explains is not about the number, and trying on would not help.
+    const bool read = last.exec(account) == db::kOk;
+    const long long next = read ? last.i(0) + 1 : 0;
     last.close();
+    if (!read || next <= line) break;
+    line = next;
     if (counted) raise.exec(line, account);
   }
-  last.close();
-  db.commit();
+  // The caller's pending work is committed with the line, or without it.
+  if (db.commit() != db::kOk) written = false;
+  if (!written)
+    messages().error("Nax", "No se pudo grabar la línea de auditoría de la cuenta " + std::to_string(account) + ": " +
+                                stored);
 }
 
 }  // namespace nax::terminal

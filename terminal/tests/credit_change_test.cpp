@@ -210,6 +210,29 @@ TEST_P(CreditChangeDb, LeavesMissingAccountsAndLaterStampsAlone) {
   EXPECT_EQ(row(account).ceiling, n("42"));
 }
 
+// The account's update fails (here a test-only trigger makes the engine
+// refuse it as a missing table): no audit line tells of a change that was
+// not made, the ceiling given stays and the person is told.
+TEST_P(CreditChangeDb, AChangeThatWasNotStoredWritesNoAuditLine) {
+  const int account = member();
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DEUDOR_REFUSE BEFORE UPDATE ON DEUDOR BEGIN INSERT INTO NOTABLE VALUES (1); END");
+  } else {
+    ddl("CREATE FUNCTION deudor_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
+        "END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER deudor_refuse BEFORE UPDATE ON DEUDOR FOR EACH ROW EXECUTE FUNCTION deudor_refuse()");
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+  Decimal ceiling = n("99");
+  PvrkCreCl(account, n("1200"), n("3000"), "N", "N", ceiling);
+  EXPECT_EQ(ceiling, n("99"));
+  EXPECT_TRUE(lines(account).empty());
+  EXPECT_EQ(row(account).monthly, n("1000"));
+  EXPECT_EQ(row(account).window, n("300"));
+  EXPECT_FALSE(db().inTransaction()) << "the lock ended";
+  EXPECT_FALSE(messages().texts("error").empty()) << "the failure was shown";
+}
+
 // Another station posts a sale's balance (window down by 100) while the
 // change of credit runs: whichever comes first, both stay.
 TEST_P(CreditChangeDb, KeepsABalancePostedByAnotherStation) {

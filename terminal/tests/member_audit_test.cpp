@@ -106,6 +106,61 @@ TEST_P(MemberAudit, WritesLinesOfAnAccountWithoutRow) {
   EXPECT_EQ(l[1].number, 1);
 }
 
+// Another writer takes each number the counter reaches, up to 4 (here a
+// test-only trigger on the counter writes that line first): the line moves
+// on as often as it takes and is written as 5, with the counter behind it.
+TEST_P(MemberAudit, TriesNumbersUntilTheLineIsWritten) {
+  const int account = road::makeMember(db());
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DEUDOR_SQUAT AFTER UPDATE OF Deu_ult_li ON DEUDOR WHEN NEW.Deu_ult_li <= 4 BEGIN "
+        "INSERT INTO DEULIN (Nro_deudor, Deu_linea, Deu_texto, DeudFecMov, DeudFunc, DeudStat) "
+        "VALUES (NEW.Nro_deudor, NEW.Deu_ult_li, 'de otra estacion', '2024-01-01', 'OTRA', 2); END");
+  } else {
+    ddl("CREATE FUNCTION deudor_squat() RETURNS trigger AS $$ BEGIN IF NEW.Deu_ult_li <= 4 THEN "
+        "INSERT INTO DEULIN (Nro_deudor, Deu_linea, Deu_texto, DeudFecMov, DeudFunc, DeudStat) "
+        "VALUES (NEW.Nro_deudor, NEW.Deu_ult_li, 'de otra estacion', DATE '2024-01-01', 'OTRA', 2); END IF; "
+        "RETURN NEW; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER deudor_squat AFTER UPDATE OF Deu_ult_li ON DEUDOR FOR EACH ROW "
+        "EXECUTE FUNCTION deudor_squat()");
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  PAudiDeu(account, "la nuestra");
+  const std::vector<Line> l = lines(account);
+  ASSERT_EQ(l.size(), 5u);
+  EXPECT_EQ(l[3].text, "de otra estacion");
+  EXPECT_EQ(l[4].number, 5);
+  EXPECT_EQ(l[4].text, "la nuestra");
+  EXPECT_EQ(counter(account), 5);
+  EXPECT_TRUE(messages().texts("error").empty());
+}
+
+// A failure of the database that is no taken number stops the line, and
+// says so; the caller's pending work is still committed.
+TEST_P(MemberAudit, SaysSoWhenTheLineCannotBeWritten) {
+  const int account = road::makeMember(db());
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DEULIN_REFUSE BEFORE INSERT ON DEULIN BEGIN INSERT INTO NOTABLE VALUES (1); END");
+  } else {
+    ddl("CREATE FUNCTION deulin_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
+        "END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER deulin_refuse BEFORE INSERT ON DEULIN FOR EACH ROW EXECUTE FUNCTION deulin_refuse()");
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  auto& upd = db().stmt("test:upd", "UPDATE DEUDOR SET Nom_deudor = ? WHERE Nro_deudor = ?");
+  upd.exec("NOMBRE NUEVO", account);
+  PAudiDeu(account, "Cambio de Crédito Mensual");
+  EXPECT_TRUE(lines(account).empty());
+  EXPECT_TRUE(messages().saw("No se pudo grabar la línea de auditoría de la cuenta " + std::to_string(account) +
+                             ": Cambio de Crédito Mensual"));
+  EXPECT_FALSE(db().inTransaction());
+  auto other = openStation("OTRO");
+  auto& q = other->conn->stmt("test:name", "SELECT Nom_deudor FROM DEUDOR WHERE Nro_deudor = ?");
+  ASSERT_EQ(q.exec(account), db::kOk);
+  EXPECT_EQ(q.s(0), "NOMBRE NUEVO");
+}
+
 NAX_DB_TEST_SUITE(MemberAudit);
 
 }  // namespace

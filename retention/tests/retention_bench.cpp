@@ -5,10 +5,11 @@
 // the demo world (nax-admin demo --members 100000). The databases come from
 //   NAX_BENCH_SQLITE  e.g. sqlite:/tmp/nax-bench.db
 //   NAX_BENCH_PG      e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
-// and a benchmark whose variable is not set is skipped. The members are
+// and an engine whose variable is not set is left out. The members are
 // created in the benchmark's own habilitation the first time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -84,12 +85,7 @@ Bench* open(const char* variable) {
   return b.get();
 }
 
-void ProjectedRetentionOfOneMember(benchmark::State& state, const char* variable) {
-  Bench* b = open(variable);
-  if (!b) {
-    state.SkipWithError((std::string(variable) + " is not set").c_str());
-    return;
-  }
+void ProjectedRetentionOfOneMember(benchmark::State& state, Bench* b) {
   setSession(&b->session);
   const int account = b->accounts.at(static_cast<int>(state.range(0)));
   int reads = 0;
@@ -107,11 +103,25 @@ void ProjectedRetentionOfOneMember(benchmark::State& state, const char* variable
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK_CAPTURE(ProjectedRetentionOfOneMember, PostgreSQL, "NAX_BENCH_PG")
-    ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK_CAPTURE(ProjectedRetentionOfOneMember, SQLite, "NAX_BENCH_SQLITE")
-    ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// Only the engines whose variable is set are registered: a complexity fit
+// over runs that never ran has nothing to fit.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  int registered = 0;
+  for (auto [name, variable] : {std::pair{"PostgreSQL", "NAX_BENCH_PG"}, std::pair{"SQLite", "NAX_BENCH_SQLITE"}}) {
+    Bench* b = open(variable);
+    if (!b) {
+      std::fprintf(stderr, "%s is not set: the %s runs are skipped\n", variable, name);
+      continue;
+    }
+    benchmark::RegisterBenchmark((std::string("ProjectedRetentionOfOneMember/") + name).c_str(),
+                                 ProjectedRetentionOfOneMember, b)
+        ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+    ++registered;
+  }
+  if (registered > 0) benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -117,7 +117,9 @@ class WVerVencForm : public DueDateFrame {
   // The kind rule first (the Modificar action's own, or Enter's), then the
   // right read at the opening.
   void modify(bool modifyAction) {
-    if (!mayModifyFromDocument(docuTip_, currentAsoType(), modifyAction)) {
+    // A blank document type would pass the kind rule over the blank type of
+    // a missing row: without a row nothing is modified.
+    if (!current() || !mayModifyFromDocument(docuTip_, currentAsoType(), modifyAction)) {
       messages().exclaim(notAllowedText(currentAsoType()));
       return;
     }

@@ -231,6 +231,35 @@ TEST_P(DueDateScreens, UsersWithoutTheRightAreRefused) {
   EXPECT_EQ(sums(sale.key).amount, Decimal(300));
 }
 
+// A key without rows, also the blank key that a caller without a current
+// row passes: an entitled user's Enter and Modificar are refused by the
+// kind rule and open no dialog.
+TEST_P(DueDateScreens, KeyWithoutRowsOpensNoDialog) {
+  entitled(3);
+  struct Case {
+    std::string type;
+    int number;
+  } cases[] = {{sale.key.type, 999999}, {"", 0}};
+  for (Case& c : cases) {
+    SCOPED_TRACE("'" + c.type + "'");
+    messages().clear();
+    whenModal([&](QWidget* w) {
+      EXPECT_EQ(gridOf(w)->rowCount(), 0);
+      EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
+      key(w, Qt::Key_Return);
+      QPushButton* modify = nullptr;
+      for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->toolTip() == QStringLiteral("Modificar Vencimiento")) modify = b;
+      ASSERT_NE(modify, nullptr);
+      modify->click();
+      EXPECT_EQ(messages().texts("exclaim"),
+                (std::vector<std::string>{"No se Permite Modificar        ", "No se Permite Modificar        "}));
+      key(w, Qt::Key_Escape);
+    });
+    WVerVenc(c.type, c.number);
+  }
+}
+
 // The affected panel of a credit note lists the instalments it paid under
 // the invoice, with the credit note's customer; those rows are of another
 // kind and are not modified from here.

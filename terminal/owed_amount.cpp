@@ -69,7 +69,12 @@ void pfixglobal(int& account, Decimal& owed) {
   fresh = fresh.round(2);
   if (fresh != stored) {
     auto& upd = db.stmt("pfixglobal:2", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?");
-    upd.exec(fresh, account);
+    // An amount that was not stored gets no audit line and is not shown
+    // as the account's; the data layer has told the person why.
+    if (upd.exec(fresh, account) != db::kOk || upd.affected() != 1) {
+      db.commit();
+      return;
+    }
     PAudiDeu(account, "Ajuste de Adeudado " + auditAmount(stored) + " a " + auditAmount(fresh));
   }
   db.commit();

@@ -20,7 +20,8 @@ void PAdeuGlobal(int account, Decimal& owed);
 // account's DeudAdeuda, under the account row's lock, with a member audit
 // line of the change, and commits. Only a complete sum is stored: when the
 // recomputation is stopped with Esc nothing changes, the person is told
-// and `owed` keeps its value; otherwise it comes back as the amount stored.
+// and `owed` keeps its value; so it does, without an audit line, when the
+// account cannot be updated. Otherwise it comes back as the amount stored.
 void pfixglobal(int& account, Decimal& owed);
 
 }  // namespace nax::terminal

@@ -110,6 +110,35 @@ TEST_P(OwedAmount, AdjustsOnlyWithACompleteSum) {
   EXPECT_EQ(l.s(0), "Ajuste de Adeudado       200.00 a      1500.00");
 }
 
+// An adjustment the account's update refuses (here a test-only trigger
+// makes the engine fail it as a missing table) leaves no audit line of a
+// change not made, and the amount shown stays.
+TEST_P(OwedAmount, AnAdjustmentThatWasNotStoredWritesNoAuditLine) {
+  int account = road::makeMember(db());
+  doc(account, "FCCRTA ", "1000");
+  db().stmt("test:owed", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?").exec(Decimal(200), account);
+  db().commit();
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DEUDOR_REFUSE BEFORE UPDATE ON DEUDOR BEGIN INSERT INTO NOTABLE VALUES (1); END");
+  } else {
+    ddl("CREATE FUNCTION deudor_refuse_owed() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); "
+        "RETURN NEW; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER deudor_refuse BEFORE UPDATE ON DEUDOR FOR EACH ROW EXECUTE FUNCTION deudor_refuse_owed()");
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  Decimal shown = Decimal(999);
+  pfixglobal(account, shown);
+  EXPECT_EQ(shown, Decimal(999));
+  auto& q = db().stmt("test:stored", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ?");
+  ASSERT_EQ(q.exec(account), db::kOk);
+  EXPECT_EQ(q.d(0), Decimal(200));
+  auto& l = db().stmt("test:line", "SELECT Deu_texto FROM DEULIN WHERE Nro_deudor = ?");
+  EXPECT_EQ(l.exec(account), db::kNoMoreRows);
+  EXPECT_FALSE(db().inTransaction()) << "the lock ended";
+  EXPECT_FALSE(messages().texts("error").empty()) << "the failure was shown";
+}
+
 NAX_DB_TEST_SUITE(OwedAmount);
 
 }  // namespace

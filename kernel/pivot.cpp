@@ -23,11 +23,12 @@ namespace {
 // Function codes of a data field.
 constexpr int kSum = -4157, kAverage = -4106, kCount = -4112, kMax = -4136, kMin = -4139;
 
-std::shared_ptr<naxarray>& tablas() {
+// The pivot definitions of the export: one row per table, and their count.
+std::shared_ptr<naxarray>& _naxtablas() {
   static std::shared_ptr<naxarray> t;
   return t;
 }
-int& topet() {
+int& _naxtopet() {
   static int n = 0;
   return n;
 }
@@ -42,8 +43,8 @@ long long numberOf(const Value& v, long long fallback) {
 }
 
 std::shared_ptr<naxarray> currentEntries() {
-  if (!tablas() || topet() == 0) return nullptr;
-  return tablas()->get(topet(), 3).objectAs<naxarray>();
+  if (!_naxtablas() || _naxtopet() == 0) return nullptr;
+  return _naxtablas()->get(_naxtopet(), 3).objectAs<naxarray>();
 }
 
 void status(const std::string& t) {
@@ -507,24 +508,24 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
 
 }  // namespace
 
-const naxarray* pivotDefinitions() { return tablas().get(); }
-int pivotCount() { return topet(); }
+const naxarray* pivotDefinitions() { return _naxtablas().get(); }
+int pivotCount() { return _naxtopet(); }
 
 void releasePivotDefinitions() {
-  tablas().reset();
-  topet() = 0;
+  _naxtablas().reset();
+  _naxtopet() = 0;
 }
 
 bool xBeginTable(const std::string& nombre, const Value& autoformato, int totales, const std::string& congelar,
                  int autoajuste, int columnaTitulo) {
-  if (!tablas()) {
-    tablas() = std::make_shared<naxarray>(2, 8);
-    topet() = 0;
+  if (!_naxtablas()) {
+    _naxtablas() = std::make_shared<naxarray>(2, 8);
+    _naxtopet() = 0;
   }
-  ++topet();
+  ++_naxtopet();
   Value format = autoformato.isNumber() ? autoformato : Value(21);
   auto entries = std::make_shared<naxarray>(6, 7);
-  tablas()->assign(topet(), {nombre, format, entries, 0, totales, congelar, autoajuste ? autoajuste : 2,
+  _naxtablas()->assign(_naxtopet(), {nombre, format, entries, 0, totales, congelar, autoajuste ? autoajuste : 2,
                              columnaTitulo ? columnaTitulo : 1});
   return true;
 }
@@ -533,10 +534,10 @@ bool xNewField(const std::string& campo, int orientacion, const Value& valor, co
                const Value& diseno, const Value& tipo, const Value& item) {
   auto entries = currentEntries();
   if (!entries) return false;
-  int n = static_cast<int>(tablas()->getInt(topet(), 4)) + 1;
+  int n = static_cast<int>(_naxtablas()->getInt(_naxtopet(), 4)) + 1;
   Value kind = tipo.empty() ? Value(1) : tipo;
   entries->assign(n, {campo, orientacion, valor, !subtotales.empty(), !diseno.empty(), kind, item});
-  tablas()->set(topet(), 4, n);
+  _naxtablas()->set(_naxtopet(), 4, n);
   return true;
 }
 
@@ -582,15 +583,15 @@ bool xFieldAlign(const std::string& campo, const std::string& alineacion) {
 }
 
 std::vector<SheetModel> createPivotTables() {
-  std::vector<SheetModel> sheets(static_cast<size_t>(std::max(topet(), 0)));
-  if (!tablas() || topet() == 0) return {};
+  std::vector<SheetModel> sheets(static_cast<size_t>(std::max(_naxtopet(), 0)));
+  if (!_naxtablas() || _naxtopet() == 0) return {};
   const auto& fields = cursorFields();
   auto rows = cursorRowsInOrder();
-  int n = topet();
+  int n = _naxtopet();
   for (int k = 1, t = n; t >= 1; ++k, --t) {
     status("Creando tabla dinámica " + strx(Decimal(k), 2) + "/" + strx(Decimal(n), 2));
     naxarray def(1, 8);
-    for (int c = 1; c <= 8; ++c) def.set(1, c, tablas()->get(t, c));
+    for (int c = 1; c <= 8; ++c) def.set(1, c, _naxtablas()->get(t, c));
     sheets[static_cast<size_t>(t - 1)] = buildOne(def, fields, rows);
   }
   return sheets;

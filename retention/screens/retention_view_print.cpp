@@ -105,6 +105,9 @@ void Pretven2(Date& retentionDate, int& habilitation, int& account, Decimal& rat
   const RetentionView view = retentionViewRows(list, rows, rate);
   const double w = lay.right - lay.left;
   std::map<int, std::string> symbols;
+  // The totals add the lines printed: a printout cut short totals what it
+  // shows.
+  Decimal totalPending, totalInterest;
   for (const RetentionViewRow& r : view.rows) {
     room(kDetail);
     auto sym = symbols.find(r.currency);
@@ -122,16 +125,18 @@ void Pretven2(Date& retentionDate, int& habilitation, int& account, Decimal& rat
     doc.text({lay.x(w - 110), y, 40, 5}, amountText(r.pending), value, print::Align::Right);
     doc.text({lay.x(w - 50), y, 40, 5}, amountText(r.interest), value, print::Align::Right);
     y += pageUnits(kDetail);
+    totalPending += r.pending;
+    totalInterest += r.interest;
     if (!doc.alive()) cancelled = true;
     if (cancelled) break;
   }
-  if (view.totalPending > Decimal(0) || view.totalInterest > Decimal(0)) {
+  if (totalPending > Decimal(0) || totalInterest > Decimal(0)) {
     room(kTotals);
     doc.line(lay.x(w - 110), y, lay.right, y);
     y += pageUnits(5);
     doc.text({lay.x(2), y, 30, 5}, "Total", label);
-    doc.text({lay.x(w - 110), y, 40, 5}, amountText(view.totalPending), label, print::Align::Right);
-    doc.text({lay.x(w - 50), y, 40, 5}, amountText(view.totalInterest), label, print::Align::Right);
+    doc.text({lay.x(w - 110), y, 40, 5}, amountText(totalPending), label, print::Align::Right);
+    doc.text({lay.x(w - 50), y, 40, 5}, amountText(totalInterest), label, print::Align::Right);
     y += pageUnits(kTotals - 5);
   }
   if (cancelled) {

@@ -377,6 +377,18 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   EXPECT_GE(lineWith(ls, {"Total", totalAmount, totalInterest}, heads), 0) << text;
   EXPECT_GE(lineWith(ls, {"Fin del Reporte Pretven2 Emite retención prevista", "Total de Páginas 1"}), 0) << text;
   EXPECT_EQ(text.find("JR$"), std::string::npos);
+
+  // Esc while the member is read: the first row still prints, the total is
+  // that of the lines printed, and the printout says it was cut.
+  messages().cancelAfter(0);
+  std::string output = "FIL";
+  Pretven2(date, habi, acct, rate, list, n, output);
+  messages().cancelAfter(-1);
+  const std::string cut = pdfText(lastPdf());
+  const auto cutLines = lines(cut);
+  EXPECT_GE(lineWith(cutLines, {"Total", "1000.00", "-590.00"}), 0) << cut;
+  EXPECT_EQ(cut.find("4800.00"), std::string::npos) << cut;
+  EXPECT_NE(cut.find("Reporte cancelado por el usuario"), std::string::npos) << cut;
 }
 
 // An empty view says so on the status line; Vencim opens the due dates of

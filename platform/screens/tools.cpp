@@ -73,17 +73,22 @@ void TextEditorWindow::insert(const std::string& text) { edit_->insertPlainText(
 
 bool TextEditorWindow::save() {
   QFile file(qs(path_));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (hasSession()) messages().error("Nax", "No se pudo grabar " + path_);
+  // A full disk shows only when the bytes are flushed: the text counts as
+  // saved once they are all written.
+  const QByteArray bytes = edit_->toPlainText().toUtf8();
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+                 file.flush();
+  file.close();
+  if (!written) {
+    if (hasSession() && session().messages) messages().error("Nax", "No se pudo grabar " + path_);
     return false;
   }
-  file.write(edit_->toPlainText().toUtf8());
   edit_->document()->setModified(false);
   return true;
 }
 
 void TextEditorWindow::reject() {
-  if (edit_->document()->isModified() && hasSession() &&
+  if (edit_->document()->isModified() && hasSession() && session().messages &&
       messages().ask(us(windowTitle()), "¿Graba los cambios de " + path_ + "?"))
     if (!save()) return;
   QDialog::reject();

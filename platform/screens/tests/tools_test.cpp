@@ -11,6 +11,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/screens/tools.h"
+#include "platform/testing/headless_session.h"
 
 namespace nax::screens {
 namespace {
@@ -76,6 +77,22 @@ TEST(Tools, EditorTypesThroughItsOwnKeyAndSaves) {
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "FACTURA [12  ]");
+  fs::remove(file);
+}
+
+// A template that cannot be written (the disk is full) is not taken for
+// saved: save answers false, says so, and the text stays unsaved.
+TEST(Tools, EditorTellsWhenTheFileCannotBeWritten) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  nax::testing::HeadlessSession h;
+  fs::path file = fs::temp_directory_path() / ("naxfull_" + std::to_string(::getpid()) + ".fmt");
+  fs::remove(file);
+  TextEditorWindow ed(file.string());
+  ed.insert("FACTURA");
+  fs::create_symlink("/dev/full", file);  // writes to it fail once flushed
+  EXPECT_FALSE(ed.save());
+  EXPECT_TRUE(ed.editor()->document()->isModified());
+  EXPECT_EQ(h.messages.texts("error"), std::vector<std::string>{"No se pudo grabar " + file.string()});
   fs::remove(file);
 }
 

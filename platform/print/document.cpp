@@ -334,7 +334,8 @@ bool Document::toPrinter() const {
   printer.setColorMode(page_.color ? QPrinter::Color : QPrinter::GrayScale);
   printer.setDuplex(page_.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
   while (!renderAll(printer)) {
-    if (!hasSession() || !messages().printerNotReady("La impresora no está lista")) return false;
+    if (!hasSession() || !session().messages || !messages().printerNotReady("La impresora no está lista"))
+      return false;
   }
   return true;
 }

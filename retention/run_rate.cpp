@@ -102,10 +102,10 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
     auto& write = db::Default().stmt("PReteCoti:3", "UPDATE RETENC SET ReteCoti = ? WHERE ReteFEmi = ? AND HabiCod = ?");
     EscCheck esc;
     for (int habilitation : habilitations) {
-      if (lock.exec(retentionDate, habilitation) == db::kOk) {
-        write.exec(rate, retentionDate, habilitation);
+      // The event tells of a rate stored: a run whose rate could not be
+      // written gets none.
+      if (lock.exec(retentionDate, habilitation) == db::kOk && write.exec(rate, retentionDate, habilitation) == db::kOk)
         PAudiRet(retentionDate, habilitation, "Se establece Tipo de Cambio en " + rightAligned(rate.str(2), 12));
-      }
       lock.close();
       if (esc.afterRow()) break;
     }

@@ -175,6 +175,28 @@ TEST_P(RunRate, FixesANewRateInEveryRunOfTheDate) {
   EXPECT_EQ(events().size(), 3u);
 }
 
+// The runs' new rate cannot be written (here a test-only trigger makes the
+// engine refuse it as a missing table): no event tells of a rate that was
+// not stored, though the call still answers the accepted rate.
+TEST_P(RunRate, NoEventForARateThatWasNotStored) {
+  for (int habi : {10, 20}) road::makeRetentionRun(db(), {habi, d(30, 4, 2024), Decimal(0), Date()});
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER RETENC_REFUSE BEFORE UPDATE ON RETENC BEGIN INSERT INTO NOTABLE VALUES (1); END");
+  } else {
+    ddl("CREATE FUNCTION retenc_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
+        "END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER retenc_refuse BEFORE UPDATE ON RETENC FOR EACH ROW EXECUTE FUNCTION retenc_refuse()");
+  }
+  commit();
+  answer(Decimal("41.5"));
+  Decimal rate;
+  PReteCoti(d(30, 4, 2024), " ", rate);
+  EXPECT_EQ(asked_, 1);
+  EXPECT_EQ(rate, Decimal("41.5"));
+  for (int habi : {10, 20}) EXPECT_EQ(stored(d(30, 4, 2024), habi), Decimal(0)) << habi;
+  EXPECT_TRUE(events().empty());
+}
+
 // An event text is cut to 80 characters; a second event of the same run in
 // the same second is dropped.
 TEST_P(RunRate, AuditCutsLongTextsAndDropsASecondEventInTheSameSecond) {

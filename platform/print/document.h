@@ -1,12 +1,11 @@
 // The page-drawing print engine. A report opens a Document for an output
 // (the preview window, the printer or a PDF file), draws texts, lines,
 // rectangles and pictures on its pages in millimetres (units.h), and ends it:
-// only then the pages go out, so a report that is cancelled half-way prints
-// what it drew and nothing else. While a document is open the status line
-// shows "Imprimiendo...".
+// only then the pages go out, so a report that is cancelled half-way sends
+// nothing. While a document is open the status line shows "Imprimiendo...".
 //
 //   print::Document doc("Retención Prevista", print::PageSetup::a4(), print::outputForMode(mode));
-//   if (!doc.open()) return;              // no printer: the report ends silently
+//   if (!doc.open()) return;              // no printer: the report ends
 //   doc.text({20, 20, 170, 8}, "Retención Prevista", {"Arial", 14, true}, print::Align::Center);
 //   doc.line(20, 30, 190, 30);
 //   doc.end();
@@ -91,8 +90,9 @@ class Document {
   void setStatusText(const std::string& text) { statusText_ = text; }
 
   // Makes sure the output can be had (a printer exists, the file's folder can
-  // be written) and shows the status text; false when it cannot, with no
-  // message: the report then ends.
+  // be written) and shows the status text; false when it cannot (a
+  // printer that cannot be opened is told to the person): the report then
+  // ends.
   bool open();
   bool isOpen() const { return open_; }
   // False once the document was cancelled or ended: a report stops reading.

@@ -139,16 +139,23 @@ void WVerDoc2Form::onStart() {
   grid_->setFocus();
 }
 
-void WVerDoc2Form::filterLeft() {
+VoucherFilter WVerDoc2Form::typedFilter() const {
   VoucherFilter now;
   now.fromDate = date_->value().value_or(Date());
   now.type = type_->value();
+  return now;
+}
+
+void WVerDoc2Form::filterLeft() {
+  const VoucherFilter now = typedFilter();
   if (now.fromDate == filter_.fromDate && now.type == filter_.type) return;
-  filter_ = now;
   load();
 }
 
 void WVerDoc2Form::load() {
+  // Every load takes the filters as they stand, also when Renovar or F5
+  // comes while a filter is still being typed.
+  filter_ = typedFilter();
   const VoucherKey voucher{voucherType_, voucherNumber_, voucherAccount_};
   grid_->beginLoad();
   loadVoucherMovements(voucher, filter_, [this](const VoucherMovement& m) {

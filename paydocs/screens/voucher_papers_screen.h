@@ -37,6 +37,7 @@ class WVerDoc2Form : public screens::Panel {
 
  private:
   PaperKey paperOf(int row) const;
+  VoucherFilter typedFilter() const;
   void filterLeft();
 
   std::string& voucherType_;

@@ -132,6 +132,15 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     }
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(messages().lastStatus(), "") << "the empty-list note is cleared";
+    // Renovar takes a filter as it stands, still being typed.
+    form->typeFilter()->setFocus();
+    typeText(w, QStringLiteral("ch"));
+    key(w, Qt::Key_F5);
+    EXPECT_EQ(g->rowCount(), 2);
+    key(w, Qt::Key_A, Qt::ControlModifier);
+    key(w, Qt::Key_Delete);
+    key(w, Qt::Key_Tab);
+    ASSERT_EQ(g->rowCount(), 3);
 
     g->setFocus();
     g->setCurrentRow(0);

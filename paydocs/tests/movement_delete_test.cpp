@@ -156,14 +156,7 @@ TEST_P(DeleteMovement, AFailedChangeOfThePaperTakesTheDeletionBack) {
   // A test-only trigger that writes to a table that does not exist: the
   // change of the paper fails as a missing table does, and the program goes
   // on.
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER OPFI_REFUSE_UPDATE BEFORE UPDATE ON OPFI BEGIN INSERT INTO NOTABLE VALUES (1); END");
-    ddl("CREATE TRIGGER OPFI_REFUSE_DELETE BEFORE DELETE ON OPFI BEGIN INSERT INTO NOTABLE VALUES (1); END");
-  } else {
-    ddl("CREATE FUNCTION opfi_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; END "
-        "$$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER opfi_refuse BEFORE UPDATE OR DELETE ON OPFI FOR EACH ROW EXECUTE FUNCTION opfi_refuse()");
-  }
+  refuseWrites("OPFI", "UPDATE OR DELETE");
   ASSERT_EQ(db().commit(), db::kOk);
   // The order's own movement, and a second cheque that takes the order to
   // zero, so that the order's deletion is the write that fails.

@@ -108,6 +108,26 @@ void DbTest::ddl(const std::string& sql) {
   ASSERT_EQ(rc, db::kOk) << sql;
 }
 
+void DbTest::refuseWrites(const std::string& table, const std::string& events) {
+  const std::string name = table + "_refuse";
+  if (GetParam() == db::Engine::SQLite) {
+    size_t from = 0;
+    for (;;) {
+      const size_t to = events.find(" OR ", from);
+      const std::string event = events.substr(from, to - from);
+      ddl("CREATE TRIGGER " + name + "_" + event + " BEFORE " + event + " ON " + table +
+          " BEGIN INSERT INTO NOTABLE VALUES (1); END");
+      if (to == std::string::npos) break;
+      from = to + 4;
+    }
+  } else {
+    ddl("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
+        "END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER " + name + " BEFORE " + events + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + name +
+        "()");
+  }
+}
+
 void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
   auto& probe = db().stmt("probe:" + name, "SELECT COUNT(*) FROM " + name);
   int rc = probe.tryExec();

@@ -73,6 +73,12 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // A schema change of the test: while other tests run beside this one the
   // engine may find its catalogue busy for a moment, and is asked again.
   void ddl(const std::string& sql);
+  // Makes the engine refuse every write of `events` ("UPDATE", "INSERT",
+  // "DELETE", or several joined by " OR ") to `table` as a missing table
+  // (code 105), through a trigger of the test: the way to show what a
+  // procedure does when its write fails. SQLite prepares the trigger with
+  // the statement, so the refusal holds for every row.
+  void refuseWrites(const std::string& table, const std::string& events);
   // Creates a table with `ddlText` when the database has none of that name
   // (a table of a neighbouring subsystem the program's schema lacks yet).
   void ensureTable(const std::string& name, const std::string& ddlText);

@@ -180,13 +180,7 @@ TEST_P(RunRate, FixesANewRateInEveryRunOfTheDate) {
 // not stored, though the call still answers the accepted rate.
 TEST_P(RunRate, NoEventForARateThatWasNotStored) {
   for (int habi : {10, 20}) road::makeRetentionRun(db(), {habi, d(30, 4, 2024), Decimal(0), Date()});
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER RETENC_REFUSE BEFORE UPDATE ON RETENC BEGIN INSERT INTO NOTABLE VALUES (1); END");
-  } else {
-    ddl("CREATE FUNCTION retenc_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
-        "END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER retenc_refuse BEFORE UPDATE ON RETENC FOR EACH ROW EXECUTE FUNCTION retenc_refuse()");
-  }
+  refuseWrites("RETENC", "UPDATE");
   commit();
   answer(Decimal("41.5"));
   Decimal rate;

@@ -215,13 +215,7 @@ TEST_P(CreditChangeDb, LeavesMissingAccountsAndLaterStampsAlone) {
 // not made, the ceiling given stays and the person is told.
 TEST_P(CreditChangeDb, AChangeThatWasNotStoredWritesNoAuditLine) {
   const int account = member();
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER DEUDOR_REFUSE BEFORE UPDATE ON DEUDOR BEGIN INSERT INTO NOTABLE VALUES (1); END");
-  } else {
-    ddl("CREATE FUNCTION deudor_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
-        "END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER deudor_refuse BEFORE UPDATE ON DEUDOR FOR EACH ROW EXECUTE FUNCTION deudor_refuse()");
-  }
+  refuseWrites("DEUDOR", "UPDATE");
   ASSERT_EQ(db().commit(), db::kOk);
   Decimal ceiling = n("99");
   PvrkCreCl(account, n("1200"), n("3000"), "N", "N", ceiling);

@@ -139,13 +139,7 @@ TEST_P(MemberAudit, TriesNumbersUntilTheLineIsWritten) {
 // says so; the caller's pending work is still committed.
 TEST_P(MemberAudit, SaysSoWhenTheLineCannotBeWritten) {
   const int account = road::makeMember(db());
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER DEULIN_REFUSE BEFORE INSERT ON DEULIN BEGIN INSERT INTO NOTABLE VALUES (1); END");
-  } else {
-    ddl("CREATE FUNCTION deulin_refuse() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
-        "END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER deulin_refuse BEFORE INSERT ON DEULIN FOR EACH ROW EXECUTE FUNCTION deulin_refuse()");
-  }
+  refuseWrites("DEULIN", "INSERT");
   ASSERT_EQ(db().commit(), db::kOk);
 
   auto& upd = db().stmt("test:upd", "UPDATE DEUDOR SET Nom_deudor = ? WHERE Nro_deudor = ?");

@@ -15,6 +15,7 @@ class OwedAmount : public nax::testing::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     auto& m = db().stmt("test:moneda", "INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (?, ?, ?)");
     m.exec(1, "Pesos", "$");
     m.exec(2, "Dolares", "U$S");
@@ -118,13 +119,7 @@ TEST_P(OwedAmount, AnAdjustmentThatWasNotStoredWritesNoAuditLine) {
   doc(account, "FCCRTA ", "1000");
   db().stmt("test:owed", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?").exec(Decimal(200), account);
   db().commit();
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER DEUDOR_REFUSE BEFORE UPDATE ON DEUDOR BEGIN INSERT INTO NOTABLE VALUES (1); END");
-  } else {
-    ddl("CREATE FUNCTION deudor_refuse_owed() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); "
-        "RETURN NEW; END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER deudor_refuse BEFORE UPDATE ON DEUDOR FOR EACH ROW EXECUTE FUNCTION deudor_refuse_owed()");
-  }
+  refuseWrites("DEUDOR", "UPDATE");
   ASSERT_EQ(db().commit(), db::kOk);
 
   Decimal shown = Decimal(999);

@@ -33,6 +33,7 @@ class StatementWindowDb : public nax::testing::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     auto& p = db().stmt("test:perfil", "INSERT INTO PERFIL (PlazCod, PlazDesc, PlazTip) VALUES (?, ?, ?)");
     p.exec(3, "CREDITO", "N");
     p.exec(8, "CIERRE", "T");

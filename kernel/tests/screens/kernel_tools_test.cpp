@@ -24,6 +24,7 @@ class KernelTools : public nax::testing::DbTest {
   bool withSchema() const override { return false; }
   void SetUp() override {
     DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     ASSERT_EQ(db().execDirect("CREATE TABLE FMTDIC (codigo INTEGER, Descrip CHAR(20), Tipo CHAR(1), Largo INTEGER)"),
               nax::db::kOk);
     auto& ins = db().stmt("test:ins", "INSERT INTO FMTDIC (codigo, Descrip, Tipo, Largo) VALUES (?, ?, ?, ?)");
@@ -36,7 +37,7 @@ class KernelTools : public nax::testing::DbTest {
     ASSERT_EQ(chdir(tmp_.path().c_str()), 0);
   }
   void TearDown() override {
-    if (chdir(cwd_.c_str()) != 0) ADD_FAILURE();
+    if (!cwd_.empty() && chdir(cwd_.c_str()) != 0) ADD_FAILURE();
     DbTest::TearDown();
   }
   // Picks dictionary row `row` (0 code 7, 1 code 11, 2 code 20 by codigo)

@@ -37,6 +37,7 @@ class TerminalScreens : public nax::testing::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     Clock::setFixed({Date::ymd(2024, 3, 10), 10, 0, 0});
     loadDemo(12, Clock::today());
     // The demo member with the most open documents, so every figure shows.

@@ -1,7 +1,7 @@
 // The due-date screens, each a modal call that hands its parameters back
 // unchanged: the instalments of a sales document, the instalments that a
-// payment-side document paid or affected, and the dialog that moves or
-// splits one instalment.
+// payment-side document paid or affected, the summary of a sales document,
+// and the dialog that moves or splits one instalment.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ void WVerVenc(std::string& docuTip, int& docuNro);
 // "Ver Vencim. Afectados": every instalment row whose associated document
 // is the given one.
 void WVerVAfc(std::string& docuTip, int& docuNro);
+
+// "Resumen del Comprobante": the figures of the document and of its
+// instalments, read only.
+void wvresumen(std::string& docuTip, int& docuNro);
 
 // "Modificar Vencimiento" on the instalment with this key.
 void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string& docuAsoTip, int& docuAsoNro,

@@ -18,8 +18,6 @@ namespace nax::duedates::screens {
 
 using namespace nax::screens;
 
-inline constexpr const char* kNotAvailableText = "Función no disponible en esta versión";
-
 // The tooltips of the shared buttons and the company name in the title.
 void setUpPanel(Form& form);
 

@@ -155,8 +155,8 @@ class WVerVencForm : public DueDateFrame {
     messages().exclaim(instalmentReferenceText(k, r ? r->profile : 0));
   }
 
-  // The document's summary is not part of this program.
-  void resumen() { messages().exclaim(kNotAvailableText); }
+  // The summary only reads: the grid stays as it is.
+  void resumen() { wvresumen(docuTip_, docuNro_); }
 
   std::string& docuTip_;
   int& docuNro_;

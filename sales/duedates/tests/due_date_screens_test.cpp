@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "platform/screens/fields.h"
@@ -194,7 +195,7 @@ TEST_P(DueDateScreens, DebugAndVisualizar) {
 
 // A user without the panels' right finds Modificar disabled and Enter
 // refused; one who holds it but not the dialog's right sees the dialog's
-// refusal and nothing opens. The summary is not part of the program.
+// refusal and nothing opens. The summary opens for either.
 TEST_P(DueDateScreens, UsersWithoutTheRightAreRefused) {
   loggedOn(2);
   grant(4, kDueDateMenu, kDueDateOption);
@@ -209,11 +210,29 @@ TEST_P(DueDateScreens, UsersWithoutTheRightAreRefused) {
     EXPECT_FALSE(modify->isEnabled());
     key(w, Qt::Key_Return);
     EXPECT_TRUE(messages().saw("No tiene permiso para modificar Vencimientos"));
+    // The summary is open to every user: it shows the document's figures,
+    // closes with Esc and leaves the grid as it was.
+    bool summary = false;
+    whenModal([&](QWidget* d) {
+      summary = true;
+      EXPECT_EQ(d->objectName(), QStringLiteral("wvresumen"));
+      EXPECT_EQ(d->windowTitle(), QStringLiteral("Resumen del Comprobante"));
+      EXPECT_EQ(cellDecimal(field<ValueField>(d, "DocuTotal")->value()), Decimal(300));
+      EXPECT_EQ(std::get<long long>(field<ValueField>(d, "Cuotas")->value()), 3);
+      EXPECT_EQ(std::get<Date>(field<ValueField>(d, "ProxVto")->value()), sale.dueDates[0]);
+      EXPECT_EQ(field<ValueField>(d, "Nom_deudor")->text(), QStringLiteral("PEREZ, MARIA"));
+      saveScreenshot(d, "wvresumen");
+      key(d, Qt::Key_Escape);
+    });
     key(w, Qt::Key_F11);
-    EXPECT_TRUE(messages().saw("Función no disponible en esta versión"));
+    EXPECT_TRUE(summary);
+    EXPECT_FALSE(messages().saw("Función no disponible en esta versión"));
+    EXPECT_EQ(gridOf(w)->rowCount(), 3);
     key(w, Qt::Key_Escape);
   });
   WVerVenc(type, number);
+  EXPECT_EQ(type, sale.key.type);
+  EXPECT_EQ(number, sale.key.number);
 
   // The panels' right without the dialog's: the dialog refuses before it
   // shows anything.
@@ -233,7 +252,7 @@ TEST_P(DueDateScreens, UsersWithoutTheRightAreRefused) {
 
 // A key without rows, also the blank key that a caller without a current
 // row passes: an entitled user's Enter and Modificar are refused by the
-// kind rule and open no dialog.
+// kind rule and open no dialog; the summary says there is no document.
 TEST_P(DueDateScreens, KeyWithoutRowsOpensNoDialog) {
   entitled(3);
   struct Case {
@@ -254,9 +273,22 @@ TEST_P(DueDateScreens, KeyWithoutRowsOpensNoDialog) {
       modify->click();
       EXPECT_EQ(messages().texts("exclaim"),
                 (std::vector<std::string>{"No se Permite Modificar        ", "No se Permite Modificar        "}));
+      // The summary of a document that does not exist says so.
+      whenModal([&](QWidget* d) {
+        QLabel* none = d->findChild<QLabel*>(QStringLiteral("NoExiste"));
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->text(), QStringLiteral("No existe el comprobante"));
+        EXPECT_TRUE(std::holds_alternative<db::Null>(field<ValueField>(d, "Cuotas")->value()));
+        key(d, Qt::Key_Escape);
+      });
+      key(w, Qt::Key_F11);
       key(w, Qt::Key_Escape);
     });
+    const std::string typeAsked = c.type;
+    const int numberAsked = c.number;
     WVerVenc(c.type, c.number);
+    EXPECT_EQ(c.type, typeAsked);
+    EXPECT_EQ(c.number, numberAsked);
   }
 }
 

@@ -39,6 +39,7 @@ class Grid::Model : public QAbstractTableModel {
     int r = i.row(), c = i.column();
     switch (role) {
       case Qt::DisplayRole:
+      case Qt::EditRole:
         return qs(g_.text(r, c));
       case Qt::TextAlignmentRole:
         return QVariant((Qt::AlignVCenter |
@@ -68,7 +69,18 @@ class Grid::Model : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& i) const override {
-    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!i.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (g_.editable_) f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex& i, const QVariant& v, int role) override {
+    if (!i.isValid() || role != Qt::EditRole || !g_.editable_) return false;
+    std::optional<Cell> typed = g_.readTyped(i.column(), us(v.toString()));
+    if (!typed) return false;
+    g_.setCell(i.row(), i.column(), std::move(*typed));
+    return true;
   }
 
   using QAbstractTableModel::beginInsertRows;
@@ -265,6 +277,58 @@ void Grid::setCell(int r, int c, Cell value) {
   rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(value);
   QModelIndex i = model_->index(r, c);
   model_->dataChanged(i, i);
+}
+
+void Grid::setEditable(bool on) {
+  editable_ = on;
+  // F2 stays the panels' own key, so it opens no editor; a typed character,
+  // a double click or a click on the current cell do.
+  setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::AnyKeyPressed
+                     : QAbstractItemView::NoEditTriggers);
+}
+
+std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
+  if (c < 0 || c >= columnCount()) return std::nullopt;
+  const Picture& p = columns_[static_cast<size_t>(c)].picture;
+  const std::string_view trimmed = [&] {
+    std::string_view t(typed);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  }();
+  switch (p.kind) {
+    case Picture::Kind::Text: {
+      QString t = qs(typed);
+      if (p.width > 0 && t.size() > p.width) t.truncate(p.width);
+      if (p.upper) t = t.toUpper();
+      return Cell(us(t));
+    }
+    case Picture::Kind::Integer: {
+      if (trimmed.empty()) return Cell(db::Null{});
+      std::optional<Decimal> n = Decimal::parse(trimmed);
+      if (!n || *n != n->trunc(0)) return std::nullopt;
+      // No more digits than the column holds, which also keeps the value
+      // within what the screens read it into.
+      const std::string digits = n->abs().str();
+      if (digits.size() > static_cast<size_t>(p.width > 0 ? p.width : 18)) return std::nullopt;
+      return Cell(static_cast<long long>(n->toInteger()));
+    }
+    case Picture::Kind::Decimal: {
+      if (trimmed.empty()) return Cell(db::Null{});
+      std::optional<Decimal> n = Decimal::parse(trimmed);
+      if (!n) return std::nullopt;
+      return Cell(n->round(p.decimals));
+    }
+    case Picture::Kind::Date: {
+      std::optional<Date> d = Date::parseDmy(trimmed);
+      if (!d) return std::nullopt;
+      return Cell(*d);
+    }
+    case Picture::Kind::DateTime:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void Grid::removeRow(int r) {

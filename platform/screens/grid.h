@@ -1,5 +1,5 @@
-// The grid of every screen: read-only rows over a database result or rows
-// supplied in code, at most 10000 of them (the next one shows "Número de
+// The grid of every screen: rows over a database result or rows supplied in
+// code, read-only unless the screen makes its cells editable, at most 10000 of them (the next one shows "Número de
 // lineas excedió el límite de10000" and loading stops), columns with a
 // caption and a picture, a current row, sorting by a click on a heading
 // (ascending, then descending), colours decided per cell, and the heading
@@ -76,6 +76,16 @@ class Grid : public QTableView {
   // The cell's text as the column's picture shows it.
   std::string text(int r, int c) const;
   void setCell(int r, int c, Cell value);
+  // Cells the user may type in (off by default). A typed text becomes the
+  // cell's value read by the column's picture: text cut to its width, an
+  // integer, a decimal rounded to its places, a day/month/year date; a text
+  // the picture cannot read leaves the cell as it was. Only the rows held
+  // change: the next load replaces them.
+  void setEditable(bool on);
+  bool editable() const { return editable_; }
+  // The value `typed` stands for in column c; nullopt when the column's
+  // picture cannot read it.
+  std::optional<Cell> readTyped(int c, const std::string& typed) const;
   void removeRow(int r);
   // The sum of a column over the rows the grid holds (never more than the
   // limit lets in).
@@ -115,6 +125,7 @@ class Grid : public QTableView {
   bool loading_ = false;
   bool limitReached_ = false;
   bool limitPending_ = false;
+  bool editable_ = false;
   int sortColumn_ = -1;
   bool sortAscending_ = true;
   std::function<void(int)> activated_;

@@ -1,6 +1,7 @@
 // Grids: the 10000-row limit with its message, loading a database result
 // by the columns' pictures, totals over the rows shown, sorting by a
-// heading, the current row, cell colours and the heading menu.
+// heading, the current row, cell colours, the heading menu and cells typed
+// in where a screen allows it.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -88,6 +89,56 @@ TEST(Grids, CellStyleIsAskedPerCell) {
   EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), kWarningText);
   EXPECT_FALSE(m->data(m->index(1, 0), Qt::ForegroundRole).isValid());
   EXPECT_EQ(m->data(m->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("10.01"));
+}
+
+// Cells are read-only unless the screen allows typing; then a typed text
+// is read by the column's picture, one it cannot read changes nothing, and
+// the next load brings the rows' own values back.
+TEST(Grids, TypedCellsAreReadByTheirPicture) {
+  Grid g;
+  g.addColumn("tipo", Picture::text(7, true));
+  g.addColumn("nro", Picture::integer(false, 7));
+  g.addColumn("monto", Picture::decimal(2, false, 12));
+  g.addColumn("fvto", Picture::date());
+  const std::vector<Grid::Row> rows{{std::string("FCCRTA"), 12LL, Decimal("10.50"), Date::ymd(2024, 5, 31)}};
+  g.setRows(rows);
+  auto* m = g.model();
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->setData(m->index(0, 1), QStringLiteral("99"), Qt::EditRole));
+  EXPECT_EQ(g.text(0, 1), "12");
+  EXPECT_EQ(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+
+  g.setEditable(true);
+  EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(g.editTriggers() & QAbstractItemView::EditKeyPressed);  // F2 stays the panel's
+  struct Case {
+    int column;
+    const char* typed;
+    bool taken;
+    const char* shows;
+  };
+  const Case cases[] = {{0, "nccrta long", true, "NCCRTA "},
+                        {1, " 345 ", true, "345"},
+                        {1, "1,234", true, "1234"},
+                        {1, "12.5", false, "1234"},
+                        {1, "abc", false, "1234"},
+                        {1, "12345678", false, "1234"},
+                        {1, "", true, ""},
+                        {2, "-7.125", true, "-7.13"},
+                        {2, "x", false, "-7.13"},
+                        {3, "1/6/24", true, "01/06/2024"},
+                        {3, "31/02/2024", false, "01/06/2024"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(m->setData(m->index(0, c.column), QString::fromUtf8(c.typed), Qt::EditRole), c.taken) << c.typed;
+    EXPECT_EQ(g.text(0, c.column), c.shows) << c.typed;
+  }
+  EXPECT_EQ(m->data(m->index(0, 2), Qt::EditRole).toString(), QStringLiteral("-7.13"));
+  EXPECT_EQ(cellOr(g.cell(0, 2), Decimal()), Decimal("-7.13"));
+
+  g.setRows(rows);
+  EXPECT_EQ(g.text(0, 0), "FCCRTA");
+  EXPECT_EQ(g.text(0, 1), "12");
+  EXPECT_TRUE(g.editable());
 }
 
 class GridsOverDb : public nax::testing::DbTest {

@@ -69,6 +69,9 @@ class WRetVen2Form : public Panel {
     grid_->addColumn(" vtip ", Picture::text(3, true));
     grid_->addColumn(" monto ", Picture::decimal(2, false, 12));
     grid_->addColumn(" interes ", Picture::decimal(2, false, 12));
+    // The rows may be typed over; that changes only what shows until the
+    // next load, except that Vencim takes the current row as it stands.
+    grid_->setEditable(true);
     bodyLayout()->addWidget(grid_, 1);
 
     auto* totals = new QHBoxLayout;
@@ -77,6 +80,7 @@ class WRetVen2Form : public Panel {
     totalInterest_ = field("totalInterest", Picture::decimal(2, false, 12));
     for (ValueField* f : {totalPending_, totalInterest_}) {
       f->setReadOnly(false);  // typing changes only what shows, until the next refresh
+      f->setFocusPolicy(Qt::StrongFocus);
       f->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       f->setMaximumWidth(120);
       totals->addWidget(f);

@@ -321,8 +321,9 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
 
   std::vector<std::vector<std::string>> shown;
   std::string totalAmount, totalInterest, status;
-  std::string askedType;
-  int askedNumber = -1;
+  std::string askedType, firstType, typedType;
+  int askedNumber = -1, firstNumber = -1, typedNumber = -1;
+  std::vector<std::string> afterRefresh;
   setDueDatePanel([&](std::string& type, int& number) {
     askedType = type;
     askedNumber = number;
@@ -341,7 +342,39 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
     grid->setCurrentRow(1);
     w->findChild<QPushButton*>(QStringLiteral("vencim"))->click();
     saveScreenshot(w, "wretven2");
+    firstType = askedType;
+    firstNumber = askedNumber;
+
+    // Typed over: the current row's type and number as they stand go to
+    // the due dates, the type cut to its 7 characters; a total takes typing.
+    auto typeInto = [&](int column, const QString& text) {
+      grid->setFocus();
+      grid->setCurrentIndex(grid->model()->index(1, column));
+      typeText(w, text.left(1));  // the first key opens the cell
+      typeText(w, text.mid(1));
+      key(w, Qt::Key_Return);
+      wait(20);  // the cell takes the text once the editor closes
+    };
+    typeInto(1, QStringLiteral("nccrta12"));
+    typeInto(2, QStringLiteral("777"));
+    EXPECT_EQ(grid->text(1, 1), "NCCRTA1");
+    EXPECT_EQ(grid->text(1, 2), "777");
+    EXPECT_EQ(grid->currentRow(), 1);
+    auto* total = w->findChild<QLineEdit*>(QStringLiteral("totalAmount"));
+    total->setFocus();
+    total->selectAll();
+    typeText(w, QStringLiteral("1.00"));
+    EXPECT_EQ(total->text().toStdString(), "1.00");
+    w->findChild<QPushButton*>(QStringLiteral("vencim"))->click();
+    typedType = askedType;
+    typedNumber = askedNumber;
+
+    // The printout reads the list, not the typed cells.
     w->findChild<QPushButton*>(QStringLiteral("imprimir"))->click();
+
+    // A refresh loads the list again: its values are back.
+    key(w, Qt::Key_F5);
+    afterRefresh = {grid->text(1, 1), grid->text(1, 2), total->text().toStdString()};
     key(w, Qt::Key_Escape);
   });
   WRetVen2(date, habi, acct, rate, list, n);
@@ -352,10 +385,21 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   EXPECT_EQ(shown[2], (std::vector<std::string>{"31/05/2024", "FCCRTA", "15", "1", "J P", "250.05", "10.07"}));
   EXPECT_EQ(totalAmount, "6050.05");
   EXPECT_EQ(totalInterest, "620.07");
-  EXPECT_EQ(askedType, "FCCRTA");
-  EXPECT_EQ(askedNumber, 12);
+  EXPECT_EQ(firstType, "FCCRTA");
+  EXPECT_EQ(firstNumber, 12);
+  EXPECT_EQ(typedType, "NCCRTA1");
+  EXPECT_EQ(typedNumber, 777);
+  EXPECT_EQ(afterRefresh, (std::vector<std::string>{"FCCRTA", "12", "6050.05"}));
+  // Nothing typed reached the list or the parameters.
   EXPECT_EQ(n, rows);
   EXPECT_EQ(rate, Decimal(40));
+  EXPECT_EQ(date, d(31, 5, 2024));
+  EXPECT_EQ(habi, habi_);
+  EXPECT_EQ(acct, account);
+  for (int r = 1; r <= rows; ++r) {
+    EXPECT_EQ(xget(list, r, col::DocNumber).number(), Decimal(in[r - 1].number)) << r;
+    EXPECT_EQ(xget(list, r, col::DocType).text(), "FCCRTA") << r;
+  }
 
   ASSERT_EQ(capture_->documents().size(), 1u);
   EXPECT_EQ(capture_->documents()[0].name, "Emite retención prevista");
@@ -377,6 +421,8 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   EXPECT_GE(lineWith(ls, {"Total", totalAmount, totalInterest}, heads), 0) << text;
   EXPECT_GE(lineWith(ls, {"Fin del Reporte Pretven2 Emite retención prevista", "Total de Páginas 1"}), 0) << text;
   EXPECT_EQ(text.find("JR$"), std::string::npos);
+  EXPECT_EQ(text.find("777"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NCCRTA"), std::string::npos) << text;
 
   // Esc while the member is read: the first row still prints, the total is
   // that of the lines printed, and the printout says it was cut.

@@ -1,7 +1,7 @@
 #include "sales/duedates/document_summary.h"
 
 #include "platform/db/connection.h"
-#include "sales/viewer/sales_header.h"
+#include "sales/viewer/sales_lines.h"
 
 namespace nax::duedates {
 
@@ -9,9 +9,10 @@ DocumentSummary loadDocumentSummary(const std::string& docuTip, int docuNro) {
   DocumentSummary s;
   s.docuTip = docuTip;
   s.docuNro = docuNro;
-  const sales_viewer::HeaderView header = sales_viewer::loadSalesHeader(docuTip, docuNro);
-  if (!header.found) return s;
-  const sales_viewer::SalesHeader& h = header.rec;
+  // The header summary the lines screen shows carries every figure here,
+  // without the stored XML and the lookups of the full header.
+  const sales_viewer::LinesHeader h = sales_viewer::loadLinesHeader(docuTip, docuNro);
+  if (!h.found) return s;
   s.found = true;
   s.issued = h.DocuFchEmi;
   s.account = h.Nro_deudor;

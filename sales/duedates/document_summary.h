@@ -1,5 +1,5 @@
 // The summary of one sales document that the due-date panel opens: its
-// header figures (read as the header screen reads them) and its instalments
+// header figures (read as the lines screen reads them) and its instalments
 // counted and summed by due date from VENCIM.
 #pragma once
 

@@ -2,6 +2,7 @@
 // connection.
 #include "platform/db/connection.h"
 
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -130,6 +131,14 @@ long long Statement::i(int col) const {
   if (!d) throw std::runtime_error("statement " + id_ + ": column " + std::to_string(col) +
                                    " is not a number: '" + std::string(t) + "'");
   return d->toInteger();
+}
+
+int Statement::num(int col) const {
+  const long long v = i(col);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw std::out_of_range("statement " + id_ + ": column " + std::to_string(col) + " holds " +
+                            std::to_string(v) + ", which does not fit an int");
+  return static_cast<int>(v);
 }
 
 Decimal Statement::d(int col) const {

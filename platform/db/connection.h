@@ -143,6 +143,10 @@ class Statement {
   // gives a value exactly as stored.
   bool isNull(int col) const;
   long long i(int col) const;
+  // An integer column as an int (codes, numbers, counts): a value that does
+  // not fit an int is refused with std::out_of_range naming the statement
+  // and the column, never cut to another number.
+  int num(int col) const;
   Decimal d(int col) const;
   std::string s(int col) const;
   std::string text(int col) const;

@@ -92,7 +92,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   acc.ceiling = row.d(3);
   const DateTime stamped = row.timestamp(4);
   const long long habilitation = row.i(5);
-  acc.grade = static_cast<int>(row.i(6));
+  acc.grade = row.num(6);
   row.close();
 
   // A missing habilitation, closing code or area ceiling gives 0.
@@ -103,7 +103,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   if (habi.exec(habilitation) == db::kOk) {
     area = habi.i(0);
     acc.habilitationPct = habi.d(1);
-    acc.closingPct = static_cast<int>(habi.i(2));
+    acc.closingPct = habi.num(2);
   }
   habi.close();
   auto& tope = db.stmt("PvrkCreCl:3", "SELECT GradTope FROM AGRADO WHERE AreaCod = ? AND GradCod = ?");

@@ -45,7 +45,7 @@ std::vector<ListedAccount> listedAccounts(const array& result, int count) {
     a.name = result.getText(i, 3);
     a.statusText = statusCaption(result.getText(i, 5));
     if (q.exec(a.account) == db::kOk) {
-      a.habilitation = static_cast<int>(q.i(0));
+      a.habilitation = q.num(0);
       a.habilitationName = q.s(1);
     }
     q.close();

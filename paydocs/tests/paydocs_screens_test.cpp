@@ -358,7 +358,7 @@ TEST_P(DemoRoad, TheDemoDeletableMovementGoesWithItsOrder) {
                                      "AND OpFiAsocEm = ?");
   ASSERT_EQ(q.exec(kDeletable, 1001), db::kOk);
   std::string type = common::fixedWidth(q.s(0), 7), number = q.s(1);
-  int account = static_cast<int>(q.i(2));
+  int account = q.num(2);
   q.close();
   messages().queueAnswer(true);
   whenModal([&](QWidget* w) {

@@ -161,7 +161,7 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
     return;
   }
   const Decimal amount = lock.d(0), paid = lock.d(1), ordered = lock.d(3);
-  const int profile = static_cast<int>(lock.i(2));
+  const int profile = lock.num(2);
   lock.close();
 
   result = ModiVtoResult::Done;

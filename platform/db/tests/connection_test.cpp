@@ -36,7 +36,7 @@ class Connection_ : public nax::testing::DbTest {
   int countParents() {
     auto& q = db().stmt("T002", "SELECT COUNT(*) FROM TPARENT");
     EXPECT_EQ(q.exec(), kOk);
-    return static_cast<int>(q.i(0));
+    return q.num(0);
   }
 };
 

@@ -521,7 +521,7 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
                       "AND M.DocuStatus = 0 AND M.DocuTip LIKE 'FC%' WHERE D.DeudAdeuCa > 0 "
                       "GROUP BY D.Nro_deudor ORDER BY 2 DESC, 1");
   ASSERT_EQ(q.exec(), db::kOk);
-  const int account = static_cast<int>(q.i(0));
+  const int account = q.num(0);
   setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);
     return false;

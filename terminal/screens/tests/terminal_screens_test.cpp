@@ -47,7 +47,7 @@ class TerminalScreens : public nax::testing::DbTest {
                         "WHERE D.DeudSusp IS NULL OR D.DeudSusp = ' ' OR D.DeudSusp = '' OR D.DeudSusp = 'A' "
                         "GROUP BY D.Nro_deudor, D.Ruc_deudor ORDER BY 3 DESC, 1");
     ASSERT_EQ(q.exec(), db::kOk);
-    account_ = static_cast<int>(q.i(0));
+    account_ = q.num(0);
     identity_ = q.s(1);
     // The test station is the demo's terminal, staffed by the cashier, who
     // may not change credit.

@@ -63,15 +63,6 @@ CreditChangeResult workOutCreditChange(const CreditAccount& acc, const CreditCha
   return r;
 }
 
-namespace {
-
-bool later(const DateTime& a, const DateTime& b) {
-  return std::tie(a.date, a.hour, a.minute, a.second, a.millisecond) >
-         std::tie(b.date, b.hour, b.minute, b.second, b.millisecond);
-}
-
-}  // namespace
-
 void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalCredit,
                const std::string& creditBasis, const std::string& ceilingBasis, Decimal& ceiling) {
   auto& db = db::Default();
@@ -127,7 +118,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
                       "DeudAdeuCa = ?, DeudTimeSt = ?, DeudCredxG = ?, DeudTRetxG = ? WHERE Nro_deudor = ?");
   const bool stored = upd.exec(r.windowDifference.round(2), monthlyCredit.round(2), r.globalCredit.round(2),
                                r.ceilingChanged ? r.ceiling.round(2) : acc.ceiling,
-                               later(stamped, now) ? stamped : now, in.creditBasis, in.ceilingBasis,
+                               stamped > now ? stamped : now, in.creditBasis, in.ceilingBasis,
                                account) == db::kOk &&
                       upd.affected() == 1;
   // The audit trail tells of changes made: a change that was not stored

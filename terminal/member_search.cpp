@@ -19,7 +19,7 @@ std::string identityKey(const std::string& typed) {
   return key;
 }
 
-void pkbuscli(std::string& identity, int& /*first*/, int& /*second*/, array& result, int& count) {
+void pkbuscli(const std::string& identity, int /*first*/, int /*second*/, array& result, int& count) {
   count = 0;
   const std::string key = identityKey(identity);
   if (key.empty()) return;

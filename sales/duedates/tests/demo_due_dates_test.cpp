@@ -44,8 +44,10 @@ TEST_P(DemoDueDates, SplitOfAMembersInstalmentKeepsTheRoadConsistent) {
 
   const Decimal half = (amount / Decimal(2)).trunc(2);
   ModiVtoResult result = ModiVtoResult::Failed;
-  PModiVto(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo, key.vencTipo,
-           key.vencTipo, key.docuFchVto.addMonths(1), key.docuFchVto.addMonths(2), half, amount - half, result);
+  // The working form, key and new lines as the dialog hands them.
+  PModiVto(key, {key.vencTipo, key.vencTipo, key.docuFchVto.addMonths(1), key.docuFchVto.addMonths(2), half,
+                 amount - half},
+           result);
   ASSERT_EQ(result, ModiVtoResult::Done) << key.docuTip << " " << key.docuNro << " " << key.docuFchVto.dmy();
 
   EXPECT_EQ(sums(doc), before);

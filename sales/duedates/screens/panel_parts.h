@@ -21,23 +21,8 @@ using namespace nax::screens;
 // The tooltips of the shared buttons and the company name in the title.
 void setUpPanel(Form& form);
 
-// A display field of `chars` characters under a picture.
-ValueField* valueField(QWidget* parent, const Picture& picture, int chars);
-
 // The amounts as the panels show them: "999999999.99".
 Picture amountPicture();
-
-// The status line of a panel: the text of the current row, or "No hay
-// registros que cumplan la condición" over an empty grid.
-class StatusLine {
- public:
-  void show(const std::string& text);
-  void empty(bool isEmpty);
-  void clear();
-
- private:
-  bool showingEmpty_ = false;
-};
 
 // The frame of both panels: the grid of a list's instalment rows, with the
 // hidden last column that keeps each row's place in the list read (a sort
@@ -49,6 +34,10 @@ class DueDateFrame : public Panel {
   DueDateFrame(const char* objectName, const char* title);
   ~DueDateFrame() override;
 
+  // The document's head above the grid: "Comprobante" with the type and
+  // number (and the issue date, `withIssueDate`), "Cliente" with the
+  // account and its name.
+  void addHead(bool withIssueDate);
   // The grid with these columns, then the hidden one, added to the body.
   void addGrid(const std::vector<Grid::Column>& columns);
   // The totals under the grid, the three amounts captioned as given on the
@@ -66,11 +55,11 @@ class DueDateFrame : public Panel {
 
   DueDateList list_;
   Grid* grid_ = nullptr;
+  ValueField *type_ = nullptr, *number_ = nullptr, *issued_ = nullptr, *account_ = nullptr, *name_ = nullptr;
 
  private:
   void showCurrent();
 
-  StatusLine status_;
   int place_ = 0;  // the hidden column
   ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr;
 };

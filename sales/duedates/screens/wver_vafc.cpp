@@ -22,19 +22,7 @@ class WVerVAfcForm : public DueDateFrame {
       : DueDateFrame("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264019);
     resize(820, 460);
-    auto* head = new QGridLayout;
-    bodyLayout()->addLayout(head);
-    head->addWidget(new QLabel(QStringLiteral("Comprobante"), body()), 0, 0);
-    type_ = valueField(body(), Picture::text(7, true), 7);
-    number_ = valueField(body(), Picture::integer(false), 7);
-    head->addWidget(type_, 0, 1);
-    head->addWidget(number_, 0, 2);
-    head->addWidget(new QLabel(QStringLiteral("Cliente"), body()), 1, 0);
-    account_ = valueField(body(), Picture::integer(true), 7);
-    name_ = valueField(body(), Picture::text(30, true), 30);
-    head->addWidget(account_, 1, 1);
-    head->addWidget(name_, 1, 2, 1, 2);
-    head->setColumnStretch(4, 1);
+    addHead(false);
 
     addGrid({{" VT ", Picture::text(3, true)},
              {" Fecha ", Picture::date()},
@@ -55,7 +43,7 @@ class WVerVAfcForm : public DueDateFrame {
   void onStart() override {
     setUpPanel(*this);
     type_->setValue(docuTip_);
-    number_->setValue(static_cast<long long>(docuNro_));
+    number_->setValue(docuNro_);
     std::string userName(10, ' ');
     common::PGetUsua(user_, userName);
     load();
@@ -72,7 +60,7 @@ class WVerVAfcForm : public DueDateFrame {
     rows.reserve(list_.rows.size());
     for (size_t i = 0; i < list_.rows.size(); ++i) {
       const DueDateRow& r = list_.rows[i];
-      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, static_cast<long long>(r.key.docuNro),
+      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, r.key.docuNro,
                       r.amount, r.paid, r.ordered, static_cast<long long>(i)});
     }
     // The customer is the one of the panel's own document; a document
@@ -81,7 +69,7 @@ class WVerVAfcForm : public DueDateFrame {
       accountNumber_ = list_.rows.back().account;
       accountName_ = list_.rows.back().accountName;
     }
-    account_->setValue(static_cast<long long>(accountNumber_));
+    account_->setValue(accountNumber_);
     name_->setValue(accountName_);
     showList(std::move(rows));
   }
@@ -115,7 +103,6 @@ class WVerVAfcForm : public DueDateFrame {
   int user_ = 0;
   int accountNumber_ = 0;
   std::string accountName_;
-  ValueField *type_ = nullptr, *number_ = nullptr, *account_ = nullptr, *name_ = nullptr;
 };
 
 }  // namespace

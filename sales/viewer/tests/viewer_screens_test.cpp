@@ -149,7 +149,7 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
     whenModal([&](QWidget* w) {
       auto* form = dynamic_cast<WvVerLinForm*>(w);
       ASSERT_NE(form, nullptr);
-      OptionGrid* g = form->grid();
+      screens::OptionGrid* g = form->grid();
       ASSERT_EQ(g->rowCount(), 2);
       EXPECT_EQ(g->text(0, WvVerLinForm::kDescription), "IBUPROFENO 400 MG");
       EXPECT_EQ(g->text(0, WvVerLinForm::kProduct), "       10 001 000");

@@ -15,6 +15,7 @@
 #include "common/station_context.h"
 #include "platform/db/demo.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
 #include "platform/screens/picture.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
@@ -170,7 +171,7 @@ TEST_P(TerminalScreens, UnknownIdentityClosesTheScreen) {
   int sigue = 1;
   whenModal([&](QWidget* query) {
     key(query, Qt::Key_F5);
-    EXPECT_EQ(messages().lastStatus(), kNoRows);
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
     typeIdentity(query, "' OR 1=1 --");
   });
   WTesmira(sigue);

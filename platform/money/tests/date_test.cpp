@@ -54,8 +54,8 @@ TEST(Date, CountsDaysAndWeekdays) {
 }
 
 // Moments order by date, then hour, minute, second and millisecond, each
-// part deciding only when the ones before it are equal; the zone's offset
-// never counts.
+// deciding only when those before it are equal; the zone's offset never
+// counts.
 TEST(DateTime, OrdersByDateThenTimeToTheMillisecond) {
   auto at = [](int day, int h, int m, int s, int ms, int offset = -180) {
     return nax::DateTime{Date::ymd(2024, 3, day), h, m, s, ms, offset};

@@ -78,7 +78,14 @@ QGridLayout* DueDateFrame::addTotals(const char* amount, const char* paid, const
   return totals;
 }
 
-void DueDateFrame::showList(std::vector<Grid::Row> rows) {
+void DueDateFrame::showList(const std::function<Grid::Row(const DueDateRow&)>& cells) {
+  std::vector<Grid::Row> rows;
+  rows.reserve(list_.rows.size());
+  for (size_t i = 0; i < list_.rows.size(); ++i) {
+    Grid::Row row = cells(list_.rows[i]);
+    row.emplace_back(std::in_place_type<long long>, static_cast<long long>(i));
+    rows.push_back(std::move(row));
+  }
   totalAmount_->setValue(list_.totalAmount);
   totalPaid_->setValue(list_.totalPaid);
   totalOrdered_->setValue(list_.totalOrdered);

@@ -28,7 +28,8 @@ Picture amountPicture();
 // hidden last column that keeps each row's place in the list read (a sort
 // by a heading leaves it with its record), the totals of the rows shown,
 // and the status line of the current row, cleared when the panel closes.
-// Enter, over a row or over an empty grid, and a double click run enter().
+// Enter, over a row or over an empty grid, Confirmar and a double click run
+// enter().
 class DueDateFrame : public Panel {
  protected:
   DueDateFrame(const char* objectName, const char* title);
@@ -43,13 +44,19 @@ class DueDateFrame : public Panel {
   // The totals under the grid, the three amounts captioned as given on the
   // line "Totales"; answers the layout, for lines of the panel's own below.
   QGridLayout* addTotals(const char* amount, const char* paid, const char* ordered);
-  // Shows list_: `rows` (each ending in its place in the list), the totals,
-  // the message of a list cut at the limit, the status line.
-  void showList(std::vector<Grid::Row> rows);
+  // Shows list_: a grid row of `cells` for each of its rows (the hidden
+  // place follows), the totals, the message of a list cut at the limit,
+  // the status line.
+  void showList(const std::function<Grid::Row(const DueDateRow&)>& cells);
 
   // The row of list_ that the current grid row shows; none without one.
   const DueDateRow* current() const;
+  // Reads list_ and the head again and shows them (F5, Renovar).
+  virtual void load() = 0;
+  // Enter and Confirmar.
   virtual void enter() = 0;
+  void refresh() override { load(); }
+  void confirm() override { enter(); }
   // The status line's text for a row.
   virtual std::string rowStatus(const DueDateRow& row) const = 0;
 

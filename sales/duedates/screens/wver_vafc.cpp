@@ -50,19 +50,8 @@ class WVerVAfcForm : public DueDateFrame {
     grid_->setFocus();
   }
 
-  void refresh() override { load(); }
-  void confirm() override { enter(); }
-
- private:
-  void load() {
+  void load() override {
     list_ = loadAffectedDueDates(docuTip_, docuNro_);
-    std::vector<Grid::Row> rows;
-    rows.reserve(list_.rows.size());
-    for (size_t i = 0; i < list_.rows.size(); ++i) {
-      const DueDateRow& r = list_.rows[i];
-      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, r.key.docuNro,
-                      r.amount, r.paid, r.ordered, static_cast<long long>(i)});
-    }
     // The customer is the one of the panel's own document; a document
     // without its header shows the account of the rows instead.
     if (!documentAccount(docuTip_, docuNro_, accountNumber_, accountName_) && !list_.rows.empty()) {
@@ -71,8 +60,12 @@ class WVerVAfcForm : public DueDateFrame {
     }
     account_->setValue(accountNumber_);
     name_->setValue(accountName_);
-    showList(std::move(rows));
+    showList([](const DueDateRow& r) -> Grid::Row {
+      return {r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, r.key.docuNro, r.amount, r.paid, r.ordered};
+    });
   }
+
+ private:
 
   std::string rowStatus(const DueDateRow& r) const override { return affectedRowStatus(r); }
 

@@ -65,19 +65,8 @@ class WVerVencForm : public DueDateFrame {
     grid_->setFocus();
   }
 
-  void refresh() override { load(); }
-  void confirm() override { enter(); }
-
- private:
-  void load() {
+  void load() override {
     list_ = loadDocumentDueDates(docuTip_, docuNro_);
-    std::vector<Grid::Row> rows;
-    rows.reserve(list_.rows.size());
-    for (size_t i = 0; i < list_.rows.size(); ++i) {
-      const DueDateRow& r = list_.rows[i];
-      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuAsoTip, r.key.docuAsoNro,
-                      r.amount, r.paid, r.ordered, r.profile, static_cast<long long>(i)});
-    }
     // The header takes the document's values from its rows, and keeps them
     // when none is read.
     if (!list_.rows.empty()) {
@@ -88,8 +77,13 @@ class WVerVencForm : public DueDateFrame {
       accountNumber_ = r.account;
     }
     instalment_->setValue(list_.instalmentValue);
-    showList(std::move(rows));
+    showList([](const DueDateRow& r) -> Grid::Row {
+      return {r.key.vencTipo, r.key.docuFchVto, r.key.docuAsoTip, r.key.docuAsoNro, r.amount, r.paid, r.ordered,
+              r.profile};
+    });
   }
+
+ private:
 
   std::string rowStatus(const DueDateRow& r) const override { return documentRowStatus(r); }
 

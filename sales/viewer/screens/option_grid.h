@@ -1,12 +1,13 @@
 // What the document views keep of their own beside the shared panel pieces
 // (platform/screens: the option grid, the empty-list note, display fields,
 // the button tips): the note of an unknown option letter and of an action
-// whose subsystem is not installed, and the company's name in the title
-// band.
+// whose subsystem is not installed, the company's name in the title band,
+// and the document's figures that both the header and the lines show.
 #pragma once
 
 #include <string>
 
+#include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 
 class QWidget;
@@ -22,6 +23,31 @@ void notAvailable();
 // The company's name (PGetNemp, trailing blanks off) in the form's title
 // band; without a company row the band stays blank.
 void showCompanyName(screens::Form& form);
+
+// The figures of the document that the header and the lines views both
+// show, into the fields of those names: its date and currency, the
+// associated document, the account and its salesman, the amounts and the
+// comment. `Header` is the view's header (SalesHeader, LinesHeader).
+template <class Header>
+void showDocumentFigures(screens::FieldLines& fields, const Header& h) {
+  fields.set("DocuFchEmi", h.DocuFchEmi);
+  fields.set("DocuSimbMo", h.DocuSimbMo);
+  fields.set("DocuAfcTip", h.DocuAfcTip);
+  fields.set("DocuAfcNro", h.DocuAfcNro);
+  fields.set("DocuAfcFch", h.DocuAfcFch);
+  fields.set("Nro_deudor", h.Nro_deudor);
+  fields.set("Nom_deudor", h.Nom_deudor);
+  fields.set("Cod_corred", h.Cod_corred);
+  fields.set("DocuNeto", h.DocuNeto);
+  fields.set("DocuMerca", h.DocuMerca);
+  fields.set("DocuIva", h.DocuIva);
+  fields.set("DocuDto1", h.DocuDto1);
+  fields.set("DocuDto2", h.DocuDto2);
+  fields.set("DocuRecarg", h.DocuRecarg);
+  fields.set("DocuTotal", h.DocuTotal);
+  fields.set("DocuPend", h.DocuPend);
+  fields.set("DocuComent", h.DocuComent);
+}
 
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.

@@ -115,26 +115,10 @@ void WvVerLinForm::load() {
   header_ = loadLinesHeader(type_, number_);
   const LinesHeader& h = header_;
   auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  showDocumentFigures(head_, h);
   set("DocuTip", type_);
   set("DocuNro", number_);
-  set("DocuFchEmi", h.DocuFchEmi);
-  set("DocuSimbMo", h.DocuSimbMo);
   set("Stat", h.stat);
-  set("DocuAfcTip", h.DocuAfcTip);
-  set("DocuAfcNro", h.DocuAfcNro);
-  set("DocuAfcFch", h.DocuAfcFch);
-  set("Nro_deudor", h.Nro_deudor);
-  set("Nom_deudor", h.Nom_deudor);
-  set("Cod_corred", h.Cod_corred);
-  set("DocuNeto", h.DocuNeto);
-  set("DocuMerca", h.DocuMerca);
-  set("DocuIva", h.DocuIva);
-  set("DocuDto1", h.DocuDto1);
-  set("DocuDto2", h.DocuDto2);
-  set("DocuRecarg", h.DocuRecarg);
-  set("DocuTotal", h.DocuTotal);
-  set("DocuPend", h.DocuPend);
-  set("DocuComent", h.DocuComent);
 
   grid_->beginLoad();
   loadSalesLines(type_, number_, [this](const SalesLine& l) {

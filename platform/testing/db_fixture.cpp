@@ -135,10 +135,11 @@ void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
   if (rc == db::kNoTable) ddl(ddlText);
 }
 
-void DbTest::loadDemo(int members, const Date& today) {
+void DbTest::loadDemo(int members, const Date& today, const std::string& site) {
   demo::Context ctx{db()};
   ctx.members = members;
   ctx.today = today;
+  ctx.site = site;
   demo::runAll(ctx, demo::registered_steps());
 }
 

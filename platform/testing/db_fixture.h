@@ -84,7 +84,8 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   void ensureTable(const std::string& name, const std::string& ddlText);
   // The demo world of `members` accounts around `today`: every registered
   // demo step run on the test's database, its rows pending until a commit.
-  void loadDemo(int members, const Date& today);
+  // `site` names the site marker ("VRK", "PILU"); empty, an ordinary site.
+  void loadDemo(int members, const Date& today, const std::string& site = "");
 
  private:
   std::unique_ptr<TestDatabase> database_;

@@ -71,14 +71,16 @@ void currencies(demo::Context& ctx) {
              "INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo, MonEquDGI, ListaPreRe) VALUES (?, ?, ?, ?, ?)",
              2, "Dólares", "U$S", "USD", Decimal(0));
 
-  // The dollar on every working day of the last 400 days, today included: a
-  // walk in ten-thousandths of a peso that stays inside 39.40-43.60, with
-  // the buying rate ("C") 0.40 below and the selling rate ("V") 0.40 above.
+  // The dollar on every working day of the last 400 days and on the
+  // reference date itself, whatever day of the week it is: a site has the
+  // day's rate when its stations open. A walk in ten-thousandths of a peso
+  // that stays inside 39.40-43.60, with the buying rate ("C") 0.40 below and
+  // the selling rate ("V") 0.40 above.
   const Decimal spread("0.40");
   long long rate = 415000;
   for (Date d = ctx.today.addDays(-400); d <= ctx.today; d = d.addDays(1)) {
     int dow = d.dayOfWeek();
-    if (dow == 1 || dow == 7) continue;
+    if ((dow == 1 || dow == 7) && d != ctx.today) continue;
     rate += ctx.random.between(-1200, 1200);
     rate = std::clamp(rate, 394000LL, 436000LL);
     Decimal r = Decimal::fromMantissa(rate, 4);
@@ -86,6 +88,12 @@ void currencies(demo::Context& ctx) {
                "INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (?, ?, ?, ?, ?)",
                2, d, r, r - spread, r + spread);
   }
+}
+
+// The site marker: the FOLDER row that switches a site's own behaviour.
+void site(demo::Context& ctx) {
+  if (ctx.site.empty()) return;
+  ctx.insert("demo02:site", "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, ?)", ctx.site, 1);
 }
 
 void vat(demo::Context& ctx) {
@@ -149,6 +157,7 @@ void demo(demo::Context& ctx) {
   ctx.say("IVA, perfiles de pago, depósitos y subclientes");
   vat(ctx);
   profilesDepotsSubclients(ctx);
+  site(ctx);
 }
 
 }  // namespace nax::common

@@ -2,7 +2,7 @@
 // demo data.
 //
 //   nax-admin init --db URL
-//   nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]
+//   nax-admin demo --db URL [--members N] [--today YYYY-MM-DD] [--site VRK|PILU|ordinary]
 //   nax-admin logon --db URL --station NAME --user N
 //
 // "logon" stands in for the log-on program of the stations: it puts a user
@@ -26,7 +26,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: nax-admin init --db URL\n"
-               "       nax-admin demo --db URL [--members N] [--today YYYY-MM-DD]\n"
+               "       nax-admin demo --db URL [--members N] [--today YYYY-MM-DD] [--site VRK|PILU|ordinary]\n"
                "       nax-admin logon --db URL --station NAME --user N\n";
   return 2;
 }
@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
 
   int members = 200;
   int user = -1;
+  // The demo is the 'VRK' site: its run rate is a setting, so the terminal's
+  // printout of the coming run asks a member nothing.
+  std::string site = "VRK";
   nax::Date today = nax::Clock::today();
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       user = static_cast<int>(n);
+    } else if (a == "--site") {
+      std::string v = value();
+      if (v == "ordinary") {
+        site.clear();
+      } else if (v == "VRK" || v == "PILU") {
+        site = v;
+      } else {
+        std::cerr << "nax-admin: --site takes VRK, PILU or ordinary\n";
+        return 2;
+      }
     } else if (a == "--today") {
       auto d = nax::Date::fromIso(value());
       if (!d || d->empty()) {
@@ -110,9 +123,11 @@ int main(int argc, char** argv) {
       nax::demo::Context ctx{*conn};
       ctx.members = members;
       ctx.today = today;
+      ctx.site = site;
       ctx.progress = [](const std::string& s) { std::cout << "demo " << s << std::endl; };
       nax::demo::runAll(ctx, nax::demo::registered_steps());
-      std::cout << "demo data loaded: " << members << " members around " << today.dmy() << "\n";
+      std::cout << "demo data loaded: " << members << " members around " << today.dmy() << ", "
+                << (site.empty() ? std::string("ordinary") : "'" + site + "'") << " site\n";
     }
     conn->close();
   } catch (const std::exception& e) {

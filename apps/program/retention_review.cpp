@@ -8,6 +8,19 @@
 
 namespace nax::program {
 
+Date comingRun(int account, int habilitation) {
+  // The run after the member's newest one of its habilitation: the newest
+  // has sent its instalments, so its own review would list nothing to
+  // retain.
+  auto& st = db::Default().stmt("reviewMemberRetention:2",
+                                "SELECT MAX(ReteFEmi) FROM RETCLI WHERE CliNro = ? AND HabiCod = ?");
+  Date newest;
+  if (st.exec(account, habilitation) == db::kOk) newest = st.date(0);
+  st.close();
+  if (!newest.empty()) return newest.addMonths(1).monthEnd();
+  return terminal::retentionReportDate(account, Clock::today());
+}
+
 bool reviewMemberRetention(int account, Date date) {
   auto& st = db::Default().stmt(
       "reviewMemberRetention:1",
@@ -17,7 +30,7 @@ bool reviewMemberRetention(int account, Date date) {
   const int habilitation = st.num(0);
   const int closing = st.num(1);
   st.close();
-  if (date.empty()) date = terminal::retentionReportDate(account, Clock::today());
+  if (date.empty()) date = comingRun(account, habilitation);
   array pattern = xarray(10, 8);
   int patternRows = 0;
   retention::PcieInfo(closing, date, "R", pattern, patternRows);

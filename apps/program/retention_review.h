@@ -7,9 +7,14 @@
 
 namespace nax::program {
 
-// An empty date takes the date the credit screen's printout uses (the month
-// end before the member's previous closing). False when the account does
-// not exist.
+// The run a review opens on without a date: the month end after the member's
+// newest run in its habilitation; without runs, the date the credit
+// screen's printout uses (the month end before the member's previous
+// closing).
+Date comingRun(int account, int habilitation);
+
+// An empty date takes the coming run. False when the account does not
+// exist.
 bool reviewMemberRetention(int account, Date date);
 
 }  // namespace nax::program

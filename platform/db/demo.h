@@ -42,6 +42,10 @@ struct Context {
   db::Connection& db;
   int members = 200;           // member accounts to create
   Date today;                  // the reference date the data is built around
+  // The site the data is for: "" an ordinary site, or the site marker
+  // ("VRK", "PILU") written as its FOLDER row. Tests build ordinary sites;
+  // `nax-admin demo` builds the 'VRK' site unless told otherwise.
+  std::string site;
   Random random{20261221};
   std::function<void(const std::string&)> progress;
 

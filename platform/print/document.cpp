@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -341,14 +343,35 @@ bool Document::toPrinter() const {
   return true;
 }
 
+namespace {
+
+// Nine tenths of the screen each way, centred.
+QRect previewGeometry(const QRect& available) {
+  const int width = available.width() * 9 / 10;
+  const int height = available.height() * 9 / 10;
+  return {available.x() + (available.width() - width) / 2, available.y() + (available.height() - height) / 2, width,
+          height};
+}
+
+}  // namespace
+
 bool Document::toPreview() const {
   QPrinter printer(QPrinter::HighResolution);
   setUpPrinter(printer, name_, page_, pageHeightForOutput());
-  QPrintPreviewDialog dlg(&printer, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                      : QApplication::activeWindow());
+  QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+  QPrintPreviewDialog dlg(&printer, parent);
   dlg.setWindowTitle(qs(name_));
   QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { renderAll(*pr); });
+  // Maximised where the window manager does it; where it does not (a
+  // station without one, a dialog over a frameless full-screen form), the
+  // window still opens over most of the screen rather than at the few
+  // lines its toolbar asks for.
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen) dlg.setGeometry(previewGeometry(screen->availableGeometry()));
   dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+  // The page fitted to the window's width: readable at once, the rest of
+  // the page a scroll away.
+  if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
   dlg.exec();
   return true;
 }

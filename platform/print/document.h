@@ -24,7 +24,8 @@ class QPagedPaintDevice;
 namespace nax::print {
 
 enum class Output {
-  Preview,  // the preview window, maximised; the call returns when it closes
+  Preview,  // the preview window over most of the screen, maximised, the page fitted to its
+            // width; the call returns when it closes
   Printer,  // the station's printer (nax-print.conf), or the system's default
   File,     // a PDF file: the path given, or <print.folder>/<document name>.pdf
 };

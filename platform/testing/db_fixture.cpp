@@ -108,23 +108,32 @@ void DbTest::ddl(const std::string& sql) {
   ASSERT_EQ(rc, db::kOk) << sql;
 }
 
-void DbTest::refuseWrites(const std::string& table, const std::string& events) {
-  const std::string name = table + "_refuse";
+void DbTest::refuseWrites(const std::string& table, const std::string& events, const std::string& when) {
+  // Each refusal a trigger (and on PostgreSQL a function) of its own name,
+  // so that a test may refuse several writes of one table.
+  const std::string name = table + "_refuse" + (refusals_++ ? std::to_string(refusals_) : std::string());
   if (GetParam() == db::Engine::SQLite) {
     size_t from = 0;
-    for (;;) {
+    for (int n = 0;; ++n) {
       const size_t to = events.find(" OR ", from);
       const std::string event = events.substr(from, to - from);
-      ddl("CREATE TRIGGER " + name + "_" + event + " BEFORE " + event + " ON " + table +
-          " BEGIN INSERT INTO NOTABLE VALUES (1); END");
+      // A missing table in the trigger's body fails every statement as it
+      // is prepared; a condition needs the same failure raised as the row
+      // is written.
+      if (when.empty())
+        ddl("CREATE TRIGGER " + name + "_" + std::to_string(n) + " BEFORE " + event + " ON " + table +
+            " BEGIN INSERT INTO NOTABLE VALUES (1); END");
+      else
+        ddl("CREATE TRIGGER " + name + "_" + std::to_string(n) + " BEFORE " + event + " ON " + table + " WHEN " +
+            when + " BEGIN SELECT RAISE(ABORT, 'no such table: NOTABLE'); END");
       if (to == std::string::npos) break;
       from = to + 4;
     }
   } else {
     ddl("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
         "END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER " + name + " BEFORE " + events + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + name +
-        "()");
+    ddl("CREATE TRIGGER " + name + " BEFORE " + events + " ON " + table + " FOR EACH ROW " +
+        (when.empty() ? "" : "WHEN (" + when + ") ") + "EXECUTE FUNCTION " + name + "()");
   }
 }
 
@@ -135,10 +144,11 @@ void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
   if (rc == db::kNoTable) ddl(ddlText);
 }
 
-void DbTest::loadDemo(int members, const Date& today) {
+void DbTest::loadDemo(int members, const Date& today, const std::string& site) {
   demo::Context ctx{db()};
   ctx.members = members;
   ctx.today = today;
+  ctx.site = site;
   demo::runAll(ctx, demo::registered_steps());
 }
 

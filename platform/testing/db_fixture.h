@@ -77,19 +77,24 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // "DELETE", or several joined by " OR ") to `table` as a missing table
   // (code 105), through a trigger of the test: the way to show what a
   // procedure does when its write fails. SQLite prepares the trigger with
-  // the statement, so the refusal holds for every row.
-  void refuseWrites(const std::string& table, const std::string& events);
+  // the statement, so the refusal holds for every row. An event may name
+  // columns ("UPDATE OF DeudWindMN": only updates that set one of them), and
+  // `when` limits the refusal to the rows it holds for, on the values
+  // written ("NEW.Deu_linea = 2").
+  void refuseWrites(const std::string& table, const std::string& events, const std::string& when = "");
   // Creates a table with `ddlText` when the database has none of that name
   // (a table of a neighbouring subsystem the program's schema lacks yet).
   void ensureTable(const std::string& name, const std::string& ddlText);
   // The demo world of `members` accounts around `today`: every registered
   // demo step run on the test's database, its rows pending until a commit.
-  void loadDemo(int members, const Date& today);
+  // `site` names the site marker ("VRK", "PILU"); empty, an ordinary site.
+  void loadDemo(int members, const Date& today, const std::string& site = "");
 
  private:
   std::unique_ptr<TestDatabase> database_;
   std::unique_ptr<Station> main_;
   std::unique_ptr<ScopedSession> scope_;
+  int refusals_ = 0;
 };
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);

@@ -1,7 +1,12 @@
 // The change of a member's credit: the grade's bounds, the window moved by
 // the monthly credit, the retention ceiling of each basis, the audit lines
-// and their order, and a balance posted by another station meanwhile.
+// and their order, a balance posted by another station meanwhile, and a
+// change cut short after any of its writes.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -141,16 +146,22 @@ class CreditChangeDb : public nax::testing::DbTest {
     for (int rc = q.exec(account); rc == db::kOk; rc = q.next()) out.push_back(q.s(0));
     return out;
   }
+  // A member of grade 7 (global credit 3 times the monthly, 2000 to 5000;
+  // retention ceiling 800 in area 1); the habilitation and the grade are
+  // made with the first one.
   int member(const char* window = "300") {
-    const int habi = road::makeHabilitation(db(), {.closingCeilingPct = 10, .ceilingPct = n("15"), .area = 1});
-    road::makeGrade(db(), 7, 3, 2000, 5000);
-    road::makeAreaCeiling(db(), 1, 7, n("800"));
-    const int account = road::makeMember(db(), {.habilitation = habi, .monthlyCredit = n("1000"),
+    if (habilitation_ == 0) {
+      habilitation_ = road::makeHabilitation(db(), {.closingCeilingPct = 10, .ceilingPct = n("15"), .area = 1});
+      road::makeGrade(db(), 7, 3, 2000, 5000);
+      road::makeAreaCeiling(db(), 1, 7, n("800"));
+    }
+    const int account = road::makeMember(db(), {.habilitation = habilitation_, .monthlyCredit = n("1000"),
                                                 .globalCredit = n("3000"), .available = n(window),
                                                 .retentionCeiling = n("250"), .grade = 7});
     db().commit();
     return account;
   }
+  int habilitation_ = 0;
 };
 
 // The whole change on the account row: the values stored (ceiling with two
@@ -262,6 +273,84 @@ TEST_P(CreditChangeDb, KeepsABalancePostedByAnotherStation) {
   PvrkCreCl(account, n("1500"), n("3000"), "S", "C", ceiling);
   desk2.join();
   EXPECT_EQ(row(account).window, n("600"));  // 400 - 100 + 300
+}
+
+// A station whose process dies at the first write the engine refuses:
+// the way a test stops a change of credit right after a given write.
+class DyingMessages : public HeadlessMessages {
+ public:
+  void error(const std::string&, const std::string&) override { ::kill(::getpid(), SIGKILL); }
+};
+
+// A change of credit stopped after each of its writes in turn, the write
+// after it refused (the procedure goes on) or the station's process killed
+// there: the credit, the window, the global credit and the ceiling are all
+// as before or all as after, never some of each, and no audit line tells
+// of a change that is not stored. The change writes the account, then for
+// each of its four audit lines the line counter and the line, each line
+// committing what is pending.
+TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
+  Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
+  // The writes, in their order: the write refused, on the account's rows.
+  struct Write {
+    std::string table, event, when;
+  };
+  std::vector<Write> writes = {{"DEUDOR", "UPDATE OF DeudWindMN", ""}};
+  for (const char* k : {"1", "2", "3", "4"}) {
+    writes.push_back({"DEUDOR", "UPDATE OF Deu_ult_li", std::string("NEW.Deu_ult_li = ") + k});
+    writes.push_back({"DEULIN", "INSERT", std::string("NEW.Deu_linea = ") + k});
+  }
+
+  const Row before{n("300"), n("1000"), n("3000"), n("250"), "", "", {}};
+  const Row after{n("500"), n("1200"), n("3600"), n("800"), "", "", {}};
+  auto whole = [&](const Row& r, const Row& x) {
+    return r.window == x.window && r.monthly == x.monthly && r.global == x.global && r.ceiling == x.ceiling;
+  };
+
+  for (bool killed : {false, true}) {
+    for (size_t i = 0; i < writes.size(); ++i) {
+      const Write& c = writes[i];
+      const int account = member();
+      SCOPED_TRACE(std::string(killed ? "killed at " : "refused ") + c.table + " " + c.event + " " + c.when);
+      refuseWrites(c.table, c.event,
+                   "NEW.Nro_deudor = " + std::to_string(account) + (c.when.empty() ? "" : " AND " + c.when));
+      ASSERT_EQ(db().commit(), db::kOk);
+
+      if (!killed) {
+        Decimal ceiling = n("250");
+        PvrkCreCl(account, n("1200"), n("3000"), "S", "S", ceiling);
+      } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          // The child's own connection and session; the parent's stay
+          // untouched.
+          auto conn = database().connect();
+          DyingMessages dying;
+          Session s;
+          s.connection = conn.get();
+          s.messages = &dying;
+          s.settings.set("station", nax::testing::kTestStation);
+          ScopedSession scope(s);
+          Decimal ceiling = n("250");
+          PvrkCreCl(account, n("1200"), n("3000"), "S", "S", ceiling);
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the station died at the refused write";
+      }
+
+      const Row r = row(account);
+      const bool old = whole(r, before), done = whole(r, after);
+      EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", monthly " << r.monthly.str(2) << ", global "
+                               << r.global.str(2) << ", ceiling " << r.ceiling.str(2);
+      if (old) EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored";
+      // Stopped before its first line committed, the change is not
+      // stored; after it, it is.
+      if (killed) EXPECT_EQ(done, i >= 3);
+    }
+  }
 }
 
 NAX_DB_TEST_SUITE(CreditChangeDb);

@@ -1,0 +1,92 @@
+#include "apps/program/backoffice.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "apps/program/retention_review.h"
+#include "common/fixed_text.h"
+#include "paydocs/payment_documents.h"
+#include "paydocs/screens/paydocs_screens.h"
+#include "paydocs/voucher_papers.h"
+#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/viewer/screens/viewer_screens.h"
+
+namespace nax::program {
+namespace {
+
+bool wholeNumber(const std::string& text, long lo, long hi, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+const char* backofficeUsage() {
+  return "usage: nax-backoffice retencion CUENTA [DD/MM/AAAA]\n"
+         "       nax-backoffice vencimientos TIPO NUMERO [--afectados]\n"
+         "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
+         "       nax-backoffice cabezal TIPO NUMERO\n";
+}
+
+bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
+  error.clear();
+  c = BackofficeCommand();
+  if (a.empty()) return false;
+  c.command = a[0];
+  if (c.command == "retencion") {
+    if (a.size() < 2 || a.size() > 3 || !wholeNumber(a[1], 1, 999999, c.account)) return false;
+    if (a.size() == 3) {
+      auto d = Date::parseDmy(a[2]);
+      if (!d || d->empty()) {
+        error = "the run date is written DD/MM/AAAA";
+        return false;
+      }
+      c.date = *d;
+    }
+    return true;
+  }
+  if (a.size() >= 2) c.type = a[1];
+  if (c.command == "vencimientos") {
+    if (a.size() < 3 || a.size() > 4 || !wholeNumber(a[2], 0, 9999999, c.number)) return false;
+    if (a.size() == 4 && a[3] != "--afectados") return false;
+    c.affected = a.size() == 4;
+    return true;
+  }
+  if (c.command == "papeles")
+    return a.size() == 4 && wholeNumber(a[2], 0, 9999999, c.number) && wholeNumber(a[3], 0, 999999, c.account);
+  if (c.command == "cabezal") return a.size() == 3 && wholeNumber(a[2], 0, 9999999, c.number);
+  return false;
+}
+
+int runBackofficeCommand(const BackofficeCommand& c) {
+  if (c.command == "retencion") {
+    if (!reviewMemberRetention(c.account, c.date)) {
+      std::cerr << "nax-backoffice: no account " << c.account << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  std::string type = common::fixedWidth(c.type, 7);
+  int number = c.number;
+  if (c.command == "vencimientos") {
+    if (c.affected)
+      duedates::WVerVAfc(type, number);
+    else
+      duedates::WVerVenc(type, number);
+  } else if (c.command == "papeles") {
+    std::string text = paydocs::voucherNumber14(number), probe = text;
+    int shown = 0;
+    if (!paydocs::findVoucherKey(type, probe, c.account, shown))
+      std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
+                << c.account << "\n";
+    paydocs::PverDoc2015(type, text, c.account);
+  } else {
+    sales_viewer::WvVerCab(type, number);
+  }
+  return 0;
+}
+
+}  // namespace nax::program

@@ -1,0 +1,174 @@
+// The demo road as a newcomer takes it: the demo world built at the real
+// today (never a fixed date: what breaks on the day a person tries it is
+// what this guards), then every nax-backoffice example that README.md and
+// docs/demo.md give, run as the program runs it, and F8 on the credit
+// screen of the README's member. Each example opens its panel with rows;
+// F8 prints the "Retención Prevista" without a question a member at the
+// terminal could not answer.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/program/backoffice.h"
+#include "apps/program/program_links.h"
+#include "platform/print/document.h"
+#include "platform/print/print_settings.h"
+#include "platform/screens/grid.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+#include "retention/screen_hooks.h"
+#include "terminal/screens/terminal_screens.h"
+
+namespace nax::program {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace screens::testing;
+
+// The nax-backoffice commands a document gives, in code blocks and in
+// backquotes: the words after the program's name up to a comment, a closing
+// backquote or the end of the line. A mention of the program alone is none.
+std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
+  std::vector<std::vector<std::string>> out;
+  std::ifstream in(file);
+  std::string line;
+  const std::string program = "nax-backoffice ";
+  while (std::getline(in, line)) {
+    for (size_t at = line.find(program); at != std::string::npos; at = line.find(program, at + 1)) {
+      std::string rest = line.substr(at + program.size());
+      rest = rest.substr(0, std::min(rest.find('#'), rest.find('`')));
+      std::istringstream words(rest);
+      std::vector<std::string> command;
+      for (std::string w; words >> w;) command.push_back(w);
+      if (!command.empty() && (command[0] == "retencion" || command[0] == "vencimientos" ||
+                               command[0] == "papeles" || command[0] == "cabezal"))
+        out.push_back(command);
+    }
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string s;
+  for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
+std::string pdfText(const std::string& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+class DemoRoad : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::reset();
+    // As `nax-admin demo` builds it: the default members, the real today
+    // and the demo's site.
+    loadDemo(200, Clock::today(), "VRK");
+    ASSERT_EQ(db().commit(), db::kOk);
+    installProgramLinks();
+    // A question for the run's rate is recorded and left unanswered.
+    retention::ScreenHooks hooks = retention::screenHooks();
+    hooks.askAmount = [this](std::string&, Decimal& amount) {
+      ++questions_;
+      amount = Decimal(0);
+      return false;
+    };
+    retention::setScreenHooks(hooks);
+    dir_ = fs::temp_directory_path() / ("naxroad_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
+    capture_ = std::make_unique<print::OutputCapture>(dir_.string());
+  }
+  void TearDown() override {
+    capture_.reset();
+    retention::setScreenHooks({});
+    print::PrintSettings::setPath("nax-print.conf");
+    if (!dir_.empty()) fs::remove_all(dir_);
+    DbTest::TearDown();
+  }
+
+  fs::path source() const {
+    const char* s = std::getenv("NAX_SOURCE_DIR");
+    return s && *s ? fs::path(s) : fs::path(NAX_SOURCE_TREE);
+  }
+
+  int questions_ = 0;
+  fs::path dir_;
+  std::unique_ptr<print::OutputCapture> capture_;
+};
+
+// Every example of the README and the demo's guide opens its panel with
+// rows in it: the review with the member's instalments, the due dates,
+// the papers, and the sales header with its document.
+TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
+  std::vector<std::vector<std::string>> examples;
+  for (const char* doc : {"README.md", "docs/demo.md"})
+    for (auto& e : examplesOf(source() / doc)) examples.push_back(e);
+  ASSERT_FALSE(examples.empty()) << "no nax-backoffice example found under " << source();
+
+  for (const auto& words : examples) {
+    SCOPED_TRACE(joined(words));
+    BackofficeCommand command;
+    std::string error;
+    ASSERT_TRUE(parseBackofficeCommand(words, command, error)) << error;
+    std::string title;
+    int rows = 0;
+    whenModal([&](QWidget* w) {
+      title = w->windowTitle().toStdString();
+      for (auto* grid : w->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+      // The sales header has no grid: its row is the document, shown with
+      // its customer.
+      if (auto* customer = w->findChild<QLineEdit*>(QStringLiteral("Nro_deudor")))
+        if (!customer->text().trimmed().isEmpty() && customer->text().trimmed() != QStringLiteral("0"))
+          rows = std::max(rows, 1);
+      std::string name = "demo_road_" + joined(words);
+      std::replace(name.begin(), name.end(), ' ', '_');
+      saveScreenshot(w, name);
+      key(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(runBackofficeCommand(command), 0);
+    EXPECT_FALSE(title.empty()) << "a panel opened";
+    EXPECT_GT(rows, 0) << title;
+    EXPECT_TRUE(messages().texts("error").empty());
+  }
+  EXPECT_EQ(questions_, 0) << "no rate was asked";
+}
+
+// F8 at "Crédito del Socio" of account 1001 prints the "Retención
+// Prevista" of the member's instalments, and nothing is asked: the demo's
+// site has the coming run's rate.
+TEST_P(DemoRoad, F8OnTheReadmesMemberPrintsWithoutAQuestion) {
+  int account = 1001;
+  whenModal([&](QWidget* w) {
+    key(w, Qt::Key_F8);
+    key(w, Qt::Key_Escape);
+  });
+  terminal::screens::WSocCred(account);
+  EXPECT_EQ(questions_, 0);
+  EXPECT_TRUE(messages().texts("exclaim").empty()) << messages().texts("exclaim").front();
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  const std::string text = pdfText(capture_->documents()[0].pdf);
+  EXPECT_NE(text.find("Retenciones a Descontar en el Presupuesto"), std::string::npos) << text;
+  EXPECT_NE(text.find("FCCRTA"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fin del Reporte RRetPrev"), std::string::npos) << text;
+}
+
+NAX_DB_TEST_SUITE(DemoRoad);
+
+}  // namespace
+}  // namespace nax::program

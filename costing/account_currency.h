@@ -1,0 +1,21 @@
+// The costing criterion of the installation and the currency of a ledger
+// account. Both read afresh on every call and write nothing.
+#pragma once
+
+#include <string>
+
+#include "platform/money/decimal.h"
+
+namespace nax::costing {
+
+// The criterion of the stock preferences row 0 (PrefCriter) exactly as
+// stored; "POND" when it is blank. Without the row the value passed in
+// stays (callers pass four blanks, which also give "POND").
+void PGetCrit(std::string& criterion);
+
+// The currency of an account: the Cod_moneda of its group (RUBROS of the
+// IMPUTA row's Cod_rubro, group 0 when the account has no row); 1 when the
+// group has no row.
+void PGetMone(const Decimal& account, int& currency);
+
+}  // namespace nax::costing

@@ -1,0 +1,70 @@
+#include "ledger/expense_provision.h"
+
+#include "common/currency.h"
+#include "common/fixed_text.h"
+#include "ledger/journal_line.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+
+namespace nax::ledger {
+
+void PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
+               int entryNumber, const std::string& entryForm) {
+  auto& db = db::Default();
+  const std::string type = common::cutChars(folderType, 4);
+  auto& held = db.stmt("PAsiCProv:1",
+                       "SELECT CRubMone, CRubPrev FROM FLDRUB WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ? "
+                       "FOR UPDATE");
+  if (held.exec(type, folderNumber, item) != db::kOk) {
+    held.close();
+    db.commit();
+    return;
+  }
+  const int itemCurrency = static_cast<int>(held.i(0));
+  const Decimal estimate = held.d(1);
+  held.close();
+
+  auto& heading = db.stmt("PAsiCProv:2", "SELECT CRubProdCo, CRubImpu FROM PRRUBR WHERE CRubCod = ?");
+  Decimal product = 0, itemAccount = 0;
+  if (heading.exec(item) == db::kOk) {
+    product = heading.d(0);
+    itemAccount = heading.d(1);
+  }
+  heading.close();
+
+  if (itemAccount.sign() > 0) {
+    auto& prod = db.stmt("PAsiCProv:3",
+                         "SELECT P.Des_prod, S.Com_imputa FROM PRODUC P LEFT JOIN SUBFAM S "
+                         "ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
+    std::string text;
+    Decimal purchaseAccount = 0;
+    if (prod.exec(product) == db::kOk) {
+      text = common::cutChars(prod.s(0), 30);
+      purchaseAccount = prod.d(1);
+    }
+    prod.close();
+    auto& folder = db.stmt("PAsiCProv:4", "SELECT CarpFch2 FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
+    Date folderDate;
+    if (folder.exec(type, folderNumber) == db::kOk) folderDate = folder.date(0);
+    folder.close();
+
+    Decimal national = estimate, dollar = estimate;
+    if (itemCurrency != common::kNationalCurrency)
+      common::PXchange(estimate, itemCurrency, common::kNationalCurrency, folderDate, "<", national);
+    if (itemCurrency != common::kDollar)
+      common::PXchange(estimate, itemCurrency, common::kDollar, folderDate, "<", dollar);
+
+    const bool provision = option == "P";
+    PGrLiNew(entryNumber, purchaseAccount, 0, folderDate, 0, provision ? "D" : "H", text, "", branch, type,
+             folderNumber, 0, 0, entryForm, national, dollar, estimate, itemCurrency);
+    PGrLiNew(entryNumber, itemAccount, 0, folderDate, 0, provision ? "H" : "D", text, "", branch, type,
+             folderNumber, 0, 0, entryForm, national, dollar, estimate, itemCurrency);
+    auto& state = db.stmt("PAsiCProv:5",
+                          "UPDATE FLDRUB SET CRubPct = ? WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ?");
+    state.exec(Decimal(provision ? kProvisioned : kProvisionReversed), type, folderNumber, item);
+  }
+  messages().cancelRequested();
+  db.commit();
+}
+
+}  // namespace nax::ledger

@@ -1,0 +1,16 @@
+// The monthly investment number of a purchase posting: each calendar month
+// numbers from its place in the fiscal year that begins in July, times
+// 10000, plus 1, and the month six months away starts over at every draw.
+#pragma once
+
+#include "platform/money/decimal.h"
+
+namespace nax::ledger {
+
+// Hands out the month's next number (0 without its CONTI row), advances the
+// month's counter, resets the opposite month's to its start value (the
+// month × 10000 + 1) and commits. A month outside 1 to 12 gives 0 and
+// writes nothing.
+void PObtieneNroInversion(int month, Decimal& number);
+
+}  // namespace nax::ledger

@@ -1,0 +1,42 @@
+// The day's journal entry: the open entry of one journal type, date,
+// branch, user and entry kind that collects the postings of that day, and
+// the opening of a new one with a number from the entry counter that no
+// stored entry holds yet.
+#pragma once
+
+#include <string>
+
+#include "platform/money/date.h"
+
+namespace nax::ledger {
+
+// Journal types (CABAST.Tipo_diari) by system code.
+inline constexpr int kJournalGeneral = 1;   // "GEN"
+inline constexpr int kJournalCash = 2;      // "CYF"
+inline constexpr int kJournalSales = 3;     // "VEN"
+inline constexpr int kJournalPurchase = 4;  // "COM"
+inline constexpr int kJournalCostOfSales = 5;  // "CDV"
+
+// An entry is taken up again only while its line counter is at most this.
+inline constexpr int kEntryLineLimit = 99800;
+
+// Finds the day's entry of the system code's journal for the kind, date,
+// branch and user (0: the station's user, 1 when nobody is logged on) and
+// hands back its number, or opens a new one. The entry form is set for
+// "VEN" (PREFVE.PrefAsient) and "COM" (PREFCO.CPrefAsien for kind "M",
+// SPRF.SPrfAsient otherwise) when their row exists, and left as handed in
+// otherwise. On a 'VRK' site that is not a 'PILU' site every purchase
+// posting opens its own entry. A new entry takes the counter's next number;
+// a number some stored entry already holds is passed over for the next
+// one. Without the counter row no entry opens and the number stays as it
+// came (callers pass 0). Commits.
+void PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
+             int& entryNumber, std::string& entryForm, int user);
+
+// Writes the header of a new entry with zero totals and line counter and
+// commits. Answers 0, or 1 when the number names a stored entry already
+// (nothing is then written).
+int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
+            const std::string& kind);
+
+}  // namespace nax::ledger

@@ -175,8 +175,8 @@ TEST_P(LotActivation, TwoStationsShareTheFirstDepotRow) {
   lot("L1");
   pending("VEN", "FCCRTA ", 1001, 1, "L1", 0, Decimal(-2), 0);
   run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
-      "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', 'FCCRTA ', 11, 1002, 1, 1, 'L1', 0, ?, ?, ?, 0, -1)",
-      kAspirin, Date(), Decimal(-3));
+      "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', ?, 11, 1002, 1, 1, 'L1', 0, ?, ?, ?, 0, -1)",
+      "FCCRTA ", kAspirin, Date(), Decimal(-3));
   ASSERT_EQ(db().commit(), db::kOk);
   auto other = openStation("OTRO01");
   // The other station inserts the depot row and keeps it uncommitted while

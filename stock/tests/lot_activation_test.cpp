@@ -198,6 +198,31 @@ TEST_P(LotActivation, TwoStationsShareTheFirstDepotRow) {
   EXPECT_EQ(totals("L1"), (std::vector<Decimal>{0, 0, -2, 0}));
 }
 
+// Two stations activating lines of one lot: the second waits for the
+// first's lock on the lot's totals and adds to what it wrote.
+TEST_P(LotActivation, TwoStationsAddToOneLotsTotals) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two writers at once on the server";
+  lot("L1");
+  pending("COM", "FCOM   ", 77, 1, "L1", 0, Decimal(10), 1);
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("OTRO01");
+  {
+    ScopedSession s(other->session);
+    auto& lock = other->conn->stmt("lock", "SELECT LoteCant FROM LOTES WHERE LoteCod = 'L1' FOR UPDATE");
+    ASSERT_EQ(lock.exec(), db::kOk);
+    auto& add = other->conn->stmt("add", "UPDATE LOTES SET LoteCant = ?, LoteBlts = 2, LoteStkP = ?, LoteStkB = 2 "
+                                         "WHERE LoteCod = 'L1'");
+    ASSERT_EQ(add.exec(Decimal(5), Decimal(5)), db::kOk);
+  }
+  std::thread commitLater([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other->conn->commit();
+  });
+  PActLotes("COM", "FCOM   ", 10, 77, 1, 1, Decimal(10), kDay);
+  commitLater.join();
+  EXPECT_EQ(totals("L1"), (std::vector<Decimal>{15, 3, 15, 3}));
+}
+
 NAX_DB_TEST_SUITE(LotActivation);
 
 }  // namespace

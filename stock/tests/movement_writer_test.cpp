@@ -168,6 +168,14 @@ TEST_P(MovementWriter, APurchaseReceiptWithItsCostsAndLastPurchase) {
   post({.system = "COM", .price = Decimal(555), .quantity = Decimal(99), .type = "FCOM   ", .number = 5,
         .account = 77});
   EXPECT_EQ(stored("COM", "FCOM   ", 5, 1).quantity, Decimal("10.123"));
+
+  // A product code 0, or one without row, moves nothing.
+  const int before = movements();
+  post({.system = "COM", .product = Decimal(0), .price = Decimal(5), .quantity = Decimal(1), .type = "FCOM   ",
+        .number = 9, .account = 77});
+  post({.line = 2, .system = "COM", .product = Decimal(99999000), .price = Decimal(5), .quantity = Decimal(1),
+        .type = "FCOM   ", .number = 9, .account = 77});
+  EXPECT_EQ(movements(), before);
   EXPECT_TRUE(messages().entries().empty());
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/journal_entry.h"
 
+#include <algorithm>
+
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
@@ -99,7 +101,9 @@ void PCAsSis(const std::string& systemCode, const std::string& kind, const Date&
       db.commit();
       return;
     }
-    number = static_cast<int>(counter.i(0)) + 1;
+    // Each try takes a higher number than the last, also when the counter
+    // could not be advanced, so the search always ends.
+    number = std::max(static_cast<int>(counter.i(0)) + 1, number + 1);
     counter.close();
     advance.exec(number);
     db.commit();

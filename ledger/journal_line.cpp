@@ -74,7 +74,9 @@ void addToMonthlyBalance(const Decimal& account, const Date& monthEnd, int branc
                          "INSERT INTO COSAME (Cod_imputa, RubFecha, SucuCod, RubMnD, RubMnC, RubMeD, RubMeC, RubDaD, "
                          "RubDaC, RubIPMD, RubIPMC, RubIPMH, RubMhD, RubMhC) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)");
-  for (;;) {
+  // A duplicate key means the row is there now, and the next update finds
+  // it; the tries are bounded all the same.
+  for (int tries = 0; tries < 50; ++tries) {
     if (grow.exec(mnD, mnC, meD, meC, daD, daC, account, monthEnd, branch) != db::kOk) return;
     if (grow.affected() > 0) return;
     if (create.exec(account, monthEnd, branch, mnD, mnC, meD, meC, daD, daC) != db::kDuplicate) return;

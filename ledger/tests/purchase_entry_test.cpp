@@ -265,6 +265,38 @@ TEST_P(PurchaseEntry, ASupplierWithItsOwnVatLine) {
   expectLines(post(d), {{kYerba, "D", "100"}, {kSupplierAcc, "H", "122"}, {kVat22, "D", "22"}}, "without 31");
 }
 
+// The supplier's auxiliary account in the document's currency replaces its
+// own on the supplier line; the line's folder stays that of its own
+// account's group.
+TEST_P(PurchaseEntry, TheSuppliersAuxiliaryAccount) {
+  run("INSERT INTO AUXRUB (AuxRTipo, AuxRNro, Cod_moneda, AuxRImputa) VALUES ('AXC', 77, 1, ?)", n("21105"));
+  run("INSERT INTO AUXRUB (AuxRTipo, AuxRNro, Cod_moneda, AuxRImputa) VALUES ('AXC', 77, 2, ?)", n("21205"));
+  PurchaseDoc d;
+  d.total = 100;
+  purchase(d);
+  purchaseLine(d, 1, n("1001"), 100, 0);
+  const int e = post(d);
+  expectLines(e, {{kYerba, "D", "100"}, {n("21105"), "H", "100"}}, "auxiliary account");
+  EXPECT_EQ(lines(e)[1].folderType, "PROV");
+  EXPECT_EQ(lines(e)[1].folderNumber, 77);
+}
+
+// A negative line goes to the other side; it still lowers its code's VAT
+// base, and a code whose base is not positive has no VAT line.
+TEST_P(PurchaseEntry, ANegativeLineLowersItsVatBase) {
+  PurchaseDoc d;
+  d.total = 5;
+  d.vat = 5;
+  purchase(d);
+  purchaseLine(d, 1, n("1001"), 100, 1);
+  purchaseLine(d, 2, n("1002"), -150, 1);
+  purchaseLine(d, 3, n("1001"), 50, 2);
+  expectLines(post(d),
+              {{kYerba, "D", "100"}, {kAzucar, "H", "150"}, {kYerba, "D", "50"}, {kSupplierAcc, "H", "5"},
+               {kVat10, "D", "5"}},
+              "negative line");
+}
+
 // A VAT code without a purchase VAT account posts its VAT on account 0 (the
 // audit trail shows it), so the entry stays balanced.
 TEST_P(PurchaseEntry, VatWithoutAnAccountStaysInTheEntry) {
@@ -342,11 +374,18 @@ TEST_P(PurchaseEntry, VrkDrawsAnInvestmentNumber) {
   EXPECT_EQ(messages().texts("info"),
             (std::vector<std::string>{"Número de Inversión:      30001", "Número de Inversión:      30002"}));
   expectTotalsMatchLines(ea, true);
+  // A month without its counter row draws 0, shown and stored.
+  run("DELETE FROM CONTI WHERE Cont_Inv_M = 9");
+  const PurchaseDoc z = invoice(4);
+  post(z);
+  EXPECT_EQ(messages().texts("info").back(), "Número de Inversión:          0");
+  EXPECT_EQ(posted(z).investment, Decimal(0));
+  EXPECT_GT(posted(z).entry, 0);
   siteFlag("PILU");
   const PurchaseDoc c = invoice(3);
   post(c);
   EXPECT_EQ(posted(c).investment, Decimal(0));
-  EXPECT_EQ(messages().texts("info").size(), 2u);
+  EXPECT_EQ(messages().texts("info").size(), 3u);
 }
 
 // Without the entry counter no entry opens: nothing is written and the

@@ -141,4 +141,25 @@ Translated translateSql(std::string_view sql, Engine engine) {
   return r;
 }
 
+std::string translateDdl(std::string_view sql, Engine engine) {
+  if (engine != Engine::PostgreSQL) return std::string(sql);
+  std::vector<Token> toks = tokenize(sql);
+  std::string out;
+  out.reserve(sql.size() + 4);
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const Token& t = toks[i];
+    if (t.kind == Token::Word && upper(t.text) == "COLLATE") {
+      size_t j = i + 1;
+      while (j < toks.size() && blank(toks[j])) ++j;
+      if (j < toks.size() && toks[j].kind == Token::Word && upper(toks[j].text) == "BINARY") {
+        out += "COLLATE \"C\"";
+        i = j;
+        continue;
+      }
+    }
+    out += t.text;
+  }
+  return out;
+}
+
 }  // namespace nax::db

@@ -1,7 +1,8 @@
 // The little SQL translation the engines need: "?" parameters become $n on
 // PostgreSQL; "FOR UPDATE [OF columns]" becomes "FOR UPDATE NOWAIT" there
-// and, on SQLite, a write lock taken before the read. And the one rule of
-// char(n) values that both engines and the reads keep.
+// and, on SQLite, a write lock taken before the read; in schema files a
+// column's "COLLATE BINARY" (byte order) becomes the "C" collation there.
+// And the one rule of char(n) values that both engines and the reads keep.
 #pragma once
 
 #include <string>
@@ -25,6 +26,11 @@ struct Translated {
 };
 
 Translated translateSql(std::string_view sql, Engine engine);
+
+// A schema statement as this engine runs it: "COLLATE BINARY", SQLite's
+// byte-by-byte order, is PostgreSQL's "C" collation, whatever the server's
+// own collation is. Everything else stays as written.
+std::string translateDdl(std::string_view sql, Engine engine);
 
 // A char(n) value as it is bound and read: trailing blanks do not count, as
 // on every SQL engine with blank-padded comparison.

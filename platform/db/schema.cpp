@@ -1,5 +1,7 @@
 #include "platform/db/schema.h"
 
+#include "platform/db/dialect.h"
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -71,7 +73,7 @@ std::vector<std::string> applySchema(Connection& db, const std::vector<SchemaFil
     if (progress) progress(f.name);
     if (db.begin() != kOk) throw std::runtime_error(std::string(f.name) + ": cannot begin");
     for (const auto& st : splitStatements(f.sql)) {
-      if (db.execDirect(st, msg) != kOk) {
+      if (db.execDirect(translateDdl(st, db.engine()), msg) != kOk) {
         db.rollback();
         throw std::runtime_error(std::string(f.name) + ": " + msg + "\n" + st);
       }

@@ -65,11 +65,14 @@ struct Product {
   int vat;
   int currency;
   bool weighed;
+  bool container = false;  // a returnable container: lent with its goods, never sold by itself
 };
 const std::vector<Product>& products();
 const Product& product(long long code);
 constexpr long long kInterestProduct = 80001000, kLateInterestProduct = 80002000, kRoundingProduct = 80009000;
 constexpr long long kQuotaProduct = 90001000, kCapitalProduct = 90002000;
+// The beer and the returnable crate that goes out with it.
+constexpr long long kBeerProduct = 20102000, kBeerCrate = 20109000;
 Decimal vatRate(int vat);
 int billingIndicator(int vat);
 

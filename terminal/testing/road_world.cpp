@@ -558,7 +558,7 @@ class AccountBuilder {
     auto fromFamilies = [&](std::initializer_list<int> fams, bool dollars) {
       std::vector<const Product*> v;
       for (const auto& pr : products())
-        if ((pr.currency == 2) == dollars && std::find(fams.begin(), fams.end(), pr.family) != fams.end())
+        if (!pr.container && (pr.currency == 2) == dollars && std::find(fams.begin(), fams.end(), pr.family) != fams.end())
           v.push_back(&pr);
       return v;
     };
@@ -635,6 +635,15 @@ class AccountBuilder {
       merchandise += l.DocuNetoLi;
       w_.lines.push_back(l);
       deb.lines.push_back(w_.lines.size() - 1);
+      // The returnable crate goes out with the beer at no charge, on a line
+      // of its own outside the document's totals.
+      if (pr->code == kBeerProduct) {
+        Doculi crate = l;
+        crate.DocuNroLin = ++number;
+        crate.Cod_prod = Decimal(kBeerCrate);
+        crate.Precio = crate.DocuNetoLi = crate.DocuDescLi = Decimal(0);
+        w_.lines.push_back(crate);
+      }
     }
     if (kind == 3 && profile == 12) {
       // Financing of the twelve-month plan, as a line of the family's

@@ -39,3 +39,24 @@ TEST(Dialect, TranslatesPlaceholdersAndLocks) {
     EXPECT_EQ(lite.kind, c.kind) << c.in;
   }
 }
+
+// A byte-ordered column: SQLite's own "COLLATE BINARY" is PostgreSQL's "C"
+// collation, so order keys with leading blanks sort the same on both
+// engines whatever collation the server was created with.
+TEST(Dialect, BinaryCollationInSchemaFilesIsTheCCollationOnPostgres) {
+  struct Case {
+    const char* in;
+    const char* pg;
+  };
+  for (const Case& c : {
+           Case{"CREATE TABLE T (k CHAR(20) COLLATE BINARY, n INTEGER)",
+                "CREATE TABLE T (k CHAR(20) COLLATE \"C\", n INTEGER)"},
+           Case{"CREATE TABLE T (k CHAR(20) collate  binary)", "CREATE TABLE T (k CHAR(20) COLLATE \"C\")"},
+           Case{"CREATE TABLE T (k CHAR(20) DEFAULT 'COLLATE BINARY')",
+                "CREATE TABLE T (k CHAR(20) DEFAULT 'COLLATE BINARY')"},
+           Case{"CREATE TABLE T (binary_x INTEGER)", "CREATE TABLE T (binary_x INTEGER)"},
+       }) {
+    EXPECT_EQ(nax::db::translateDdl(c.in, Engine::PostgreSQL), c.pg) << c.in;
+    EXPECT_EQ(nax::db::translateDdl(c.in, Engine::SQLite), c.in) << c.in;
+  }
+}

@@ -1,7 +1,7 @@
-// Test support for the sales viewer: the stock tables of the neighbouring
-// stock subsystem (created with the columns read here while the program's
-// schema lacks them), one sales line with every block of its report
-// filled, and the terminal ticket a sales document can come from.
+// Test support for the sales viewer: one sales line with every block of its
+// report filled (its stock movement and lots written into the stock
+// subsystem's tables), and the terminal ticket a sales document can come
+// from.
 #pragma once
 
 #include <vector>
@@ -41,27 +41,11 @@ class ViewerTest : public paydocs::testing::PaydocsTest {
           Decimal(10), l.profile, l.flag, 1, Decimal(0), Decimal(0), l.financing, 10);
   }
 
-  void ensureStock() {
-    const char* keys =
-        "SisCod CHAR(3) NOT NULL, StkMTipo CHAR(7) NOT NULL, StkMNro INTEGER NOT NULL, StkMCuen INTEGER NOT NULL, "
-        "StkMLin SMALLINT NOT NULL, Cod_deposi SMALLINT NOT NULL, ";
-    ensureTable("STKMOV", std::string("CREATE TABLE STKMOV (") + keys +
-                              "Cod_prod DECIMAL(15,0), StkMLogCan DECIMAL(11,3), StkMCMNPon DECIMAL(13,4), "
-                              "StkMCMOPon DECIMAL(13,4), StkMCUSPon DECIMAL(13,4), StkMCMNUCo DECIMAL(13,4), "
-                              "StkMCMOUCo DECIMAL(13,4), StkMCUSUCo DECIMAL(13,4), StkmOrden CHAR(20), StkMFech DATE, "
-                              "PRIMARY KEY (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi))");
-    ensureTable("STKLOT", std::string("CREATE TABLE STKLOT (") + keys +
-                              "LoteCod CHAR(15) NOT NULL, PallNro INTEGER NOT NULL, LoteProd DECIMAL(15,0), "
-                              "StkLCant DECIMAL(11,3), StkLBlts INTEGER, "
-                              "PRIMARY KEY (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro))");
-  }
-
   // FCCRTA 60 of member 1001 on the export folder CEXP 4, line 1: a
   // prescription of IBUPROFENO 400 MG, not billable, moved in stock as the
   // generic product with its costs, two texts, two deliveries, a lot and a
   // return foreseen.
   void fullLine() {
-    ensureStock();
     road::makeMember(db(), {.account = 1001, .name = "PEREZ, MARIA"});
     road::makeMember(db(), {.account = 1002, .identity = "3456789", .name = "GOMEZ, ANA"});
     road::insert(db(), road::Produc{Decimal(10001000), "IBUPROFENO 400 MG", "IBU400", 10, 1, Decimal(1)});

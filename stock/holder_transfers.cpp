@@ -1,0 +1,41 @@
+#include "stock/holder_transfers.h"
+
+#include "platform/db/connection.h"
+
+namespace nax::stock {
+namespace {
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+void holderRow(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+               const std::string& holderClass, int holder, const Decimal& quantity) {
+  const bool depot = holderClass == "D";
+  auto& ins = db::Default().stmt(
+      "PStkTras:1",
+      "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
+      "StkMBltCan, StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMCMNPon, StkMCMOPon, StkMCUSPon, "
+      "StkmOrden, StkMOriCan, StkMCDif, StkMDto, StkMTipoOr, DCMV_COD_M, DMSK_ORDEN, DMSK_FEC_P) "
+      "VALUES ('TRA', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, 0, ?, 0, 0, ?)");
+  // A duplicate key leaves the stored row as it is, unreported.
+  ins.exec(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
+           depot ? quantity.round(3) : Decimal(0), containerCount(quantity), "", holderClass.substr(0, 1), "", Date());
+}
+
+}  // namespace
+
+long long containerCount(const Decimal& quantity) { return quantity.round(0).toInteger(); }
+
+void PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+              const std::string& originClass, int originNumber, const std::string& destinationClass,
+              int destinationNumber, const Decimal& quantity) {
+  int next = line;
+  if (!blank(originClass)) {
+    holderRow(docType, docNumber, next, product, date, originClass, originNumber, quantity);
+    ++next;
+  }
+  if (!blank(destinationClass))
+    holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
+  db::Default().commit();
+}
+
+}  // namespace nax::stock

@@ -1,0 +1,119 @@
+#include "stock/lot_activation.h"
+
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace nax::stock {
+namespace {
+
+struct MovedLot {
+  Decimal product;
+  std::string lot;
+  int pallet = 0;
+  Decimal quantity;
+  long long packages = 0;
+  int account = 0;
+};
+
+}  // namespace
+
+void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
+               const Decimal& quantity, const Date& date) {
+  auto& db = db::Default();
+  const bool transfer = movementType.rfind("TMOV", 0) == 0;
+  std::vector<MovedLot> moved;
+
+  auto& pending = db.stmt(
+      "PActLotes:1",
+      "SELECT StkMCuen, Cod_deposi, LoteCod, PallNro FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? "
+      "AND StkMLin = ? AND StkLStat < 0 AND (StkMCuen = ? OR CAST(? AS INTEGER) = 0) "
+      "ORDER BY SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro");
+  for (int rc = pending.exec(system, movementType, number, line, account, account); rc == db::kOk;
+       rc = pending.next()) {
+    const int rowAccount = static_cast<int>(pending.i(0));
+    const int rowDepot = static_cast<int>(pending.i(1));
+    const std::string lot = pending.s(2);
+    const int pallet = static_cast<int>(pending.i(3));
+
+    auto& row = db.stmt("PActLotes:2",
+                        "SELECT StkLStat, LoteProd, StkLCant, StkLBlts FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "
+                        "AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? AND LoteCod = ? "
+                        "AND PallNro = ? FOR UPDATE");
+    if (row.exec(system, movementType, number, rowAccount, line, rowDepot, lot, pallet) != db::kOk || row.i(0) >= 0) {
+      row.close();
+      continue;
+    }
+    const Decimal product = row.d(1);
+    const Decimal lotQuantity = row.d(2);
+    const long long lotPackages = row.i(3);
+    row.close();
+    // The other half of a transfer waits for the movement of its own sign.
+    if (transfer && lotQuantity.sign() != quantity.sign()) continue;
+
+    auto& totals = db.stmt(
+        "PActLotes:3",
+        "SELECT LoteCant, LoteBlts, LoteStkP, LoteStkB FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? FOR UPDATE");
+    if (totals.exec(product, lot) == db::kOk) {
+      Decimal bought = totals.d(0), stockQty = totals.d(2);
+      long long boughtPackages = totals.i(1), stockPackages = totals.i(3);
+      totals.close();
+      if (system != "VEN") {
+        bought += lotQuantity;
+        boughtPackages += lotPackages;
+      }
+      stockQty += lotQuantity;
+      stockPackages += lotPackages;
+      db.stmt("PActLotes:4",
+              "UPDATE LOTES SET LoteCant = ?, LoteBlts = ?, LoteStkP = ?, LoteStkB = ? WHERE Cod_prod = ? "
+              "AND LoteCod = ?")
+          .exec(bought, boughtPackages, stockQty, stockPackages, product, lot);
+    } else {
+      totals.close();
+    }
+
+    if (lotQuantity > Decimal(0) && pallet != 0)
+      db.stmt("PActLotes:5", "UPDATE PALLETS SET PallDepo = ? WHERE PallNro = ?").exec(depot, pallet);
+
+    auto& lotDepot = db.stmt(
+        "PActLotes:6", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?)");
+    if (lotDepot.exec(product, lot, depot, lotQuantity, lotPackages) == db::kDuplicate)
+      db.stmt("PActLotes:7",
+              "UPDATE LOTDEP SET LoteStkD = COALESCE(LoteStkD, 0) + ?, LoteStBD = COALESCE(LoteStBD, 0) + ? "
+              "WHERE Cod_prod = ? AND LoteCod = ? AND Cod_deposi = ?")
+          .exec(lotQuantity, lotPackages, product, lot, depot);
+
+    if (rowDepot == depot) {
+      db.stmt("PActLotes:8",
+              "UPDATE STKLOT SET StkLStat = 0, LoteMovFec = ? WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? "
+              "AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? AND LoteCod = ? AND PallNro = ?")
+          .exec(date, system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
+    } else {
+      moved.push_back({product, lot, pallet, lotQuantity, lotPackages, rowAccount});
+      db.stmt("PActLotes:9",
+              "DELETE FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? "
+              "AND Cod_deposi = ? AND LoteCod = ? AND PallNro = ?")
+          .exec(system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
+    }
+  }
+  pending.close();
+
+  for (const MovedLot& m : moved) {
+    auto& ins =
+        db.stmt("PActLotes:10",
+                "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
+                "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    // The lot already stands in the movement's depot under the same key:
+    // the moved quantity joins it rather than being lost.
+    if (ins.exec(system, movementType, number, m.account, line, depot, m.lot, m.pallet, m.product, date, m.quantity,
+                 m.packages) == db::kDuplicate)
+      db.stmt("PActLotes:11",
+              "UPDATE STKLOT SET StkLCant = COALESCE(StkLCant, 0) + ?, StkLBlts = COALESCE(StkLBlts, 0) + ? "
+              "WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? "
+              "AND LoteCod = ? AND PallNro = ?")
+          .exec(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
+  }
+  db.commit();
+}
+
+}  // namespace nax::stock

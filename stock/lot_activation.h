@@ -1,0 +1,23 @@
+// Lot activation: when a line's stock movement is written, the line's
+// pending lot rows become active, bring the lot's totals, its stock in the
+// depot and the pallet's depot up to date, and any pending row recorded in
+// another depot moves into the movement's depot. Commits the connection.
+#pragma once
+
+#include <string>
+
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::stock {
+
+// Activates the pending STKLOT rows of the movement line (system, type,
+// number, line) of `account`, or of every account when it is 0. On a
+// transfer between depots ("TMOV") only the rows whose quantity has the
+// sign of `quantity` are activated. Sales ("VEN") move the lot's stock but
+// not its bought totals. A moved row whose key already stands in the
+// movement's depot adds its quantity and packages to that row.
+void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
+               const Decimal& quantity, const Date& date);
+
+}  // namespace nax::stock

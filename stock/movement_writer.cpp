@@ -1,0 +1,292 @@
+#include "stock/movement_writer.h"
+
+#include "common/currency.h"
+#include "common/site_flags.h"
+#include "costing/account_currency.h"
+#include "platform/db/connection.h"
+#include "stock/holder_transfers.h"
+#include "stock/lot_activation.h"
+#include "stock/order_keys.h"
+
+namespace nax::stock {
+namespace {
+
+constexpr int kCostScale = 4;
+constexpr int kQuantityScale = 3;
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The affected document of the line's document: the invoice a credit or
+// debit note corrects, the stock document another refers to.
+struct Affected {
+  std::string type;
+  int number = 0;
+  Date date;
+};
+
+Affected affectedDocument(const std::string& system, const std::string& docType, int docNumber, int account) {
+  Affected a;
+  auto& db = db::Default();
+  if (system == "VEN") {
+    auto& q = db.stmt("PStock2015:3",
+                      "SELECT DocuAfcTip, DocuAfcNro, DocuAfcFch FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    if (q.exec(docType, docNumber) == db::kOk) a = {q.s(0), static_cast<int>(q.i(1)), q.date(2)};
+    q.close();
+  } else if (system == "COM") {
+    auto& q = db.stmt("PStock2015:4",
+                      "SELECT CDocuAfcTi, CDocuAfcNr, CDocuAfcFc FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
+                      "AND Nro_acreed = ?");
+    if (q.exec(docType, docNumber, account) == db::kOk) a = {q.s(0), static_cast<int>(q.i(1)), q.date(2)};
+    q.close();
+  } else if (system == "STK" || system == "STI") {
+    auto& q = db.stmt("PStock2015:5", "SELECT RasiAfcTip, RasiAfcNro FROM TRASIE WHERE RasiTip = ? AND RasiNro = ?");
+    if (q.exec(docType, docNumber) == db::kOk) {
+      a.type = q.s(0);
+      a.number = static_cast<int>(q.i(1));
+    }
+    q.close();
+    if (a.number > 0) {
+      auto& f = db.stmt("PStock2015:6", "SELECT RasiFch FROM TRASIE WHERE RasiTip = ? AND RasiNro = ?");
+      if (f.exec(a.type, a.number) == db::kOk) a.date = f.date(0);
+      f.close();
+    }
+  }
+  return a;
+}
+
+bool followsAffected(const std::string& system, const std::string& docType, const Affected& a) {
+  if (a.number <= 0 || a.date.empty()) return false;
+  if ((system == "VEN" || system == "COM") && startsWith(docType, "N")) return true;
+  return system == "STK" && startsWith(a.type, "TING");
+}
+
+Decimal converted(const Decimal& amount, int from, int to, const Date& date) {
+  Decimal out;
+  common::PXchange(amount, from, to, date, "<", out);
+  return out;
+}
+
+// The last purchase is kept on the product when an inflow of a purchase or
+// an intake is dated on or after the one stored (an empty date is the
+// earliest).
+bool purchaseInflow(const std::string& system, const std::string& docType, const Decimal& quantity) {
+  return (system == "COM" || startsWith(docType, "TING")) && quantity > Decimal(0);
+}
+
+}  // namespace
+
+void phaycolor(int& colours) {
+  auto& q = db::Default().stmt("phaycolor:1", "SELECT CarpTipo FROM FOLDER WHERE CarpTipo = 'COLR' AND CarpNro = 1");
+  colours = q.exec() == db::kOk ? 1 : 0;
+  q.close();
+}
+
+void PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
+            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+            Decimal& costDollars) {
+  PStock2015(line, system, criterion, product, unitPrice, currency, date, depot, quantity, packages, docType, docNumber,
+             account, costNational, costOrigin, costDollars);
+}
+
+void PStock2015(int line, const std::string& system, const std::string&, Decimal& product, const Decimal& unitPrice,
+                int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+                const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+                Decimal& costDollars) {
+  auto& db = db::Default();
+  const Decimal namedProduct = product;
+  const Decimal passedNational = costNational, passedOrigin = costOrigin, passedDollars = costDollars;
+
+  // 1. Site flags and defaults.
+  int vrk = 0, pilu = 0;
+  common::PesVurak(vrk);
+  common::PesPilun(pilu);
+  if (depot == 0) depot = 1;
+  if (currency == 0) currency = 1;
+
+  // 2. On the 'VRK' site without colour variants a variant moves its base
+  // product (the code's last three digits are the variant).
+  Decimal stockProduct = namedProduct;
+  if (vrk == 1 && pilu != 1) {
+    int colours = 0;
+    phaycolor(colours);
+    if (colours == 0) stockProduct = (namedProduct / Decimal(1000)).trunc(0) * Decimal(1000);
+  }
+
+  // 3. The product whose stock moves, and the priority.
+  Decimal price = unitPrice, qty = quantity;
+  Decimal nat = costNational, orig = costOrigin, usd = costDollars;
+  bool toParent = false;
+  Decimal factor;
+  int priority = 0;
+  {
+    auto& q = db.stmt("PStock2015:1",
+                      "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
+                      "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                      "WHERE P.Cod_prod = ?");
+    if (q.exec(stockProduct) == db::kOk) {
+      const Decimal productFactor = q.d(0), parent = q.d(1);
+      const bool stocked = q.s(2) == "S", sold = q.s(3) == "S", bought = q.s(4) == "S", costed = q.s(5) == "S";
+      q.close();
+      if (!stocked) {
+        if ((bought || sold) && !parent.isZero() && !productFactor.isZero()) {
+          toParent = true;
+          stockProduct = parent;
+          factor = productFactor;
+          if (packages != 0) {
+            const Decimal perPackage = qty / Decimal(packages);
+            price *= perPackage, nat *= perPackage, orig *= perPackage, usd *= perPackage;
+            qty = Decimal(packages);
+          } else {
+            qty *= factor;
+            price /= factor, nat /= factor, orig /= factor, usd /= factor;
+          }
+        } else if (!costed) {
+          product = stockProduct;  // nothing moved: the code comes back as the site rule left it
+          return;
+        }
+      } else {
+        priority = movementPriority(system, docType, qty);
+      }
+    } else {
+      q.close();
+    }
+  }
+
+  // 4-5. Order keys: a follow-on line sorts right after its affected
+  // document and takes the costs of that document's movement of the same
+  // product; the last of those movements in key order decides, so the
+  // answer does not depend on how the engine returns them.
+  std::string key = textOrderKey(date, priority, docNumber, line);
+  const Affected affected = affectedDocument(system, docType, docNumber, account);
+  if (followsAffected(system, docType, affected)) {
+    key = followOnKey(affected.date, priority, affected.number);
+    auto& m = db.stmt("PStock2015:7",
+                      "SELECT Cod_prod, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkmOrden FROM STKMOV WHERE SisCod = ? "
+                      "AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? ORDER BY StkmOrden, StkMLin, Cod_deposi");
+    for (int rc = m.exec(system, affected.type, affected.number, account); rc == db::kOk; rc = m.next()) {
+      if (m.d(0) == stockProduct) {
+        price = Decimal(0);
+        nat = m.d(1), orig = m.d(2), usd = m.d(3);
+      }
+      const std::string affectedKey = m.text(4);
+      if (affectedKey.find_first_not_of(' ') != std::string::npos) key = followOnKey(affectedKey);
+    }
+    m.close();
+  }
+  const Decimal numericKey = numericOrderKey(priority, docNumber, line);
+
+  // 6. The stock product, locked until the next commit.
+  bool stockRow = false;
+  Date lastPurchase;
+  std::string subfamilyType, pieces, lots;
+  Decimal purchaseAccount;
+  {
+    auto& p =
+        db.stmt("PStock2015:8", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+    if (p.exec(stockProduct) == db::kOk) {
+      stockRow = true;
+      const long long family = p.i(0), subfamily = p.i(1);
+      lastPurchase = p.date(2);
+      p.close();
+      auto& s = db.stmt("PStock2015:9",
+                        "SELECT SFamTipo, PiezActua, LoteActua, Com_imputa FROM SUBFAM WHERE Cod_famili = ? "
+                        "AND SFamCod = ?");
+      if (s.exec(family, subfamily) == db::kOk) {
+        subfamilyType = s.s(0), pieces = s.s(1), lots = s.s(2);
+        purchaseAccount = s.d(3);
+      }
+      s.close();
+    } else {
+      p.close();
+    }
+  }
+
+  // 7. Unit costs of the movement; a cost of 0 or less is not given.
+  const bool priced = price > Decimal(0);
+  Decimal unitNational = nat > Decimal(0) ? nat : priced ? converted(price, currency, 1, date) : Decimal(0);
+  Decimal unitDollars = usd > Decimal(0) ? usd : priced ? converted(price, currency, 2, date) : Decimal(0);
+  Decimal unitOrigin;
+  if (orig > Decimal(0)) {
+    unitOrigin = orig;
+  } else if (stockRow) {
+    int originCurrency = 1;
+    costing::PGetMone(purchaseAccount, originCurrency);
+    unitOrigin = originCurrency == 1   ? unitNational
+                 : originCurrency == 2 ? unitDollars
+                 : priced              ? converted(price, currency, originCurrency, date)
+                                       : Decimal(0);
+  }
+  price = price.round(kCostScale);
+  unitNational = unitNational.round(kCostScale);
+  unitOrigin = unitOrigin.round(kCostScale);
+  unitDollars = unitDollars.round(kCostScale);
+  qty = qty.round(kQuantityScale);
+
+  if (stockRow) {
+    // 8. The movement; a row already stored under its key stays as it is.
+    auto& ins = db.stmt(
+        "PStock2015:10",
+        "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, "
+        "StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden, "
+        "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?)");
+    const int movementAccount = startsWith(docType, "TMOV") && qty > Decimal(0) ? 1 : account;
+    ins.exec(system, docType, docNumber, movementAccount, line, depot, date, unitNational, unitOrigin, unitDollars,
+             currency, numericKey, qty, packages, price, stockProduct, key, "", "", Date());
+
+    // 9. Follow-ups: the last purchase first, written back under the lock
+    // before the lots and containers commit the connection.
+    if (purchaseInflow(system, docType, qty) && (lastPurchase.empty() || date >= lastPurchase))
+      db.stmt("PStock2015:11",
+              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, UCOMMon = ? "
+              "WHERE Cod_prod = ?")
+          .exec(date, unitNational, unitDollars, qty, currency, stockProduct);
+    if (lots == "S" || pieces == "S") PActLotes(system, docType, docNumber, account, line, depot, qty, date);
+    if (unitPrice.isZero() && subfamilyType == "CJ" && (system == "VEN" || system == "COM") && account > 0 &&
+        !qty.isZero()) {
+      const std::string holder = system == "VEN" ? "C" : "P";
+      if (qty < Decimal(0))
+        PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty);
+      else
+        PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0, -qty);
+    }
+  }
+
+  // 10. Back to the named product.
+  if (stockProduct != namedProduct) {
+    if (toParent) {
+      if (packages != 0) {
+        // A line of quantity 0 given in packages has no ratio to undo: its
+        // costs go back as they came.
+        if (quantity.isZero()) {
+          nat = passedNational, orig = passedOrigin, usd = passedDollars;
+        } else {
+          const Decimal back = Decimal(packages) / quantity;
+          nat *= back, orig *= back, usd *= back;
+        }
+      } else {
+        nat *= factor, orig *= factor, usd *= factor;
+      }
+    }
+    if (purchaseInflow(system, docType, qty)) {
+      auto& n = db.stmt("PStock2015:12", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+      if (n.exec(namedProduct) == db::kOk) {
+        const Date named = n.date(0);
+        n.close();
+        if (named.empty() || date >= named)
+          db.stmt("PStock2015:13",
+                  "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, UCOMMon = ? "
+                  "WHERE Cod_prod = ?")
+              .exec(date, unitNational, unitDollars, qty, currency, namedProduct);
+      } else {
+        n.close();
+      }
+    }
+  }
+  costNational = nat.round(kCostScale);
+  costOrigin = orig.round(kCostScale);
+  costDollars = usd.round(kCostScale);
+}
+
+}  // namespace nax::stock

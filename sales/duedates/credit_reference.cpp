@@ -3,7 +3,7 @@
 #include "common/fixed_text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "sales/duedates/venc_tipo.h"
+#include "terminal/venc_tipo.h"
 
 namespace nax::duedates {
 
@@ -25,8 +25,8 @@ void PVCuota2(const std::string& docuTip, int docuNro, const std::string& docuAs
   int n = 0, k = 0;
   // A profile the column cannot hold has no rows.
   if (common::fitsSmallint(plazCod)) {
-    const VencTipo asked(vencTipo);
-    const VencTipo other = asked.otherForm().value_or(asked);
+    const terminal::VencTipo asked(vencTipo);
+    const terminal::VencTipo other = asked.otherForm().value_or(asked);
     // Only the rows that count are read: the associated document fixes the
     // index, the rest of the test rides along in the condition.
     auto& q = db::Default().stmt(

@@ -1,6 +1,6 @@
-#include "sales/duedates/venc_tipo.h"
+#include "terminal/venc_tipo.h"
 
-namespace nax::duedates {
+namespace nax::terminal {
 
 VencTipo::VencTipo(std::string_view code) : code_(code.substr(0, kVencTipoWidth)) {
   code_.resize(kVencTipoWidth, ' ');
@@ -39,4 +39,4 @@ bool matchesClosingPattern(std::string_view pattern, const VencTipo& type) {
   return true;
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::terminal

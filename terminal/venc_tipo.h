@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace nax::duedates {
+namespace nax::terminal {
 
 // Width of VencTipo, VenRVTip, RetDPrior and CiePVTip.
 inline constexpr std::size_t kVencTipoWidth = 3;
@@ -57,4 +57,4 @@ class VencTipo {
 // converted: "??R" matches "B R" and not "BR$".
 bool matchesClosingPattern(std::string_view pattern, const VencTipo& type);
 
-}  // namespace nax::duedates
+}  // namespace nax::terminal

@@ -2,9 +2,9 @@
 // takes, the other form and the closing-pattern match.
 #include <gtest/gtest.h>
 
-#include "sales/duedates/venc_tipo.h"
+#include "terminal/venc_tipo.h"
 
-namespace nax::duedates {
+namespace nax::terminal {
 namespace {
 
 using Form = VencTipo::Form;
@@ -88,4 +88,4 @@ TEST(VencTipo, ClosingPatternMatchesPositionByPosition) {
 }
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::terminal

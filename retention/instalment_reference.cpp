@@ -18,17 +18,17 @@ CreditReference& installedCreditReference() {
 
 // The forms of a type that the reference counts together.
 std::vector<std::string> formsOf(const std::string& type) {
-  const std::string t = type3(type);
-  if (t == "CUO") return {"B R", "BR$"};
-  if (t == "VTA") return {"J R", "JR$"};
-  std::string other = otherForm(t);
-  if (other.empty()) return {t};
-  return {t, other};
+  const VencTipo t(type);
+  if (t.str() == "CUO") return {"B R", "BR$"};
+  if (t.str() == "VTA") return {"J R", "JR$"};
+  const std::optional<VencTipo> other = t.otherForm();
+  if (!other) return {t.str()};
+  return {t.str(), other->str()};
 }
 
 std::string twoPlaces(int v) { return v >= 100 ? "**" : std::to_string(v); }
 
-bool sameType(const std::string& a, const std::string& b) { return type3(a) == type3(b); }
+bool sameType(const std::string& a, const std::string& b) { return VencTipo(a) == VencTipo(b); }
 
 }  // namespace
 
@@ -51,8 +51,9 @@ void creditSideReference(const std::string& docType, int docNumber, const std::s
     return;
   }
   reference.clear();
-  const std::string t = type3(instalmentType);
-  const std::string other = (t[1] == ' ' || t[2] == '$') ? otherForm(t) : std::string();
+  const std::string t = VencTipo(instalmentType).str();
+  const std::optional<VencTipo> otherType = VencTipo(t).otherForm();
+  const std::string other = otherType ? otherType->str() : std::string();
   auto& st = db::Default().stmt(
       "PVCuota2:1",
       "SELECT DocuTip, DocuNro, VencPlazCo, VencTipo, DocuFchVto FROM VENCIM WHERE DocuAsoTip = ? AND DocuAsoNro = ? "
@@ -60,7 +61,7 @@ void creditSideReference(const std::string& docType, int docNumber, const std::s
   int n = 0, k = 0;
   EscCheck esc;
   for (int rc = st.exec(asoType, asoNumber); rc == db::kOk; rc = st.next()) {
-    const std::string rowType = type3(st.text(3));
+    const std::string rowType = VencTipo(st.text(3)).str();
     if (st.s(0) == std::string(rtrimBlanks(docType)) && st.i(1) == docNumber && st.i(2) == profile &&
         (rowType == t || (!other.empty() && rowType == other))) {
       ++n;
@@ -105,13 +106,13 @@ void instalmentReference(const DocumentRecord* doc, const std::string& docType, 
 
 void instalmentNumber(const DocumentRecord* doc, const Date& dueDate, const std::string& instalmentType, int& number) {
   if (!doc) return;
-  const char letter = typeLetter(instalmentType);
+  const char letter = VencTipo(instalmentType).classLetter();
   number = 0;
   if (letter == ' ' && doc->issued == dueDate) return;
   Date bound = doc->issued.addMonths(-1);
   EscCheck esc;
   for (const InstalmentRecord& r : doc->rows) {
-    if (typeLetter(r.type) == letter && r.due > bound) {
+    if (VencTipo(r.type).classLetter() == letter && r.due > bound) {
       bound = r.due;
       ++number;
       if (r.due == dueDate) break;

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "terminal/closing_dates.h"
 #include "terminal/last_collection.h"
+#include "terminal/venc_tipo.h"
 
 namespace nax::terminal {
 namespace {
@@ -14,11 +15,6 @@ namespace {
 ClosingPatternLoader& installed() {
   static ClosingPatternLoader loader;
   return loader;
-}
-
-std::string type3(std::string t) {
-  t.resize(3, ' ');
-  return t;
 }
 
 struct Header {
@@ -84,13 +80,6 @@ std::vector<PatternLine> loadPattern(const ClosingPatternLoader& loader, int clo
 void setClosingPatternLoader(ClosingPatternLoader loader) { installed() = std::move(loader); }
 const ClosingPatternLoader& closingPatternLoader() { return installed(); }
 
-bool maskFits(const std::string& mask, const std::string& instalmentType) {
-  const std::string m = type3(mask), t = type3(instalmentType);
-  for (int i = 0; i < 3; ++i)
-    if (m[i] != '?' && m[i] != t[i]) return false;
-  return true;
-}
-
 Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset) {
   const Date monthEnd = issued.monthEnd();
   const Date closing = closingOfMonth(exceptionDay, monthEnd, issued);
@@ -112,7 +101,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
     bool calendar;
     Decimal contribution;
     Date due;
-    std::string type;
+    VencTipo type;
   };
   std::vector<Row> rows;
   auto& q = db::Default().stmt("PWinDebe:2",
@@ -122,7 +111,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
     Decimal contribution = q.d(1);
     const Decimal paid = q.d(2);
     if (paid.sign() < 0) contribution -= paid;
-    rows.push_back({false, contribution, q.date(3), type3(q.text(4))});
+    rows.push_back({false, contribution, q.date(3), VencTipo(q.text(4))});
     rows.back().calendar = closingCalendarPlan(static_cast<int>(q.i(0)));
   }
   q.close();
@@ -152,7 +141,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
         if (from.monthEnd() < to) from = to.monthStart();
         if (l.kind == "G") from = from.addDays(-1);
       }
-      if (from <= r.due && r.due <= to && maskFits(l.mask, r.type)) {
+      if (from <= r.due && r.due <= to && matchesClosingPattern(l.mask, r.type)) {
         debit += r.contribution;
         break;
       }
@@ -184,7 +173,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
   struct Row {
     Decimal applied;
     Date due;
-    std::string type;
+    VencTipo type;
     bool calendar;
   };
   std::vector<Row> rows;
@@ -193,7 +182,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
                                "SELECT DocuPagado, DocuFchVto, VencPlazCo, VencTipo FROM VENCIM "
                                "WHERE DocuAsoTip = ? AND DocuAsoNro = ? ORDER BY DocuAsoTip, DocuAsoNro, DocuFchVto");
   for (int rc = q.exec(documentType, documentNumber); rc == db::kOk; rc = q.next()) {
-    Row r{q.d(0), q.date(1), type3(q.text(3)), false};
+    Row r{q.d(0), q.date(1), VencTipo(q.text(3)), false};
     // Profiles are looked up until the first closing-calendar row decides
     // the rule; the rows after it need no type.
     if (!anyCalendar) r.calendar = closingCalendarPlan(static_cast<int>(q.i(2)));
@@ -226,8 +215,8 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
         from = issued;
         to = issued.addMonths(1);
       }
-      if (!(from <= r.due && r.due <= to && maskFits(l.mask, r.type))) continue;
-      if (l.kind == "N" && r.type[2] == '$') {
+      if (!(from <= r.due && r.due <= to && matchesClosingPattern(l.mask, r.type))) continue;
+      if (l.kind == "N" && r.type.position3() == '$') {
         // Taken only when the last collected retention lies in the line's
         // last month and the instalment fell due by then.
         const Date from1 = from.monthEnd() < to ? to.monthStart() : from;

@@ -28,10 +28,6 @@ using ClosingPatternLoader =
 void setClosingPatternLoader(ClosingPatternLoader loader);
 const ClosingPatternLoader& closingPatternLoader();
 
-// Whether an instalment type mask takes a type: each of the three
-// characters "?" or equal ("?" takes any character, a blank only a blank).
-bool maskFits(const std::string& mask, const std::string& instalmentType);
-
 // The period retention date of a document issued on `issued` for closing
 // code `closingCode` with month offset `monthOffset`: the month end in which
 // the retention of its first instalments falls. `exceptionDay` is the

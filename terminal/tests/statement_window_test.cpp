@@ -6,6 +6,7 @@
 #include "platform/testing/db_fixture.h"
 #include "retention/closing_pattern.h"
 #include "terminal/statement_window.h"
+#include "terminal/venc_tipo.h"
 #include "terminal/testing/road_fixtures.h"
 
 namespace nax::terminal {
@@ -15,10 +16,10 @@ Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 Decimal n(const char* s) { return Decimal(std::string_view(s)); }
 
 TEST(StatementWindow, MasksFitPositionByPosition) {
-  for (const char* m : {"BR$", "?R$", "B?$", "???"}) EXPECT_TRUE(maskFits(m, "BR$")) << m;
-  for (const char* m : {"BR ", "B?N"}) EXPECT_FALSE(maskFits(m, "BR$")) << m;
-  EXPECT_TRUE(maskFits("J R", "J R"));
-  EXPECT_FALSE(maskFits("J?R", "JR"));  // a blank takes only a blank
+  for (const char* m : {"BR$", "?R$", "B?$", "???"}) EXPECT_TRUE(matchesClosingPattern(m, VencTipo("BR$"))) << m;
+  for (const char* m : {"BR ", "B?N"}) EXPECT_FALSE(matchesClosingPattern(m, VencTipo("BR$"))) << m;
+  EXPECT_TRUE(matchesClosingPattern("J R", VencTipo("J R")));
+  EXPECT_FALSE(matchesClosingPattern("J?R", VencTipo("JR")));  // a blank takes only a blank
 }
 
 // Closing code with month offset 1 and a closing day of 20 in March.

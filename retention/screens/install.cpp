@@ -9,11 +9,9 @@
 
 #include "platform/core/session.h"
 #include "retention/closing_pattern.h"
-#include "retention/instalment_reference.h"
 #include "retention/screen_hooks.h"
 #include "retention/screens/print_common.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/duedates/credit_reference.h"
 #include "terminal/statement_window.h"
 
 namespace nax::retention::screens {
@@ -63,7 +61,6 @@ void installRetentionScreens() {
     hooks.review = [](Date& d, int& h, int& a, Decimal& r, array& list, int& rows) { WRetVen2(d, h, a, r, list, rows); };
   if (!hooks.confirmWindow) hooks.confirmWindow = confirmationWindow;
   setScreenHooks(std::move(hooks));
-  if (!creditReferenceInstalled()) setCreditReference(duedates::PVCuota2);
   if (!terminal::closingPatternLoader()) terminal::setClosingPatternLoader(PcieInfo);
 }
 

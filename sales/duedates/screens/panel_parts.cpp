@@ -10,7 +10,6 @@
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "retention/instalment_reference.h"
-#include "sales/duedates/credit_reference.h"
 #include "sales/viewer/screens/option_grid.h"
 
 namespace nax::duedates::screens {
@@ -107,8 +106,6 @@ void openPaymentDocuments(const std::string& voucherType, std::string& voucherNu
 }
 
 std::string instalmentReferenceText(const InstalmentKey& key, int profile) {
-  // Credit-side documents are referenced by the due dates' own count.
-  if (!retention::creditReferenceInstalled()) retention::setCreditReference(PVCuota2);
   std::string reference;
   retention::PVCuota(key.docuTip, key.docuNro, key.docuAsoTip, key.docuAsoNro, profile, key.vencTipo, key.docuFchVto,
                      reference);

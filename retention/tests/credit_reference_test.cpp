@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
-#include "sales/duedates/credit_reference.h"
+#include "retention/instalment_reference.h"
 #include "terminal/testing/road_rows.h"
 
-namespace nax::duedates {
+namespace nax::retention {
 namespace {
 
 TEST(PEsCred, CreditSideTypes) {
@@ -114,4 +114,4 @@ TEST_P(CreditReference, TypeInNeitherFormIsOnlyItself) {
 NAX_DB_TEST_SUITE(CreditReference);
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::retention

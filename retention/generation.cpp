@@ -6,9 +6,9 @@
 #include "common/small_lookups.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 #include "retention/late_interest.h"
 #include "retention/member_debts.h"
@@ -58,11 +58,11 @@ int gate(DebtRecords& records, const array& pattern, int patternRows, const arra
   const std::string type = list.getText(row, col::InstType);
   const Date due = list.getDate(row, col::DueDate);
   for (int p = 1; p <= patternRows; ++p) {
-    const long long lineCurrency = pattern.getInt(p, pat::Currency);
+    const long long lineCurrency = pattern.getInt(p, terminal::pat::Currency);
     if (lineCurrency != 0 && lineCurrency != currency) continue;
-    if (!matchesClosingPattern(pattern.getText(p, pat::Mask), VencTipo(type))) continue;
-    if (due < pattern.getDate(p, pat::From) || due > pattern.getDate(p, pat::To)) continue;
-    const std::string kind = pattern.getText(p, pat::Kind);
+    if (!matchesClosingPattern(pattern.getText(p, terminal::pat::Mask), VencTipo(type))) continue;
+    if (due < pattern.getDate(p, terminal::pat::From) || due > pattern.getDate(p, terminal::pat::To)) continue;
+    const std::string kind = pattern.getText(p, terminal::pat::Kind);
     if (kind == "N" && VencTipo(type).position3() == '$') {
       if (!previousCollection.empty() && due > previousCollection) continue;
       if (alreadySent(records, list.getText(row, col::DocType), static_cast<int>(list.getInt(row, col::DocNumber)),

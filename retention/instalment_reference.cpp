@@ -6,7 +6,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 #include "retention/member_debts.h"
 

@@ -8,9 +8,9 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/generation.h"
 #include "retention/instalment_list.h"
 #include "retention/instalment_reference.h"
@@ -57,7 +57,7 @@ DatedList loadList(DebtRecords& records, const ProjectedRetention& r, const Date
     common::PXchange(Decimal(1), common::kDollar, common::kNationalCurrency, Clock::today(), "<=", out.rate);
     array pattern;
     int patternRows = 0;
-    PcieInfo(r.closingCode, x, "R", pattern, patternRows);
+    terminal::PcieInfo(r.closingCode, x, "R", pattern, patternRows);
     if (patternRows == 0) {
       // The message box says it; no block is printed for the date.
       messages().exclaim("No se encontraron Pautas de Cierre");

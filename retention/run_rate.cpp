@@ -8,7 +8,7 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/screen_hooks.h"
 
 namespace nax::retention {

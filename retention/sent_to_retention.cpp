@@ -1,7 +1,7 @@
 #include "retention/sent_to_retention.h"
 
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 
 namespace nax::retention {

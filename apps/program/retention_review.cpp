@@ -2,7 +2,7 @@
 
 #include "kernel/array.h"
 #include "platform/db/connection.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/generation.h"
 #include "terminal/member_credit.h"
 
@@ -20,7 +20,7 @@ bool reviewMemberRetention(int account, Date date) {
   if (date.empty()) date = terminal::retentionReportDate(account, Clock::today());
   array pattern = xarray(10, 8);
   int patternRows = 0;
-  retention::PcieInfo(closing, date, "R", pattern, patternRows);
+  terminal::PcieInfo(closing, date, "R", pattern, patternRows);
   array list = xarray(10, 17);
   int rows = 0;
   retention::PRetF1Ind(date, habilitation, account, pattern, patternRows, "R", list, rows);

@@ -8,7 +8,7 @@
 #include <QSysInfo>
 
 #include "platform/core/session.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/screen_hooks.h"
 #include "retention/screens/print_common.h"
 #include "retention/screens/retention_screens.h"
@@ -61,7 +61,7 @@ void installRetentionScreens() {
     hooks.review = [](Date& d, int& h, int& a, Decimal& r, array& list, int& rows) { WRetVen2(d, h, a, r, list, rows); };
   if (!hooks.confirmWindow) hooks.confirmWindow = confirmationWindow;
   setScreenHooks(std::move(hooks));
-  if (!terminal::closingPatternLoader()) terminal::setClosingPatternLoader(PcieInfo);
+  if (!terminal::closingPatternLoader()) terminal::setClosingPatternLoader(terminal::PcieInfo);
 }
 
 }  // namespace nax::retention::screens

@@ -4,7 +4,7 @@
 // writes or shows.
 #include "retention/generation.h"
 
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/screen_hooks.h"
 #include "retention/tests/retention_fixture.h"
 
@@ -45,7 +45,7 @@ class Generation : public RetentionTest {
     commit();
     array pattern;
     int patternRows = 0;
-    PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
+    terminal::PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
     array list;
     int rows = 0;
     GenerationOutcome o;
@@ -278,7 +278,7 @@ TEST_P(Generation, OtherHabilitationCeilingAndMissingAccount) {
   commit();
   array pattern;
   int patternRows = 0;
-  PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
+  terminal::PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
 
   array list = xarray(2, 17);
   xset(list, 1, 1, 4242);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "terminal/statement_window.h"
 #include "terminal/venc_tipo.h"
 #include "terminal/testing/road_fixtures.h"
@@ -138,7 +138,7 @@ TEST_P(StatementWindowDb, DebitWithTheStoredClosingPattern) {
   row("FCCRTA ", 9, d(10, 5, 2024), "1000", "0", 8);
   db().commit();
   Decimal debit;
-  PWinDebe("FCCRTA ", 9, debit, retention::PcieInfo);
+  PWinDebe("FCCRTA ", 9, debit, PcieInfo);
   EXPECT_EQ(debit, n("100"));
 }
 

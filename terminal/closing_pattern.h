@@ -8,7 +8,7 @@
 #include "kernel/array.h"
 #include "platform/money/date.h"
 
-namespace nax::retention {
+namespace nax::terminal {
 
 // Columns of the closing pattern.
 namespace pat {
@@ -40,4 +40,4 @@ Date resolveBound(const Date& retentionDate, const std::string& mode, int number
 // the month's last day.
 Date closingDayOf(const Date& anyDay, int day);
 
-}  // namespace nax::retention
+}  // namespace nax::terminal

@@ -1,19 +1,30 @@
 // The closing pattern resolves each line's bounds against the retention
 // date and the closing days of its month and the month before; a closing
 // day of 0 is the month's last day.
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 
-#include "retention/tests/retention_fixture.h"
+#include "platform/testing/db_fixture.h"
+#include "terminal/testing/road_fixtures.h"
 
 using namespace nax;
-using namespace nax::retention;
-using namespace nax::retention::testing;
+using namespace nax::terminal;
 
 namespace {
 
 Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 
-class ClosingPattern : public RetentionTest {};
+class ClosingPattern : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    Clock::setFixed(DateTime{Date::ymd(2024, 6, 14), 10, 30, 0, 0, -180});
+  }
+  void TearDown() override {
+    Clock::reset();
+    DbTest::TearDown();
+  }
+  void commit() { ASSERT_EQ(db().commit(), db::kOk); }
+};
 
 // The worked table: closing day 25, exceptions 31/05/2024 day 20 and
 // 30/04/2024 day 22, retention date 31/05/2024.

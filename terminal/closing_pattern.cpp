@@ -1,11 +1,11 @@
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 
 #include <cstdlib>
 
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 
-namespace nax::retention {
+namespace nax::terminal {
 namespace {
 
 const Date kFixed = Date::ymd(2000, 1, 1);
@@ -96,4 +96,4 @@ void PcieInfo(int closingCode, const Date& retentionDate, const std::string& mod
   }
 }
 
-}  // namespace nax::retention
+}  // namespace nax::terminal

@@ -6,7 +6,7 @@
 
 #include "platform/core/session.h"
 
-namespace nax::retention {
+namespace nax {
 
 class EscCheck {
  public:
@@ -21,4 +21,4 @@ class EscCheck {
   bool cancelled_ = false;
 };
 
-}  // namespace nax::retention
+}  // namespace nax

@@ -6,16 +6,12 @@
 #include "common/small_lookups.h"
 #include "platform/db/connection.h"
 #include "terminal/closing_dates.h"
+#include "terminal/closing_pattern.h"
 #include "terminal/last_collection.h"
 #include "terminal/venc_tipo.h"
 
 namespace nax::terminal {
 namespace {
-
-ClosingPatternLoader& installed() {
-  static ClosingPatternLoader loader;
-  return loader;
-}
 
 struct Header {
   bool found = false;
@@ -63,22 +59,18 @@ struct PatternLine {
   Date from, to;
 };
 
-std::vector<PatternLine> loadPattern(const ClosingPatternLoader& loader, int closingCode, const Date& retention) {
+std::vector<PatternLine> loadPattern(int closingCode, const Date& retention) {
   std::vector<PatternLine> lines;
-  if (!loader) return lines;
   array pattern(10, 10);
   int count = 0;
-  loader(closingCode, retention, "R", pattern, count);
+  PcieInfo(closingCode, retention, "R", pattern, count);
   for (int i = 1; i <= count; ++i)
-    lines.push_back({static_cast<int>(pattern.getInt(i, 1)), pattern.getText(i, 2), pattern.getText(i, 3),
-                     pattern.getDate(i, 8), pattern.getDate(i, 9)});
+    lines.push_back({static_cast<int>(pattern.getInt(i, pat::Currency)), pattern.getText(i, pat::Kind),
+                     pattern.getText(i, pat::Mask), pattern.getDate(i, pat::From), pattern.getDate(i, pat::To)});
   return lines;
 }
 
 }  // namespace
-
-void setClosingPatternLoader(ClosingPatternLoader loader) { installed() = std::move(loader); }
-const ClosingPatternLoader& closingPatternLoader() { return installed(); }
 
 Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset) {
   const Date monthEnd = issued.monthEnd();
@@ -87,11 +79,6 @@ Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset) 
 }
 
 void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit) {
-  PWinDebe(documentType, documentNumber, debit, closingPatternLoader());
-}
-
-void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit,
-              const ClosingPatternLoader& loader) {
   debit = Decimal(0);
   const Header h = readHeader("PWinDebe:1", documentType, documentNumber);
   if (!h.found) return;
@@ -127,7 +114,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
 
   const int day = exceptionDayOf("PWinDebe:3", h.closingCode, h.issued.monthEnd());
   const std::vector<PatternLine> pattern =
-      loadPattern(loader, h.closingCode, periodRetentionDate(h.issued, day, h.monthOffset));
+      loadPattern(h.closingCode, periodRetentionDate(h.issued, day, h.monthOffset));
   for (const Row& r : rows) {
     if (!r.calendar) continue;
     for (const PatternLine& l : pattern) {
@@ -150,11 +137,6 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
 }
 
 void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit) {
-  PWinCred(documentType, documentNumber, date, credit, closingPatternLoader());
-}
-
-void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit,
-              const ClosingPatternLoader& loader) {
   int vrk = 0;
   common::PesVurak(vrk);
   const Header h = readHeader("PWinCred:1", documentType, documentNumber);
@@ -204,7 +186,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
 
   const int day = exceptionDayOf("PWinCred:3", h.closingCode, issued.monthEnd());
   const std::vector<PatternLine> pattern =
-      loadPattern(loader, h.closingCode, periodRetentionDate(issued, day, h.monthOffset));
+      loadPattern(h.closingCode, periodRetentionDate(issued, day, h.monthOffset));
   for (const Row& r : rows) {
     if (r.due == issued) continue;  // applied on the credit's own day: always inside
     bool taken = false;

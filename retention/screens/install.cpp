@@ -8,11 +8,9 @@
 #include <QSysInfo>
 
 #include "platform/core/session.h"
-#include "terminal/closing_pattern.h"
 #include "retention/screen_hooks.h"
 #include "retention/screens/print_common.h"
 #include "retention/screens/retention_screens.h"
-#include "terminal/statement_window.h"
 
 namespace nax::retention::screens {
 namespace {
@@ -61,7 +59,6 @@ void installRetentionScreens() {
     hooks.review = [](Date& d, int& h, int& a, Decimal& r, array& list, int& rows) { WRetVen2(d, h, a, r, list, rows); };
   if (!hooks.confirmWindow) hooks.confirmWindow = confirmationWindow;
   setScreenHooks(std::move(hooks));
-  if (!terminal::closingPatternLoader()) terminal::setClosingPatternLoader(terminal::PcieInfo);
 }
 
 }  // namespace nax::retention::screens

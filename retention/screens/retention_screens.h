@@ -43,8 +43,7 @@ using DueDatePanel = std::function<void(std::string& docType, int& docNumber)>;
 void setDueDatePanel(DueDatePanel panel);
 
 // Installs the prompt, the review and the confirmation window of these
-// screens into the retention procedures, and PcieInfo as the statement window's closing pattern,
-// where none is installed yet.
+// screens into the retention procedures, where none is installed yet.
 // RRetPrev and WRetVen2 install them themselves; a program that generates
 // or reviews runs calls this at start.
 void installRetentionScreens();

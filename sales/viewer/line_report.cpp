@@ -2,7 +2,7 @@
 
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
-#include "paydocs/neighbour_tables.h"
+#include "platform/db/neighbour_tables.h"
 #include "platform/db/connection.h"
 #include "sales/viewer/ticket_surcharge.h"
 
@@ -32,7 +32,7 @@ void readStock(LineInfo& info) {
       "SELECT Cod_prod, StkMLogCan, StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, "
       "StkmOrden, StkMFech FROM STKMOV WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? "
       "AND StkMLin = ? AND Cod_deposi = ?");
-  if (paydocs::readNeighbour(s, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+  if (db::readNeighbour(s, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
                              info.Cod_deposi) != db::kOk ||
       s.d(0) == kWithdrawn) {
     s.close();
@@ -61,7 +61,7 @@ void readLots(LineInfo& info) {
       "P29417",
       "SELECT LoteCod, StkLCant, StkLBlts, PallNro, LoteProd FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "
       "AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? ORDER BY LoteCod, PallNro");
-  for (int rc = paydocs::readNeighbour(l, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+  for (int rc = db::readNeighbour(l, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
                                        info.Cod_deposi);
        rc == db::kOk; rc = l.next()) {
     if (l.d(4) == kWithdrawn) continue;

@@ -9,7 +9,7 @@
 
 #include "platform/db/connection.h"
 
-namespace nax::paydocs {
+namespace nax::db {
 
 template <class... A>
 int readNeighbour(db::Statement& st, const A&... args) {
@@ -25,4 +25,4 @@ int readNeighbour(db::Statement& st, const A&... args) {
   }
 }
 
-}  // namespace nax::paydocs
+}  // namespace nax::db

@@ -1,8 +1,7 @@
-// Reads of tables that a neighbouring subsystem brings with its own schema
-// (suppliers, stock movements and their lots): until that subsystem is
-// installed the table is missing, and a read of it finds no row instead of
-// interrupting the screen with the engine's message. Every other result
-// takes the data layer's common handling.
+// Reads of tables that a neighbouring subsystem brings with its own schema:
+// until that subsystem is installed the table is missing, and a read of it
+// finds no row instead of interrupting the screen with the engine's
+// message. Every other result takes the data layer's common handling.
 #pragma once
 
 #include <thread>

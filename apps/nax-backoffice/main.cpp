@@ -15,7 +15,7 @@
 
 #include "apps/program/program_links.h"
 #include "apps/program/program_session.h"
-#include "apps/program/retention_review.h"
+#include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   nax::program::installProgramLinks();
 
   if (command == "retencion") {
-    if (!nax::program::reviewMemberRetention(account, date)) {
+    if (!nax::retention::reviewMemberRetention(account, date)) {
       std::cerr << "nax-backoffice: no account " << account << "\n";
       return 1;
     }

@@ -1,12 +1,12 @@
-#include "apps/program/retention_review.h"
+#include "retention/retention_review.h"
 
 #include "kernel/array.h"
 #include "platform/db/connection.h"
-#include "terminal/closing_pattern.h"
 #include "retention/generation.h"
+#include "terminal/closing_pattern.h"
 #include "terminal/member_credit.h"
 
-namespace nax::program {
+namespace nax::retention {
 
 bool reviewMemberRetention(int account, Date date) {
   auto& st = db::Default().stmt(
@@ -27,4 +27,4 @@ bool reviewMemberRetention(int account, Date date) {
   return true;
 }
 
-}  // namespace nax::program
+}  // namespace nax::retention

@@ -5,11 +5,11 @@
 
 #include "platform/money/date.h"
 
-namespace nax::program {
+namespace nax::retention {
 
 // An empty date takes the date the credit screen's printout uses (the month
 // end before the member's previous closing). False when the account does
 // not exist.
 bool reviewMemberRetention(int account, Date date);
 
-}  // namespace nax::program
+}  // namespace nax::retention

@@ -15,6 +15,7 @@
 #include "platform/db/demo.h"
 #include "platform/print/document.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/scoped_links.h"
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/sales_header_screen.h"
 #include "sales/viewer/screens/sales_lines_screen.h"
@@ -28,6 +29,8 @@ namespace {
 
 class PaydocsScreens : public paydocs::testing::PaydocsTest {
  protected:
+  // The links each case sets, empty otherwise.
+  nax::testing::ScopedLinks<PaydocsLinks> links_{paydocsLinks()};
   void SetUp() override {
     PaydocsTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -70,7 +73,6 @@ class PaydocsScreens : public paydocs::testing::PaydocsTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
-    paydocsLinks() = {};
     PaydocsTest::TearDown();
   }
   void paper(const std::string& type, const std::string& number, const Decimal& amount) {
@@ -244,7 +246,7 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     clickButton(w, QStringLiteral("Visualizar"));  // a deposit: nothing opens
     g->setCurrentRow(2);
     clickButton(w, QStringLiteral("Visualizar"));
-    paydocsLinks().WcVerCab = [&](const std::string& t, int n, int supplier) {
+    links_->WcVerCab = [&](const std::string& t, int n, int supplier) {
       purchases.push_back(t + std::to_string(n) + "/" + std::to_string(supplier));
     };
     clickButton(w, QStringLiteral("Visualizar"));

@@ -13,7 +13,7 @@
 #include "retention/late_interest.h"
 #include "retention/member_debts.h"
 #include "retention/run_rate.h"
-#include "retention/screen_hooks.h"
+#include "retention/retention_links.h"
 #include "retention/sent_to_retention.h"
 
 namespace nax::retention {
@@ -172,7 +172,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
     const std::string text = "Generando Retención " + retentionDate.dmy2() + " para Habilitación " +
                              rightAligned(std::to_string(habilitation), 3) + " con Cotización " +
                              rightAligned(rate.str(2), 10) + " ESC para cancelar...";
-    const auto& window = screenHooks().confirmWindow;
+    const auto& window = retentionLinks().confirmWindow;
     bool goOn;
     if (window) {
       goOn = window(text, 10);
@@ -269,7 +269,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
   }
 
   if (operation == "R") {
-    if (const auto& review = screenHooks().review) {
+    if (const auto& review = retentionLinks().review) {
       Date d = retentionDate;
       int h = habilitation, a = account;
       Decimal r = rate;

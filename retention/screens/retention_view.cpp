@@ -18,7 +18,6 @@
 #include "platform/screens/grid.h"
 #include "retention/retention_view_rows.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/duedates/screens/due_date_screens.h"
 
 namespace nax::retention::screens {
 
@@ -27,11 +26,6 @@ using namespace nax::screens;
 namespace {
 
 constexpr const char* kNoRows = "No hay registros que cumplan la condición";
-
-DueDatePanel& dueDatePanel() {
-  static DueDatePanel panel;
-  return panel;
-}
 
 // Whether the status line holds the empty-grid note this panel put there.
 bool& noteShowing() {
@@ -156,10 +150,7 @@ class WRetVen2Form : public Panel {
       type = grid_->text(r, 1);
       number = static_cast<int>(cellDecimal(grid_->cell(r, 2)).toInteger());
     }
-    if (DueDatePanel& panel = dueDatePanel())
-      panel(type, number);
-    else
-      duedates::WVerVenc(type, number);
+    if (const auto& open = retentionScreenLinks().WVerVenc) open(type, number);
     update();
   }
 
@@ -184,10 +175,12 @@ class WRetVen2Form : public Panel {
 
 }  // namespace
 
-void setDueDatePanel(DueDatePanel panel) { dueDatePanel() = std::move(panel); }
+RetentionScreenLinks& retentionScreenLinks() {
+  static RetentionScreenLinks links;
+  return links;
+}
 
 void WRetVen2(Date& retentionDate, int& habilitation, int& account, Decimal& rate, array& list, int& rows) {
-  installRetentionScreens();
   WRetVen2Form form(retentionDate, habilitation, account, rate, list, rows);
   form.run();
 }

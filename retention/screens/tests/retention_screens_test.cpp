@@ -19,9 +19,11 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "retention/instalment_list.h"
-#include "retention/screen_hooks.h"
+#include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
+#include "sales/duedates/screens/due_date_screens.h"
 #include "terminal/screens/terminal_screens.h"
 #include "terminal/testing/road_fixtures.h"
 
@@ -102,6 +104,9 @@ long endColumn(const std::string& line, const std::string& what) {
 
 class RetentionScreens : public nax::testing::DbTest {
  protected:
+  // The links each case sets, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
+  nax::testing::ScopedLinks<RetentionScreenLinks> screenLinks_{retentionScreenLinks()};
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -115,8 +120,6 @@ class RetentionScreens : public nax::testing::DbTest {
   }
   void TearDown() override {
     capture_.reset();
-    setScreenHooks({});
-    setDueDatePanel({});
     print::PrintSettings::setPath("nax-print.conf");
     if (!dir_.empty() && !getenv("NAX_KEEP_PRINTS")) fs::remove_all(dir_);
     DbTest::TearDown();
@@ -324,10 +327,10 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   std::string askedType, firstType, typedType;
   int askedNumber = -1, firstNumber = -1, typedNumber = -1;
   std::vector<std::string> afterRefresh;
-  setDueDatePanel([&](std::string& type, int& number) {
+  screenLinks_->WVerVenc = [&](std::string& type, int& number) {
     askedType = type;
     askedNumber = number;
-  });
+  };
   whenModal([&](QWidget* w) {
     auto* grid = w->findChild<Grid*>(QStringLiteral("grid"));
     ASSERT_NE(grid, nullptr);
@@ -446,6 +449,8 @@ TEST_P(RetentionScreens, EmptyViewOpensTheDueDatesOfNoDocument) {
   Date date = d(31, 5, 2024);
   int habi = habi_, acct = 1001, n = 0;
   Decimal rate(40);
+  // The due dates' panel, linked as the program links it.
+  screenLinks_->WVerVenc = [](std::string& type, int& number) { duedates::WVerVenc(type, number); };
   whenModal([&](QWidget* w) {
     EXPECT_EQ(w->findChild<Grid*>(QStringLiteral("grid"))->rowCount(), 0);
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("totalAmount"))->text().toStdString(), "0.00");
@@ -522,10 +527,10 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
                       "GROUP BY D.Nro_deudor ORDER BY 2 DESC, 1");
   ASSERT_EQ(q.exec(), db::kOk);
   const int account = static_cast<int>(q.i(0));
-  setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
+  links_->askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);
     return false;
-  }});
+  };
   RRetPrev(account, Clock::today().addMonths(-1).monthEnd(), "S", "S", "FIL");
   const std::string text = pdfText(lastPdf());
   EXPECT_NE(text.find("Retenciones a Descontar en el Presupuesto"), std::string::npos) << text;
@@ -539,17 +544,17 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
 TEST_P(RetentionScreens, CreditScreenPrintsTheProjectedRetentionOfADemoMember) {
   loadDemo(12, Clock::today());
   int account = 1001;  // PEREZ, MARIA: debts of every kind, her latest run sent
-  setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
+  links_->askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);
     return false;
-  }});
-  nax::terminal::screens::setRetentionReport(RRetPrev);
+  };
+  nax::testing::ScopedLinks terminalLinks(nax::terminal::screens::terminalScreenLinks());
+  terminalLinks->RRetPrev = RRetPrev;
   whenModal([&](QWidget* w) {
     key(w, Qt::Key_F8);
     key(w, Qt::Key_Escape);
   });
   nax::terminal::screens::WSocCred(account);
-  nax::terminal::screens::setRetentionReport({});
   ASSERT_EQ(capture_->documents().size(), 1u);
   EXPECT_EQ(capture_->documents()[0].output, print::Output::Printer);
   const std::string text = pdfText(lastPdf());

@@ -18,6 +18,7 @@
 #include "platform/screens/picture.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "terminal/account_flow.h"
 #include "terminal/member_credit.h"
 #include "terminal/screens/startup.h"
@@ -94,10 +95,11 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
   // F8 prints the projected retention of the account, straight to the
   // printer, dated at the month end before the previous closing.
   std::vector<std::string> printed;
-  setRetentionReport([&](int account, const Date& base, const std::string& scheduled,
-                         const std::string& negotiable, const std::string& output) {
+  nax::testing::ScopedLinks links(terminalScreenLinks());
+  links->RRetPrev = [&](int account, const Date& base, const std::string& scheduled, const std::string& negotiable,
+                        const std::string& output) {
     printed.push_back(std::to_string(account) + " " + base.dmy() + " " + scheduled + negotiable + " " + output);
-  });
+  };
   whenModal([&](QWidget* query) {
     typeIdentity(query, identity_);
     auto* grid = query->findChild<Grid*>();
@@ -155,7 +157,6 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
     key(query, Qt::Key_F12);
   });
   WTesmira(sigue);
-  setRetentionReport({});
   EXPECT_EQ(printed, std::vector<std::string>{std::to_string(account_) + " " +
                                               retentionReportDate(account_, Clock::today()).dmy() + " NN PRN"});
   EXPECT_TRUE(listed);

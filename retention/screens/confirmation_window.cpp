@@ -1,6 +1,5 @@
-// Puts the retention screens where the procedures reach the person: the
-// amount prompt of the run rate, the review of a list and the generation's
-// confirmation window.
+// The generation's confirmation window and the station's computer name that
+// the printouts show.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -8,7 +7,6 @@
 #include <QSysInfo>
 
 #include "platform/core/session.h"
-#include "retention/screen_hooks.h"
 #include "retention/screens/print_common.h"
 #include "retention/screens/retention_screens.h"
 
@@ -30,8 +28,8 @@ class KeyWatch : public QObject {
   bool escape = false;
 };
 
-// The status line shows the text; Esc within `seconds` stops, any other
-// key goes on at once, and without a key the generation goes on.
+}  // namespace
+
 bool confirmationWindow(const std::string& text, int seconds) {
   messages().status(text);
   KeyWatch watch;
@@ -43,22 +41,9 @@ bool confirmationWindow(const std::string& text, int seconds) {
   return !(watch.pressed && watch.escape);
 }
 
-}  // namespace
-
 std::string stationComputerName() {
   if (auto s = settings().find("station"); s && !s->empty()) return *s;
   return QSysInfo::machineHostName().toStdString();
-}
-
-// Hooks already installed (a test's own, a program's) stay.
-void installRetentionScreens() {
-  ScreenHooks hooks = screenHooks();
-  if (!hooks.askAmount)
-    hooks.askAmount = [](std::string& description, Decimal& amount) { return askAmount(description, amount); };
-  if (!hooks.review)
-    hooks.review = [](Date& d, int& h, int& a, Decimal& r, array& list, int& rows) { WRetVen2(d, h, a, r, list, rows); };
-  if (!hooks.confirmWindow) hooks.confirmWindow = confirmationWindow;
-  setScreenHooks(std::move(hooks));
 }
 
 }  // namespace nax::retention::screens

@@ -1,9 +1,11 @@
-// The three places where the retention procedures need the person at the
-// station beyond messages(): the amount prompt of the run rate, the review
-// of a generated list and the generation's ten-second confirmation window.
-// The screens library installs its panels here; without them (tests, batch
-// runs) the prompt answers nothing, the review shows nothing and the window
-// goes on unless an Esc check says otherwise.
+// What the retention procedures reach above themselves, where they need the
+// person at the station beyond messages(): the amount prompt of the run
+// rate, the review of a generated list and the generation's ten-second
+// confirmation window. Only the program's links
+// (apps/program/program_links.cpp) fill these slots with the retention
+// screens; without them (tests, batch runs) the prompt answers nothing, the
+// review shows nothing and the window goes on unless an Esc check says
+// otherwise.
 #pragma once
 
 #include <functional>
@@ -15,7 +17,7 @@
 
 namespace nax::retention {
 
-struct ScreenHooks {
+struct RetentionLinks {
   // Asks an amount under `description` with `amount` as start and ceiling;
   // answers true when the user confirmed (amount then holds the answer),
   // false when the prompt was left without confirming (amount 0).
@@ -27,8 +29,6 @@ struct ScreenHooks {
   // false when the key was Esc.
   std::function<bool(const std::string& text, int seconds)> confirmWindow;
 };
-
-void setScreenHooks(ScreenHooks hooks);
-const ScreenHooks& screenHooks();
+RetentionLinks& retentionLinks();
 
 }  // namespace nax::retention

@@ -44,7 +44,9 @@ TEST(VencTipo, FormsClassesAndOtherForms) {
       // The conversion goes both ways for a type with a class letter; the
       // blank form is told by its blank position 2 first, so "  $" is
       // itself of the blank form.
-      if (c.classLetter != ' ') EXPECT_EQ(o->otherForm()->str(), t.str());
+      if (c.classLetter != ' ') {
+        EXPECT_EQ(o->otherForm()->str(), t.str());
+      }
     } else {
       EXPECT_FALSE(o.has_value());
     }

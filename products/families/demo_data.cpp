@@ -1,7 +1,7 @@
 // Demo rows of the product families: families, subfamilies and units of
 // measure of the demo world's products.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::product_families {
 

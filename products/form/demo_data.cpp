@@ -1,6 +1,6 @@
 // Demo rows of the product master: the products the demo world sells.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::products {
 

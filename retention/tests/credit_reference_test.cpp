@@ -3,7 +3,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "retention/instalment_reference.h"
-#include "terminal/testing/road_rows.h"
+#include "road/rows.h"
 
 namespace nax::retention {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::sales {
 

@@ -1,7 +1,7 @@
 // Demo rows of the sales document viewer: the salesmen, the doctors who
 // prescribe on pharmacy lines and the extra texts of the documents' lines.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::sales_viewer {
 

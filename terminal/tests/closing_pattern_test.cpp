@@ -4,7 +4,7 @@
 #include "terminal/closing_pattern.h"
 
 #include "platform/testing/db_fixture.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 using namespace nax;
 using namespace nax::terminal;

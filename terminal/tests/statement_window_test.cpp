@@ -6,7 +6,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/statement_window.h"
 #include "terminal/venc_tipo.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {

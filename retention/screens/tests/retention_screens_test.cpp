@@ -25,7 +25,7 @@
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/due_date_screens.h"
 #include "terminal/screens/terminal_screens.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::retention::screens {
 namespace {

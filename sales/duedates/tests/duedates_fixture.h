@@ -11,7 +11,7 @@
 #include "kernel/text.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/duedates/due_dates.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::duedates::testing {
 

@@ -24,7 +24,7 @@
 #include "terminal/screens/startup.h"
 #include "terminal/screens/terminal_form.h"
 #include "terminal/screens/terminal_screens.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal::screens {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "terminal/testing/road_rows.h"
-#include "terminal/testing/road_world.h"
+#include "road/rows.h"
+#include "road/world.h"
 
 namespace nax::road {
 

@@ -1,4 +1,4 @@
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 #include <cstdio>
 #include <map>

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/db/demo.h"
-#include "terminal/testing/road_rows.h"
+#include "road/rows.h"
 
 namespace nax::road {
 

@@ -1,9 +1,9 @@
-#include "terminal/testing/road_catalog.h"
+#include "road/catalog.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::road {
 namespace catalog {

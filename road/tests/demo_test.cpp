@@ -9,8 +9,8 @@
 
 #include "platform/db/demo.h"
 #include "platform/testing/db_fixture.h"
-#include "terminal/testing/road_fixtures.h"
-#include "terminal/testing/road_world.h"
+#include "road/fixtures.h"
+#include "road/world.h"
 
 using namespace nax;
 using namespace nax::road;

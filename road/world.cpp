@@ -1,4 +1,4 @@
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "terminal/testing/road_catalog.h"
+#include "road/catalog.h"
 
 namespace nax::road {
 

@@ -1,4 +1,4 @@
-#include "terminal/testing/road_rows.h"
+#include "road/rows.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/testing/road_rows.h"
+#include "road/rows.h"
 
 namespace nax::road::catalog {
 

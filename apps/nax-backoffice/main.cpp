@@ -20,7 +20,7 @@
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace {

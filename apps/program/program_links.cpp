@@ -8,7 +8,7 @@
 #include "platform/screens/grid.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "terminal/screens/terminal_screens.h"
 

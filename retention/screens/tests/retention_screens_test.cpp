@@ -23,7 +23,7 @@
 #include "retention/instalment_list.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "terminal/screens/terminal_screens.h"
 #include "road/fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "sales/duedates/instalment_rewrite.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::duedates {

@@ -8,7 +8,7 @@
 
 #include "platform/screens/application.h"
 #include "sales/duedates/document_summary.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::duedates {

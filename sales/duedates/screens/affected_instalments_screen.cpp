@@ -7,7 +7,7 @@
 
 #include "common/station_context.h"
 #include "platform/core/session.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::duedates {

@@ -2,7 +2,7 @@
 // on the offscreen platform over a real database: the grid reloads with
 // the split or merged rows, a user without the right is refused, and the
 // affected panel of a credit note lists what it paid.
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
   std::string type = nax::common::fixedWidth(a[1], 7);
   if (command == "vencimientos") {
     if (a.size() == 4)
-      nax::duedates::WVerVAfc(type, number);
+      nax::sales::duedates::WVerVAfc(type, number);
     else
-      nax::duedates::WVerVenc(type, number);
+      nax::sales::duedates::WVerVenc(type, number);
   } else if (command == "papeles") {
     std::string text = nax::paydocs::voucherNumber14(number), probe = text;
     int shown = 0;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
                 << account << "\n";
     nax::paydocs::PverDoc2015(type, text, account);
   } else {
-    nax::sales_viewer::WvVerCab(type, number);
+    nax::sales::viewer::WvVerCab(type, number);
   }
   return 0;
 }

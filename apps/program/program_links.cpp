@@ -32,21 +32,21 @@ void installProgramLinks() {
 
   // The retention view opens the due dates of a row's document.
   retention::screens::retentionScreenLinks().WVerVenc = [](std::string& type, int& number) {
-    duedates::WVerVenc(type, number);
+    sales::duedates::WVerVenc(type, number);
   };
 
   // The member's credit screen prints the projected retention.
   terminal::screens::terminalScreenLinks().RRetPrev = retention::screens::RRetPrev;
 
   // The sales header opens the due dates of its document.
-  auto& viewer = sales_viewer::viewerLinks();
+  auto& viewer = sales::viewer::viewerLinks();
   viewer.WVerVenc = [](const std::string& type, int number) {
     std::string t = type;
-    duedates::WVerVenc(t, number);
+    sales::duedates::WVerVenc(t, number);
   };
   viewer.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
-    duedates::WVerVAfc(t, number);
+    sales::duedates::WVerVAfc(t, number);
   };
 }
 

@@ -13,8 +13,8 @@ namespace nax::paydocs {
 namespace {
 
 using screens::Picture;
-using sales_viewer::caption;
-using sales_viewer::displayField;
+using sales::viewer::caption;
+using sales::viewer::displayField;
 using screens::cellOr;
 
 }  // namespace
@@ -98,7 +98,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   caption_->setObjectName(QStringLiteral("Texto"));
   lay->addWidget(caption_);
 
-  sales_viewer::setButtonTips(*this);
+  sales::viewer::setButtonTips(*this);
   addButton("Visualizar", "Visualizar Comprobante", [this] { visualizar(); });
   addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualizar(); });
 }
@@ -111,7 +111,7 @@ screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Pic
 }
 
 void WVerDocuForm::onStart() {
-  sales_viewer::showCompanyName(*this);
+  sales::viewer::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -144,7 +144,7 @@ void WVerDocuForm::load() {
   });
   grid_->endLoad();
   showCaption(grid_->currentRow());
-  sales_viewer::showListStatus(grid_->rowCount() == 0);
+  sales::viewer::showListStatus(grid_->rowCount() == 0);
 }
 
 void WVerDocuForm::showCaption(int row) {
@@ -164,7 +164,7 @@ void WVerDocuForm::visualizar() {
     case VoucherScreen::SalesHeader: {
       std::string t = type;
       int n = static_cast<int>(value);
-      sales_viewer::WvVerCab(t, n);
+      sales::viewer::WvVerCab(t, n);
       break;
     }
     case VoucherScreen::PurchaseHeader:
@@ -172,7 +172,7 @@ void WVerDocuForm::visualizar() {
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
                                 static_cast<int>(cellOr<long long>(grid_->cell(row, kVoucherAccount), 0)));
       else
-        sales_viewer::notAvailable();
+        sales::viewer::notAvailable();
       break;
     case VoucherScreen::None:
       break;

@@ -17,8 +17,8 @@ namespace nax::paydocs {
 namespace {
 
 using screens::Picture;
-using sales_viewer::caption;
-using sales_viewer::displayField;
+using sales::viewer::caption;
+using sales::viewer::displayField;
 using screens::cellOr;
 
 }  // namespace
@@ -103,7 +103,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
   connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
 
-  grid_ = new sales_viewer::OptionGrid(this);
+  grid_ = new sales::viewer::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("Op.", Picture::text(1, true), 3);
   grid_->addColumn("Tipo", Picture::text(7, true), 7);
@@ -124,7 +124,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   setTabOrder(type_, grid_);
 
   button(Button::Confirm)->setVisible(true);
-  sales_viewer::setButtonTips(*this);
+  sales::viewer::setButtonTips(*this);
   addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
   addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
@@ -164,7 +164,7 @@ void WVerDoc2Form::load() {
                           static_cast<long long>(m.movement)});
   });
   grid_->endLoad();
-  sales_viewer::showListStatus(grid_->rowCount() == 0);
+  sales::viewer::showListStatus(grid_->rowCount() == 0);
 }
 
 PaperKey WVerDoc2Form::paperOf(int row) const {
@@ -184,7 +184,7 @@ void WVerDoc2Form::enterAction() {
       PaperKey k = paperOf(r);
       WVerDocu(k.type, k.number, k.issuer);
     } else if (!op.empty()) {
-      messages().exclaim(sales_viewer::kUnknownOptionText);
+      messages().exclaim(sales::viewer::kUnknownOptionText);
     }
   });
   grid_->setCurrentRow(remembered);

@@ -17,7 +17,7 @@ class WVerDoc2Form : public screens::Panel {
 
   WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount);
 
-  sales_viewer::OptionGrid* grid() const { return grid_; }
+  sales::viewer::OptionGrid* grid() const { return grid_; }
   screens::DateField* dateFilter() const { return date_; }
   screens::TextField* typeFilter() const { return type_; }
 
@@ -44,7 +44,7 @@ class WVerDoc2Form : public screens::Panel {
   std::string& voucherNumber_;
   int& voucherAccount_;
   VoucherFilter filter_;
-  sales_viewer::OptionGrid* grid_ = nullptr;
+  sales::viewer::OptionGrid* grid_ = nullptr;
   screens::DateField* date_ = nullptr;
   screens::TextField* type_ = nullptr;
 };

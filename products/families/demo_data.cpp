@@ -3,7 +3,7 @@
 #include "platform/db/demo.h"
 #include "road/world.h"
 
-namespace nax::product_families {
+namespace nax::products::families {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -12,4 +12,4 @@ void demo(demo::Context& ctx) {
   demo::insertRows(ctx, m.measures, m.families, m.subfamilies);
 }
 
-}  // namespace nax::product_families
+}  // namespace nax::products::families

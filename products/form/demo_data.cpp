@@ -2,11 +2,11 @@
 #include "platform/db/demo.h"
 #include "road/world.h"
 
-namespace nax::products {
+namespace nax::products::form {
 
 void demo(demo::Context& ctx) {
   ctx.say("productos");
   demo::insertRows(ctx, road::demoMasters(ctx.today).products);
 }
 
-}  // namespace nax::products
+}  // namespace nax::products::form

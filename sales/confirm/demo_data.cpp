@@ -7,7 +7,7 @@
 #include "platform/db/demo.h"
 #include "road/world.h"
 
-namespace nax::sales {
+namespace nax::sales::confirm {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -27,4 +27,4 @@ void demo(demo::Context& ctx) {
   for (const auto& [number, r] : remitted) insert(ctx.db, collectionReceipt(r.run, r.habilitation, r.amount));
 }
 
-}  // namespace nax::sales
+}  // namespace nax::sales::confirm

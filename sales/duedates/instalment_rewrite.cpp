@@ -5,7 +5,7 @@
 #include "retention/sent_to_retention.h"
 #include "terminal/venc_tipo.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
 constexpr const char* kNotModified = "El Vencimiento No Será Modificado";
@@ -193,4 +193,4 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
   }
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -3,7 +3,7 @@
 #include "platform/db/demo.h"
 #include "road/world.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -14,4 +14,4 @@ void demo(demo::Context& ctx) {
   forEachMember(ctx, {}, "textos de líneas", [&](const MemberWorld& w) { return demo::insertRows(ctx, w.lineTexts); });
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

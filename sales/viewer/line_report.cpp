@@ -6,7 +6,7 @@
 #include "platform/db/connection.h"
 #include "sales/viewer/ticket_surcharge.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
@@ -193,4 +193,4 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
   return info;
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

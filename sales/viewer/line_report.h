@@ -14,7 +14,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 // Weighted-average and last-purchase unit costs in national, origin and
 // converted (US dollar) currency.
@@ -119,4 +119,4 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line);
 LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
                        const Decimal& product);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

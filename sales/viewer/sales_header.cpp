@@ -6,7 +6,7 @@
 #include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
@@ -139,4 +139,4 @@ HeaderView loadSalesHeader(const std::string& type, int number) {
   return v;
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

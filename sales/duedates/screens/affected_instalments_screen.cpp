@@ -10,7 +10,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace screens {
 namespace {
 
@@ -123,4 +123,4 @@ class WVerVAfcForm : public DueDateFrame {
 
 void WVerVAfc(std::string& docuTip, int& docuNro) { nax::screens::runForm<screens::WVerVAfcForm>(docuTip, docuNro); }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

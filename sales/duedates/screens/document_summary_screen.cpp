@@ -11,7 +11,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace screens {
 namespace {
 
@@ -123,4 +123,4 @@ void wvresumen(std::string& docuTip, int& docuNro) {
   nax::screens::runForm<screens::WvResumenForm>(docuTip, docuNro);
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -13,7 +13,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace screens {
 namespace {
 
@@ -179,4 +179,4 @@ void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string&
       InstalmentKey{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, vencTipo});
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

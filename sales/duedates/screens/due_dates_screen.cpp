@@ -12,7 +12,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace screens {
 namespace {
 
@@ -173,4 +173,4 @@ class WVerVencForm : public DueDateFrame {
 
 void WVerVenc(std::string& docuTip, int& docuNro) { nax::screens::runForm<screens::WVerVencForm>(docuTip, docuNro); }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

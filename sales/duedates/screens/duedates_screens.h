@@ -8,7 +8,7 @@
 
 #include "platform/money/date.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 
 // "Ver Vencimientos": every instalment row of the document.
 void WVerVenc(std::string& docuTip, int& docuNro);
@@ -25,4 +25,4 @@ void wvresumen(std::string& docuTip, int& docuNro);
 void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string& docuAsoTip, int& docuAsoNro,
               std::string& vencTipo);
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -12,12 +12,12 @@
 #include "retention/instalment_reference.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::duedates::screens {
+namespace nax::sales::duedates::screens {
 
 void setUpPanel(Form& form) {
   form.button(Form::Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));
-  sales_viewer::setButtonTips(form);
-  sales_viewer::showCompanyName(form);
+  sales::viewer::setButtonTips(form);
+  sales::viewer::showCompanyName(form);
 }
 
 ValueField* valueField(QWidget* parent, const Picture& picture, int chars) {
@@ -116,4 +116,4 @@ std::string instalmentReferenceText(const InstalmentKey& key, int profile) {
   return reference + buf;
 }
 
-}  // namespace nax::duedates::screens
+}  // namespace nax::sales::duedates::screens

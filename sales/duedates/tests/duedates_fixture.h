@@ -13,7 +13,7 @@
 #include "sales/duedates/due_dates.h"
 #include "road/fixtures.h"
 
-namespace nax::duedates::testing {
+namespace nax::sales::duedates::testing {
 
 struct StoredRow {
   Date due;
@@ -84,4 +84,4 @@ class DueDatesTest : public nax::testing::DbTest {
   static std::string trimmed(const std::string& s) { return std::string(rtrimBlanks(s)); }
 };
 
-}  // namespace nax::duedates::testing
+}  // namespace nax::sales::duedates::testing

@@ -14,10 +14,10 @@
 #include "platform/screens/testing/gui_test.h"
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
-using namespace nax::duedates::testing;
+using namespace nax::sales::duedates::testing;
 using namespace nax::screens;
 using namespace nax::screens::testing;
 
@@ -331,4 +331,4 @@ TEST_P(DueDateScreens, AffectedPanelOfACreditNote) {
 NAX_DB_TEST_SUITE(DueDateScreens);
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -9,7 +9,7 @@
 #include "platform/screens/application.h"
 #include "platform/screens/qt_messages.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 using screens::qs;
 using screens::us;
@@ -103,4 +103,4 @@ std::string fieldText(QWidget* form, const char* name) {
   return "";
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -15,7 +15,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 inline constexpr const char* kEmptyListText = "No hay registros que cumplan la condición";
 inline constexpr const char* kUnknownOptionText = "Opción Desconocida";
@@ -73,4 +73,4 @@ void showCompanyName(screens::Form& form);
 // object name.
 std::string fieldText(QWidget* form, const char* name);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -12,7 +12,7 @@
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 using screens::Picture;
@@ -362,4 +362,4 @@ void WvVerCabForm::adenda() {
   viewerLinks().WVerAdenda(type_, number_);
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

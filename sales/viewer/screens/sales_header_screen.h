@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 class WvVerCabForm : public screens::Panel {
  public:
@@ -47,4 +47,4 @@ class WvVerCabForm : public screens::Panel {
   QWidget* dgiLine_ = nullptr;
 };
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -8,7 +8,7 @@
 #include "platform/core/session.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 using screens::Picture;
@@ -200,4 +200,4 @@ void WvVerLinForm::moreInformation() {
   PvMasInf(t, n, lin);
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

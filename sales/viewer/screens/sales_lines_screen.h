@@ -11,7 +11,7 @@
 #include "sales/viewer/sales_lines.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 class WvVerLinForm : public screens::Panel {
  public:
@@ -47,4 +47,4 @@ class WvVerLinForm : public screens::Panel {
   std::map<std::string, screens::ValueField*> fields_;
 };
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -8,11 +8,11 @@
 #include "sales/viewer/tests/viewer_fixture.h"
 
 using namespace nax;
-using namespace nax::sales_viewer;
+using namespace nax::sales::viewer;
 
 namespace {
 
-class LineReportData : public sales_viewer::testing::ViewerTest {};
+class LineReportData : public sales::viewer::testing::ViewerTest {};
 
 // A pharmacy line of another product in stock, with every block filled.
 TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {

@@ -20,7 +20,7 @@
 #include "sales/viewer/tests/viewer_fixture.h"
 
 using namespace nax;
-using namespace nax::sales_viewer;
+using namespace nax::sales::viewer;
 using namespace nax::screens::testing;
 
 namespace {
@@ -66,7 +66,7 @@ std::string lineWith(const std::vector<std::string>& lines, const std::string& w
   return "";
 }
 
-class ViewerScreens : public sales_viewer::testing::ViewerTest {
+class ViewerScreens : public sales::viewer::testing::ViewerTest {
  protected:
   // The links each case sets, empty otherwise.
   nax::testing::ScopedLinks<ViewerLinks> links_{viewerLinks()};

@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
     if (!nax::paydocs::findVoucherKey(type, probe, account, shown))
       std::cerr << "nax-backoffice: no payment paper moved for " << a[1] << " " << number << " of account "
                 << account << "\n";
-    nax::paydocs::PverDoc2015(type, text, account);
+    nax::paydocs::screens::PverDoc2015(type, text, account);
   } else {
-    nax::sales::viewer::WvVerCab(type, number);
+    nax::sales::viewer::screens::WvVerCab(type, number);
   }
   return 0;
 }

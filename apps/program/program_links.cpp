@@ -39,7 +39,7 @@ void installProgramLinks() {
   terminal::screens::terminalScreenLinks().RRetPrev = retention::screens::RRetPrev;
 
   // The sales header opens the due dates of its document.
-  auto& viewer = sales::viewer::viewerLinks();
+  auto& viewer = sales::viewer::screens::viewerLinks();
   viewer.WVerVenc = [](const std::string& type, int number) {
     std::string t = type;
     sales::duedates::WVerVenc(t, number);

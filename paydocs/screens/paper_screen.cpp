@@ -9,13 +9,13 @@
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 namespace {
 
-using screens::Picture;
-using sales::viewer::caption;
-using sales::viewer::displayField;
-using screens::cellOr;
+using nax::screens::Picture;
+using sales::viewer::screens::caption;
+using sales::viewer::screens::displayField;
+using nax::screens::cellOr;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ PaydocsLinks& paydocsLinks() {
 }
 
 void WVerDocu(std::string& paperType, std::string& paperNumber, int& issuer) {
-  screens::runForm<WVerDocuForm>(paperType, paperNumber, issuer);
+  nax::screens::runForm<WVerDocuForm>(paperType, paperNumber, issuer);
 }
 
 WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int& issuer)
@@ -75,7 +75,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   add(l4, "OpFiEfectF", Picture::date(), 10);
   l4->addStretch(1);
 
-  grid_ = new screens::Grid(this);
+  grid_ = new nax::screens::Grid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("#", Picture::integer(false), 3);
   grid_->addColumn("Fecha", Picture::date(), 10);
@@ -94,16 +94,16 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   setMainGrid(grid_);
   grid_->onCurrentRowChanged([this](int row) { showCaption(row); });
 
-  caption_ = new screens::ValueField(Picture::text(50), this);
+  caption_ = new nax::screens::ValueField(Picture::text(50), this);
   caption_->setObjectName(QStringLiteral("Texto"));
   lay->addWidget(caption_);
 
-  sales::viewer::setButtonTips(*this);
+  sales::viewer::screens::setButtonTips(*this);
   addButton("Visualizar", "Visualizar Comprobante", [this] { visualizar(); });
   addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualizar(); });
 }
 
-screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
+nax::screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
   auto* f = displayField(name, picture, chars, this);
   row->addWidget(f);
   fields_[name] = f;
@@ -111,7 +111,7 @@ screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Pic
 }
 
 void WVerDocuForm::onStart() {
-  sales::viewer::showCompanyName(*this);
+  sales::viewer::screens::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -121,7 +121,7 @@ void WVerDocuForm::load() {
   // that no longer exists shows empty fields, not those of the last load.
   header_ = loadPaperHeader({paperType_, paperNumber_, issuer_});
   const PaperHeader& h = header_;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, nax::screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
   set("OpFiTipo", paperType_);
   set("OpFiDesc", h.typeDescription);
   set("OpFiNro", paperNumber_);
@@ -144,11 +144,11 @@ void WVerDocuForm::load() {
   });
   grid_->endLoad();
   showCaption(grid_->currentRow());
-  sales::viewer::showListStatus(grid_->rowCount() == 0);
+  sales::viewer::screens::showListStatus(grid_->rowCount() == 0);
 }
 
 void WVerDocuForm::showCaption(int row) {
-  caption_->setValue(row >= 0 ? grid_->cell(row, kCaption) : screens::Cell(std::string()));
+  caption_->setValue(row >= 0 ? grid_->cell(row, kCaption) : nax::screens::Cell(std::string()));
 }
 
 void WVerDocuForm::visualizar() {
@@ -164,7 +164,7 @@ void WVerDocuForm::visualizar() {
     case VoucherScreen::SalesHeader: {
       std::string t = type;
       int n = static_cast<int>(value);
-      sales::viewer::WvVerCab(t, n);
+      sales::viewer::screens::WvVerCab(t, n);
       break;
     }
     case VoucherScreen::PurchaseHeader:
@@ -172,11 +172,11 @@ void WVerDocuForm::visualizar() {
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
                                 static_cast<int>(cellOr<long long>(grid_->cell(row, kVoucherAccount), 0)));
       else
-        sales::viewer::notAvailable();
+        sales::viewer::screens::notAvailable();
       break;
     case VoucherScreen::None:
       break;
   }
 }
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

@@ -10,16 +10,16 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 
-class WVerDocuForm : public screens::Panel {
+class WVerDocuForm : public nax::screens::Panel {
  public:
   enum Column { kMovement, kDate, kStatus, kStatusText, kVoucherType, kVoucherNumber, kVoucherAccount, kAmount,
                 kLedgerAccount, kSystem, kCaption };
 
   WVerDocuForm(std::string& paperType, std::string& paperNumber, int& issuer);
 
-  screens::Grid* grid() const { return grid_; }
+  nax::screens::Grid* grid() const { return grid_; }
   const PaperHeader& header() const { return header_; }
   // Reads the paper and its movements again; the first row becomes current.
   void load();
@@ -31,16 +31,16 @@ class WVerDocuForm : public screens::Panel {
   void refresh() override { load(); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
+  nax::screens::ValueField* add(QLayout* row, const char* name, const nax::screens::Picture& picture, int chars);
   void showCaption(int row);
 
   std::string& paperType_;
   std::string& paperNumber_;
   int& issuer_;
   PaperHeader header_;
-  screens::Grid* grid_ = nullptr;
-  screens::ValueField* caption_ = nullptr;
-  std::map<std::string, screens::ValueField*> fields_;
+  nax::screens::Grid* grid_ = nullptr;
+  nax::screens::ValueField* caption_ = nullptr;
+  std::map<std::string, nax::screens::ValueField*> fields_;
 };
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

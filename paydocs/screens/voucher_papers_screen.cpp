@@ -13,13 +13,13 @@
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 namespace {
 
-using screens::Picture;
-using sales::viewer::caption;
-using sales::viewer::displayField;
-using screens::cellOr;
+using nax::screens::Picture;
+using sales::viewer::screens::caption;
+using sales::viewer::screens::displayField;
+using nax::screens::cellOr;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void PverDoc2015(const std::string& type, std::string& number, int account) {
 }
 
 void WVerDoc2(std::string& voucherType, std::string& voucherNumber, int& voucherAccount) {
-  screens::runForm<WVerDoc2Form>(voucherType, voucherNumber, voucherAccount);
+  nax::screens::runForm<WVerDoc2Form>(voucherType, voucherNumber, voucherAccount);
 }
 
 WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount)
@@ -92,18 +92,18 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   auto* filters = new QHBoxLayout;
   lay->addLayout(filters);
   filters->addWidget(caption("Fecha de Librado >=", this));
-  date_ = new screens::DateField(this);
+  date_ = new nax::screens::DateField(this);
   date_->setObjectName(QStringLiteral("FLibr"));
   filters->addWidget(date_);
   filters->addWidget(caption("Tipo ::", this));
-  type_ = new screens::TextField(7, true, this);
+  type_ = new nax::screens::TextField(7, true, this);
   type_->setObjectName(QStringLiteral("Tipo"));
   filters->addWidget(type_);
   filters->addStretch(1);
   connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
   connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
 
-  grid_ = new sales::viewer::OptionGrid(this);
+  grid_ = new sales::viewer::screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("Op.", Picture::text(1, true), 3);
   grid_->addColumn("Tipo", Picture::text(7, true), 7);
@@ -124,7 +124,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   setTabOrder(type_, grid_);
 
   button(Button::Confirm)->setVisible(true);
-  sales::viewer::setButtonTips(*this);
+  sales::viewer::screens::setButtonTips(*this);
   addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
   addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
@@ -164,7 +164,7 @@ void WVerDoc2Form::load() {
                           static_cast<long long>(m.movement)});
   });
   grid_->endLoad();
-  sales::viewer::showListStatus(grid_->rowCount() == 0);
+  sales::viewer::screens::showListStatus(grid_->rowCount() == 0);
 }
 
 PaperKey WVerDoc2Form::paperOf(int row) const {
@@ -184,7 +184,7 @@ void WVerDoc2Form::enterAction() {
       PaperKey k = paperOf(r);
       WVerDocu(k.type, k.number, k.issuer);
     } else if (!op.empty()) {
-      messages().exclaim(sales::viewer::kUnknownOptionText);
+      messages().exclaim(sales::viewer::screens::kUnknownOptionText);
     }
   });
   grid_->setCurrentRow(remembered);
@@ -215,4 +215,4 @@ void WVerDoc2Form::eliminar() {
   load();
 }
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

@@ -22,8 +22,9 @@
 
 using namespace nax;
 using namespace nax::paydocs;
+using namespace nax::paydocs::screens;
 using namespace nax::screens::testing;
-using sales::viewer::fieldText;
+using sales::viewer::screens::fieldText;
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     typeText(w, QStringLiteral("10/03/2024"));
     key(w, Qt::Key_Tab);
     EXPECT_EQ(g->rowCount(), 0);
-    EXPECT_EQ(messages().lastStatus(), sales::viewer::kEmptyListText);
+    EXPECT_EQ(messages().lastStatus(), sales::viewer::screens::kEmptyListText);
     // Cleared again by the user: every movement again.
     for (QWidget* f : {static_cast<QWidget*>(form->dateFilter()), static_cast<QWidget*>(form->typeFilter())}) {
       f->setFocus();
@@ -254,7 +255,7 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     key(w, Qt::Key_Escape);
   });
   WVerDocu(type, number, issuer);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>{sales::viewer::kNotAvailableText});
+  EXPECT_EQ(exclaimed(), std::vector<std::string>{sales::viewer::screens::kNotAvailableText});
   EXPECT_EQ(purchases, std::vector<std::string>{"FCRE   123/57"});
 }
 
@@ -266,7 +267,7 @@ TEST_P(PaydocsScreens, APaperWithoutMovementsStillShowsItsHeader) {
   whenModal([&](QWidget* w) {
     EXPECT_EQ(dynamic_cast<WVerDocuForm*>(w)->grid()->rowCount(), 0);
     EXPECT_EQ(fieldText(w, "OpFiImport"), "300.00");
-    EXPECT_EQ(messages().lastStatus(), sales::viewer::kEmptyListText);
+    EXPECT_EQ(messages().lastStatus(), sales::viewer::screens::kEmptyListText);
     key(w, Qt::Key_Escape);
   });
   WVerDocu(type, number, issuer);
@@ -326,9 +327,9 @@ TEST_P(DemoRoad, FromAnInstalmentsPapersToTheLineReport) {
         EXPECT_EQ(fieldText(header, "Nom_deudor"), "PEREZ, MARIA");
         EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. <Motivos>Faltan Datos del Cliente</Motivos>");
         whenModal([&](QWidget* lines) {
-          auto* grid = dynamic_cast<sales::viewer::WvVerLinForm*>(lines)->grid();
+          auto* grid = dynamic_cast<sales::viewer::screens::WvVerLinForm*>(lines)->grid();
           ASSERT_GT(grid->rowCount(), 0);
-          seen.push_back(grid->text(0, sales::viewer::WvVerLinForm::kDescription));
+          seen.push_back(grid->text(0, sales::viewer::screens::WvVerLinForm::kDescription));
           grid->setFocus();
           grid->setCurrentRow(0);
           typeText(lines, QStringLiteral("1"));

@@ -2,7 +2,7 @@
 // (the others stay empty, as in a program that lacks the subsystem), and
 // the links the program had come back when the scope ends.
 //
-//   nax::testing::ScopedLinks links(sales::viewer::viewerLinks());
+//   nax::testing::ScopedLinks links(sales::viewer::screens::viewerLinks());
 //   links->WVerVenc = [&](const std::string& type, int number) { ... };
 #pragma once
 

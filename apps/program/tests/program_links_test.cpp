@@ -82,7 +82,7 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
     ASSERT_TRUE(clickButton(header, QStringLiteral("Ver Vencimientos")));
     key(header, Qt::Key_Escape);
   });
-  sales::viewer::WvVerCab(type, number);
+  sales::viewer::screens::WvVerCab(type, number);
   EXPECT_EQ(opened, "Ver Vencimientos");
   EXPECT_TRUE(messages().texts("exclaim").empty());
 }

@@ -16,8 +16,8 @@ namespace nax::sales::duedates::screens {
 
 void setUpPanel(Form& form) {
   form.button(Form::Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));
-  sales::viewer::setButtonTips(form);
-  sales::viewer::showCompanyName(form);
+  sales::viewer::screens::setButtonTips(form);
+  sales::viewer::screens::showCompanyName(form);
 }
 
 ValueField* valueField(QWidget* parent, const Picture& picture, int chars) {
@@ -102,7 +102,7 @@ void DueDateFrame::showCurrent() {
 }
 
 void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account) {
-  paydocs::PverDoc2015(voucherType, voucherNumber, account);
+  paydocs::screens::PverDoc2015(voucherType, voucherNumber, account);
 }
 
 std::string instalmentReferenceText(const InstalmentKey& key, int profile) {

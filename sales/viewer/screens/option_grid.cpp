@@ -9,10 +9,10 @@
 #include "platform/screens/application.h"
 #include "platform/screens/qt_messages.h"
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 
-using screens::qs;
-using screens::us;
+using nax::screens::qs;
+using nax::screens::us;
 
 OptionGrid::OptionGrid(QWidget* parent) : Grid(parent) {
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
@@ -21,7 +21,7 @@ OptionGrid::OptionGrid(QWidget* parent) : Grid(parent) {
 }
 
 std::string OptionGrid::option(int row) const {
-  return screens::cellOr<std::string>(cell(row, 0), "");
+  return nax::screens::cellOr<std::string>(cell(row, 0), "");
 }
 
 void OptionGrid::setOption(int row, const std::string& letter) { setCell(row, 0, letter); }
@@ -60,7 +60,7 @@ void showListStatus(bool empty) {
     return;
   }
   std::string current;
-  if (auto* q = dynamic_cast<screens::QtMessages*>(&m))
+  if (auto* q = dynamic_cast<nax::screens::QtMessages*>(&m))
     current = q->currentStatus();
   else if (auto* h = dynamic_cast<HeadlessMessages*>(&m))
     current = h->lastStatus();
@@ -69,14 +69,14 @@ void showListStatus(bool empty) {
 
 void notAvailable() { messages().exclaim(kNotAvailableText); }
 
-void setButtonTips(screens::Form& form) {
-  using Button = screens::Form::Button;
+void setButtonTips(nax::screens::Form& form) {
+  using Button = nax::screens::Form::Button;
   form.button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
   form.button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
   form.button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
 }
 
-void showCompanyName(screens::Form& form) {
+void showCompanyName(nax::screens::Form& form) {
   std::string company(40, ' ');
   common::PGetNemp(company);
   form.setCompanyName(std::string(rtrimBlanks(company)));
@@ -88,8 +88,8 @@ QLabel* caption(const std::string& text, QWidget* parent) {
   return l;
 }
 
-screens::ValueField* displayField(const char* name, const screens::Picture& picture, int chars, QWidget* parent) {
-  auto* f = new screens::ValueField(picture, parent);
+nax::screens::ValueField* displayField(const char* name, const nax::screens::Picture& picture, int chars, QWidget* parent) {
+  auto* f = new nax::screens::ValueField(picture, parent);
   f->setObjectName(QString::fromLatin1(name));
   const int w = f->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 10;
   f->setMinimumWidth(w);
@@ -103,4 +103,4 @@ std::string fieldText(QWidget* form, const char* name) {
   return "";
 }
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

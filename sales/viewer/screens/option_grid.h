@@ -15,7 +15,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 
 inline constexpr const char* kEmptyListText = "No hay registros que cumplan la condición";
 inline constexpr const char* kUnknownOptionText = "Opción Desconocida";
@@ -26,7 +26,7 @@ inline constexpr const char* kNotAvailableText = "Función no disponible en esta
 // and Backspace clear it); the letters stay with their rows until the next
 // load. Enter and a double click reach their handlers with the column the
 // cursor stands in.
-class OptionGrid : public screens::Grid {
+class OptionGrid : public nax::screens::Grid {
  public:
   explicit OptionGrid(QWidget* parent = nullptr);
 
@@ -58,19 +58,19 @@ void notAvailable();
 // A caption in plain text (never read as markup).
 QLabel* caption(const std::string& text, QWidget* parent = nullptr);
 // A display field `chars` characters wide, named for the value it shows.
-screens::ValueField* displayField(const char* name, const screens::Picture& picture, int chars,
+nax::screens::ValueField* displayField(const char* name, const nax::screens::Picture& picture, int chars,
                                   QWidget* parent = nullptr);
 
 // The tooltips of the views' shared buttons: "Vuelve al Dialogo Anterior"
 // on Close, "Refrescar Pantalla" on Refresh, "Ayuda sobre este Dialogo" on
 // Help.
-void setButtonTips(screens::Form& form);
+void setButtonTips(nax::screens::Form& form);
 // The company's name (PGetNemp, trailing blanks off) in the form's title
 // band; without a company row the band stays blank.
-void showCompanyName(screens::Form& form);
+void showCompanyName(nax::screens::Form& form);
 
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.
 std::string fieldText(QWidget* form, const char* name);
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

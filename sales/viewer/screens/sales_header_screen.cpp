@@ -12,10 +12,10 @@
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 namespace {
 
-using screens::Picture;
+using nax::screens::Picture;
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
@@ -27,7 +27,7 @@ ViewerLinks& viewerLinks() {
   return links;
 }
 
-void WvVerCab(std::string& type, int& number) { screens::runForm<WvVerCabForm>(type, number); }
+void WvVerCab(std::string& type, int& number) { nax::screens::runForm<WvVerCabForm>(type, number); }
 
 WvVerCabForm::WvVerCabForm(std::string& type, int& number)
     : Panel("WvVerCab", "Ver Cabezal Comprobante"), type_(type), number_(number) {
@@ -169,7 +169,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   add(l13, "DocuFirmaF", Picture::text(8), 8);
   add(l13, "DocuFirmaT", Picture::text(25), 25);
   l13->addStretch(1);
-  auto* texto = new screens::ValueField(Picture::text(200), dgiLine_);
+  auto* texto = new nax::screens::ValueField(Picture::text(200), dgiLine_);
   texto->setObjectName(QStringLiteral("TextoDGI"));
   fields_["TextoDGI"] = texto;
   dgi->addWidget(texto);
@@ -201,7 +201,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   }
 }
 
-screens::ValueField* WvVerCabForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
+nax::screens::ValueField* WvVerCabForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
   auto* f = displayField(name, picture, chars, this);
   row->addWidget(f);
   fields_[name] = f;
@@ -220,7 +220,7 @@ void WvVerCabForm::reload() {
 
 void WvVerCabForm::display() {
   const SalesHeader& r = view_.rec;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, nax::screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
   set("DocuTip", type_);
   set("DocuNro", static_cast<long long>(number_));
   set("DocuFchEmi", r.DocuFchEmi);
@@ -266,7 +266,7 @@ void WvVerCabForm::display() {
 
   duaCaption_->setVisible(view_.duaShown);
   fields_.at("DocuDUA")->setVisible(view_.duaShown);
-  brouCaption_->setText(screens::qs(view_.brouCaption));
+  brouCaption_->setText(nax::screens::qs(view_.brouCaption));
   brouCaption_->setVisible(view_.brouShown);
   fields_.at("DocuBROU")->setVisible(view_.brouShown);
   dgiLine_->setVisible(view_.dgiShown);
@@ -362,4 +362,4 @@ void WvVerCabForm::adenda() {
   viewerLinks().WVerAdenda(type_, number_);
 }
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

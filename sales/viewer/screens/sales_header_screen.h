@@ -11,9 +11,9 @@
 
 class QLabel;
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 
-class WvVerCabForm : public screens::Panel {
+class WvVerCabForm : public nax::screens::Panel {
  public:
   WvVerCabForm(std::string& type, int& number);
 
@@ -35,16 +35,16 @@ class WvVerCabForm : public screens::Panel {
   void confirm() override { closeForm(0); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
+  nax::screens::ValueField* add(QLayout* row, const char* name, const nax::screens::Picture& picture, int chars);
   void display();
 
   std::string& type_;
   int& number_;
   HeaderView view_;
-  std::map<std::string, screens::ValueField*> fields_;
+  std::map<std::string, nax::screens::ValueField*> fields_;
   QLabel* duaCaption_ = nullptr;
   QLabel* brouCaption_ = nullptr;
   QWidget* dgiLine_ = nullptr;
 };
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

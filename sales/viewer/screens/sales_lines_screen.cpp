@@ -8,17 +8,17 @@
 #include "platform/core/session.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 namespace {
 
-using screens::Picture;
+using nax::screens::Picture;
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
 
 }  // namespace
 
-void WvVerLin(std::string& type, int& number) { screens::runForm<WvVerLinForm>(type, number); }
+void WvVerLin(std::string& type, int& number) { nax::screens::runForm<WvVerLinForm>(type, number); }
 
 WvVerLinForm::WvVerLinForm(std::string& type, int& number)
     : Panel("WvVerLin", "Ver Líneas Comprob. Ventas"), type_(type), number_(number) {
@@ -116,7 +116,7 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   addMenuAction(Menu::Acciones, "Mas Informacion", {}, [this] { moreInformation(); });
 }
 
-screens::ValueField* WvVerLinForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
+nax::screens::ValueField* WvVerLinForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
   auto* f = displayField(name, picture, chars, this);
   row->addWidget(f);
   fields_[name] = f;
@@ -132,7 +132,7 @@ void WvVerLinForm::onStart() {
 void WvVerLinForm::load() {
   header_ = loadLinesHeader(type_, number_);
   const LinesHeader& h = header_;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, nax::screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
   set("DocuTip", type_);
   set("DocuNro", static_cast<long long>(number_));
   set("DocuFchEmi", h.DocuFchEmi);
@@ -173,7 +173,7 @@ void WvVerLinForm::load() {
 }
 
 int WvVerLinForm::lineOf(int row) const {
-  return static_cast<int>(screens::cellOr<long long>(grid_->cell(row, kLine), 0));
+  return static_cast<int>(nax::screens::cellOr<long long>(grid_->cell(row, kLine), 0));
 }
 
 void WvVerLinForm::enterAction() {
@@ -200,4 +200,4 @@ void WvVerLinForm::moreInformation() {
   PvMasInf(t, n, lin);
 }
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

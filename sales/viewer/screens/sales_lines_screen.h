@@ -11,9 +11,9 @@
 #include "sales/viewer/sales_lines.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::sales::viewer {
+namespace nax::sales::viewer::screens {
 
-class WvVerLinForm : public screens::Panel {
+class WvVerLinForm : public nax::screens::Panel {
  public:
   // Columns of the grid; the second price rides along unseen.
   enum Column { kOp, kLine, kProduct, kDescription, kDepot, kQuantity, kPrice, kProfile, kSeller, kReturnsForeseen,
@@ -36,7 +36,7 @@ class WvVerLinForm : public screens::Panel {
   void confirm() override { enterAction(); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
+  nax::screens::ValueField* add(QLayout* row, const char* name, const nax::screens::Picture& picture, int chars);
   int lineOf(int row) const;
 
   std::string& type_;
@@ -44,7 +44,7 @@ class WvVerLinForm : public screens::Panel {
   LinesHeader header_;
   bool firstLine_ = true;
   OptionGrid* grid_ = nullptr;
-  std::map<std::string, screens::ValueField*> fields_;
+  std::map<std::string, nax::screens::ValueField*> fields_;
 };
 
-}  // namespace nax::sales::viewer
+}  // namespace nax::sales::viewer::screens

@@ -21,6 +21,7 @@
 
 using namespace nax;
 using namespace nax::sales::viewer;
+using namespace nax::sales::viewer::screens;
 using namespace nax::screens::testing;
 
 namespace {

@@ -135,94 +135,58 @@ class AccountBuilder {
   }
 
  private:
+  // The retention runs (account_retention.cpp).
+
   // The month end of the run that takes a document's first instalments:
   // the closing of the issue month (its exception day, else the month's
   // end), moved by the closing code's month offset, one month more when the
   // document comes after that closing.
   Date firstRetention(const Date& e) const;
-
   bool payrollActive(const Date& run) const;
-  bool mayBuy(const Date& d) const { return p_.stop.empty() || d < p_.stop; }
-
-  void member();
-
-  Docume header(const std::string& type, const Date& e, int currency);
-
-  // CFE fields of an electronic document: signed and accepted, or only
-  // signed when it is of today.
-  void signedFields(Docume& d, int cfeType);
-
-  Doculi line(const Docume& d, int number, const Product& pr, const Decimal& qty, const Decimal& priceWithVat,
-              int profile) {
-    Doculi l;
-    l.DocuTip = d.DocuTip;
-    l.DocuNro = d.DocuNro;
-    l.DocuNroLin = number;
-    l.Cod_prod = Decimal(pr.code);
-    l.Cod_deposi = d.DocuDeposi;
-    l.DocuCantid = qty;
-    l.Por_iva = vatRate(pr.vat);
-    l.Precio = (priceWithVat / (Decimal(1) + l.Por_iva / 100)).round(5);
-    if (pr.family < 80 && rng_.chance(10)) l.DocuDescLi = rng_.chance(50) ? Decimal(5) : Decimal(10);
-    l.DocuNetoLi = r2(qty * l.Precio * (Decimal(1) - l.DocuDescLi / 100));
-    l.DLinIndFac = billingIndicator(pr.vat);
-    l.DLinPlazo = profile;
-    l.DLinVend = d.DocuCorr;
-    if (pr.family < 80) {
-      l.LogCantida = qty.round(3);
-      l.LogCriteri = "POND";
-    }
-    return l;
-  }
-
-  // Totals of a header from its lines: lines net, the header discount, VAT.
-  void totals(Docume& d, const std::vector<size_t>& lines);
-
-  std::vector<Inst> schedule(const Decimal& total, int count, const std::string& type, int profile, Date first);
-
-  // One social-quota invoice a year, on the member's capital folder, with
-  // one "B" instalment a month from its first retention to December.
-  void capitalInvoices();
-
-  void invoices();
-
-  void invoice(const Date& e, int kind, bool negotiable, bool overdue, bool withReturn);
-
-  Decimal pending(const Inst& in) const { return in.amount - in.paid; }
-
-  // The run a collection receipt remits: the month end before its date.
-  static Date run_(const Docume& receipt) { return receipt.DocuFchEmi.monthStart().addDays(-1); }
-
-  void apply(Credit& c, size_t d, size_t i, const Decimal& amount);
-
-  Credit& newPayment(const Date& date, int currency, const std::string& note);
-
-  void closePayment(Credit& c, const Decimal& total);
-
-  // A return of one line of the invoice, applied to its last instalments.
-  void creditNote(size_t d, const Date& date);
-
-  // The paper a cash-desk payment came with, if any.
-  void paper(const Credit& c);
-
-  void cashVisit(const Date& monthStart);
-
-  // A debit note charging late interest on an instalment paid late.
-  void lateInterest(size_t d, size_t i, const Date& v);
-
   void run(const Date& run);
-
   // Month by month from the oldest document: the returns of the month, the
   // cash-desk visit, then the month end's retention run.
   void simulate();
 
+  // The member, its capital, folders and audit lines, and the closing
+  // write of documents and totals (account_member.cpp).
+  void member();
   void finish();
-
   void capital();
-
   void folders();
-
   void auditLines();
+
+  // The documents (account_documents.cpp).
+  bool mayBuy(const Date& d) const { return p_.stop.empty() || d < p_.stop; }
+  Docume header(const std::string& type, const Date& e, int currency);
+  // CFE fields of an electronic document: signed and accepted, or only
+  // signed when it is of today.
+  void signedFields(Docume& d, int cfeType);
+  Doculi line(const Docume& d, int number, const Product& pr, const Decimal& qty, const Decimal& priceWithVat,
+              int profile);
+  // Totals of a header from its lines: lines net, the header discount, VAT.
+  void totals(Docume& d, const std::vector<size_t>& lines);
+  std::vector<Inst> schedule(const Decimal& total, int count, const std::string& type, int profile, Date first);
+  // One social-quota invoice a year, on the member's capital folder, with
+  // one "B" instalment a month from its first retention to December.
+  void capitalInvoices();
+  void invoices();
+  void invoice(const Date& e, int kind, bool negotiable, bool overdue, bool withReturn);
+  // A return of one line of the invoice, applied to its last instalments.
+  void creditNote(size_t d, const Date& date);
+  // A debit note charging late interest on an instalment paid late.
+  void lateInterest(size_t d, size_t i, const Date& v);
+
+  // The payments and their papers (account_payments.cpp).
+  Decimal pending(const Inst& in) const { return in.amount - in.paid; }
+  // The run a collection receipt remits: the month end before its date.
+  static Date run_(const Docume& receipt) { return receipt.DocuFchEmi.monthStart().addDays(-1); }
+  void apply(Credit& c, size_t d, size_t i, const Decimal& amount);
+  Credit& newPayment(const Date& date, int currency, const std::string& note);
+  void closePayment(Credit& c, const Decimal& total);
+  // The paper a cash-desk payment came with, if any.
+  void paper(const Credit& c);
+  void cashVisit(const Date& monthStart);
 
   DemoWorld::State& s_;
   Plan p_;

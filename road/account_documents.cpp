@@ -32,6 +32,29 @@ void AccountBuilder::signedFields(Docume& d, int cfeType) {
   d.DocuIdResp = Decimal(static_cast<long long>(cfeType) * 10000000LL + d.DocuNro);
 }
 
+Doculi AccountBuilder::line(const Docume& d, int number, const Product& pr, const Decimal& qty,
+                            const Decimal& priceWithVat, int profile) {
+  Doculi l;
+  l.DocuTip = d.DocuTip;
+  l.DocuNro = d.DocuNro;
+  l.DocuNroLin = number;
+  l.Cod_prod = Decimal(pr.code);
+  l.Cod_deposi = d.DocuDeposi;
+  l.DocuCantid = qty;
+  l.Por_iva = vatRate(pr.vat);
+  l.Precio = (priceWithVat / (Decimal(1) + l.Por_iva / 100)).round(5);
+  if (pr.family < 80 && rng_.chance(10)) l.DocuDescLi = rng_.chance(50) ? Decimal(5) : Decimal(10);
+  l.DocuNetoLi = r2(qty * l.Precio * (Decimal(1) - l.DocuDescLi / 100));
+  l.DLinIndFac = billingIndicator(pr.vat);
+  l.DLinPlazo = profile;
+  l.DLinVend = d.DocuCorr;
+  if (pr.family < 80) {
+    l.LogCantida = qty.round(3);
+    l.LogCriteri = "POND";
+  }
+  return l;
+}
+
 // Totals of a header from its lines: lines net, the header discount, VAT.
 void AccountBuilder::totals(Docume& d, const std::vector<size_t>& lines) {
   Decimal net, vat;

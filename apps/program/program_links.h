@@ -1,8 +1,9 @@
 // The one place where the links of the libraries are filled: each library
 // that must open a panel or reach a screen of a subsystem built on it
 // declares a ...Links struct of slots (KernelLinks, RetentionLinks,
-// RetentionScreenLinks, TerminalScreenLinks, ViewerLinks, PaydocsLinks), and
-// a program calls this once at start to put the panels it has behind them.
+// RetentionScreenLinks, TerminalScreenLinks, LineReportLinks, ViewerLinks,
+// PaydocsLinks), and a program calls this once at start to put the panels
+// and services it has behind them.
 #pragma once
 
 namespace nax::program {

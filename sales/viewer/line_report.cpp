@@ -17,7 +17,7 @@ bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::s
 const Decimal kWithdrawn{-8};
 
 bool expenseProduct(const LineInfo& info) {
-  auto& service = lineReportServices().folderExpenses;
+  auto& service = lineReportLinks().folderExpenses;
   if (!service) return false;
   nax::array rows = nax::xarray(20, 2);
   int count = 0;
@@ -72,15 +72,15 @@ void readLots(LineInfo& info) {
 
 }  // namespace
 
-LineReportServices& lineReportServices() {
-  static LineReportServices services;
-  return services;
+LineReportLinks& lineReportLinks() {
+  static LineReportLinks links;
+  return links;
 }
 
 LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
                        const Decimal& product) {
   LineCosts c = stored;
-  auto& costing = lineReportServices().costing;
+  auto& costing = lineReportLinks().costing;
   if (!stored.averageNational.isZero() || !costing) return c;
   CostAnswer a;
   if (blankText(orderKey))

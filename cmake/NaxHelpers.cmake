@@ -17,6 +17,12 @@ function(nax_library name)
   endif()
 endfunction()
 
+# The shared reference files (tax authority samples and schemas) sit beside
+# the checkout, or beside the folder that holds its worktrees; pass
+# -DNAX_SHARED_DIR=... when they are elsewhere.
+find_path(NAX_SHARED_DIR NAMES dgi PATHS ${PROJECT_SOURCE_DIR}/../shared ${PROJECT_SOURCE_DIR}/../../shared
+          NO_DEFAULT_PATH DOC "The folder of the shared reference files")
+
 # One test program per folder; each GoogleTest case becomes a CTest test.
 # Pass GUI for screen tests. Screens run on Qt's offscreen platform; database cases run on SQLite and,
 # when NAX_TEST_PG names a server, on PostgreSQL too.
@@ -25,6 +31,10 @@ function(nax_tests name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${NAX_WARNINGS})
+  # Tests that read the sources or the shared reference files know their
+  # folders from here.
+  get_filename_component(shared "${NAX_SHARED_DIR}" ABSOLUTE)
+  target_compile_definitions(${name} PRIVATE NAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NAX_SHARED_DIR="${shared}")
   # Screen tests need a QApplication before the first widget: their main
   # comes from the screens layer.
   if(A_GUI)
@@ -36,7 +46,7 @@ function(nax_tests name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NAX_SOURCE_DIR=${PROJECT_SOURCE_DIR};NAX_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "kernel/basics.h"
+#include "kernel/kernel_links.h"
 
 #include <cctype>
 #include <cstdio>
@@ -187,17 +188,8 @@ int msgnw(const std::string& texto) {
   return 0;
 }
 
-namespace {
-std::function<bool(const std::string&)>& rawPrinter() {
-  static std::function<bool(const std::string&)> p;
-  return p;
-}
-}  // namespace
-
-void setRawPrinter(std::function<bool(const std::string&)> printer) { rawPrinter() = std::move(printer); }
-
 bool lpr(const std::string& texto) {
-  if (rawPrinter()) return rawPrinter()(texto);
+  if (const auto& print = kernelLinks().printRaw) return print(texto);
   return runProgram({"lp", "-s", "-o", "raw"}, true, texto).exitCode == 0;
 }
 

@@ -79,9 +79,8 @@ std::string encripta(const std::string& texto);
 // Shows the text on the status line; answers 0.
 int msgnw(const std::string& texto);
 // Sends the text to the printer as raw characters: through the station's raw
-// printer when the screens layer has put one in place, else to the default
-// spooler queue; false when it could not.
+// printer (KernelLinks::printRaw) when the program has one, else to the
+// default spooler queue; false when it could not.
 bool lpr(const std::string& texto);
-void setRawPrinter(std::function<bool(const std::string& texto)> printer);
 
 }  // namespace nax

@@ -1,4 +1,5 @@
 #include "kernel/desktop.h"
+#include "kernel/kernel_links.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -26,18 +27,6 @@ const char* const kDefaultFileTypes =
 
 namespace {
 
-DesktopOpener& opener() {
-  static DesktopOpener f;
-  return f;
-}
-ThreeWayQuestion& threeWay() {
-  static ThreeWayQuestion f;
-  return f;
-}
-FileChooser& chooser() {
-  static FileChooser f;
-  return f;
-}
 ReportOutput& reportOutput() {
   static ReportOutput r;
   return r;
@@ -273,7 +262,7 @@ int askYN(const std::string& mensaje) {
 }
 
 int askYNC(const std::string& mensaje) {
-  if (threeWay()) return threeWay()("Confirmación de usuario", mensaje);
+  if (const auto& ask = kernelLinks().askYesNoCancel) return ask("Confirmación de usuario", mensaje);
   return askYN(mensaje);
 }
 
@@ -303,19 +292,16 @@ std::string xgetFullName(const std::string& nombre, const std::string& extension
   return n + e;
 }
 
-void setDesktopOpener(DesktopOpener f) { opener() = std::move(f); }
-void setThreeWayQuestion(ThreeWayQuestion f) { threeWay() = std::move(f); }
-void setFileChooser(FileChooser f) { chooser() = std::move(f); }
-
 bool openWithDesktop(const std::string& ruta) {
-  if (opener()) return opener()(ruta);
+  if (const auto& open = kernelLinks().openWithDesktop) return open(ruta);
   // An absolute path can never be read as an option of the opener.
   return runProgram({"xdg-open", absolutePath(ruta)}, false).exitCode == 0;
 }
 
 std::string xgetFile(const std::string& filtros) {
-  if (!chooser()) return "";
-  return chooser()("Seleccionar archivo", trimSpace(filtros).empty() ? kDefaultFileTypes : filtros);
+  const auto& choose = kernelLinks().chooseFile;
+  if (!choose) return "";
+  return choose("Seleccionar archivo", trimSpace(filtros).empty() ? kDefaultFileTypes : filtros);
 }
 
 }  // namespace nax

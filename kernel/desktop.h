@@ -64,17 +64,8 @@ struct sdtParm {
   Date carpfch1, carpfch2, carpfch3, carpfch4;
 };
 
-// What the screens layer (or a test) puts in place of the desktop: opening
-// a file with its application, the three-button question, the open-file
-// dialog and the RTF converter. Without them a file opens through
-// "xdg-open", askYNC asks yes/no through the message interface, xgetFile
-// answers "" and RTF conversion runs "soffice --headless --convert-to pdf".
-using DesktopOpener = std::function<bool(const std::string& ruta)>;
-using ThreeWayQuestion = std::function<int(const std::string& titulo, const std::string& mensaje)>;
-using FileChooser = std::function<std::string(const std::string& titulo, const std::string& filtros)>;
-void setDesktopOpener(DesktopOpener f);
-void setThreeWayQuestion(ThreeWayQuestion f);
-void setFileChooser(FileChooser f);
+// Opens a file with its application, through KernelLinks::openWithDesktop
+// or else "xdg-open".
 bool openWithDesktop(const std::string& ruta);
 
 // The open-file dialog "Seleccionar archivo"; filtros as pairs

@@ -1,6 +1,7 @@
 // The export cursor lives in memory: its rows in the order they were
 // appended, and an optional ordering that is rebuilt whenever a row changes.
 #include "kernel/export_cursor.h"
+#include "kernel/kernel_links.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,14 +41,6 @@ Cursor& cur() {
 std::optional<ExportSettings>& settingsSlot() {
   static std::optional<ExportSettings> s;
   return s;
-}
-ListingPrinter& listingPrinter() {
-  static ListingPrinter p;
-  return p;
-}
-ReportBrowser& reportBrowser() {
-  static ReportBrowser b;
-  return b;
 }
 
 std::optional<size_t> fieldIndex(const std::vector<CursorField>& fields, const std::string& name) {
@@ -548,7 +541,7 @@ bool xexport(const std::string& archivo, const std::string& formato, const std::
       cells.push_back(std::move(r));
     }
     if (code == "SCR") {
-      if (reportBrowser()) reportBrowser()("Reporte", headings, cells);
+      if (const auto& browse = kernelLinks().browseReport) browse("Reporte", headings, cells);
       return true;
     }
     std::vector<std::string> lines;
@@ -565,7 +558,7 @@ bool xexport(const std::string& archivo, const std::string& formato, const std::
       }
       lines.push_back(line);
     }
-    if (listingPrinter()) listingPrinter()(lines);
+    if (const auto& print = kernelLinks().printListing) print(lines);
     return true;
   }
   // XL5, XLS, WK1, WKS and any other worksheet kind.
@@ -617,7 +610,5 @@ std::string xvalatt(const std::string& texto) {
   return name;
 }
 
-void setListingPrinter(ListingPrinter p) { listingPrinter() = std::move(p); }
-void setReportBrowser(ReportBrowser b) { reportBrowser() = std::move(b); }
 
 }  // namespace nax

@@ -130,13 +130,4 @@ std::string xvalatt(const std::string& texto);
 // The rows of the cursor in its current order, for the writers.
 std::vector<const std::vector<Value>*> cursorRowsInOrder();
 
-// What the screens layer provides for the two outputs that need a person:
-// the printed listing (printer dialog first; false when cancelled) and the
-// browse window. Without them PRN prints nothing and SCR shows nothing.
-using ListingPrinter = std::function<bool(const std::vector<std::string>& lineas)>;
-using ReportBrowser = std::function<void(const std::string& titulo, const std::vector<std::string>& columnas,
-                                         const std::vector<std::vector<std::string>>& filas)>;
-void setListingPrinter(ListingPrinter p);
-void setReportBrowser(ReportBrowser b);
-
 }  // namespace nax

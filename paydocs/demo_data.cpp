@@ -2,7 +2,7 @@
 // banks, and the cheques, cards and transfers with which members paid at the
 // cash desk, each with its movements.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::paydocs {
 

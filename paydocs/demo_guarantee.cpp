@@ -7,7 +7,7 @@
 // member's figures stay as the sales step wrote them.
 #include "paydocs/payment_documents.h"
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::paydocs {
 namespace {

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "common/fixed_text.h"
-#include "paydocs/neighbour_tables.h"
+#include "platform/db/neighbour_tables.h"
 #include "platform/db/connection.h"
 
 namespace nax::paydocs {
@@ -141,7 +141,7 @@ void PGetStTx(const std::string& paperType, const std::string& paperNumber, int 
     } else if (name == Name::Supplier) {
       auto& a = db::Default().stmt("PGetStTx:3",
                                    "SELECT Nom_acreed, Cod_imputa FROM ACREED WHERE Nro_acreed = ?");
-      if (readNeighbour(a, party) == db::kOk && !removedAccount(a.d(1))) text += common::fixedWidth(a.s(0), 30);
+      if (db::readNeighbour(a, party) == db::kOk && !removedAccount(a.d(1))) text += common::fixedWidth(a.s(0), 30);
       a.close();
     } else if (name == Name::Bank && common::fitsSmallint(party)) {
       auto& b = db::Default().stmt("PGetStTx:4", "SELECT Bco_des FROM DBBANC WHERE Bco_cod = ?");

@@ -43,7 +43,7 @@ void readDocuments(db::Statement& st, int rc, std::vector<DocumentRecord>& out) 
     }
     if (st.isNull(15)) continue;  // a document without instalment rows
     InstalmentRecord r;
-    r.type = type3(st.text(15));
+    r.type = VencTipo(st.text(15)).str();
     r.due = st.date(16);
     r.asoType = st.s(17);
     r.asoNumber = st.num(18);
@@ -67,7 +67,7 @@ RetainedRecord readRetained(const db::Statement& st, int first) {
   r.due = st.date(first);
   r.asoType = st.s(first + 1);
   r.asoNumber = st.num(first + 2);
-  r.type = type3(st.text(first + 3));
+  r.type = VencTipo(st.text(first + 3)).str();
   r.asked = st.d(first + 4);
   r.interest = st.d(first + 5);
   r.paid = st.d(first + 6);

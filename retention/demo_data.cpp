@@ -3,7 +3,7 @@
 // of the last twelve month ends with every member's retention and retained
 // instalments, and the payments charged to members' capital folders.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::retention {
 

@@ -6,14 +6,14 @@
 #include "common/small_lookups.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 #include "retention/late_interest.h"
 #include "retention/member_debts.h"
 #include "retention/run_rate.h"
-#include "retention/screen_hooks.h"
+#include "retention/retention_links.h"
 #include "retention/sent_to_retention.h"
 
 namespace nax::retention {
@@ -45,7 +45,7 @@ bool alreadySent(DebtRecords& records, const std::string& docType, int docNumber
                  const std::string& type) {
   for (const RetainedRecord& r : records.retained(docType, docNumber))
     if (r.due == due && r.asoType == docType && r.asoNumber == docNumber &&
-        countsAsSent(r.runDate, r.collected, typeChar(r.type, 1), typeChar(type, 1)))
+        countsAsSent(r.runDate, r.collected, VencTipo(r.type).kind(), VencTipo(type).kind()))
       return true;
   return false;
 }
@@ -58,12 +58,12 @@ int gate(DebtRecords& records, const array& pattern, int patternRows, const arra
   const std::string type = list.getText(row, col::InstType);
   const Date due = list.getDate(row, col::DueDate);
   for (int p = 1; p <= patternRows; ++p) {
-    const long long lineCurrency = pattern.getInt(p, pat::Currency);
+    const long long lineCurrency = pattern.getInt(p, terminal::pat::Currency);
     if (lineCurrency != 0 && lineCurrency != currency) continue;
-    if (!maskFits(pattern.getText(p, pat::Mask), type)) continue;
-    if (due < pattern.getDate(p, pat::From) || due > pattern.getDate(p, pat::To)) continue;
-    const std::string kind = pattern.getText(p, pat::Kind);
-    if (kind == "N" && typeChar(type, 3) == '$') {
+    if (!matchesClosingPattern(pattern.getText(p, terminal::pat::Mask), VencTipo(type))) continue;
+    if (due < pattern.getDate(p, terminal::pat::From) || due > pattern.getDate(p, terminal::pat::To)) continue;
+    const std::string kind = pattern.getText(p, terminal::pat::Kind);
+    if (kind == "N" && VencTipo(type).position3() == '$') {
       if (!previousCollection.empty() && due > previousCollection) continue;
       if (alreadySent(records, list.getText(row, col::DocType), static_cast<int>(list.getInt(row, col::DocNumber)),
                       due, type))
@@ -78,14 +78,14 @@ int gate(DebtRecords& records, const array& pattern, int patternRows, const arra
 }  // namespace
 
 bool requestCounts(const std::string& stored, const std::string& asked) {
-  const std::string s = type3(stored), a = type3(asked);
+  const std::string s = VencTipo(stored).str(), a = VencTipo(asked).str();
   return s == a || (s[0] == a[0] && s[2] == a[1]);
 }
 
 Date interestHorizon(const Date& retentionDate) { return retentionDate.addMonths(1).monthEnd(); }
 
 long long interestDays(const std::string& type, const Date& due, const Date& horizon, int grace) {
-  const char letter = typeChar(type, 3);
+  const char letter = VencTipo(type).position3();
   if (letter == '$') {
     long long days = horizon.daysSince(due);
     return days > 30 ? 30 : days;
@@ -172,7 +172,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
     const std::string text = "Generando Retención " + retentionDate.dmy2() + " para Habilitación " +
                              rightAligned(std::to_string(habilitation), 3) + " con Cotización " +
                              rightAligned(rate.str(2), 10) + " ESC para cancelar...";
-    const auto& window = screenHooks().confirmWindow;
+    const auto& window = retentionLinks().confirmWindow;
     bool goOn;
     if (window) {
       goOn = window(text, 10);
@@ -233,7 +233,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
       const int currency = static_cast<int>(list.getInt(i, col::Currency));
       const Date due = list.getDate(i, col::DueDate);
       Decimal interest;
-      if (due < retentionDate && typeChar(type, 3) != 'R' && type != "ER$") {
+      if (due < retentionDate && VencTipo(type).position3() != 'R' && type != "ER$") {
         if (const auto& profile = records.profile(static_cast<int>(list.getInt(i, col::Profile)))) {
           const int grace = pilu == 1 ? 0 : profile->grace;
           const Decimal yearly = currency == 1 ? profile->nationalRate : profile->otherRate;
@@ -269,7 +269,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
   }
 
   if (operation == "R") {
-    if (const auto& review = screenHooks().review) {
+    if (const auto& review = retentionLinks().review) {
       Date d = retentionDate;
       int h = habilitation, a = account;
       Decimal r = rate;

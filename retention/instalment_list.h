@@ -9,6 +9,7 @@
 #include "kernel/array.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
+#include "terminal/venc_tipo.h"
 
 namespace nax::retention {
 
@@ -56,41 +57,9 @@ inline Decimal pendingOf(const array& list, int row) {
   return list.getDecimal(row, col::Amount) - list.getDecimal(row, col::Paid);
 }
 
-// The character at a position (1-based) of an instalment type, blank past
-// its end: stored types lose their trailing blanks ("J  " reads "J").
-inline char typeChar(const std::string& type, size_t position) {
-  return position - 1 < type.size() ? type[position - 1] : ' ';
-}
-
-// An instalment type as three characters.
-inline std::string type3(const std::string& type) {
-  std::string t = type.substr(0, 3);
-  t.resize(3, ' ');
-  return t;
-}
-
-// The type letter: the third character, or the second when the third is
-// "$" ("B R", "BR$" and "J R" all have the letter "R").
-inline char typeLetter(const std::string& type) {
-  return typeChar(type, 3) == '$' ? typeChar(type, 2) : typeChar(type, 3);
-}
-
-// The other form of a type: "B R" <-> "BR$"; a type written in neither
-// form has none ("").
-inline std::string otherForm(const std::string& type) {
-  std::string t = type3(type);
-  if (t[1] == ' ') return std::string{t[0], t[2], '$'};
-  if (t[2] == '$') return std::string{t[0], ' ', t[1]};
-  return "";
-}
-
-// Whether a pattern mask fits an instalment type: each of the three
-// positions "?" or the same character (a blank matches only a blank).
-inline bool maskFits(const std::string& mask, const std::string& type) {
-  std::string m = type3(mask), t = type3(type);
-  for (size_t i = 0; i < 3; ++i)
-    if (m[i] != '?' && m[i] != t[i]) return false;
-  return true;
-}
+// The instalment type of every row is read through the one VencTipo of the
+// member accounts.
+using terminal::matchesClosingPattern;
+using terminal::VencTipo;
 
 }  // namespace nax::retention

@@ -2,73 +2,68 @@
 
 #include <vector>
 
+#include "common/fixed_text.h"
+#include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 #include "retention/member_debts.h"
 
 namespace nax::retention {
 namespace {
 
-CreditReference& installedCreditReference() {
-  static CreditReference reference;
-  return reference;
-}
-
 // The forms of a type that the reference counts together.
 std::vector<std::string> formsOf(const std::string& type) {
-  const std::string t = type3(type);
-  if (t == "CUO") return {"B R", "BR$"};
-  if (t == "VTA") return {"J R", "JR$"};
-  std::string other = otherForm(t);
-  if (other.empty()) return {t};
-  return {t, other};
+  const VencTipo t(type);
+  if (t.str() == "CUO") return {"B R", "BR$"};
+  if (t.str() == "VTA") return {"J R", "JR$"};
+  const std::optional<VencTipo> other = t.otherForm();
+  if (!other) return {t.str()};
+  return {t.str(), other->str()};
 }
 
-std::string twoPlaces(int v) { return v >= 100 ? "**" : std::to_string(v); }
-
-bool sameType(const std::string& a, const std::string& b) { return type3(a) == type3(b); }
+bool sameType(const std::string& a, const std::string& b) { return VencTipo(a) == VencTipo(b); }
 
 }  // namespace
 
-std::string referenceText(int k, int n) { return twoPlaces(k) + "/" + twoPlaces(n); }
-
-void PEsCred(const std::string& t, int& flag) {
-  flag = (t.compare(0, 4, "PAGO") == 0 || t.compare(0, 5, "SEÑA") == 0 || t.compare(0, 4, "CCDO") == 0 ||
-          t.compare(0, 2, "NC") == 0)
-             ? 1
-             : 0;
+std::string twoPlaceNumber(int n) {
+  if (n < 0 || n > 99) return "**";
+  return std::to_string(n);
 }
 
-void setCreditReference(CreditReference reference) { installedCreditReference() = std::move(reference); }
-bool creditReferenceInstalled() { return static_cast<bool>(installedCreditReference()); }
+std::string referenceText(int k, int n) { return twoPlaceNumber(k) + "/" + twoPlaceNumber(n); }
 
-void creditSideReference(const std::string& docType, int docNumber, const std::string& asoType, int asoNumber,
-                         int profile, const std::string& instalmentType, const Date& dueDate, std::string& reference) {
-  if (const auto& installed = installedCreditReference()) {
-    installed(docType, docNumber, asoType, asoNumber, profile, instalmentType, dueDate, reference);
-    return;
-  }
+void PEsCred(const std::string& docuTip, int& result) {
+  result = 0;
+  const std::string four = common::cutChars(docuTip, 4);
+  const std::string two = common::cutChars(docuTip, 2);
+  if (four == "PAGO" || four == "SEÑA" || four == "CCDO" || two == "NC") result = 1;
+}
+
+void PVCuota2(const std::string& docuTip, int docuNro, const std::string& docuAsoTip, int docuAsoNro,
+              int plazCod, const std::string& vencTipo, const Date& dueDate, std::string& reference) {
   reference.clear();
-  const std::string t = type3(instalmentType);
-  const std::string other = (t[1] == ' ' || t[2] == '$') ? otherForm(t) : std::string();
-  auto& st = db::Default().stmt(
-      "PVCuota2:1",
-      "SELECT DocuTip, DocuNro, VencPlazCo, VencTipo, DocuFchVto FROM VENCIM WHERE DocuAsoTip = ? AND DocuAsoNro = ? "
-      "ORDER BY DocuFchVto, DocuTip, DocuNro, VencTipo");
   int n = 0, k = 0;
-  EscCheck esc;
-  for (int rc = st.exec(asoType, asoNumber); rc == db::kOk; rc = st.next()) {
-    const std::string rowType = type3(st.text(3));
-    if (st.s(0) == std::string(rtrimBlanks(docType)) && st.i(1) == docNumber && st.i(2) == profile &&
-        (rowType == t || (!other.empty() && rowType == other))) {
+  // A profile the column cannot hold has no rows.
+  if (common::fitsSmallint(plazCod)) {
+    const VencTipo asked(vencTipo);
+    const VencTipo other = asked.otherForm().value_or(asked);
+    // Only the rows that count are read: the associated document fixes the
+    // index, the rest of the test rides along in the condition.
+    auto& q = db::Default().stmt(
+        "PVCuota2:1",
+        "SELECT DocuFchVto FROM VENCIM WHERE DocuAsoTip = ? AND DocuAsoNro = ? AND DocuTip = ? "
+        "AND DocuNro = ? AND VencPlazCo = ? AND (VencTipo = ? OR VencTipo = ?) "
+        "ORDER BY DocuFchVto, VencTipo");
+    for (int rc = q.exec(docuAsoTip, docuAsoNro, docuTip, docuNro, plazCod, asked.str(), other.str());
+         rc == db::kOk; rc = q.next()) {
       ++n;
-      if (st.date(4) == dueDate) k = n;
+      if (q.date(0) == dueDate) k = n;
+      if (messages().cancelRequested()) break;
     }
-    if (esc.afterRow()) break;
+    q.close();
   }
-  st.close();
   reference = referenceText(k, n);
 }
 
@@ -78,7 +73,7 @@ void instalmentReference(const DocumentRecord* doc, const std::string& docType, 
   int credit = 0;
   PEsCred(docType, credit);
   if (credit == 1) {
-    creditSideReference(docType, docNumber, asoType, asoNumber, profile, instalmentType, dueDate, reference);
+    PVCuota2(docType, docNumber, asoType, asoNumber, profile, instalmentType, dueDate, reference);
     return;
   }
   const std::vector<std::string> forms = formsOf(instalmentType);
@@ -105,13 +100,13 @@ void instalmentReference(const DocumentRecord* doc, const std::string& docType, 
 
 void instalmentNumber(const DocumentRecord* doc, const Date& dueDate, const std::string& instalmentType, int& number) {
   if (!doc) return;
-  const char letter = typeLetter(instalmentType);
+  const char letter = VencTipo(instalmentType).classLetter();
   number = 0;
   if (letter == ' ' && doc->issued == dueDate) return;
   Date bound = doc->issued.addMonths(-1);
   EscCheck esc;
   for (const InstalmentRecord& r : doc->rows) {
-    if (typeLetter(r.type) == letter && r.due > bound) {
+    if (VencTipo(r.type).classLetter() == letter && r.due > bound) {
       bound = r.due;
       ++number;
       if (r.due == dueDate) break;
@@ -125,7 +120,7 @@ void PVCuota(const std::string& docType, int docNumber, const std::string& asoTy
   int credit = 0;
   PEsCred(docType, credit);
   if (credit == 1) {
-    creditSideReference(docType, docNumber, asoType, asoNumber, profile, instalmentType, dueDate, reference);
+    PVCuota2(docType, docNumber, asoType, asoNumber, profile, instalmentType, dueDate, reference);
     return;
   }
   DebtRecords records;

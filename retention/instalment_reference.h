@@ -6,7 +6,6 @@
 // month, and instalments sharing a due date count once. Both only read.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/money/date.h"
@@ -17,7 +16,7 @@ struct DocumentRecord;
 
 // The reference text of an instalment ("3/12"; "0/0" when nothing
 // matches). A credit-side document (types "PAGO", "SEÑA", "CCDO", "NC...")
-// is referenced by the credit-side reference of the due dates; the
+// is referenced by PVCuota2; the
 // instalment type may be "CUO" (for "B R"/"BR$") or "VTA" ("J R"/"JR$").
 void PVCuota(const std::string& docType, int docNumber, const std::string& asoType, int asoNumber, int profile,
              const std::string& instalmentType, const Date& dueDate, std::string& reference);
@@ -32,24 +31,25 @@ void instalmentReference(const DocumentRecord* doc, const std::string& docType, 
                          const Date& dueDate, std::string& reference);
 void instalmentNumber(const DocumentRecord* doc, const Date& dueDate, const std::string& instalmentType, int& number);
 
-// k and n as the reference prints them: each in two places without
-// blanks, "**" from 100 on.
+// A count as a two-place field without blanks: "7", "42", "**" from 100 on.
+std::string twoPlaceNumber(int n);
+
+// k and n as the reference prints them: "k/n", each in two places.
 std::string referenceText(int k, int n);
 
-// 1 for a credit-side document type, else 0.
-void PEsCred(const std::string& documentType, int& flag);
+// 1 when the type's first four characters are "PAGO", "SEÑA" or "CCDO", or
+// its first two "NC" (credit notes of every kind); else 0.
+void PEsCred(const std::string& docuTip, int& result);
 
-// The credit-side reference (the due dates' own), with the eight values of
-// PVCuota. The due dates install theirs; until then the count below serves:
-// the rows that the associated document wrote under the document with the
-// profile and the type (either form), each counted, up to the one due on
-// the date.
-using CreditReference = std::function<void(const std::string& docType, int docNumber, const std::string& asoType,
-                                           int asoNumber, int profile, const std::string& instalmentType,
-                                           const Date& dueDate, std::string& reference)>;
-void setCreditReference(CreditReference reference);
-bool creditReferenceInstalled();
-void creditSideReference(const std::string& docType, int docNumber, const std::string& asoType, int asoNumber,
-                         int profile, const std::string& instalmentType, const Date& dueDate, std::string& reference);
+// The reference of the row of document (docuTip, docuNro) against the
+// associated document (docuAsoTip, docuAsoNro) with payment profile
+// `plazCod`, instalment type `vencTipo` and due date `dueDate`: n counts the
+// document's rows against that associated document, profile and type (in
+// either form), in due-date order; k is the place of the last of them due on
+// `dueDate`, 0 when none is. Written as referenceText(k, n); "0/0" when no
+// row counts. A type in neither form counts only rows of that very type.
+// The retention list and the due-date panels both print it.
+void PVCuota2(const std::string& docuTip, int docuNro, const std::string& docuAsoTip, int docuAsoNro,
+              int plazCod, const std::string& vencTipo, const Date& dueDate, std::string& reference);
 
 }  // namespace nax::retention

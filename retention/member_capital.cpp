@@ -4,7 +4,7 @@
 #include "common/site_flags.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 
 namespace nax::retention {
 

@@ -73,7 +73,7 @@ void appendDocument(const DocumentRecord& d, const Date& limit, array& list, int
       take(list, i, remain);
     }
     for (int i = first; i <= rows && remain > Decimal(0); ++i)
-      if (typeChar(list.getText(i, col::InstType), 3) == typeChar(p.type, 3)) take(list, i, remain);
+      if (VencTipo(list.getText(i, col::InstType)).position3() == VencTipo(p.type).position3()) take(list, i, remain);
     for (int i = first; i <= rows && remain > Decimal(0); ++i) take(list, i, remain);
   }
 
@@ -100,7 +100,7 @@ void loadMotherDebts(DebtRecords& records, int mother, array& list, int& rows) {
   // "$" instalments that a run of the mother account took and collected
   // before the run's date are no longer owed here.
   bool anyDollar = false;
-  for (int i = 1; i <= rows && !anyDollar; ++i) anyDollar = typeChar(list.getText(i, col::InstType), 3) == '$';
+  for (int i = 1; i <= rows && !anyDollar; ++i) anyDollar = VencTipo(list.getText(i, col::InstType)).position3() == '$';
   if (!anyDollar) return;
   struct Taken {
     std::string type, docType;
@@ -115,12 +115,12 @@ void loadMotherDebts(DebtRecords& records, int mother, array& list, int& rows) {
   for (int rc = st.exec(mother); rc == db::kOk; rc = st.next()) {
     const Date collected = st.date(5);
     if (!collected.empty() && collected < st.date(4))
-      taken.push_back({type3(st.text(0)), st.s(1), st.num(2), st.date(3)});
+      taken.push_back({VencTipo(st.text(0)).str(), st.s(1), st.num(2), st.date(3)});
   }
   st.close();
   for (int i = 1; i <= rows; ++i) {
     const std::string type = list.getText(i, col::InstType);
-    if (typeChar(type, 3) != '$') continue;
+    if (VencTipo(type).position3() != '$') continue;
     for (const Taken& t : taken) {
       if (t.type == type && t.docType == list.getText(i, col::DocType) &&
           t.docNumber == list.getInt(i, col::DocNumber) && t.due == list.getDate(i, col::DueDate)) {

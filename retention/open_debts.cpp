@@ -7,7 +7,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 #include "retention/instalment_reference.h"
 #include "retention/late_interest.h"
@@ -21,12 +21,12 @@ namespace {
 // 16 the instalment number, 17 the profile summary.
 
 std::string normalised(const std::string& t) {
-  std::string s = type3(t);
+  std::string s = VencTipo(t).str();
   return s[2] == '$' ? std::string{s[0], ' ', s[1]} : s;
 }
 
 bool takenBy(char criterion, const std::string& type, const Date& due, const Date& f2, bool payment) {
-  const std::string t = type3(type);
+  const std::string t = VencTipo(type).str();
   if (t[2] == criterion) return true;
   switch (criterion) {
     case ' ':
@@ -41,7 +41,7 @@ bool takenBy(char criterion, const std::string& type, const Date& due, const Dat
 }
 
 bool priced(char criterion, const std::string& type, const Date& due, const Date& f0) {
-  const char third = typeChar(type, 3);
+  const char third = VencTipo(type).position3();
   if (criterion == ' ') {
     if (third == 'N' || third == 'P' || third == 'R') return true;
     return third == '$' && !f0.empty() && !(due > f0);
@@ -114,7 +114,7 @@ void PvCarga(int account, int currency, const std::string& criterionText, const 
 
     Decimal balance;
     for (const InstalmentRecord& p : d.rows) {
-      if (criterion == 'V' && p.due < f2 && typeChar(p.type, 3) == 'R') balance += p.amount - p.paid;
+      if (criterion == 'V' && p.due < f2 && VencTipo(p.type).position3() == 'R') balance += p.amount - p.paid;
       // An instalment row's own paid amount already stands in its column 4.
       Decimal remain = p.amount > Decimal(0) ? (p.paid > p.amount ? p.paid - p.amount : Decimal(0)) : p.paid;
       if (remain > Decimal(0) && takenBy(criterion, p.type, p.due, f2, true)) {
@@ -138,10 +138,10 @@ void PvCarga(int account, int currency, const std::string& criterionText, const 
             remain -= pending;
           }
         };
-        const std::string pt = type3(p.type);
+        const std::string pt = VencTipo(p.type).str();
         for (int i = first; i <= rows && remain > Decimal(0); ++i) {
           const std::string t = list.getText(i, col::InstType);
-          const bool sameType = criterion == 'R' || (typeChar(t, 2) == pt[1] && typeChar(t, 3) == pt[2]);
+          const bool sameType = criterion == 'R' || (VencTipo(t).position2() == pt[1] && VencTipo(t).position3() == pt[2]);
           if (sameType && !(p.due > list.getDate(i, col::DueDate).monthEnd())) take(i);
         }
         for (int i = first; i <= rows && remain > Decimal(0); ++i) take(i);

@@ -8,9 +8,9 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/closing_pattern.h"
+#include "terminal/closing_pattern.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/generation.h"
 #include "retention/instalment_list.h"
 #include "retention/instalment_reference.h"
@@ -57,7 +57,7 @@ DatedList loadList(DebtRecords& records, const ProjectedRetention& r, const Date
     common::PXchange(Decimal(1), common::kDollar, common::kNationalCurrency, Clock::today(), "<=", out.rate);
     array pattern;
     int patternRows = 0;
-    PcieInfo(r.closingCode, x, "R", pattern, patternRows);
+    terminal::PcieInfo(r.closingCode, x, "R", pattern, patternRows);
     if (patternRows == 0) {
       // The message box says it; no block is printed for the date.
       messages().exclaim("No se encontraron Pautas de Cierre");
@@ -84,7 +84,7 @@ DatedList loadList(DebtRecords& records, const ProjectedRetention& r, const Date
       "ORDER BY CliNro, ReteFEmi, VenRVTip, VDocTip, VDocNro, VenRFVto");
   for (int rc = st.exec(r.account, x); rc == db::kOk; rc = st.next()) {
     const int i = ++out.rows;
-    xassign(out.list, i, st.i(0), st.i(1), st.d(2), 0, st.s(3), st.i(4), type3(st.text(5)), Date(), st.date(6),
+    xassign(out.list, i, st.i(0), st.i(1), st.d(2), 0, st.s(3), st.i(4), VencTipo(st.text(5)).str(), Date(), st.date(6),
             std::string(), 0, Value(), st.d(2) + st.d(7), st.s(8), st.i(9), st.s(10), st.i(11));
     if (esc.afterRow()) break;
   }
@@ -93,7 +93,7 @@ DatedList loadList(DebtRecords& records, const ProjectedRetention& r, const Date
 }
 
 bool beginsWithAny(const std::string& type, const char* letters) {
-  const char c = typeChar(type, 1);
+  const char c = VencTipo(type).kind();
   for (const char* p = letters; *p; ++p)
     if (c == *p) return true;
   return false;
@@ -109,7 +109,7 @@ void listBlock(DebtRecords& records, ProjectedBlock& block, DatedList& dl, EscCh
     if (amount <= Decimal(0)) continue;
     const std::string type = list.getText(i, col::InstType);
     const bool merged = type == "CUO" || type == "VTA";
-    const char third = typeChar(type, 3);
+    const char third = VencTipo(type).position3();
     if (!(merged || block.number == 1 || (block.number == 2 && third == 'P') || (block.number == 3 && third == 'N')))
       continue;
 
@@ -124,9 +124,9 @@ void listBlock(DebtRecords& records, ProjectedBlock& block, DatedList& dl, EscCh
       xset(list, i, col::IssueDate, doc->issued);
       xset(list, i, col::AffType, doc->affectedType);
       xset(list, i, col::AffNumber, doc->affectedNumber);
-      const std::string other = otherForm(type);
+      const std::optional<VencTipo> other = VencTipo(type).otherForm();
       for (const InstalmentRecord& v : doc->rows)
-        if (v.due > line.due && (merged || v.type == type || (!other.empty() && v.type == other))) balance += v.amount;
+        if (v.due > line.due && (merged || v.type == type || (other && v.type == other->str()))) balance += v.amount;
     }
     line.issued = list.getDate(i, col::IssueDate);
     line.affectedType = list.getText(i, col::AffType);
@@ -166,7 +166,7 @@ void listBlock(DebtRecords& records, ProjectedBlock& block, DatedList& dl, EscCh
 
 bool anyOfLetter(const DatedList& dl, char letter) {
   for (int i = 1; i <= dl.rows; ++i)
-    if (typeChar(dl.list.getText(i, col::InstType), 3) == letter) return true;
+    if (VencTipo(dl.list.getText(i, col::InstType)).position3() == letter) return true;
   return false;
 }
 
@@ -185,7 +185,7 @@ void consolidateList(array& list, int rows) {
   bool anyRetained = false;
   for (int i = 1; i <= rows; ++i) {
     const std::string type = list.getText(i, col::InstType);
-    const bool member = (typeChar(type, 1) == 'B' && list.getText(i, col::FolderType) == "GECT") ||
+    const bool member = (VencTipo(type).kind() == 'B' && list.getText(i, col::FolderType) == "GECT") ||
                         beginsWithAny(type, "CDFG");
     if (!member) continue;
     if (list.getDecimal(i, col::ToRetain) > Decimal(0)) {
@@ -217,7 +217,7 @@ void consolidateList(array& list, int rows) {
       groups[{list.getText(i, col::DocType), list.getInt(i, col::DocNumber), list.getDate(i, col::DueDate)}] = i;
   for (int i = 1; i <= rows; ++i) {
     const std::string type = list.getText(i, col::InstType);
-    const bool member = (typeChar(type, 1) == 'B' && list.getText(i, col::FolderType) != "GECT") ||
+    const bool member = (VencTipo(type).kind() == 'B' && list.getText(i, col::FolderType) != "GECT") ||
                         beginsWithAny(type, "JE");
     if (!member) continue;
     const Group g{list.getText(i, col::DocType), list.getInt(i, col::DocNumber), list.getDate(i, col::DueDate)};

@@ -3,7 +3,7 @@
 #include "common/fixed_text.h"
 #include "kernel/value.h"
 #include "retention/debt_records.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 
 namespace nax::retention {
 namespace {

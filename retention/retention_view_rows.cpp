@@ -10,7 +10,7 @@ RetentionView retentionViewRows(const array& list, int rows, const Decimal& rate
   for (int i = 1; i <= rows; ++i) {
     const Decimal toRetain = list.getDecimal(i, col::ToRetain);
     const std::string type = list.getText(i, col::InstType);
-    if (!(toRetain > Decimal(0)) || typeChar(type, 3) == '$') continue;
+    if (!(toRetain > Decimal(0)) || VencTipo(type).position3() == '$') continue;
     if (limit > 0 && view.rows.size() >= limit) {
       if (truncated) *truncated = true;
       break;

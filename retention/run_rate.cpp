@@ -8,8 +8,8 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
-#include "retention/screen_hooks.h"
+#include "platform/core/esc_check.h"
+#include "retention/retention_links.h"
 
 namespace nax::retention {
 namespace {
@@ -74,7 +74,7 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
       std::string description = " de cotización futura";
       Decimal answer(0);
       bool confirmed = false;
-      if (const auto& ask = screenHooks().askAmount) confirmed = ask(description, answer);
+      if (const auto& ask = retentionLinks().askAmount) confirmed = ask(description, answer);
       if (!confirmed) answer = Decimal(0);
       if (answer.isZero()) {
         messages().exclaim("Debe ingresarse cotización futura");

@@ -1,7 +1,7 @@
 #include "retention/sent_to_retention.h"
 
 #include "platform/db/connection.h"
-#include "retention/esc_check.h"
+#include "platform/core/esc_check.h"
 #include "retention/instalment_list.h"
 
 namespace nax::retention {
@@ -14,9 +14,9 @@ void PVtoEnviado(const std::string& docType, int docNumber, const Date& dueDate,
       "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
       "WHERE R.VDocTip = ? AND R.VDocNro = ? AND R.VenRFVto = ? AND R.VenrATip = ? AND R.VenrANro = ?");
   EscCheck esc;
-  const char asked = typeChar(instalmentType, 1);
+  const char asked = VencTipo(instalmentType).kind();
   for (int rc = st.exec(docType, docNumber, dueDate, docType, docNumber); rc == db::kOk; rc = st.next()) {
-    if (countsAsSent(st.date(1), st.date(2), typeChar(st.s(0), 1), asked)) sent = 1;
+    if (countsAsSent(st.date(1), st.date(2), VencTipo(st.s(0)).kind(), asked)) sent = 1;
     if (esc.afterRow()) break;
   }
 }

@@ -8,8 +8,8 @@
 
 #include "platform/db/demo.h"
 #include "stock/movement_writer.h"
-#include "terminal/testing/road_catalog.h"
-#include "terminal/testing/road_world.h"
+#include "road/catalog.h"
+#include "road/world.h"
 
 namespace nax::stock {
 namespace {

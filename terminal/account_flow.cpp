@@ -9,25 +9,13 @@
 #include "terminal/closing_dates.h"
 #include "terminal/last_collection.h"
 #include "terminal/member_status.h"
+#include "terminal/venc_tipo.h"
 
 namespace nax::terminal {
 namespace {
 
 bool isDebitType(const std::string& type) {
   return type.rfind("DEVO", 0) == 0 || type.rfind("FC", 0) == 0 || type.rfind("DC", 0) == 0;
-}
-
-// An instalment type padded to its three characters.
-std::string type3(std::string t) {
-  t.resize(3, ' ');
-  return t;
-}
-
-// "BR$" and "B R" are two forms of one type.
-std::string normalType(const std::string& t) {
-  std::string s = type3(t);
-  if (s[2] == '$') return std::string{s[0], ' ', s[1]};
-  return s;
 }
 
 struct Instalment {
@@ -50,9 +38,10 @@ void apply(std::vector<Instalment>& inst, const Date& due, const std::string& ty
     i.settled += part;
     amount -= part;
   };
-  const std::string key = normalType(type);
+  // "BR$" and "B R" are two forms of one type.
+  const VencTipo key(type);
   for (Instalment& i : inst)
-    if (i.due == due && normalType(i.type) == key) take(i);
+    if (i.due == due && key.sameType(VencTipo(i.type))) take(i);
   for (Instalment& i : inst) take(i);
 }
 
@@ -86,7 +75,7 @@ void pvcarga2022(int account, int currency, const std::string& filter, const Dat
     };
     std::vector<Payment> payments;
     for (; rc == db::kOk && q.s(0) == docType && q.i(1) == docNumber; rc = q.next()) {
-      const std::string type = type3(q.text(4));
+      const std::string type = VencTipo(q.text(4)).str();
       if (letter != ' ' && type[2] != letter) continue;
       const Decimal amount = q.d(5), paid = q.d(6);
       if (!amount.isZero()) {
@@ -142,7 +131,7 @@ void distributeFlow(const array& rows, int count, const Date& today, const std::
   for (int j = 1; j <= count; ++j) {
     const Date due = rows.getDate(j, 9);
     const Decimal amount = rows.getDecimal(j, 3), settled = rows.getDecimal(j, 4);
-    const std::string type = type3(rows.getText(j, 7));
+    const std::string type = VencTipo(rows.getText(j, 7)).str();
     const char letter = type[2];
     for (int k = 1; k <= 12; ++k) {
       const Date from = k == 1 ? today : monthEnds[static_cast<size_t>(k - 2)];

@@ -4,7 +4,7 @@
 // demo stations and every member account of the demo world with its audit
 // lines.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
 namespace nax::terminal {
 

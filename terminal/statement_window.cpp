@@ -6,20 +6,12 @@
 #include "common/small_lookups.h"
 #include "platform/db/connection.h"
 #include "terminal/closing_dates.h"
+#include "terminal/closing_pattern.h"
 #include "terminal/last_collection.h"
+#include "terminal/venc_tipo.h"
 
 namespace nax::terminal {
 namespace {
-
-ClosingPatternLoader& installed() {
-  static ClosingPatternLoader loader;
-  return loader;
-}
-
-std::string type3(std::string t) {
-  t.resize(3, ' ');
-  return t;
-}
 
 struct Header {
   bool found = false;
@@ -67,29 +59,18 @@ struct PatternLine {
   Date from, to;
 };
 
-std::vector<PatternLine> loadPattern(const ClosingPatternLoader& loader, int closingCode, const Date& retention) {
+std::vector<PatternLine> loadPattern(int closingCode, const Date& retention) {
   std::vector<PatternLine> lines;
-  if (!loader) return lines;
   array pattern(10, 10);
   int count = 0;
-  loader(closingCode, retention, "R", pattern, count);
+  PcieInfo(closingCode, retention, "R", pattern, count);
   for (int i = 1; i <= count; ++i)
-    lines.push_back({static_cast<int>(pattern.getInt(i, 1)), pattern.getText(i, 2), pattern.getText(i, 3),
-                     pattern.getDate(i, 8), pattern.getDate(i, 9)});
+    lines.push_back({static_cast<int>(pattern.getInt(i, pat::Currency)), pattern.getText(i, pat::Kind),
+                     pattern.getText(i, pat::Mask), pattern.getDate(i, pat::From), pattern.getDate(i, pat::To)});
   return lines;
 }
 
 }  // namespace
-
-void setClosingPatternLoader(ClosingPatternLoader loader) { installed() = std::move(loader); }
-const ClosingPatternLoader& closingPatternLoader() { return installed(); }
-
-bool maskFits(const std::string& mask, const std::string& instalmentType) {
-  const std::string m = type3(mask), t = type3(instalmentType);
-  for (int i = 0; i < 3; ++i)
-    if (m[i] != '?' && m[i] != t[i]) return false;
-  return true;
-}
 
 Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset) {
   const Date monthEnd = issued.monthEnd();
@@ -98,11 +79,6 @@ Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset) 
 }
 
 void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit) {
-  PWinDebe(documentType, documentNumber, debit, closingPatternLoader());
-}
-
-void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit,
-              const ClosingPatternLoader& loader) {
   debit = Decimal(0);
   const Header h = readHeader("PWinDebe:1", documentType, documentNumber);
   if (!h.found) return;
@@ -112,7 +88,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
     bool calendar;
     Decimal contribution;
     Date due;
-    std::string type;
+    VencTipo type;
   };
   std::vector<Row> rows;
   auto& q = db::Default().stmt("PWinDebe:2",
@@ -122,7 +98,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
     Decimal contribution = q.d(1);
     const Decimal paid = q.d(2);
     if (paid.sign() < 0) contribution -= paid;
-    rows.push_back({false, contribution, q.date(3), type3(q.text(4))});
+    rows.push_back({false, contribution, q.date(3), VencTipo(q.text(4))});
     rows.back().calendar = closingCalendarPlan(q.num(0));
   }
   q.close();
@@ -138,7 +114,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
 
   const int day = exceptionDayOf("PWinDebe:3", h.closingCode, h.issued.monthEnd());
   const std::vector<PatternLine> pattern =
-      loadPattern(loader, h.closingCode, periodRetentionDate(h.issued, day, h.monthOffset));
+      loadPattern(h.closingCode, periodRetentionDate(h.issued, day, h.monthOffset));
   for (const Row& r : rows) {
     if (!r.calendar) continue;
     for (const PatternLine& l : pattern) {
@@ -152,7 +128,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
         if (from.monthEnd() < to) from = to.monthStart();
         if (l.kind == "G") from = from.addDays(-1);
       }
-      if (from <= r.due && r.due <= to && maskFits(l.mask, r.type)) {
+      if (from <= r.due && r.due <= to && matchesClosingPattern(l.mask, r.type)) {
         debit += r.contribution;
         break;
       }
@@ -161,11 +137,6 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
 }
 
 void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit) {
-  PWinCred(documentType, documentNumber, date, credit, closingPatternLoader());
-}
-
-void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit,
-              const ClosingPatternLoader& loader) {
   int vrk = 0;
   common::PesVurak(vrk);
   const Header h = readHeader("PWinCred:1", documentType, documentNumber);
@@ -184,7 +155,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
   struct Row {
     Decimal applied;
     Date due;
-    std::string type;
+    VencTipo type;
     bool calendar;
   };
   std::vector<Row> rows;
@@ -193,7 +164,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
                                "SELECT DocuPagado, DocuFchVto, VencPlazCo, VencTipo FROM VENCIM "
                                "WHERE DocuAsoTip = ? AND DocuAsoNro = ? ORDER BY DocuAsoTip, DocuAsoNro, DocuFchVto");
   for (int rc = q.exec(documentType, documentNumber); rc == db::kOk; rc = q.next()) {
-    Row r{q.d(0), q.date(1), type3(q.text(3)), false};
+    Row r{q.d(0), q.date(1), VencTipo(q.text(3)), false};
     // Profiles are looked up until the first closing-calendar row decides
     // the rule; the rows after it need no type.
     if (!anyCalendar) r.calendar = closingCalendarPlan(q.num(2));
@@ -215,7 +186,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
 
   const int day = exceptionDayOf("PWinCred:3", h.closingCode, issued.monthEnd());
   const std::vector<PatternLine> pattern =
-      loadPattern(loader, h.closingCode, periodRetentionDate(issued, day, h.monthOffset));
+      loadPattern(h.closingCode, periodRetentionDate(issued, day, h.monthOffset));
   for (const Row& r : rows) {
     if (r.due == issued) continue;  // applied on the credit's own day: always inside
     bool taken = false;
@@ -226,8 +197,8 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
         from = issued;
         to = issued.addMonths(1);
       }
-      if (!(from <= r.due && r.due <= to && maskFits(l.mask, r.type))) continue;
-      if (l.kind == "N" && r.type[2] == '$') {
+      if (!(from <= r.due && r.due <= to && matchesClosingPattern(l.mask, r.type))) continue;
+      if (l.kind == "N" && r.type.position3() == '$') {
         // Taken only when the last collected retention lies in the line's
         // last month and the instalment fell due by then.
         const Date from1 = from.monthEnd() < to ? to.monthStart() : from;

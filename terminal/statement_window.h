@@ -4,33 +4,15 @@
 // The sales posting moves DeudWindow by them. Both only read.
 //
 // Instalments of a closing-calendar plan (payment profile type "T") count
-// by the closing pattern of the member's closing code, which the retention
-// side resolves; a program that posts sales installs that resolver once
-// with setClosingPatternLoader (or passes it to each call). Without one a
-// closing pattern has no lines.
+// by the closing pattern (PcieInfo) of the member's closing code.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "kernel/array.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
 namespace nax::terminal {
-
-// Loads the closing pattern of a closing code for a retention date: a new
-// array with one row per line (1 currency, 2 kind, 3 instalment type mask,
-// 8 from date, 9 to date) and its count.
-using ClosingPatternLoader =
-    std::function<void(int closingCode, const Date& retentionDate, const std::string& mode, array& pattern,
-                       int& count)>;
-void setClosingPatternLoader(ClosingPatternLoader loader);
-const ClosingPatternLoader& closingPatternLoader();
-
-// Whether an instalment type mask takes a type: each of the three
-// characters "?" or equal ("?" takes any character, a blank only a blank).
-bool maskFits(const std::string& mask, const std::string& instalmentType);
 
 // The period retention date of a document issued on `issued` for closing
 // code `closingCode` with month offset `monthOffset`: the month end in which
@@ -44,8 +26,6 @@ Date periodRetentionDate(const Date& issued, int exceptionDay, int monthOffset);
 // instalments that the pattern takes. An instalment counts its amount plus
 // the absolute value of a negative paid amount.
 void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit);
-void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debit,
-              const ClosingPatternLoader& loader);
 
 // Lowers `credit` (the credit document's total) to the part applied inside
 // the window; `date` comes back as the credit document's issue date. An
@@ -54,7 +34,5 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
 // total given, otherwise each row due on or after the window's end is
 // taken off and the result is never below 0.
 void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit);
-void PWinCred(const std::string& documentType, int documentNumber, Date& date, Decimal& credit,
-              const ClosingPatternLoader& loader);
 
 }  // namespace nax::terminal

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "apps/program/retention_review.h"
+#include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::program {
@@ -63,7 +63,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
 
 int runBackofficeCommand(const BackofficeCommand& c) {
   if (c.command == "retencion") {
-    if (!reviewMemberRetention(c.account, c.date)) {
+    if (!retention::reviewMemberRetention(c.account, c.date)) {
       std::cerr << "nax-backoffice: no account " << c.account << "\n";
       return 1;
     }
@@ -73,18 +73,18 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   int number = c.number;
   if (c.command == "vencimientos") {
     if (c.affected)
-      duedates::WVerVAfc(type, number);
+      sales::duedates::WVerVAfc(type, number);
     else
-      duedates::WVerVenc(type, number);
+      sales::duedates::WVerVenc(type, number);
   } else if (c.command == "papeles") {
     std::string text = paydocs::voucherNumber14(number), probe = text;
     int shown = 0;
     if (!paydocs::findVoucherKey(type, probe, c.account, shown))
       std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
                 << c.account << "\n";
-    paydocs::PverDoc2015(type, text, c.account);
+    paydocs::screens::PverDoc2015(type, text, c.account);
   } else {
-    sales_viewer::WvVerCab(type, number);
+    sales::viewer::screens::WvVerCab(type, number);
   }
   return 0;
 }

@@ -2,26 +2,51 @@
 
 #include <string>
 
-#include "kernel/screens/kernel_screens.h"
+#include "kernel/kernel_links.h"
+#include "kernel/screens/tools.h"
+#include "paydocs/screens/paydocs_screens.h"
+#include "platform/screens/grid.h"
+#include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/duedates/screens/due_date_screens.h"
+#include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
+#include "terminal/screens/terminal_screens.h"
 
 namespace nax::program {
 
 void installProgramLinks() {
-  installKernelScreens();
-  retention::screens::installRetentionScreens();
+  // The kernel's desktop, questions and printers, and every grid's heading
+  // menu, on the screens layer.
+  kernelLinks() = kernelScreens();
+  screens::Grid::setDefaultHeadingMenu(gridHeadingMenu);
+
+  // The retention procedures reach the person through the retention screens.
+  auto& retention = retention::retentionLinks();
+  retention.askAmount = [](std::string& description, Decimal& amount) {
+    return retention::screens::askAmount(description, amount);
+  };
+  retention.review = [](Date& date, int& habilitation, int& account, Decimal& rate, array& list, int& rows) {
+    retention::screens::WRetVen2(date, habilitation, account, rate, list, rows);
+  };
+  retention.confirmWindow = retention::screens::confirmationWindow;
+
+  // The retention view opens the due dates of a row's document.
+  retention::screens::retentionScreenLinks().WVerVenc = [](std::string& type, int& number) {
+    sales::duedates::WVerVenc(type, number);
+  };
+
+  // The member's credit screen prints the projected retention.
+  terminal::screens::terminalScreenLinks().RRetPrev = retention::screens::RRetPrev;
 
   // The sales header opens the due dates of its document.
-  auto& links = sales_viewer::viewerLinks();
-  links.WVerVenc = [](const std::string& type, int number) {
+  auto& viewer = sales::viewer::screens::viewerLinks();
+  viewer.WVerVenc = [](const std::string& type, int number) {
     std::string t = type;
-    duedates::WVerVenc(t, number);
+    sales::duedates::WVerVenc(t, number);
   };
-  links.WVerVAfc = [](const std::string& type, int number) {
+  viewer.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
-    duedates::WVerVAfc(t, number);
+    sales::duedates::WVerVAfc(t, number);
   };
 }
 

@@ -1,7 +1,9 @@
-// What a program of the back office installs at start: the screens behind
-// the kernel's desktop hooks, and the links between panels of subsystems
-// whose libraries cannot name each other (a panel opening a panel of a
-// subsystem that builds on it).
+// The one place where the links of the libraries are filled: each library
+// that must open a panel or reach a screen of a subsystem built on it
+// declares a ...Links struct of slots (KernelLinks, RetentionLinks,
+// RetentionScreenLinks, TerminalScreenLinks, LineReportLinks, ViewerLinks,
+// PaydocsLinks), and a program calls this once at start to put the panels
+// and services it has behind them.
 #pragma once
 
 namespace nax::program {

@@ -4,7 +4,7 @@
 
 #include "kernel/export_cursor.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 struct Entry {
@@ -45,4 +45,4 @@ int xBye() {
   return 0;
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 // Registers how to release a program-wide value; a second registration
 // under the same name replaces the first.
@@ -20,4 +20,4 @@ std::vector<std::string> programValues();
 // begins with "_" and the kernel's export settings; answers 0.
 int xBye();
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -1,5 +1,5 @@
-// The kernel's screen components in one include; installKernelScreens() once at
-// start-up puts them in place of the kernel's desktop hooks.
+// The kernel's screen components in one include; the program's links put
+// kernelScreens() behind the kernel's links at start-up.
 #pragma once
 
 #include "kernel/screens/chart.h"

@@ -146,11 +146,12 @@ bool xxprint(const std::string& texto) {
   return ok;
 }
 
-void installKernelScreens() {
-  setDesktopOpener([](const std::string& path) {
+KernelLinks kernelScreens() {
+  KernelLinks links;
+  links.openWithDesktop = [](const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  });
-  setThreeWayQuestion([](const std::string& title, const std::string& text) {
+  };
+  links.askYesNoCancel = [](const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, screens::QtMessages::frontWindow());
     box.button(QMessageBox::Yes)->setText("Sí");
@@ -159,27 +160,29 @@ void installKernelScreens() {
     box.setDefaultButton(QMessageBox::No);
     int r = box.exec();
     return r == QMessageBox::Yes ? 6 : r == QMessageBox::Cancel ? 2 : 7;
-  });
-  setFileChooser([](const std::string& title, const std::string& types) {
+  };
+  links.chooseFile = [](const std::string& title, const std::string& types) {
     return screens::chooseFile(types, title, "Seleccionar");
-  });
-  setListingPrinter([](const std::vector<std::string>& lines) {
+  };
+  links.printListing = [](const std::vector<std::string>& lines) {
     if (!print::choosePrinter("Imprimir")) return false;
     return print::printLines("Listado", lines, print::Output::Printer);
-  });
-  setReportBrowser([](const std::string& title, const std::vector<std::string>& columns,
-                      const std::vector<std::vector<std::string>>& rows) {
+  };
+  links.browseReport = [](const std::string& title, const std::vector<std::string>& columns,
+                          const std::vector<std::vector<std::string>>& rows) {
     screens::BrowseOptions o;
     o.title = title;
     screens::browse(textColumns(columns), textRows(rows), o);
-  });
-  setRawPrinter([](const std::string& text) {
+  };
+  links.printRaw = [](const std::string& text) {
     print::RawPrinter prn;
     if (!prn.open()) return false;
     prn.write(text);
     return prn.close();
-  });
-  screens::Grid::setDefaultHeadingMenu([](screens::Grid&, int, const QPoint& pos) { gridmenu(pos); });
+  };
+  return links;
 }
+
+void gridHeadingMenu(screens::Grid&, int, const QPoint& pos) { gridmenu(pos); }
 
 }  // namespace nax

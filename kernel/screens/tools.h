@@ -8,7 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/kernel_links.h"
+
+class QPoint;
+
 namespace nax {
+namespace screens {
+class Grid;
+}
 
 // A resizable browse window in "Courier New" 9 over every row of a table.
 void xbrowse(const std::string& tabla);
@@ -28,10 +35,14 @@ void xPopUp(const std::string& nombre);
 // station's printer is set back afterwards. False when cancelled.
 bool xxprint(const std::string& texto);
 
-// Puts the screens layer in place of the kernel's desktop hooks: opening
-// files with their application, the Yes/No/Cancel box, the open-file
-// dialog, the printed listing, the browse window of exports, raw printing,
-// and the grid heading menu of every grid. Called once at start-up.
-void installKernelScreens();
+// The screens behind the kernel's links: opening files with their
+// application, the Yes/No/Cancel box, the open-file dialog, the printed
+// listing, the browse window of exports and raw printing. The program's
+// links put them in place.
+KernelLinks kernelScreens();
+
+// The heading menu of every grid (the export panel's), for the grids'
+// default.
+void gridHeadingMenu(screens::Grid& grid, int column, const QPoint& globalPos);
 
 }  // namespace nax

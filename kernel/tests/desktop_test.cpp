@@ -10,10 +10,12 @@
 
 #include "kernel/dates_files.h"
 #include "kernel/export_cursor.h"
+#include "kernel/kernel_links.h"
 #include "kernel/process.h"
 #include "kernel/tests/test_support.h"
 #include "platform/core/session.h"
 #include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace {
 
@@ -26,11 +28,10 @@ using nax::kerneltest::writeAll;
 
 class Desktop : public ::testing::Test {
  protected:
+  // The kernel's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
   void TearDown() override {
     nax::xuse();
-    nax::setDesktopOpener(nullptr);
-    nax::setThreeWayQuestion(nullptr);
-    nax::setFileChooser(nullptr);
   }
   nax::testing::HeadlessSession headless_;
   TempFolder tmp_;
@@ -78,10 +79,10 @@ TEST_F(Desktop, CommandsNeverReachAShell) {
 
 TEST_F(Desktop, OpensExistingFilesWithTheDesktop) {
   std::vector<std::string> opened;
-  nax::setDesktopOpener([&](const std::string& p) {
+  links_->openWithDesktop = [&](const std::string& p) {
     opened.push_back(p);
     return true;
-  });
+  };
   writeAll(tmp_.file("a.pdf"), "%PDF");
   EXPECT_EQ(nax::xShellOpen(tmp_.file("a.pdf")), 1);
   EXPECT_EQ(nax::xShellOpen(tmp_.file("missing.pdf")), 0);
@@ -126,7 +127,7 @@ TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 7);
   EXPECT_EQ(headless_.messages.entries()[0].title, "Confirmación de usuario");
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 7);  // headless: no Cancel to press
-  nax::setThreeWayQuestion([](const std::string&, const std::string&) { return 2; });
+  links_->askYesNoCancel = [](const std::string&, const std::string&) { return 2; };
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 2);
 
   std::string dec = "?", th = "?";
@@ -147,10 +148,10 @@ TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {
 
   EXPECT_EQ(nax::xgetFile(), "");  // no dialog without the screens
   std::string asked;
-  nax::setFileChooser([&](const std::string& title, const std::string& filters) {
+  links_->chooseFile = [&](const std::string& title, const std::string& filters) {
     asked = title + "|" + filters;
     return std::string("/tmp/x.xls");
-  });
+  };
   EXPECT_EQ(nax::xgetFile(), "/tmp/x.xls");
   EXPECT_EQ(asked, std::string("Seleccionar archivo|") + nax::kDefaultFileTypes);
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "kernel/desktop.h"
+#include "kernel/kernel_links.h"
 #include "kernel/tests/test_support.h"
 #include "kernel/tests/xlsx_reader.h"
 #include "platform/core/session.h"
 #include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace {
 
@@ -19,12 +21,13 @@ using nax::kerneltest::readAll;
 
 class ExportCursor : public ::testing::Test {
  protected:
+  // The kernel's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
   void SetUp() override {
     nax::xuse();
   }
   void TearDown() override {
     nax::xuse();
-    nax::setListingPrinter(nullptr);
   }
   // Three sales rows: account, name, amount, due date.
   void fillSales() {
@@ -211,10 +214,10 @@ TEST_F(ExportCursor, PrintedListingGoesToThePrinterOfTheScreens) {
   fillSales();
   std::vector<std::string> printed;
   nax::xexport("", "PRN", "CUENTA,NOMBRE");  // no printer: nothing, no failure
-  nax::setListingPrinter([&](const std::vector<std::string>& l) {
+  links_->printListing = [&](const std::vector<std::string>& l) {
     printed = l;
     return true;
-  });
+  };
   nax::xexport("", "prn", "CUENTA,NOMBRE");
   ASSERT_EQ(printed.size(), 4u);
   EXPECT_EQ(printed[0], "CUENTA   NOMBRE      ");

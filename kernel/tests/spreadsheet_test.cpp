@@ -8,11 +8,13 @@
 #include <optional>
 
 #include "kernel/desktop.h"
+#include "kernel/kernel_links.h"
 #include "kernel/pivot.h"
 #include "kernel/tests/test_support.h"
 #include "kernel/tests/xlsx_reader.h"
 #include "platform/core/session.h"
 #include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace {
 
@@ -23,17 +25,18 @@ using nax::kerneltest::XSheet;
 
 class SpreadsheetExport : public ::testing::Test {
  protected:
+  // The kernel's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
   void SetUp() override {
     tmpDir_.emplace("TMPDIR", tmp_.path());
-    nax::setDesktopOpener([this](const std::string& p) {
+    links_->openWithDesktop = [this](const std::string& p) {
       opened_.push_back(p);
       return true;
-    });
+    };
     nax::xuse();
   }
   void TearDown() override {
     nax::xuse();
-    nax::setDesktopOpener(nullptr);
     tmpDir_.reset();
   }
   // Sales by branch and month: three columns, amounts with two decimals.
@@ -207,7 +210,7 @@ TEST_F(SpreadsheetExport, ValueMergeModeShowsValor) {
 
 // A workbook that cannot be opened is reported with the one message.
 TEST_F(SpreadsheetExport, UnreachableApplicationIsReported) {
-  nax::setDesktopOpener([](const std::string&) { return false; });
+  links_->openWithDesktop = [](const std::string&) { return false; };
   nax::xbegin();
   sales(1);
   EXPECT_FALSE(nax::xexport("", "MSE"));

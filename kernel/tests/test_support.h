@@ -55,10 +55,8 @@ class ScopedEnv {
   std::string old_;
 };
 
-inline std::string sharedDir() {
-  const char* s = std::getenv("NAX_SHARED_DIR");
-  return s && *s ? s : "/work/shared";
-}
+// The shared reference files, as the build found them.
+inline std::string sharedDir() { return NAX_SHARED_DIR; }
 
 inline std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

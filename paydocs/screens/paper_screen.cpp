@@ -10,11 +10,11 @@
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 namespace {
 
-using screens::Picture;
-using screens::cellOr;
+using nax::screens::Picture;
+using nax::screens::cellOr;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ PaydocsLinks& paydocsLinks() {
 }
 
 void WVerDocu(std::string& paperType, std::string& paperNumber, int& issuer) {
-  screens::runForm<WVerDocuForm>(paperType, paperNumber, issuer);
+  nax::screens::runForm<WVerDocuForm>(paperType, paperNumber, issuer);
 }
 
 WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int& issuer)
@@ -68,7 +68,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   head_.caption("Efectivizado");
   head_.field("OpFiEfectF", Picture::date(), 10);
 
-  grid_ = new screens::Grid(this);
+  grid_ = new nax::screens::Grid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("#", Picture::integer(false), 3);
   grid_->addColumn("Fecha", Picture::date(), 10);
@@ -87,16 +87,16 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   setMainGrid(grid_);
   grid_->onCurrentRowChanged([this](int row) { showCaption(row); });
 
-  caption_ = screens::valueField(this, "Texto", Picture::text(50));
+  caption_ = nax::screens::valueField(this, "Texto", Picture::text(50));
   lay->addWidget(caption_);
 
-  screens::setButtonTips(*this);
+  nax::screens::setButtonTips(*this);
   addButton("Visualizar", "Visualizar Comprobante", [this] { visualizar(); });
   addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualizar(); });
 }
 
 void WVerDocuForm::onStart() {
-  sales_viewer::showCompanyName(*this);
+  sales::viewer::screens::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -106,7 +106,7 @@ void WVerDocuForm::load() {
   // that no longer exists shows empty fields, not those of the last load.
   header_ = loadPaperHeader({paperType_, paperNumber_, issuer_});
   const PaperHeader& h = header_;
-  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  auto set = [this](const char* name, const nax::screens::Cell& v) { head_.set(name, v); };
   set("OpFiTipo", paperType_);
   set("OpFiDesc", h.typeDescription);
   set("OpFiNro", paperNumber_);
@@ -129,11 +129,11 @@ void WVerDocuForm::load() {
   });
   grid_->endLoad();
   showCaption(grid_->currentRow());
-  screens::showEmptyListNote(grid_->rowCount() == 0);
+  nax::screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 void WVerDocuForm::showCaption(int row) {
-  caption_->setValue(row >= 0 ? grid_->cell(row, kCaption) : screens::Cell(std::string()));
+  caption_->setValue(row >= 0 ? grid_->cell(row, kCaption) : nax::screens::Cell(std::string()));
 }
 
 void WVerDocuForm::visualizar() {
@@ -149,19 +149,19 @@ void WVerDocuForm::visualizar() {
     case VoucherScreen::SalesHeader: {
       std::string t = type;
       int n = static_cast<int>(value);
-      sales_viewer::WvVerCab(t, n);
+      sales::viewer::screens::WvVerCab(t, n);
       break;
     }
     case VoucherScreen::PurchaseHeader:
       if (paydocsLinks().WcVerCab)
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
-                                screens::cellInt(grid_->cell(row, kVoucherAccount)));
+                                nax::screens::cellInt(grid_->cell(row, kVoucherAccount)));
       else
-        sales_viewer::notAvailable();
+        sales::viewer::screens::notAvailable();
       break;
     case VoucherScreen::None:
       break;
   }
 }
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

@@ -9,16 +9,16 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 
-class WVerDocuForm : public screens::Panel {
+class WVerDocuForm : public nax::screens::Panel {
  public:
   enum Column { kMovement, kDate, kStatus, kStatusText, kVoucherType, kVoucherNumber, kVoucherAccount, kAmount,
                 kLedgerAccount, kSystem, kCaption };
 
   WVerDocuForm(std::string& paperType, std::string& paperNumber, int& issuer);
 
-  screens::Grid* grid() const { return grid_; }
+  nax::screens::Grid* grid() const { return grid_; }
   const PaperHeader& header() const { return header_; }
   // Reads the paper and its movements again; the first row becomes current.
   void load();
@@ -36,9 +36,9 @@ class WVerDocuForm : public screens::Panel {
   std::string& paperNumber_;
   int& issuer_;
   PaperHeader header_;
-  screens::FieldLines head_;
-  screens::Grid* grid_ = nullptr;
-  screens::ValueField* caption_ = nullptr;
+  nax::screens::FieldLines head_;
+  nax::screens::Grid* grid_ = nullptr;
+  nax::screens::ValueField* caption_ = nullptr;
 };
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 
 // Opens the payment papers of a voucher, known by its type, its number as a
 // text right-aligned in 14 characters and its customer or supplier: finds
@@ -34,4 +34,4 @@ struct PaydocsLinks {
 };
 PaydocsLinks& paydocsLinks();
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

@@ -17,11 +17,11 @@
 #include "platform/screens/list_note.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 namespace {
 
-using screens::Picture;
-using screens::cellOr;
+using nax::screens::Picture;
+using nax::screens::cellOr;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void PverDoc2015(const std::string& type, std::string& number, int account) {
 }
 
 void WVerDoc2(std::string& voucherType, std::string& voucherNumber, int& voucherAccount) {
-  screens::runForm<WVerDoc2Form>(voucherType, voucherNumber, voucherAccount);
+  nax::screens::runForm<WVerDoc2Form>(voucherType, voucherNumber, voucherAccount);
 }
 
 WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount)
@@ -52,7 +52,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   std::string userName, station, branchName, company;
   common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
   setCompanyName(std::string(rtrimBlanks(company)));
-  screens::FieldLines head(lay, this);
+  nax::screens::FieldLines head(lay, this);
   head.line();
   head.caption("Usuario");
   head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
@@ -79,19 +79,19 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
 
   auto* filters = new QHBoxLayout;
   lay->addLayout(filters);
-  filters->addWidget(screens::caption("Fecha de Librado >=", this));
-  date_ = new screens::DateField(this);
+  filters->addWidget(nax::screens::caption("Fecha de Librado >=", this));
+  date_ = new nax::screens::DateField(this);
   date_->setObjectName(QStringLiteral("FLibr"));
   filters->addWidget(date_);
-  filters->addWidget(screens::caption("Tipo ::", this));
-  type_ = new screens::TextField(7, true, this);
+  filters->addWidget(nax::screens::caption("Tipo ::", this));
+  type_ = new nax::screens::TextField(7, true, this);
   type_->setObjectName(QStringLiteral("Tipo"));
   filters->addWidget(type_);
   filters->addStretch(1);
   connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
   connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
 
-  grid_ = new screens::OptionGrid(this);
+  grid_ = new nax::screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("Op.", Picture::text(1, true), 3);
   grid_->addColumn("Tipo", Picture::text(7, true), 7);
@@ -112,7 +112,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   setTabOrder(type_, grid_);
 
   button(Button::Confirm)->setVisible(true);
-  screens::setButtonTips(*this);
+  nax::screens::setButtonTips(*this);
   addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
   addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
@@ -152,7 +152,7 @@ void WVerDoc2Form::load() {
                           m.movement});
   });
   grid_->endLoad();
-  screens::showEmptyListNote(grid_->rowCount() == 0);
+  nax::screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 PaperKey WVerDoc2Form::paperOf(int row) const {
@@ -160,7 +160,7 @@ PaperKey WVerDoc2Form::paperOf(int row) const {
   if (row < 0) return k;
   k.type = common::fixedWidth(cellOr<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
   k.number = cellOr<std::string>(grid_->cell(row, kNumber), "");
-  k.issuer = screens::cellInt(grid_->cell(row, kIssuer));
+  k.issuer = nax::screens::cellInt(grid_->cell(row, kIssuer));
   return k;
 }
 
@@ -172,7 +172,7 @@ void WVerDoc2Form::enterAction() {
       PaperKey k = paperOf(r);
       WVerDocu(k.type, k.number, k.issuer);
     } else if (!op.empty()) {
-      messages().exclaim(sales_viewer::kUnknownOptionText);
+      messages().exclaim(sales::viewer::screens::kUnknownOptionText);
     }
   });
   grid_->setCurrentRow(remembered);
@@ -190,7 +190,7 @@ void WVerDoc2Form::eliminar() {
   std::string answer = "Eliminación Denegada";
   if (row >= 0 && cellOr<long long>(grid_->cell(row, kStatus), 0) == kDeletable) {
     PaperKey k = paperOf(row);
-    const int movement = screens::cellInt(grid_->cell(row, kMovement));
+    const int movement = nax::screens::cellInt(grid_->cell(row, kMovement));
     const std::string what = std::string(rtrimBlanks(k.type)) + " " + std::string(rtrimBlanks(k.number));
     if (!messages().ask("Documentos Asociados",
                         "¿Elimina el movimiento " + std::to_string(movement) + " de " + what + "?"))
@@ -203,4 +203,4 @@ void WVerDoc2Form::eliminar() {
   load();
 }
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

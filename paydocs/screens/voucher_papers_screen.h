@@ -9,17 +9,17 @@
 #include "platform/screens/form.h"
 #include "platform/screens/option_grid.h"
 
-namespace nax::paydocs {
+namespace nax::paydocs::screens {
 
-class WVerDoc2Form : public screens::Panel {
+class WVerDoc2Form : public nax::screens::Panel {
  public:
   enum Column { kOp, kType, kNumber, kIssuer, kSymbol, kAmount, kDrawn, kDue, kStatus, kMovement };
 
   WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount);
 
-  screens::OptionGrid* grid() const { return grid_; }
-  screens::DateField* dateFilter() const { return date_; }
-  screens::TextField* typeFilter() const { return type_; }
+  nax::screens::OptionGrid* grid() const { return grid_; }
+  nax::screens::DateField* dateFilter() const { return date_; }
+  nax::screens::TextField* typeFilter() const { return type_; }
 
   // Reads the list again with the filters as they stand; the first row
   // becomes current.
@@ -44,9 +44,9 @@ class WVerDoc2Form : public screens::Panel {
   std::string& voucherNumber_;
   int& voucherAccount_;
   VoucherFilter filter_;
-  screens::OptionGrid* grid_ = nullptr;
-  screens::DateField* date_ = nullptr;
-  screens::TextField* type_ = nullptr;
+  nax::screens::OptionGrid* grid_ = nullptr;
+  nax::screens::DateField* date_ = nullptr;
+  nax::screens::TextField* type_ = nullptr;
 };
 
-}  // namespace nax::paydocs
+}  // namespace nax::paydocs::screens

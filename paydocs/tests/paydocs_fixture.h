@@ -10,7 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::paydocs::testing {
 

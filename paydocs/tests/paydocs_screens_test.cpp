@@ -16,19 +16,23 @@
 #include "platform/screens/list_note.h"
 #include "platform/print/document.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/scoped_links.h"
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/sales_header_screen.h"
 #include "sales/viewer/screens/sales_lines_screen.h"
 
 using namespace nax;
 using namespace nax::paydocs;
+using namespace nax::paydocs::screens;
 using namespace nax::screens::testing;
-using sales_viewer::fieldText;
+using sales::viewer::screens::fieldText;
 
 namespace {
 
 class PaydocsScreens : public paydocs::testing::PaydocsTest {
  protected:
+  // The links each case sets, empty otherwise.
+  nax::testing::ScopedLinks<PaydocsLinks> links_{paydocsLinks()};
   void SetUp() override {
     PaydocsTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -71,7 +75,6 @@ class PaydocsScreens : public paydocs::testing::PaydocsTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
-    paydocsLinks() = {};
     PaydocsTest::TearDown();
   }
   void paper(const std::string& type, const std::string& number, const Decimal& amount) {
@@ -245,7 +248,7 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     clickButton(w, QStringLiteral("Visualizar"));  // a deposit: nothing opens
     g->setCurrentRow(2);
     clickButton(w, QStringLiteral("Visualizar"));
-    paydocsLinks().WcVerCab = [&](const std::string& t, int n, int supplier) {
+    links_->WcVerCab = [&](const std::string& t, int n, int supplier) {
       purchases.push_back(t + std::to_string(n) + "/" + std::to_string(supplier));
     };
     clickButton(w, QStringLiteral("Visualizar"));
@@ -253,7 +256,7 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     key(w, Qt::Key_Escape);
   });
   WVerDocu(type, number, issuer);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>{sales_viewer::kNotAvailableText});
+  EXPECT_EQ(exclaimed(), std::vector<std::string>{sales::viewer::screens::kNotAvailableText});
   EXPECT_EQ(purchases, std::vector<std::string>{"FCRE   123/57"});
 }
 
@@ -325,9 +328,9 @@ TEST_P(DemoRoad, FromAnInstalmentsPapersToTheLineReport) {
         EXPECT_EQ(fieldText(header, "Nom_deudor"), "PEREZ, MARIA");
         EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. <Motivos>Faltan Datos del Cliente</Motivos>");
         whenModal([&](QWidget* lines) {
-          auto* grid = dynamic_cast<sales_viewer::WvVerLinForm*>(lines)->grid();
+          auto* grid = dynamic_cast<sales::viewer::screens::WvVerLinForm*>(lines)->grid();
           ASSERT_GT(grid->rowCount(), 0);
-          seen.push_back(grid->text(0, sales_viewer::WvVerLinForm::kDescription));
+          seen.push_back(grid->text(0, sales::viewer::screens::WvVerLinForm::kDescription));
           grid->setFocus();
           grid->setCurrentRow(0);
           typeText(lines, QStringLiteral("1"));

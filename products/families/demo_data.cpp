@@ -1,9 +1,9 @@
 // Demo rows of the product families: families, subfamilies and units of
 // measure of the demo world's products.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
-namespace nax::product_families {
+namespace nax::products::families {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -22,4 +22,4 @@ void demo(demo::Context& ctx) {
   }
 }
 
-}  // namespace nax::product_families
+}  // namespace nax::products::families

@@ -169,7 +169,6 @@ class Drawing {
 
 void RRetPrev(int account, const Date& retentionDate, const std::string& scheduled, const std::string& negotiable,
               const std::string& output) {
-  installRetentionScreens();
   print::Document doc("Retención Prevista", print::PageSetup::fromTwips(16838, 11906), print::outputForMode(output));
   if (!doc.open()) return;
   messages().status("Imprimiendo...");

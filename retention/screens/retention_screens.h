@@ -37,17 +37,18 @@ void Pretven2(Date& retentionDate, int& habilitation, int& account, Decimal& rat
 void RRetPrev(int account, const Date& retentionDate, const std::string& scheduled, const std::string& negotiable,
               const std::string& output);
 
-// The due-date panel that the view's Vencim action opens: "Ver
-// Vencimientos" of the due dates, unless another is installed here.
-using DueDatePanel = std::function<void(std::string& docType, int& docNumber)>;
-void setDueDatePanel(DueDatePanel panel);
+// The generation's confirmation window: the status line shows `text`; Esc
+// within `seconds` stops (false), any other key goes on at once, and
+// without a key the generation goes on.
+bool confirmationWindow(const std::string& text, int seconds);
 
-// Installs the prompt, the review and the confirmation window of these
-// screens, the due dates' credit-side reference into the retention
-// procedures, and PcieInfo as the statement window's closing pattern,
-// where none is installed yet.
-// RRetPrev and WRetVen2 install them themselves; a program that generates
-// or reviews runs calls this at start.
-void installRetentionScreens();
+// The panels of higher subsystems that these screens open. Only the
+// program's links (apps/program/program_links.cpp) fill them; an action
+// whose link is empty does nothing.
+struct RetentionScreenLinks {
+  // The view's Vencim: "Ver Vencimientos" of a row's document.
+  std::function<void(std::string& docType, int& docNumber)> WVerVenc;
+};
+RetentionScreenLinks& retentionScreenLinks();
 
 }  // namespace nax::retention::screens

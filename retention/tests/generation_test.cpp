@@ -4,9 +4,10 @@
 // writes or shows.
 #include "retention/generation.h"
 
-#include "retention/closing_pattern.h"
-#include "retention/screen_hooks.h"
+#include "platform/testing/scoped_links.h"
+#include "retention/retention_links.h"
 #include "retention/tests/retention_fixture.h"
+#include "terminal/closing_pattern.h"
 
 using namespace nax;
 using namespace nax::retention;
@@ -19,16 +20,14 @@ const Date kRetention = d(31, 5, 2024);  // interest runs to 30/06/2024
 
 class Generation : public RetentionTest {
  protected:
+  // The retention's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     RetentionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     habi_ = road::makeHabilitation(db());
     account_ = road::makeMember(db(), {.habilitation = habi_, .retentionCeiling = Decimal(3000)});
     road::makeRetentionRun(db(), {habi_, kRetention, Decimal(40), Date()});
-  }
-  void TearDown() override {
-    setScreenHooks({});
-    RetentionTest::TearDown();
   }
   void profile(int code, const Decimal& rate, int grace, const Decimal& dollarRate = Decimal(0)) {
     run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazTip, PlazMoraPc, PlazMoraDo, PlazGracia) VALUES (?, ?, ?, ?, ?, ?)",
@@ -45,7 +44,7 @@ class Generation : public RetentionTest {
     commit();
     array pattern;
     int patternRows = 0;
-    PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
+    terminal::PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
     array list;
     int rows = 0;
     GenerationOutcome o;
@@ -237,11 +236,11 @@ TEST_P(Generation, StopsWithoutRateOrOnEscAndSaysWhy) {
   sale("J P", d(1, 4, 2024), Decimal(1000), 3);
   commit();
   std::string shown;
-  setScreenHooks({.confirmWindow = [&](const std::string& text, int seconds) {
+  *links_ = RetentionLinks{.confirmWindow = [&](const std::string& text, int seconds) {
     shown = text;
     EXPECT_EQ(seconds, 10);
     return false;
-  }});
+  }};
   GenerationOutcome outcome;
   EXPECT_TRUE(generate(" ", &outcome).empty());
   EXPECT_EQ(outcome, GenerationOutcome::Aborted);
@@ -251,10 +250,10 @@ TEST_P(Generation, StopsWithoutRateOrOnEscAndSaysWhy) {
   // No rate for the date: the prompt is left unanswered.
   Clock::advance(1000);
   run("UPDATE RETENC SET ReteCoti = ? WHERE ReteFEmi = ?", Decimal(0), kRetention);
-  setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
+  *links_ = RetentionLinks{.askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);
     return false;
-  }});
+  }};
   EXPECT_TRUE(generate(" ", &outcome).empty());
   EXPECT_EQ(outcome, GenerationOutcome::RatePromptClosed);
   EXPECT_TRUE(messages().saw("Debe ingresarse cotización futura"));
@@ -278,7 +277,7 @@ TEST_P(Generation, OtherHabilitationCeilingAndMissingAccount) {
   commit();
   array pattern;
   int patternRows = 0;
-  PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
+  terminal::PcieInfo(road::closingCodeOf(db(), habi_), kRetention, "R", pattern, patternRows);
 
   array list = xarray(2, 17);
   xset(list, 1, 1, 4242);
@@ -291,11 +290,11 @@ TEST_P(Generation, OtherHabilitationCeilingAndMissingAccount) {
 
   int reviewed = -1;
   Decimal shownRate;
-  setScreenHooks({.review = [&](Date&, int&, int&, Decimal& rate, array& l, int& n) {
+  *links_ = RetentionLinks{.review = [&](Date&, int&, int&, Decimal& rate, array& l, int& n) {
     reviewed = n;
     shownRate = rate;
     EXPECT_EQ(l.getDecimal(1, col::ToRetain), Decimal(1000));
-  }});
+  }};
   PRetF1Ind(kRetention, habi_, account_, pattern, patternRows, "R", list, rows, outcome);
   EXPECT_EQ(outcome, GenerationOutcome::Computed);
   EXPECT_EQ(reviewed, 1);

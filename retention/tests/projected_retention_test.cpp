@@ -4,7 +4,8 @@
 // rows, and a note where a list could not be computed.
 #include "retention/projected_retention.h"
 
-#include "retention/screen_hooks.h"
+#include "platform/testing/scoped_links.h"
+#include "retention/retention_links.h"
 #include "retention/tests/retention_fixture.h"
 
 using namespace nax;
@@ -18,6 +19,8 @@ const Date kD = d(31, 5, 2024), kD2 = d(30, 6, 2024), kD0 = d(30, 4, 2024);
 
 class ProjectedRetentionData : public RetentionTest {
  protected:
+  // The retention's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     RetentionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -37,10 +40,6 @@ class ProjectedRetentionData : public RetentionTest {
         "PLAN 3", Decimal(0), Decimal(0), 0);
     road::makeRetentionRun(db(), {habi_, kD, Decimal(40), Date()});
     road::makeRetentionRun(db(), {habi_, kD2, Decimal(40), Date()});
-  }
-  void TearDown() override {
-    setScreenHooks({});
-    RetentionTest::TearDown();
   }
   road::Sale sale(const std::string& type, const Date& due, const Decimal& total, int instalments = 1,
                   int currency = 1, const std::string& folder = "") {
@@ -183,10 +182,10 @@ TEST_P(ProjectedRetentionData, SaysWhyABlockIsEmpty) {
   };
   for (const Case& c : {Case{false, "Se canceló el ingreso de la cotización: la retención no se calculó"},
                         Case{true, "No hay cotización para la fecha: la retención no se calculó"}}) {
-    setScreenHooks({.askAmount = [c](std::string&, Decimal& amount) {
+    *links_ = RetentionLinks{.askAmount = [c](std::string&, Decimal& amount) {
       amount = Decimal(0);
       return c.confirm;
-    }});
+    }};
     ProjectedRetention r = data("S", "N");
     ASSERT_EQ(r.blocks.size(), 2u);
     EXPECT_EQ(r.blocks[0].note, c.note);

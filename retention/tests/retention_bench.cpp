@@ -18,7 +18,7 @@
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
 #include "retention/projected_retention.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 using namespace nax;
 

@@ -8,7 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
 #include "retention/instalment_list.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::retention::testing {
 

@@ -4,7 +4,8 @@
 // run of the date with one event per run.
 #include "retention/run_rate.h"
 
-#include "retention/screen_hooks.h"
+#include "platform/testing/scoped_links.h"
+#include "retention/retention_links.h"
 #include "retention/tests/retention_fixture.h"
 
 using namespace nax;
@@ -17,6 +18,8 @@ Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 
 class RunRate : public RetentionTest {
  protected:
+  // The retention's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     RetentionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -24,20 +27,16 @@ class RunRate : public RetentionTest {
     run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz) VALUES (?, ?, ?)", 2, kToday, Decimal(40));
     commit();
   }
-  void TearDown() override {
-    setScreenHooks({});
-    RetentionTest::TearDown();
-  }
   // The operator answers `answer` (confirmed) or leaves the prompt.
   void answer(std::optional<Decimal> a) {
     asked_ = 0;
-    setScreenHooks({.askAmount = [this, a](std::string& description, Decimal& amount) {
+    *links_ = RetentionLinks{.askAmount = [this, a](std::string& description, Decimal& amount) {
       ++asked_;
       EXPECT_EQ(description, " de cotización futura");
       EXPECT_EQ(amount, Decimal(0));
       amount = a.value_or(Decimal(0));
       return a.has_value();
-    }});
+    }};
   }
   Decimal stored(const Date& date, int habi) {
     auto& st = db().stmt("t:coti", "SELECT ReteCoti FROM RETENC WHERE ReteFEmi = ? AND HabiCod = ?");

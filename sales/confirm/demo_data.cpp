@@ -5,9 +5,9 @@
 #include <map>
 
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
-namespace nax::sales {
+namespace nax::sales::confirm {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -27,4 +27,4 @@ void demo(demo::Context& ctx) {
   for (const auto& [number, r] : remitted) insert(ctx.db, collectionReceipt(r.run, r.habilitation, r.amount));
 }
 
-}  // namespace nax::sales
+}  // namespace nax::sales::confirm

@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "sales/viewer/sales_lines.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 
 DocumentSummary loadDocumentSummary(const std::string& docuTip, int docuNro) {
   DocumentSummary s;
@@ -11,7 +11,7 @@ DocumentSummary loadDocumentSummary(const std::string& docuTip, int docuNro) {
   s.docuNro = docuNro;
   // The header summary the lines screen shows carries every figure here,
   // without the stored XML and the lookups of the full header.
-  const sales_viewer::LinesHeader h = sales_viewer::loadLinesHeader(docuTip, docuNro);
+  const sales::viewer::LinesHeader h = sales::viewer::loadLinesHeader(docuTip, docuNro);
   if (!h.found) return s;
   s.found = true;
   s.issued = h.DocuFchEmi;
@@ -44,4 +44,4 @@ DocumentSummary loadDocumentSummary(const std::string& docuTip, int docuNro) {
   return s;
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

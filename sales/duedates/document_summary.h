@@ -8,7 +8,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 
 inline constexpr const char* kNoDocumentText = "No existe el comprobante";
 
@@ -37,4 +37,4 @@ struct DocumentSummary {
 // key is filled in and nothing of its VENCIM rows is read.
 DocumentSummary loadDocumentSummary(const std::string& docuTip, int docuNro);
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

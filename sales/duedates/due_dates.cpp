@@ -5,7 +5,7 @@
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
 // The columns both row queries read, in this order.
@@ -129,4 +129,4 @@ std::string voucherNumberText(int number) {
   return buf;
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

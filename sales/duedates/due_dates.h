@@ -11,7 +11,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 
 // The most rows a grid shows (the screens' grid says so when there are more).
 inline constexpr int kGridRowLimit = 10000;
@@ -91,4 +91,4 @@ bool dueDateModifyRight(int userCode);
 // number right-aligned in 14 characters.
 std::string voucherNumberText(int number);
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

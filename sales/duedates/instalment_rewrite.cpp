@@ -3,9 +3,9 @@
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
 #include "retention/sent_to_retention.h"
-#include "sales/duedates/venc_tipo.h"
+#include "terminal/venc_tipo.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
 constexpr const char* kNotModified = "El Vencimiento No Será Modificado";
@@ -19,7 +19,7 @@ constexpr const char* kAmountsDiffer = "Los importes no coinciden";
 // and the account flow look at; it is kept only by an instalment that is
 // blank-typed already.
 bool blankTypeRefused(const std::string& newType, const std::string& oldType) {
-  return VencTipo(newType).blank() && !VencTipo(oldType).blank();
+  return terminal::VencTipo(newType).blank() && !terminal::VencTipo(oldType).blank();
 }
 
 // The tests that do not depend on the row as read: the first that fails.
@@ -45,11 +45,11 @@ bool standsInOpenRun(const InstalmentKey& key) {
       "SELECT R.VenRVTip, R.ReteFEmi, E.ReteFCob FROM RETVEN R "
       "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
       "WHERE R.VDocTip = ? AND R.VDocNro = ? AND R.VenRFVto = ? AND R.VenrATip = ? AND R.VenrANro = ?");
-  const char asked = VencTipo(key.vencTipo).kind();
+  const char asked = terminal::VencTipo(key.vencTipo).kind();
   bool sent = false;
   int rc = q.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro);
   for (; rc == db::kOk && !sent; rc = q.next())
-    sent = retention::countsAsSent(q.date(1), q.date(2), VencTipo(q.s(0)).kind(), asked);
+    sent = retention::countsAsSent(q.date(1), q.date(2), terminal::VencTipo(q.s(0)).kind(), asked);
   q.close();
   // A read that failed cannot tell the instalment is free.
   return sent || (rc != db::kOk && rc != db::kNoMoreRows);
@@ -62,7 +62,7 @@ bool writeRow(const InstalmentKey& key, const std::string& type, const Date& due
       "PModiVto:3",
       "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
       "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  const std::string code = VencTipo(type).str();
+  const std::string code = terminal::VencTipo(type).str();
   int rc = ins.exec(key.docuTip, key.docuNro, due, key.docuAsoTip, key.docuAsoNro, code, amount, paid, profile,
                     ordered, Decimal(0), Decimal(0));
   if (rc == db::kOk) return true;
@@ -88,7 +88,7 @@ bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate) 
       "WHERE V.DocuTip = ? AND V.DocuNro = ? AND V.DocuFchVto = ? AND V.DocuAsoTip = ? AND V.DocuAsoNro = ? "
       "AND V.VencTipo = ?");
   bool found = q.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro,
-                      VencTipo(key.vencTipo).str()) == db::kOk;
+                      terminal::VencTipo(key.vencTipo).str()) == db::kOk;
   if (found) {
     amount = q.d(0);
     issueDate = q.date(1);
@@ -144,7 +144,7 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
               int docuAsoNro, const std::string& vencTipo, const std::string& vtip, const std::string& vtip2,
               const Date& fch, const Date& fch2, const Decimal& monto, const Decimal& monto2,
               ModiVtoResult& result) {
-  const InstalmentKey key{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, VencTipo(vencTipo).str()};
+  const InstalmentKey key{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, terminal::VencTipo(vencTipo).str()};
   const NewInstalments in{vtip, vtip2, fch, fch2, monto, monto2};
   if (!shapeProblem(key, in).empty()) {
     result = ModiVtoResult::Refused;
@@ -198,4 +198,4 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
   }
 }
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

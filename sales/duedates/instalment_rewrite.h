@@ -12,7 +12,7 @@
 #include "platform/money/decimal.h"
 #include "sales/duedates/due_dates.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 
 // The menu and option of the shared right check that the modification
 // dialog makes.
@@ -74,4 +74,4 @@ struct Shares {
 };
 Shares spreadInDueDateOrder(const Decimal& total, const NewInstalments& in);
 
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -1,9 +1,9 @@
 // Demo rows of the sales document viewer: the salesmen, the doctors who
 // prescribe on pharmacy lines and the extra texts of the documents' lines.
 #include "platform/db/demo.h"
-#include "terminal/testing/road_world.h"
+#include "road/world.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 void demo(demo::Context& ctx) {
   using namespace road;
@@ -14,4 +14,4 @@ void demo(demo::Context& ctx) {
   forEachMember(ctx, {}, "textos de líneas", [&](const MemberWorld& w) { return demo::insertRows(ctx, w.lineTexts); });
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

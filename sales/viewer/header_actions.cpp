@@ -4,7 +4,7 @@
 #include "kernel/text.h"
 #include "platform/db/connection.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 bool startsWithAny(std::string_view s, std::initializer_list<std::string_view> prefixes) {
@@ -56,4 +56,4 @@ void salesTypeDgiCode(const std::string& type, int& code) {
   q.close();
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

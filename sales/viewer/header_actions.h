@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 // The confirmation right of sales documents, by document type.
 inline constexpr int kSalesConfirmMenu = 9020;
@@ -52,4 +52,4 @@ bool copyMayConfirm(int controlCode, int docuStatus);
 // type has no catalogue row.
 void salesTypeDgiCode(const std::string& type, int& code);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -2,11 +2,11 @@
 
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
-#include "paydocs/neighbour_tables.h"
+#include "platform/db/neighbour_tables.h"
 #include "platform/db/connection.h"
 #include "sales/viewer/ticket_surcharge.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 namespace {
 
 bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
@@ -15,7 +15,7 @@ bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::s
 const Decimal kWithdrawn{-8};
 
 bool expenseProduct(const LineInfo& info) {
-  auto& service = lineReportServices().folderExpenses;
+  auto& service = lineReportLinks().folderExpenses;
   if (!service) return false;
   nax::array rows = nax::xarray(20, 2);
   int count = 0;
@@ -30,7 +30,7 @@ void readStock(LineInfo& info) {
       "SELECT Cod_prod, StkMLogCan, StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, "
       "StkmOrden, StkMFech FROM STKMOV WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? "
       "AND StkMLin = ? AND Cod_deposi = ?");
-  if (paydocs::readNeighbour(s, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+  if (db::readNeighbour(s, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
                              info.Cod_deposi) != db::kOk ||
       s.d(0) == kWithdrawn) {
     s.close();
@@ -59,7 +59,7 @@ void readLots(LineInfo& info) {
       "P29417",
       "SELECT LoteCod, StkLCant, StkLBlts, PallNro, LoteProd FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "
       "AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? ORDER BY LoteCod, PallNro");
-  for (int rc = paydocs::readNeighbour(l, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
+  for (int rc = db::readNeighbour(l, "VEN", info.DocuTip, info.DocuNro, info.Nro_deudor, info.DocuNroLin,
                                        info.Cod_deposi);
        rc == db::kOk; rc = l.next()) {
     if (l.d(4) == kWithdrawn) continue;
@@ -70,15 +70,15 @@ void readLots(LineInfo& info) {
 
 }  // namespace
 
-LineReportServices& lineReportServices() {
-  static LineReportServices services;
-  return services;
+LineReportLinks& lineReportLinks() {
+  static LineReportLinks links;
+  return links;
 }
 
 LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
                        const Decimal& product) {
   LineCosts c = stored;
-  auto& costing = lineReportServices().costing;
+  auto& costing = lineReportLinks().costing;
   if (!stored.averageNational.isZero() || !costing) return c;
   CostAnswer a;
   if (blankText(orderKey))
@@ -191,4 +191,4 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
   return info;
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -14,7 +14,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 // Weighted-average and last-purchase unit costs in national, origin and
 // converted (US dollar) currency.
@@ -31,10 +31,11 @@ struct CostAnswer {
   Date lastPurchase;
 };
 
-// Services of other subsystems the report uses. Each is installed by the
-// subsystem that provides it; until then the report goes without: the
-// stored costs print as they are and a folder has no expense products.
-struct LineReportServices {
+// What the report reads from subsystems built on the sales viewer. Only the
+// program's links (apps/program/program_links.cpp) fill these slots, as the
+// subsystems join; until then the report goes without: the stored costs
+// print as they are and a folder has no expense products.
+struct LineReportLinks {
   // The cost of a product replayed up to the end of a date (empty order
   // key) or up to and including an order key (empty date).
   std::function<void(const Date& date, const std::string& orderKey, const Decimal& product, CostAnswer& out)> costing;
@@ -42,7 +43,7 @@ struct LineReportServices {
   // rows 1..count.
   std::function<void(const std::string& folderType, int folderNumber, nax::array& rows, int& count)> folderExpenses;
 };
-LineReportServices& lineReportServices();
+LineReportLinks& lineReportLinks();
 
 struct LineStock {
   Decimal product;          // the product moved, which may differ from the line's
@@ -119,4 +120,4 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line);
 LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
                        const Decimal& product);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

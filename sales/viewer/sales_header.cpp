@@ -6,7 +6,7 @@
 #include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 void PGetCorHis(int code, std::string& name) {
   name.clear();
@@ -134,4 +134,4 @@ HeaderView loadSalesHeader(const std::string& type, int number) {
   return v;
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -12,7 +12,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 // The longest DocuXML the screen takes.
 inline constexpr size_t kXmlLimit = 120832;
@@ -92,4 +92,4 @@ bool electronicType(std::string_view type);
 // the status goes in whole, tags included; "" for a status without one.
 std::string dgiStatusText(int statusDG, std::string_view xml);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "sales/viewer/sales_header.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 bool exportFolder(const std::string& folderType) { return folderType.compare(0, 2, "CE") == 0; }
 
@@ -71,4 +71,4 @@ void loadSalesLines(const std::string& type, int number, const std::function<boo
   q.close();
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

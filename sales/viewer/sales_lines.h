@@ -9,7 +9,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 struct LinesHeader {
   bool found = false;
@@ -49,4 +49,4 @@ struct SalesLine {
 // `add` until it answers false.
 void loadSalesLines(const std::string& type, int number, const std::function<bool(const SalesLine&)>& add);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -2,7 +2,7 @@
 
 #include "platform/db/connection.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 void ptraerrecargo(const std::string& ticketType, int ticketNumber, const Decimal& product, int profile,
                    Decimal& percentage) {
@@ -19,4 +19,4 @@ void ptraerrecargo(const std::string& ticketType, int ticketNumber, const Decima
   q.close();
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

@@ -7,7 +7,7 @@
 
 #include "platform/money/decimal.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer {
 
 // The surcharge of the first line (lowest line number) of the ticket
 // `ticketType` `ticketNumber` that sold `product` under payment profile
@@ -17,4 +17,4 @@ namespace nax::sales_viewer {
 void ptraerrecargo(const std::string& ticketType, int ticketNumber, const Decimal& product, int profile,
                    Decimal& percentage);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer

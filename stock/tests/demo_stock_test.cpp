@@ -32,7 +32,7 @@ TEST_P(DemoStock, APharmacyLineShowsItsMovementCostsLotsAndPallet) {
   const std::string type = q.s(0) + std::string(7 - q.s(0).size(), ' ');
   const int number = static_cast<int>(q.i(1)), line = static_cast<int>(q.i(2));
   q.close();
-  sales_viewer::LineInfo info = sales_viewer::gatherLineInfo(type, number, line);
+  sales::viewer::LineInfo info = sales::viewer::gatherLineInfo(type, number, line);
   ASSERT_TRUE(info.found);
   ASSERT_TRUE(info.stock) << "the line's movement";
   EXPECT_EQ(info.stock->quantity, info.LogCantida);

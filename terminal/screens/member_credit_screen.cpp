@@ -15,7 +15,6 @@
 #include "platform/screens/field_lines.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
-#include "retention/screens/retention_screens.h"
 #include "terminal/member_credit.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_screens.h"
@@ -25,11 +24,6 @@ namespace nax::terminal::screens {
 using namespace nax::screens;
 
 namespace {
-
-RetentionReport& retentionReport() {
-  static RetentionReport r;
-  return r;
-}
 
 // The screen itself; `redirect` says whether the 'PILU' site's rule of
 // handing the account to its own credit view applies (that view is this
@@ -146,10 +140,7 @@ class WSocCredForm : public Panel {
   // the month before the previous closing.
   void print(bool fromButton) {
     const Date base = retentionReportDate(account_, Clock::today());
-    if (RetentionReport& report = retentionReport())
-      report(account_, base, "N", "N", "PRN");
-    else
-      retention::screens::RRetPrev(account_, base, "N", "N", "PRN");
+    if (const auto& report = terminalScreenLinks().RRetPrev) report(account_, base, "N", "N", "PRN");
     if (fromButton) load();
   }
 
@@ -176,7 +167,10 @@ class WSocCredForm : public Panel {
 
 }  // namespace
 
-void setRetentionReport(RetentionReport report) { retentionReport() = std::move(report); }
+TerminalScreenLinks& terminalScreenLinks() {
+  static TerminalScreenLinks links;
+  return links;
+}
 
 void WSocCred(int& account) {
   WSocCredForm form(account, true);

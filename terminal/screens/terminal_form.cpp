@@ -63,7 +63,7 @@ void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs) 
   messages().status(kClosedText);
   pauseForKey(pauseMs);
   PLogin(0);
-  cfe::xBye();
+  cfe::model::xBye();
 }
 
 TerminalForm::TerminalForm(QWidget* parent) : QWidget(parent, Qt::Window), queryScreen(WTesmira) {

@@ -25,12 +25,17 @@ void WAnioCuenta(int& account);
 // "Cambio de Crédito del Cliente": the change of a member's credit limits.
 void WVRKCredCl(int& account);
 
-// The projected retention report ("Retención Prevista") the credit screen
-// prints: account, base date, scheduled and negotiable sections ("S"/"N")
-// and the output ("PRN"). Without one installed the screen prints the
-// retention's own RRetPrev; a test or another program may put its own.
-using RetentionReport = std::function<void(int account, const Date& baseDate, const std::string& scheduled,
-                                           const std::string& negotiable, const std::string& output)>;
-void setRetentionReport(RetentionReport report);
+// The reports of higher subsystems that these screens open. Only the
+// program's links (apps/program/program_links.cpp) fill them; an action
+// whose link is empty does nothing.
+struct TerminalScreenLinks {
+  // The projected retention report ("Retención Prevista") the credit
+  // screen prints: account, base date, scheduled and negotiable sections
+  // ("S"/"N") and the output ("PRN").
+  std::function<void(int account, const Date& baseDate, const std::string& scheduled,
+                     const std::string& negotiable, const std::string& output)>
+      RRetPrev;
+};
+TerminalScreenLinks& terminalScreenLinks();
 
 }  // namespace nax::terminal::screens

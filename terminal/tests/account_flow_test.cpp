@@ -5,7 +5,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/account_flow.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/closing_dates.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {

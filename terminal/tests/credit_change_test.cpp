@@ -15,7 +15,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/credit_change.h"
 #include "terminal/grade_credit.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {

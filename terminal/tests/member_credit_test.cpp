@@ -4,7 +4,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/member_credit.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {

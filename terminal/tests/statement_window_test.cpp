@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
-#include "retention/closing_pattern.h"
 #include "terminal/statement_window.h"
-#include "terminal/testing/road_fixtures.h"
+#include "terminal/venc_tipo.h"
+#include "road/fixtures.h"
 
 namespace nax::terminal {
 namespace {
@@ -15,10 +15,10 @@ Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 Decimal n(const char* s) { return Decimal(std::string_view(s)); }
 
 TEST(StatementWindow, MasksFitPositionByPosition) {
-  for (const char* m : {"BR$", "?R$", "B?$", "???"}) EXPECT_TRUE(maskFits(m, "BR$")) << m;
-  for (const char* m : {"BR ", "B?N"}) EXPECT_FALSE(maskFits(m, "BR$")) << m;
-  EXPECT_TRUE(maskFits("J R", "J R"));
-  EXPECT_FALSE(maskFits("J?R", "JR"));  // a blank takes only a blank
+  for (const char* m : {"BR$", "?R$", "B?$", "???"}) EXPECT_TRUE(matchesClosingPattern(m, VencTipo("BR$"))) << m;
+  for (const char* m : {"BR ", "B?N"}) EXPECT_FALSE(matchesClosingPattern(m, VencTipo("BR$"))) << m;
+  EXPECT_TRUE(matchesClosingPattern("J R", VencTipo("J R")));
+  EXPECT_FALSE(matchesClosingPattern("J?R", VencTipo("JR")));  // a blank takes only a blank
 }
 
 // Closing code with month offset 1 and a closing day of 20 in March.
@@ -63,27 +63,16 @@ class StatementWindowDb : public nax::testing::DbTest {
     v.VencPlazCo = profile;
     road::insert(db(), v);
   }
-  struct Line {
-    int currency;
-    std::string kind, mask;
-    Date from, to;
-  };
-  // A pattern of fixed lines; remembers the code and date it was asked for.
-  ClosingPatternLoader pattern(std::vector<Line> lines) {
-    return [this, lines](int code, const Date& date, const std::string& mode, array& out, int& count) {
-      askedCode_ = code;
-      asked_ = date;
-      EXPECT_EQ(mode, "R");
-      out = xarray(10, 10);
-      count = 0;
-      for (const Line& l : lines) {
-        ++count;
-        xassign(out, count, l.currency, l.kind, l.mask, "R", 0, "R", 0, l.from, l.to);
-      }
-    };
+  // A stored pattern line of the member's closing code whose bounds are
+  // whole dates: mode "F" counts from the month end before the retention
+  // date (30/04/2024 for the retention date 31/05/2024 of these documents),
+  // n / 30 months to a month end, then n % 30 days forward. A pattern asked
+  // for another code or retention date has other bounds, or none.
+  void line(int currency, const std::string& kind, const std::string& mask, int fromNumber, int toNumber) {
+    road::addPatternLine(db(), habi_, {.currency = currency, .kind = kind, .mask = mask, .fromMode = "F",
+                                       .fromNumber = fromNumber, .toMode = "F", .toNumber = toNumber});
   }
-  int habi_ = 0, account_ = 0, askedCode_ = -1;
-  Date asked_;
+  int habi_ = 0, account_ = 0;
 };
 
 // Ordinary plan: due from the issue date to a month later, both included;
@@ -96,10 +85,8 @@ TEST_P(StatementWindowDb, DebitCountsTheOneMonthWindow) {
   row("FCCRTA ", 1, d(11, 4, 2024), "1000", "0", 3);
   db().commit();
   Decimal debit = n("77");
-  bool called = false;
-  PWinDebe("FCCRTA ", 1, debit, [&](int, const Date&, const std::string&, array&, int&) { called = true; });
+  PWinDebe("FCCRTA ", 1, debit);
   EXPECT_EQ(debit, n("450"));
-  EXPECT_FALSE(called);  // no closing-calendar instalment: no pattern
   PWinDebe("FCCRTA ", 999, debit);
   EXPECT_EQ(debit, Decimal(0));
 }
@@ -116,19 +103,19 @@ TEST_P(StatementWindowDb, DebitCountsClosingCalendarInstalmentsByThePattern) {
   row("FCCRTA ", 2, d(30, 4, 2024), "10", "0", 8, "BR$");    // taken by the "G" line only
   row("FCCRTA ", 2, d(1, 5, 2024), "1000", "0", 8);          // taken by the first line
   row("FCCRTA ", 2, d(25, 5, 2024), "5000", "0", 8);         // outside every line
+  // Issued after the closing day: the retention date is one month more,
+  // 31/05/2024, and the lines read 01/01-31/12 and twice 21/04-20/05.
+  line(2, "X", "???", -121, 240);
+  line(0, "X", "??R", -51, 20);
+  line(0, "G", "?R$", -51, 20);
   db().commit();
   Decimal debit;
-  PWinDebe("FCCRTA ", 2, debit,
-           pattern({{2, "X", "???", d(1, 1, 2024), d(31, 12, 2024)},
-                    {0, "X", "??R", d(21, 4, 2024), d(20, 5, 2024)},
-                    {0, "G", "?R$", d(21, 4, 2024), d(20, 5, 2024)}}));
+  PWinDebe("FCCRTA ", 2, debit);
   EXPECT_EQ(debit, n("1110"));
-  EXPECT_EQ(askedCode_, road::closingCodeOf(db(), habi_));
-  EXPECT_EQ(asked_, d(31, 5, 2024));  // issued after the closing day: one month more
 }
 
-// With the retention's own pattern loader on stored pattern lines: a line
-// "0" 0 to "R" 0 reaches back to 2000, so only the retention month counts.
+// A line "0" 0 to "R" 0 reaches back to 2000, so only the retention month
+// counts.
 TEST_P(StatementWindowDb, DebitWithTheStoredClosingPattern) {
   road::addPatternLine(db(), habi_, {.kind = "X", .mask = "??R", .fromMode = "0", .toMode = "R"});
   doc("FCCRTA ", 9, d(25, 3, 2024));
@@ -137,7 +124,7 @@ TEST_P(StatementWindowDb, DebitWithTheStoredClosingPattern) {
   row("FCCRTA ", 9, d(10, 5, 2024), "1000", "0", 8);
   db().commit();
   Decimal debit;
-  PWinDebe("FCCRTA ", 9, debit, retention::PcieInfo);
+  PWinDebe("FCCRTA ", 9, debit);
   EXPECT_EQ(debit, n("100"));
 }
 
@@ -164,7 +151,7 @@ TEST_P(StatementWindowDb, CreditTakesOffWhatWasAppliedOutsideTheWindow) {
 // With a closing-calendar row the pattern judges every row from the total
 // given, each taken off at most once; a row due on the issue date stays;
 // a "$" row under an "N" line needs the last collected retention inside the
-// line's last month. A credit of 0 or less resolves no pattern.
+// line's last month. A credit of 0 or less stays 0.
 TEST_P(StatementWindowDb, CreditUnderThePatternRule) {
   road::makeRetentionRun(db(), {.habilitation = habi_, .date = d(15, 3, 2024), .collected = d(15, 4, 2024)});
   road::insert(db(), road::Retcli{d(15, 3, 2024), habi_, account_, n("100"), n("100")});
@@ -175,18 +162,18 @@ TEST_P(StatementWindowDb, CreditUnderThePatternRule) {
   row("FCCRTA ", 5, d(25, 3, 2024), "0", "80", 8, "JR$", "PAGO   ", 6);   // N line, due after L: off
   row("FCCRTA ", 5, d(5, 4, 2024), "0", "10", 8, "J R", "PAGO   ", 6);    // on the issue date: stays
   row("FCCRTA ", 5, d(12, 4, 2024), "0", "160", 8, "J R", "PAGO   ", 6);  // X line: stays
+  // Retention date 31/05/2024: the lines read 01/03-31/03 and 01/04-30/04.
+  line(0, "N", "??$", -61, -30);
+  line(0, "X", "??R", -31, 0);
   db().commit();
   Date date;
   Decimal credit = n("310");
-  PWinCred("PAGO   ", 6, date, credit,
-           pattern({{0, "N", "??$", d(1, 3, 2024), d(31, 3, 2024)}, {0, "X", "??R", d(1, 4, 2024), d(30, 4, 2024)}}));
+  PWinCred("PAGO   ", 6, date, credit);
   EXPECT_EQ(credit, n("210"));
 
-  askedCode_ = -1;
   credit = Decimal(0);
-  PWinCred("PAGO   ", 6, date, credit, pattern({}));
+  PWinCred("PAGO   ", 6, date, credit);
   EXPECT_EQ(credit, Decimal(0));
-  EXPECT_EQ(askedCode_, -1);
 }
 
 // On the 'VRK' site the window ends at the month end of the closing

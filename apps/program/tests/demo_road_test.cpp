@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "apps/program/backoffice.h"
@@ -23,7 +24,8 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
-#include "retention/screen_hooks.h"
+#include "retention/retention_links.h"
+#include "platform/testing/scoped_links.h"
 #include "terminal/screens/terminal_screens.h"
 
 namespace nax::program {
@@ -80,13 +82,13 @@ class DemoRoad : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
     // A question for the run's rate is recorded and left unanswered.
-    retention::ScreenHooks hooks = retention::screenHooks();
+    retention::RetentionLinks hooks = retention::retentionLinks();
     hooks.askAmount = [this](std::string&, Decimal& amount) {
       ++questions_;
       amount = Decimal(0);
       return false;
     };
-    retention::setScreenHooks(hooks);
+    links_.emplace(retention::retentionLinks(), hooks);
     dir_ = fs::temp_directory_path() / ("naxroad_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -96,7 +98,7 @@ class DemoRoad : public nax::testing::DbTest {
   }
   void TearDown() override {
     capture_.reset();
-    retention::setScreenHooks({});
+    links_.reset();
     print::PrintSettings::setPath("nax-print.conf");
     if (!dir_.empty()) fs::remove_all(dir_);
     DbTest::TearDown();
@@ -110,6 +112,7 @@ class DemoRoad : public nax::testing::DbTest {
   int questions_ = 0;
   fs::path dir_;
   std::unique_ptr<print::OutputCapture> capture_;
+  std::optional<nax::testing::ScopedLinks<retention::RetentionLinks>> links_;
 };
 
 // Every example of the README and the demo's guide opens its panel with

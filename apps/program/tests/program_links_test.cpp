@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "apps/program/program_links.h"
-#include "apps/program/retention_review.h"
+#include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "platform/db/demo.h"
 #include "platform/screens/grid.h"
@@ -59,10 +59,10 @@ TEST_P(ProgramLinks, TheRetentionReviewListsTheMembersInstalments) {
     typeText(prompt, QStringLiteral("41"));
     key(prompt, Qt::Key_Return);
   });
-  ASSERT_TRUE(reviewMemberRetention(1001, Date::ymd(2025, 3, 31)));
+  ASSERT_TRUE(retention::reviewMemberRetention(1001, Date::ymd(2025, 3, 31)));
   EXPECT_EQ(title, "Ver Retención Prevista");
   EXPECT_GT(rows, 0);
-  EXPECT_FALSE(reviewMemberRetention(999999, Date()));
+  EXPECT_FALSE(retention::reviewMemberRetention(999999, Date()));
 }
 
 TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
@@ -82,7 +82,7 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
     ASSERT_TRUE(clickButton(header, QStringLiteral("Ver Vencimientos")));
     key(header, Qt::Key_Escape);
   });
-  sales_viewer::WvVerCab(type, number);
+  sales::viewer::screens::WvVerCab(type, number);
   EXPECT_EQ(opened, "Ver Vencimientos");
   EXPECT_TRUE(messages().texts("exclaim").empty());
 }

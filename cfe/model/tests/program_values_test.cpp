@@ -3,7 +3,7 @@
 #include "cfe/model/program_values.h"
 #include "kernel/export_cursor.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 // The end of run releases the underscore values and leaves the others.
@@ -27,4 +27,4 @@ TEST(ProgramValues, ByeReleasesOnlyTheUnderscoreValues) {
 }
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -16,6 +16,7 @@
 
 #include "kernel/desktop.h"
 #include "kernel/export_cursor.h"
+#include "kernel/kernel_links.h"
 #include "kernel/tests/test_support.h"
 #include "kernel/tests/xlsx_reader.h"
 #include "platform/core/session.h"
@@ -24,6 +25,7 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace {
 
@@ -67,20 +69,19 @@ class AccountsPanel : public nax::screens::Panel {
 
 class GridMenu : public ::testing::Test {
  protected:
+  // The kernel's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
   void SetUp() override {
     tmpDir_.emplace("TMPDIR", tmp_.path());
-    nax::setDesktopOpener([this](const std::string& p) {
+    links_->openWithDesktop = [this](const std::string& p) {
       opened_.push_back(p);
       return true;
-    });
+    };
     char cwd[4096];
     cwd_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
     ASSERT_EQ(chdir(tmp_.path().c_str()), 0);
   }
   void TearDown() override {
-    nax::setDesktopOpener(nullptr);
-    nax::setListingPrinter(nullptr);
-    nax::setFileChooser(nullptr);
     if (chdir(cwd_.c_str()) != 0) ADD_FAILURE();
     tmpDir_.reset();
   }
@@ -125,10 +126,10 @@ TEST_F(GridMenu, OpensTheGridInTheSpreadsheet) {
 
 TEST_F(GridMenu, ListsTheGridOnThePrinter) {
   std::vector<std::string> lines;
-  nax::setListingPrinter([&](const std::vector<std::string>& l) {
+  links_->printListing = [&](const std::vector<std::string>& l) {
     lines = l;
     return true;
-  });
+  };
   nax::screens::runForm<AccountsPanel>(false, [](AccountsPanel&) { nax::xSubfile("PRN"); });
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[0].find("CUENTA"), std::string::npos);
@@ -212,10 +213,10 @@ TEST_F(GridMenu, PanelPresetsSelectAndEsc) {
   // A preset RTF: its entry and filter, the list disabled; Seleccionar
   // fills the name from the file dialog.
   std::string filters;
-  nax::setFileChooser([&](const std::string&, const std::string& f) {
+  links_->chooseFile = [&](const std::string&, const std::string& f) {
     filters = f;
     return std::string("/tmp/pedido");
-  });
+  };
   format = "rtf";
   whenModal([](QWidget* w) {
     auto* f = w->findChild<QComboBox*>("formato");

@@ -12,15 +12,14 @@
 #include "platform/screens/field_lines.h"
 #include "platform/screens/list_note.h"
 #include "retention/instalment_reference.h"
-#include "sales/duedates/credit_reference.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::duedates::screens {
+namespace nax::sales::duedates::screens {
 
 void setUpPanel(Form& form) {
   form.button(Form::Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));
   setButtonTips(form);
-  sales_viewer::showCompanyName(form);
+  sales::viewer::screens::showCompanyName(form);
 }
 
 Picture amountPicture() { return Picture::decimal(2, false); }
@@ -106,12 +105,10 @@ void DueDateFrame::showCurrent() {
 }
 
 void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account) {
-  paydocs::PverDoc2015(voucherType, voucherNumber, account);
+  paydocs::screens::PverDoc2015(voucherType, voucherNumber, account);
 }
 
 std::string instalmentReferenceText(const InstalmentKey& key, int profile) {
-  // Credit-side documents are referenced by the due dates' own count.
-  if (!retention::creditReferenceInstalled()) retention::setCreditReference(PVCuota2);
   std::string reference;
   retention::PVCuota(key.docuTip, key.docuNro, key.docuAsoTip, key.docuAsoNro, profile, key.vencTipo, key.docuFchVto,
                      reference);
@@ -122,4 +119,4 @@ std::string instalmentReferenceText(const InstalmentKey& key, int profile) {
   return reference + buf;
 }
 
-}  // namespace nax::duedates::screens
+}  // namespace nax::sales::duedates::screens

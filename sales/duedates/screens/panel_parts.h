@@ -14,7 +14,7 @@ class QGridLayout;
 #include "platform/screens/grid.h"
 #include "sales/duedates/due_dates.h"
 
-namespace nax::duedates::screens {
+namespace nax::sales::duedates::screens {
 
 using namespace nax::screens;
 
@@ -79,4 +79,4 @@ void openPaymentDocuments(const std::string& voucherType, std::string& voucherNu
 // right-aligned in three places ("2/6  2"), for the debug action.
 std::string instalmentReferenceText(const InstalmentKey& key, int profile);
 
-}  // namespace nax::duedates::screens
+}  // namespace nax::sales::duedates::screens

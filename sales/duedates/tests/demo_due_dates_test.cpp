@@ -9,10 +9,10 @@
 #include "sales/duedates/instalment_rewrite.h"
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
-using namespace nax::duedates::testing;
+using namespace nax::sales::duedates::testing;
 
 class DemoDueDates : public DueDatesTest {
  protected:
@@ -93,4 +93,4 @@ TEST_P(DemoDueDates, CreditNotesListWhatTheyPaid) {
 NAX_DB_TEST_SUITE(DemoDueDates);
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

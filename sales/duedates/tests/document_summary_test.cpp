@@ -6,10 +6,10 @@
 
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
-using namespace nax::duedates::testing;
+using namespace nax::sales::duedates::testing;
 
 class DocumentSummaryTest : public DueDatesTest {};
 
@@ -82,4 +82,4 @@ TEST_P(DocumentSummaryTest, MissingDocumentIsNotFound) {
 NAX_DB_TEST_SUITE(DocumentSummaryTest);
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -8,10 +8,10 @@
 #include "common/station_context.h"
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
-using namespace nax::duedates::testing;
+using namespace nax::sales::duedates::testing;
 using road::DocKey;
 
 class DueDates : public DueDatesTest {
@@ -192,4 +192,4 @@ TEST(SameKindRule, FourLettersAndTheOrderException) {
 }
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

@@ -11,9 +11,9 @@
 #include "kernel/text.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/duedates/due_dates.h"
-#include "terminal/testing/road_fixtures.h"
+#include "road/fixtures.h"
 
-namespace nax::duedates::testing {
+namespace nax::sales::duedates::testing {
 
 struct StoredRow {
   Date due;
@@ -84,4 +84,4 @@ class DueDatesTest : public nax::testing::DbTest {
   static std::string trimmed(const std::string& s) { return std::string(rtrimBlanks(s)); }
 };
 
-}  // namespace nax::duedates::testing
+}  // namespace nax::sales::duedates::testing

@@ -9,10 +9,10 @@
 
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::duedates {
+namespace nax::sales::duedates {
 namespace {
 
-using namespace nax::duedates::testing;
+using namespace nax::sales::duedates::testing;
 using road::DocKey;
 
 // --- The dialog's tests --------------------------------------------------------
@@ -267,4 +267,4 @@ TEST_P(InstalmentRewrite, RetentionRunsHoldOnlyUntilCollected) {
 NAX_DB_TEST_SUITE(InstalmentRewrite);
 
 }  // namespace
-}  // namespace nax::duedates
+}  // namespace nax::sales::duedates

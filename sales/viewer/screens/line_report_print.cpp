@@ -10,7 +10,7 @@
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 namespace {
 
 using print::Align;
@@ -285,4 +285,4 @@ void PvMasInf(std::string& type, int& number, int& line) {
   doc.end();
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

@@ -8,13 +8,13 @@
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 
-using screens::us;
+using nax::screens::us;
 
 void notAvailable() { messages().exclaim(kNotAvailableText); }
 
-void showCompanyName(screens::Form& form) {
+void showCompanyName(nax::screens::Form& form) {
   std::string company(40, ' ');
   common::PGetNemp(company);
   form.setCompanyName(std::string(rtrimBlanks(company)));
@@ -26,4 +26,4 @@ std::string fieldText(QWidget* form, const char* name) {
   return "";
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

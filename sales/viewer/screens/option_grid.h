@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 
 inline constexpr const char* kUnknownOptionText = "Opción Desconocida";
 inline constexpr const char* kNotAvailableText = "Función no disponible en esta versión";
@@ -22,14 +22,14 @@ void notAvailable();
 
 // The company's name (PGetNemp, trailing blanks off) in the form's title
 // band; without a company row the band stays blank.
-void showCompanyName(screens::Form& form);
+void showCompanyName(nax::screens::Form& form);
 
 // The figures of the document that the header and the lines views both
 // show, into the fields of those names: its date and currency, the
 // associated document, the account and its salesman, the amounts and the
 // comment. `Header` is the view's header (SalesHeader, LinesHeader).
 template <class Header>
-void showDocumentFigures(screens::FieldLines& fields, const Header& h) {
+void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
   fields.set("DocuFchEmi", h.DocuFchEmi);
   fields.set("DocuSimbMo", h.DocuSimbMo);
   fields.set("DocuAfcTip", h.DocuAfcTip);
@@ -53,4 +53,4 @@ void showDocumentFigures(screens::FieldLines& fields, const Header& h) {
 // object name.
 std::string fieldText(QWidget* form, const char* name);
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

@@ -12,10 +12,10 @@
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 namespace {
 
-using screens::Picture;
+using nax::screens::Picture;
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
@@ -27,7 +27,7 @@ ViewerLinks& viewerLinks() {
   return links;
 }
 
-void WvVerCab(std::string& type, int& number) { screens::runForm<WvVerCabForm>(type, number); }
+void WvVerCab(std::string& type, int& number) { nax::screens::runForm<WvVerCabForm>(type, number); }
 
 WvVerCabForm::WvVerCabForm(std::string& type, int& number)
     : Panel("WvVerCab", "Ver Cabezal Comprobante"), type_(type), number_(number), head_(bodyLayout(), this) {
@@ -149,7 +149,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   head_.field("DocuIdResp", Picture::decimal(0, false), 10);
   head_.field("DocuFirmaF", Picture::text(8), 8);
   head_.field("DocuFirmaT", Picture::text(25), 25);
-  auto* texto = screens::valueField(dgiLine_, "TextoDGI", Picture::text(200));
+  auto* texto = nax::screens::valueField(dgiLine_, "TextoDGI", Picture::text(200));
   head_.keep("TextoDGI", texto);
   dgi->addWidget(texto);
   body->addWidget(dgiLine_);
@@ -157,7 +157,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
 
   // The buttons, with the actions of the menu.
   button(Button::Confirm)->setVisible(true);
-  screens::setButtonTips(*this);
+  nax::screens::setButtonTips(*this);
   struct Action {
     const char* caption;
     const char* menuCaption;
@@ -192,7 +192,7 @@ void WvVerCabForm::reload() {
 
 void WvVerCabForm::display() {
   const SalesHeader& r = view_.rec;
-  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  auto set = [this](const char* name, const nax::screens::Cell& v) { head_.set(name, v); };
   showDocumentFigures(head_, r);
   set("DocuTip", type_);
   set("DocuNro", number_);
@@ -222,7 +222,7 @@ void WvVerCabForm::display() {
 
   duaCaption_->setVisible(view_.duaShown);
   head_.at("DocuDUA")->setVisible(view_.duaShown);
-  brouCaption_->setText(screens::qs(view_.brouCaption));
+  brouCaption_->setText(nax::screens::qs(view_.brouCaption));
   brouCaption_->setVisible(view_.brouShown);
   head_.at("DocuBROU")->setVisible(view_.brouShown);
   dgiLine_->setVisible(view_.dgiShown);
@@ -318,4 +318,4 @@ void WvVerCabForm::adenda() {
   viewerLinks().WVerAdenda(type_, number_);
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

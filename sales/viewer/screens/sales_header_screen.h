@@ -10,9 +10,9 @@
 
 class QLabel;
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 
-class WvVerCabForm : public screens::Panel {
+class WvVerCabForm : public nax::screens::Panel {
  public:
   WvVerCabForm(std::string& type, int& number);
 
@@ -39,10 +39,10 @@ class WvVerCabForm : public screens::Panel {
   std::string& type_;
   int& number_;
   HeaderView view_;
-  screens::FieldLines head_;
+  nax::screens::FieldLines head_;
   QLabel* duaCaption_ = nullptr;
   QLabel* brouCaption_ = nullptr;
   QWidget* dgiLine_ = nullptr;
 };
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

@@ -9,17 +9,17 @@
 #include "platform/screens/list_note.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 namespace {
 
-using screens::Picture;
+using nax::screens::Picture;
 
 const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
 
 }  // namespace
 
-void WvVerLin(std::string& type, int& number) { screens::runForm<WvVerLinForm>(type, number); }
+void WvVerLin(std::string& type, int& number) { nax::screens::runForm<WvVerLinForm>(type, number); }
 
 WvVerLinForm::WvVerLinForm(std::string& type, int& number)
     : Panel("WvVerLin", "Ver Líneas Comprob. Ventas"), type_(type), number_(number), head_(bodyLayout(), this) {
@@ -76,7 +76,7 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   head_.caption("Observaciones");
   head_.field("DocuComent", Picture::text(60), 60);
 
-  grid_ = new screens::OptionGrid(this);
+  grid_ = new nax::screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("lines"));
   grid_->addColumn(" Op. ", Picture::text(1, true), 3);
   grid_->addColumn(" # ", kWhole, 3);
@@ -100,7 +100,7 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   grid_->onDoubleClick([this] { enterAction(); });
 
   button(Button::Confirm)->setVisible(true);
-  screens::setButtonTips(*this);
+  nax::screens::setButtonTips(*this);
   addButton("Mas Información", "1=Ver mas Información de una Línea", [this] { moreInformation(); });
   addMenuAction(Menu::Acciones, "Mas Informacion", {}, [this] { moreInformation(); });
 }
@@ -114,7 +114,7 @@ void WvVerLinForm::onStart() {
 void WvVerLinForm::load() {
   header_ = loadLinesHeader(type_, number_);
   const LinesHeader& h = header_;
-  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  auto set = [this](const char* name, const nax::screens::Cell& v) { head_.set(name, v); };
   showDocumentFigures(head_, h);
   set("DocuTip", type_);
   set("DocuNro", number_);
@@ -135,11 +135,11 @@ void WvVerLinForm::load() {
     firstLine_ = false;
     if (exportFolder(h.CarpTipo)) grid_->setCaption(kPrice, " Precio FOB");
   }
-  screens::showEmptyListNote(grid_->rowCount() == 0);
+  nax::screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 int WvVerLinForm::lineOf(int row) const {
-  return screens::cellInt(grid_->cell(row, kLine));
+  return nax::screens::cellInt(grid_->cell(row, kLine));
 }
 
 void WvVerLinForm::enterAction() {
@@ -166,4 +166,4 @@ void WvVerLinForm::moreInformation() {
   PvMasInf(t, n, lin);
 }
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

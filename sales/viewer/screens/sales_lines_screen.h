@@ -11,9 +11,9 @@
 #include "sales/viewer/sales_lines.h"
 #include "sales/viewer/screens/option_grid.h"
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 
-class WvVerLinForm : public screens::Panel {
+class WvVerLinForm : public nax::screens::Panel {
  public:
   // Columns of the grid; the second price rides along unseen.
   enum Column { kOp, kLine, kProduct, kDescription, kDepot, kQuantity, kPrice, kProfile, kSeller, kReturnsForeseen,
@@ -21,7 +21,7 @@ class WvVerLinForm : public screens::Panel {
 
   WvVerLinForm(std::string& type, int& number);
 
-  screens::OptionGrid* grid() const { return grid_; }
+  nax::screens::OptionGrid* grid() const { return grid_; }
   const LinesHeader& header() const { return header_; }
   void load();
   // The Enter action: a report for every row marked "1", "Opción
@@ -42,8 +42,8 @@ class WvVerLinForm : public screens::Panel {
   int& number_;
   LinesHeader header_;
   bool firstLine_ = true;
-  screens::FieldLines head_;
-  screens::OptionGrid* grid_ = nullptr;
+  nax::screens::FieldLines head_;
+  nax::screens::OptionGrid* grid_ = nullptr;
 };
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

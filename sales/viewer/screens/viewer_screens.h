@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace nax::sales_viewer {
+namespace nax::sales::viewer::screens {
 
 // "Ver Cabezal Comprobante": the header of one sales document, the hub of
 // its actions. Both parameters come back unchanged.
@@ -46,4 +46,4 @@ struct ViewerLinks {
 };
 ViewerLinks& viewerLinks();
 
-}  // namespace nax::sales_viewer
+}  // namespace nax::sales::viewer::screens

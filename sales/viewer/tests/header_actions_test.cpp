@@ -5,7 +5,7 @@
 #include "paydocs/tests/paydocs_fixture.h"
 
 using namespace nax;
-using namespace nax::sales_viewer;
+using namespace nax::sales::viewer;
 
 namespace {
 

@@ -5,22 +5,23 @@
 #include "sales/viewer/ticket_surcharge.h"
 
 #include "paydocs/tests/paydocs_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "sales/viewer/tests/viewer_fixture.h"
 
 using namespace nax;
-using namespace nax::sales_viewer;
+using namespace nax::sales::viewer;
 
 namespace {
 
-class LineReportData : public sales_viewer::testing::ViewerTest {};
+class LineReportData : public sales::viewer::testing::ViewerTest {};
 
 // A pharmacy line of another product in stock, with every block filled.
 TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {
   int costingCalls = 0;
   std::string orderSeen;
   Date dateSeen = Date::ymd(1999, 1, 1);
-  lineReportServices().costing = [&](const Date& date, const std::string& order, const Decimal& product,
-                                     CostAnswer& out) {
+  nax::testing::ScopedLinks links(lineReportLinks());
+  links->costing = [&](const Date& date, const std::string& order, const Decimal& product, CostAnswer& out) {
     ++costingCalls;
     orderSeen = order;
     dateSeen = date;
@@ -33,7 +34,6 @@ TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {
   fullLine();
 
   LineInfo i = gatherLineInfo("FCCRTA ", 60, 1);
-  lineReportServices() = {};
   ASSERT_TRUE(i.found);
   EXPECT_EQ(i.Nom_deudor, "PEREZ, MARIA");
   EXPECT_EQ(i.Des_prod, "IBUPROFENO 400 MG");
@@ -73,7 +73,8 @@ TEST(LineCostsRule, StoredCostsOrTheReplay) {
   EXPECT_EQ(printedCosts(stored, Date::ymd(2024, 3, 1), "", Decimal(1)).lastNational, Decimal(5));
 
   std::vector<std::pair<Date, std::string>> calls;
-  lineReportServices().costing = [&](const Date& d, const std::string& k, const Decimal&, CostAnswer& a) {
+  nax::testing::ScopedLinks links(lineReportLinks());
+  links->costing = [&](const Date& d, const std::string& k, const Decimal&, CostAnswer& a) {
     calls.emplace_back(d, k);
     a.averageNational = Decimal(10);
     a.lastDollars = Decimal(2);
@@ -86,7 +87,6 @@ TEST(LineCostsRule, StoredCostsOrTheReplay) {
   printedCosts(stored, Date::ymd(2024, 3, 1), "2024030100001", Decimal(1));
   LineCosts kept{Decimal(3), Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0)};
   EXPECT_EQ(printedCosts(kept, Date(), "", Decimal(1)).averageConverted, Decimal(0)) << "no costing is called";
-  lineReportServices() = {};
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], std::make_pair(Date::ymd(2024, 3, 1), std::string()));
   EXPECT_EQ(calls[1], std::make_pair(Date(), std::string("2024030100001")));
@@ -98,7 +98,8 @@ TEST(LineCostsRule, StoredCostsOrTheReplay) {
 TEST_P(LineReportData, TheOptionalBlocksFollowTheLine) {
   fullLine();
   ticket("TICKET1", 9, {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")}});
-  lineReportServices().folderExpenses = [](const std::string& type, int number, nax::array& rows, int& count) {
+  nax::testing::ScopedLinks links(lineReportLinks());
+  links->folderExpenses = [](const std::string& type, int number, nax::array& rows, int& count) {
     if (type == "CEXP" && number == 4) {
       nax::xassign(rows, 1, Decimal(10001000), 1);
       count = 1;
@@ -109,7 +110,6 @@ TEST_P(LineReportData, TheOptionalBlocksFollowTheLine) {
       Decimal(0), Decimal(0), Decimal(0));
   run("UPDATE SUBFAM SET LoteActua = ?, PiezActua = ?", "N", "N");
   LineInfo i = gatherLineInfo("FCCRTA ", 60, 1);
-  lineReportServices() = {};
   ASSERT_TRUE(i.found);
   EXPECT_EQ(i.invoicingMark, "");
   ASSERT_TRUE(i.surcharge);

@@ -8,7 +8,7 @@
 
 #include "paydocs/tests/paydocs_fixture.h"
 
-namespace nax::sales_viewer::testing {
+namespace nax::sales::viewer::testing {
 
 // A line of a terminal ticket as the selling terminal writes it: goods
 // ("V") sold on credit under a payment profile, with the line's surcharge
@@ -106,4 +106,4 @@ class ViewerTest : public paydocs::testing::PaydocsTest {
   }
 };
 
-}  // namespace nax::sales_viewer::testing
+}  // namespace nax::sales::viewer::testing

@@ -12,6 +12,7 @@
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/scoped_links.h"
 #include "sales/viewer/header_actions.h"
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/sales_header_screen.h"
@@ -20,7 +21,8 @@
 #include "sales/viewer/tests/viewer_fixture.h"
 
 using namespace nax;
-using namespace nax::sales_viewer;
+using namespace nax::sales::viewer;
+using namespace nax::sales::viewer::screens;
 using namespace nax::screens::testing;
 
 namespace {
@@ -66,8 +68,10 @@ std::string lineWith(const std::vector<std::string>& lines, const std::string& w
   return "";
 }
 
-class ViewerScreens : public sales_viewer::testing::ViewerTest {
+class ViewerScreens : public sales::viewer::testing::ViewerTest {
  protected:
+  // The links each case sets, empty otherwise.
+  nax::testing::ScopedLinks<ViewerLinks> links_{viewerLinks()};
   void SetUp() override {
     ViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -94,7 +98,6 @@ class ViewerScreens : public sales_viewer::testing::ViewerTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
-    viewerLinks() = {};
     capture_.reset();
     fs::remove_all(folder_);
     ViewerTest::TearDown();
@@ -150,7 +153,7 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
     whenModal([&](QWidget* w) {
       auto* form = dynamic_cast<WvVerLinForm*>(w);
       ASSERT_NE(form, nullptr);
-      screens::OptionGrid* g = form->grid();
+      nax::screens::OptionGrid* g = form->grid();
       ASSERT_EQ(g->rowCount(), 2);
       EXPECT_EQ(g->text(0, WvVerLinForm::kDescription), "IBUPROFENO 400 MG");
       EXPECT_EQ(g->text(0, WvVerLinForm::kProduct), "       10 001 000");
@@ -328,13 +331,13 @@ TEST_P(ViewerScreens, ActionsReachTheirLinksOrSayTheyAreNotAvailable) {
     clickButton(w, QStringLiteral("Ver Adenda"));
     clickButton(w, QStringLiteral("Ver Asociado"));
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    viewerLinks().WVerVenc = [&](const std::string& t, int n) { calls.push_back("WVerVenc " + t + std::to_string(n)); };
-    viewerLinks().WVerXML = [&](const std::string& t, int n) {
+    links_->WVerVenc = [&](const std::string& t, int n) { calls.push_back("WVerVenc " + t + std::to_string(n)); };
+    links_->WVerXML = [&](const std::string& t, int n) {
       calls.push_back("WVerXML " + t + std::to_string(n));
       run("UPDATE DOCUME SET DocuStatDG = ? WHERE DocuNro = ?", 2, n);
       ASSERT_EQ(db().commit(), db::kOk);
     };
-    viewerLinks().RImpCFE = [&](const std::string& t, int n, int copies, const std::string& out) {
+    links_->RImpCFE = [&](const std::string& t, int n, int copies, const std::string& out) {
       calls.push_back("RImpCFE " + t + std::to_string(n) + " " + std::to_string(copies) + " " + out);
     };
     road::insert(db(), road::Vdtipo{"FCCRT", "E-TICKET CREDITO", 111});
@@ -368,7 +371,7 @@ TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
   run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", kSalesConfirmMenu, 1, "FCCR");
   ASSERT_EQ(db().commit(), db::kOk);
   std::vector<int> codes;
-  viewerLinks().PVPrint = [&](const std::string& t, int n, int code, int& status, const std::string& format) {
+  links_->PVPrint = [&](const std::string& t, int n, int code, int& status, const std::string& format) {
     codes.push_back(code);
     EXPECT_EQ(t, "FCCR   ");
     EXPECT_EQ(format, "");

@@ -1,0 +1,10 @@
+#include "kernel/kernel_links.h"
+
+namespace nax {
+
+KernelLinks& kernelLinks() {
+  static KernelLinks links;
+  return links;
+}
+
+}  // namespace nax

@@ -1,0 +1,340 @@
+#include "road/world.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "road/account_builder.h"
+#include "road/catalog.h"
+
+namespace nax::road {
+
+using namespace catalog;
+using namespace detail;
+
+// --- DollarRates -----------------------------------------------------------
+
+void DollarRates::add(Date day, const Decimal& rate) {
+  auto it = std::lower_bound(days_.begin(), days_.end(), day,
+                             [](const std::pair<Date, Decimal>& a, const Date& d) { return a.first < d; });
+  if (it != days_.end() && it->first == day)
+    it->second = rate;
+  else
+    days_.insert(it, {day, rate});
+}
+
+Decimal DollarRates::at(const Date& day) const {
+  if (day.empty()) return Decimal();
+  auto it = std::upper_bound(days_.begin(), days_.end(), day,
+                             [](const Date& d, const std::pair<Date, Decimal>& a) { return d < a.first; });
+  const Date from = day.addDays(-60);
+  while (it != days_.begin()) {
+    --it;
+    if (it->first < from) break;
+    if (it->second > Decimal(0)) return it->second;
+  }
+  return Decimal();
+}
+
+DollarRates DollarRates::load(db::Connection& db) {
+  DollarRates r;
+  auto& q = db.stmt("RoadWorld:rates", "SELECT Fecha_coti, Imp_cotiz FROM COTIZA WHERE Cod_moneda = ?");
+  for (int rc = q.tryExec(2); rc == db::kOk; rc = q.next()) r.add(q.date(0), q.d(1));
+  q.close();
+  return r;
+}
+
+// --- The world -------------------------------------------------------------
+
+namespace {
+
+Person randomPerson(demo::Random& rng, long long identity) {
+  Person p;
+  p.female = rng.chance(55);
+  std::string first = p.female ? rng.pick(kFemale) : rng.pick(kMale);
+  std::string second = rng.chance(40) ? std::string(p.female ? rng.pick(kFemale) : rng.pick(kMale)) : "";
+  if (second == first) second.clear();
+  std::string s1 = rng.pick(kSurnames), s2 = rng.pick(kSurnames);
+  if (s2 == s1) s2.clear();
+  std::string given = second.empty() ? first : first + " " + second;
+  std::string surname = s2.empty() ? s1 : s1 + " " + s2;
+  p.name = surname + ", " + given;
+  if (p.name.size() > 30) p.name = surname + ", " + first;
+  if (p.name.size() > 30) p.name = s1 + ", " + first;
+  p.longName = rng.chance(10) ? given + " " + surname : "";
+  p.identity = std::to_string(identity);
+  return p;
+}
+
+Person fixedPerson(const char* name, const char* identity, bool female) {
+  Person p;
+  p.name = name;
+  p.identity = identity;
+  p.female = female;
+  return p;
+}
+
+std::string pickStatus(demo::Random& rng) {
+  struct W {
+    const char* s;
+    int w;
+  };
+  static const std::vector<W> ws = {{"", 800}, {"A", 30}, {"S", 40}, {"R", 20}, {"T", 20}, {"I", 20},
+                                    {"B", 20}, {"L", 10}, {"X", 10}, {"F", 10}, {"D", 10}, {"E", 5},
+                                    {"U", 3},  {"2", 1},  {"3", 1}};
+  int r = static_cast<int>(rng.between(1, 1000));
+  for (const auto& w : ws) {
+    if (r <= w.w) return w.s;
+    r -= w.w;
+  }
+  return "";
+}
+
+int pickHabilitation(demo::Random& rng) {
+  static const std::vector<std::pair<int, int>> ws = {{101, 22}, {102, 18}, {103, 14}, {104, 10}, {105, 8},
+                                                      {201, 10}, {202, 8},  {401, 6},  {301, 2},  {302, 2}};
+  int r = static_cast<int>(rng.between(1, 100));
+  for (const auto& [h, w] : ws) {
+    if (r <= w) return h;
+    r -= w;
+  }
+  return 101;
+}
+
+// Statuses after which the account takes no new credit, and those after
+// which the payroll unit no longer retains.
+void applyStatusDates(Plan& p, demo::Random& rng, const Date& today) {
+  const std::string& s = p.status;
+  auto back = [&](int lo, int hi) { return today.addDays(-rng.between(lo, hi)); };
+  if (s == "S") p.stop = back(30, 150);
+  if (s == "B") p.stop = back(60, 240), p.payrollStops = true;
+  if (s == "F") p.stop = back(90, 300), p.payrollStops = true;
+  if (s == "D") p.stop = back(60, 180), p.payrollStops = true;
+  if (s == "L") p.stop = back(60, 120), p.payrollStops = true;
+  if (s == "E") p.stop = back(200, 400), p.payrollStops = true;
+  if (s == "I") p.partialRuns = true;
+  if (s == "T") p.exceeded = true;
+}
+
+Plan showcase(int account, const Date& today, demo::Random& rng) {
+  Plan p;
+  p.account = account;
+  p.memberSince = today.addDays(-365 * 8);
+  p.creditBasis = "S";
+  p.ceilingBasis = "S";
+  switch (account) {
+    case 1001:  // active, with every kind of debt
+      p.person = fixedPerson("PEREZ, MARIA", "1234567", true);
+      p.habilitation = 101, p.grade = 3, p.invoices = 5;
+      p.forceDollars = p.creditNote = p.overdue = p.cheque = p.deletableMovement = p.dgiVariety = true;
+      p.audit = p.contribution = p.subClients = true;
+      p.memberSince = today.addDays(-365 * 12);
+      break;
+    case 1002:  // two employers, two accounts
+      p.person = fixedPerson("GONZALEZ, JOSE", "2345678", false);
+      p.habilitation = 102, p.grade = 2, p.invoices = 3;
+      break;
+    case 1003:
+      p.person = fixedPerson("GONZALEZ, JOSE", "2345678", false);
+      p.habilitation = 201, p.grade = 2, p.invoices = 2;
+      break;
+    case 1004:  // mother account of 1005
+      p.person = fixedPerson("FERNANDEZ, ANA", "3456789", true);
+      p.habilitation = 101, p.grade = 3, p.invoices = 3;
+      break;
+    case 1005:  // dependant account: retains through 1004
+      p.person = fixedPerson("FERNANDEZ, ANA", "3456789", true);
+      p.habilitation = 301, p.grade = 2, p.invoices = 2;
+      break;
+    case 1006:
+      p.person = fixedPerson("RODRIGUEZ, CARLOS", "4567890", false);
+      p.habilitation = 104, p.grade = 2, p.invoices = 4, p.status = "S";
+      break;
+    case 1007:
+      p.person = fixedPerson("MARTINEZ, LAURA", "5678901", true);
+      p.habilitation = 102, p.grade = 2, p.invoices = 2, p.noDebts = true;
+      break;
+    case 1008:
+      p.person = fixedPerson("LOPEZ, PEDRO", "1876543", false);
+      p.habilitation = 201, p.grade = 1, p.invoices = 3, p.status = "B";
+      break;
+    case 1009:
+      p.person = fixedPerson("SILVA, ROSA", "2987654", true);
+      p.habilitation = 105, p.grade = 2, p.invoices = 5, p.status = "T", p.bigPurchase = true;
+      break;
+    case 1010:
+      p.person = fixedPerson("SOSA, MIGUEL", "3198765", false);
+      p.habilitation = 401, p.grade = 1, p.invoices = 4, p.late = true;
+      break;
+    case 1011:
+      p.person = fixedPerson("GOMEZ, LUCIA", "4321098", true);
+      p.habilitation = 104, p.grade = 3, p.invoices = 3, p.forceDollars = p.cheque = p.cashDesk = true;
+      break;
+    case 1012:
+      p.person = fixedPerson("DIAZ, JORGE", "5432109", false);
+      p.habilitation = 202, p.grade = 1, p.invoices = 3, p.lowWindow = p.bigPurchase = true;
+      p.creditBasis = "N";
+      break;
+    case 1013:
+      p.person = fixedPerson("ACOSTA, ELENA", "1357913", true);
+      p.habilitation = 102, p.grade = 2, p.invoices = 4, p.status = "I";
+      break;
+    case 1014:
+      p.person = fixedPerson("BENITEZ, RAUL", "2468024", false);
+      p.habilitation = 104, p.grade = 2, p.invoices = 3, p.status = "L";
+      break;
+    case 1015:
+      p.person = fixedPerson("CABRERA, SUSANA", "1122334", true);
+      p.habilitation = 103, p.grade = 5, p.invoices = 3;
+      p.ceilingBasis = "H";
+      break;
+  }
+  applyStatusDates(p, rng, today);
+  return p;
+}
+constexpr int kLastShowcase = 1015;
+
+}  // namespace
+
+DemoWorld::DemoWorld(const Date& today, int members, DollarRates rates) : s_(new State) {
+  s_->today = today;
+  s_->members = members;
+  s_->rates = std::move(rates);
+  s_->exceptions = closingExceptions(today);
+}
+
+DemoWorld::~DemoWorld() { delete s_; }
+
+int DemoWorld::members() const { return s_->members; }
+
+bool DemoWorld::next(MemberWorld& out) {
+  const int last = 1000 + s_->members;
+  if (s_->next > last) return false;
+  const int account = s_->next++;
+  out = MemberWorld{};
+  demo::Random rng(0xACC0C0FFEEULL ^ (static_cast<uint64_t>(account) * 0xD1B54A32D192ED03ULL));
+  for (int i = 0; i < 4; ++i) rng.next();
+  Plan plan;
+  if (account <= kLastShowcase) {
+    plan = showcase(account, s_->today, rng);
+    // A pair cut short by the number of members keeps its first account.
+  } else if (s_->second) {
+    plan = *s_->second;
+    plan.account = account;
+    s_->second.reset();
+  } else {
+    plan.account = account;
+    plan.person = randomPerson(rng, 6000000 + static_cast<long long>(account - 1000) * 29 + rng.between(0, 28));
+    plan.habilitation = pickHabilitation(rng);
+    plan.status = pickStatus(rng);
+    int g = static_cast<int>(rng.between(1, 100));
+    plan.grade = pensioner(plan.habilitation) ? 5 : g <= 30 ? 1 : g <= 65 ? 2 : g <= 90 ? 3 : 4;
+    plan.memberSince = s_->today.addDays(-(rng.chance(8) ? rng.between(30, 300) : rng.between(365, 7300)));
+    static const int counts[] = {0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6};
+    plan.invoices = counts[rng.between(0, 19)];
+    plan.late = rng.chance(10);
+    plan.creditBasis = rng.chance(80) ? "S" : "N";
+    int b = static_cast<int>(rng.between(1, 100));
+    plan.ceilingBasis = b <= 40 ? "S" : b <= 65 ? "H" : b <= 90 ? "C" : "N";
+    int k = static_cast<int>(rng.between(1, 100));
+    plan.keyLevel = k <= 85 ? 0 : k <= 98 ? static_cast<int>(rng.between(1, 5)) : 9;
+    applyStatusDates(plan, rng, s_->today);
+    // One person in twenty-five holds a second account: in a habilitation
+    // that retains through this one, or with a second employer.
+    if (account < last && plan.status.empty() && payroll(plan.habilitation) && rng.chance(4)) {
+      Plan second = plan;
+      second.invoices = std::max(1, plan.invoices - 1);
+      if (plan.habilitation == 101 && rng.chance(60)) {
+        second.habilitation = 301;
+      } else if (plan.habilitation == 103) {
+        second.habilitation = 302;
+      } else {
+        do second.habilitation = pickHabilitation(rng);
+        while (second.habilitation == plan.habilitation || !payroll(second.habilitation) ||
+               habilitation(second.habilitation).kind[0] != '1');
+      }
+      second.grade = pensioner(second.habilitation) ? 5 : plan.grade;
+      s_->second = second;
+    }
+  }
+  AccountBuilder(*s_, plan, out).build();
+  return true;
+}
+
+void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::string& what,
+                   const std::function<size_t(const MemberWorld&)>& write) {
+  // The world is generated on a thread of its own, a few accounts ahead of
+  // the writer: generating touches nothing but the generator's own state.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<MemberWorld> ready;
+  bool finished = false, stop = false;
+  std::exception_ptr failure;
+  std::thread producer([&, today = ctx.today, members = ctx.members] {
+    try {
+      DemoWorld world(today, members, rates);
+      MemberWorld w;
+      while (world.next(w)) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return stop || ready.size() < 64; });
+        if (stop) break;
+        ready.push_back(std::move(w));
+        changed.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+    changed.notify_all();
+  });
+  auto halt = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    producer.join();
+  };
+
+  size_t pending = 0;
+  int done = 0;
+  const int every = std::max(1000, ctx.members / 10);
+  try {
+    while (true) {
+      MemberWorld w;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return finished || !ready.empty(); });
+        if (ready.empty()) break;
+        w = std::move(ready.front());
+        ready.pop_front();
+        changed.notify_all();
+      }
+      pending += write(w);
+      ++done;
+      if (pending >= 5000) {
+        if (ctx.db.commit() != db::kOk) throw std::runtime_error("demo " + what + ": commit failed");
+        pending = 0;
+      }
+      if (done % every == 0 && done < ctx.members)
+        ctx.say(what + ": " + std::to_string(done) + " de " + std::to_string(ctx.members) + " cuentas");
+    }
+  } catch (...) {
+    halt();
+    throw;
+  }
+  halt();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace nax::road

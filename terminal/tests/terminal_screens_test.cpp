@@ -1,0 +1,304 @@
+// The terminal's screens on the demo world: an identity number lists the
+// member's accounts, Enter opens the credit screen with the account's
+// figures, F10 the flow, F9 the change of credit (refused without the
+// right), and F12 ends the terminal with the station logged out. Each
+// screen leaves a screenshot under the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "common/station_context.h"
+#include "platform/db/demo.h"
+#include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
+#include "platform/screens/picture.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
+#include "terminal/account_flow.h"
+#include "terminal/member_credit.h"
+#include "terminal/screens/startup.h"
+#include "terminal/screens/terminal_form.h"
+#include "terminal/screens/terminal_screens.h"
+#include "road/fixtures.h"
+
+namespace nax::terminal::screens {
+namespace {
+
+using namespace nax::screens::testing;
+using nax::screens::Grid;
+using nax::screens::Picture;
+using nax::screens::format;
+
+class TerminalScreens : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed({Date::ymd(2024, 3, 10), 10, 0, 0});
+    loadDemo(12, Clock::today());
+    // The demo member with the most open documents, so every figure shows.
+    auto& q = db().stmt("test:member",
+                        "SELECT D.Nro_deudor, D.Ruc_deudor, COUNT(*) FROM DEUDOR D "
+                        "JOIN DOCUME M ON M.Nro_deudor = D.Nro_deudor AND M.DocuStatus = 0 "
+                        "WHERE D.DeudSusp IS NULL OR D.DeudSusp = ' ' OR D.DeudSusp = '' OR D.DeudSusp = 'A' "
+                        "GROUP BY D.Nro_deudor, D.Ruc_deudor ORDER BY 3 DESC, 1");
+    ASSERT_EQ(q.exec(), db::kOk);
+    account_ = q.num(0);
+    identity_ = q.s(1);
+    // The test station is the demo's terminal, staffed by the cashier, who
+    // may not change credit.
+    road::makeStation(db(), nax::testing::kTestStation, 2);
+    db().commit();
+  }
+  void setUser(int user) {
+    db().stmt("test:user", "UPDATE LOGIN SET WkstUsua = ? WHERE LogiWkSt = ?").exec(user, common::stationName());
+    db().commit();
+  }
+  static std::string text(QWidget* w, const char* name) {
+    auto* f = w->findChild<QLineEdit*>(QString::fromUtf8(name));
+    EXPECT_NE(f, nullptr) << name;
+    return f ? f->text().toStdString() : "";
+  }
+  static std::string money(const Decimal& d) { return format(d, Picture::decimal(2, false)); }
+  static void typeIdentity(QWidget* w, const std::string& identity) {
+    auto* field = w->findChild<QLineEdit*>(QStringLiteral("identity"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    typeText(w, QString::fromStdString(identity));
+    key(w, Qt::Key_Return);
+  }
+  // Back in a screen once the one it opened has closed: its window is the
+  // active one again, so its keys reach it.
+  static void backTo(QWidget* w) {
+    w->activateWindow();
+    wait(30);
+  }
+  int account_ = 0;
+  std::string identity_;
+};
+
+// The member road: the identity lists the accounts, Enter opens the
+// credit screen with the account's figures, F10 the flow with its twelve
+// months, F9 is refused to the cashier, Esc goes back and F12 ends the
+// screen with the terminal's close code.
+TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
+  MemberCredit credit;
+  loadMemberCredit(account_, credit);
+  const CreditClosings closings = creditClosings(account_, Clock::today());
+  int sigue = 1;
+  bool listed = false, credited = false, flowed = false;
+  // F8 prints the projected retention of the account, straight to the
+  // printer, dated at the month end before the previous closing.
+  std::vector<std::string> printed;
+  nax::testing::ScopedLinks links(terminalScreenLinks());
+  links->RRetPrev = [&](int account, const Date& base, const std::string& scheduled, const std::string& negotiable,
+                        const std::string& output) {
+    printed.push_back(std::to_string(account) + " " + base.dmy() + " " + scheduled + negotiable + " " + output);
+  };
+  whenModal([&](QWidget* query) {
+    typeIdentity(query, identity_);
+    auto* grid = query->findChild<Grid*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->rowCount(), 1);
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+      if (std::get<long long>(grid->cell(r, 1)) == account_) row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid->text(row, 2), "Activa");
+    listed = true;
+    saveScreenshot(query, "wtesmira");
+
+    grid->setCurrentRow(row);
+    grid->setFocus();
+    whenModal([&](QWidget* w) {
+      EXPECT_EQ(w->windowTitle().toStdString(), "Crédito del Socio");
+      EXPECT_EQ(text(w, "name"), format(credit.name, Picture::text(30, true)));
+      EXPECT_EQ(text(w, "monthlyCredit"), money(credit.monthlyCredit));
+      EXPECT_EQ(text(w, "availableMonth"), money(credit.availableMonth));
+      EXPECT_EQ(text(w, "globalCredit"), money(credit.globalCredit));
+      EXPECT_EQ(text(w, "owed"), money(credit.owed));
+      EXPECT_EQ(text(w, "availableGlobal"), money(credit.globalCredit - credit.owed));
+      EXPECT_EQ(text(w, "ceiling"), money(credit.ceiling));
+      EXPECT_EQ(text(w, "ceilingBasis"), creditBasisText(credit.ceilingBasis));
+      EXPECT_EQ(text(w, "currentClosing"), closings.current.dmy());
+      EXPECT_EQ(text(w, "nextClosing"), closings.next.dmy());
+      EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("credit"))->isVisible());
+      credited = true;
+      saveScreenshot(w, "wsoccred");
+
+      whenModal([&](QWidget* f) {
+        EXPECT_EQ(f->windowTitle().toStdString(), "Flujo de Cuenta");
+        auto* months = f->findChild<Grid*>();
+        ASSERT_NE(months, nullptr);
+        EXPECT_EQ(months->rowCount(), 12);
+        AccountFlow flow;
+        openAccountFlow(account_, Clock::today(), flow);
+        EXPECT_EQ(months->text(0, 0), monthLabel(flow.firstMonthEnd));
+        EXPECT_EQ(text(f, "upcoming"), money(flow.buckets.upcoming));
+        EXPECT_EQ(text(f, "situation"), flow.situation);
+        flowed = true;
+        saveScreenshot(f, "wanio_cuenta");
+        key(f, Qt::Key_Escape);
+      });
+      key(w, Qt::Key_F10);
+      backTo(w);
+      key(w, Qt::Key_F9);
+      EXPECT_TRUE(messages().saw("El usuario no tiene permiso"));
+      key(w, Qt::Key_F8);
+      key(w, Qt::Key_Escape);
+    });
+    key(grid, Qt::Key_Return);
+    backTo(query);
+    key(query, Qt::Key_F12);
+  });
+  WTesmira(sigue);
+  EXPECT_EQ(printed, std::vector<std::string>{std::to_string(account_) + " " +
+                                              retentionReportDate(account_, Clock::today()).dmy() + " NN PRN"});
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(credited);
+  EXPECT_TRUE(flowed);
+  EXPECT_EQ(sigue, kCloseTerminal);
+}
+
+// An identity number that finds nothing says so and closes the screen
+// with the loop code unchanged; Enter without a list asks for an account.
+TEST_P(TerminalScreens, UnknownIdentityClosesTheScreen) {
+  int sigue = 1;
+  whenModal([&](QWidget* query) {
+    key(query, Qt::Key_F5);
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
+    typeIdentity(query, "' OR 1=1 --");
+  });
+  WTesmira(sigue);
+  EXPECT_EQ(sigue, 1);
+  EXPECT_TRUE(messages().saw("No se encontró Cliente con esa cédula"));
+}
+
+// Staff with the right open the change of credit from F9 with the
+// account's figures.
+TEST_P(TerminalScreens, ChangeOfCreditOpensForStaff) {
+  setUser(1);
+  int account = account_;
+  MemberCredit credit;
+  loadMemberCredit(account_, credit);
+  bool opened = false;
+  whenModal([&](QWidget* w) {
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("credit"))->isVisible());
+    whenModal([&](QWidget* c) {
+      EXPECT_EQ(c->windowTitle().toStdString(), "Cambio de Crédito del Cliente");
+      EXPECT_EQ(text(c, "monthlyCredit"), money(credit.monthlyCredit));
+      EXPECT_EQ(text(c, "owedStored"), money(credit.owed));
+      EXPECT_EQ(text(c, "newMonthlyCredit"), credit.monthlyCredit.str(2));
+      EXPECT_EQ(text(c, "letter"), "N");
+      opened = true;
+      saveScreenshot(c, "wvrkcredcl");
+      key(c, Qt::Key_Escape);
+    });
+    key(w, Qt::Key_F9);
+    backTo(w);
+    key(w, Qt::Key_Escape);
+  });
+  WSocCred(account);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(account, account_);
+}
+
+// Without the right, confirming refuses and closes; with it, "S" stores
+// the new monthly credit.
+TEST_P(TerminalScreens, ChangeOfCreditConfirmsOnlyWithTheRight) {
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  whenModal([&](QWidget* c) {
+    c->findChild<QLineEdit*>(QStringLiteral("letter"))->setFocus();
+    key(c, Qt::Key_Tab);
+  });
+  WVRKCredCl(account);
+  EXPECT_TRUE(messages().saw("No tiene permiso para cambiar el crédito al cliente"));
+
+  setUser(1);
+  whenModal([&](QWidget* c) {
+    auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+    monthly->setFocus();
+    monthly->selectAll();
+    typeText(c, QString::fromStdString((before.monthlyCredit + Decimal(500)).str(2)));
+    auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
+    letter->setFocus();
+    letter->selectAll();
+    typeText(c, QStringLiteral("s"));
+    key(c, Qt::Key_Return);
+  });
+  WVRKCredCl(account);
+  MemberCredit after;
+  loadMemberCredit(account_, after);
+  EXPECT_EQ(after.monthlyCredit, before.monthlyCredit + Decimal(500));
+  EXPECT_EQ(after.availableMonth, before.availableMonth + Decimal(500));
+}
+
+// On the 'PILU' site an account that is not active is refused and the
+// screen never shows.
+TEST_P(TerminalScreens, PiluSiteRefusesAnInactiveAccount) {
+  db().stmt("test:pilu", "INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, ?)").exec("PILU", 1);
+  db().stmt("test:susp", "UPDATE DEUDOR SET DeudSusp = ? WHERE Nro_deudor = ?").exec("S", account_);
+  db().commit();
+  int account = account_;
+  WSocCred(account);
+  EXPECT_TRUE(messages().saw("La Cuenta no está Activa"));
+}
+
+// Esc on the query screen brings a fresh one; F12 ends the loop: the
+// closing text shows and the station's user is 0.
+TEST_P(TerminalScreens, F12EndsTheLoopAndLogsTheStationOut) {
+  setUser(3);
+  int screens = 0;
+  whenModal([&](QWidget* first) {
+    ++screens;
+    whenModal([&](QWidget* second) {
+      ++screens;
+      key(second, Qt::Key_F12);
+    });
+    key(first, Qt::Key_Escape);
+  });
+  runTerminalLoop(WTesmira, 0);
+  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(messages().lastStatus(), kClosedText);
+  auto& q = db().stmt("test:login", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  ASSERT_EQ(q.exec(common::stationName()), db::kOk);
+  EXPECT_EQ(q.i(0), 0);
+}
+
+NAX_DB_TEST_SUITE(TerminalScreens);
+
+// The connection opens once: a second connect opens nothing; a
+// disconnect ends it; a database that cannot be opened is told.
+TEST(Startup, ConnectsOnce) {
+  QTemporaryDir dir;
+  HeadlessMessages messages;
+  Session session;
+  session.messages = &messages;
+  session.settings.set("db", "sqlite:" + QDir(dir.path()).filePath(QStringLiteral("nax2.db")).toStdString());
+  ScopedSession scope(session);
+  Connector c;
+  ASSERT_TRUE(c.connectOnce(session));
+  db::Connection* first = session.connection;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(c.connectOnce(session));
+  EXPECT_EQ(session.connection, first);
+  c.disconnect(session);
+  EXPECT_FALSE(c.connected());
+  EXPECT_EQ(session.connection, nullptr);
+
+  session.settings.set("db", "postgresql://nohost.invalid:1/nax");
+  EXPECT_FALSE(c.connectOnce(session));
+  EXPECT_FALSE(c.connected());
+  EXPECT_TRUE(messages.saw("No se pudo conectar a la base de datos"));
+}
+
+}  // namespace
+}  // namespace nax::terminal::screens

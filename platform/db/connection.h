@@ -102,9 +102,12 @@ class Statement {
 
   // Runs the statement with these parameters, in order. A query is read and
   // stands on its first row: 0 when there is one, 101 when there is none.
-  // A locked row is retried silently with a short pause; 105 and 500 are
-  // shown and returned (a read so ended found no row); 999 is shown and ends
-  // the program.
+  // A locked row is retried silently with a short pause (after a moment the
+  // wait shows on the status line, and Esc stops it with 103); a station
+  // that holds locks of its own waits only kHeldLockWait and then gives its
+  // work up (see workGivenUp). 105 and 500 are shown and returned (a read so
+  // ended found no row); 999 is shown and ends the program, nothing pending
+  // committed.
   template <class... A>
   int exec(const A&... args) {
     setParams({toValue(args)...});
@@ -185,7 +188,18 @@ struct ConnectOptions {
   // How long a locked row may be waited for on PostgreSQL before it counts
   // as locked; the row is then retried by the caller.
   int lockTimeoutMs = 2;
+  // PostgreSQL: the longest a statement may run before the server cancels
+  // it (an engine error, 999); 0, the default, sets no limit.
+  int statementTimeoutMs = 0;
+  // SQLite: whether a missing file is created. Only the admin tool's
+  // "init" creates a database; the programs open an existing one.
+  bool createFile = false;
 };
+
+// `text` with every password of `options` (and any "password=..." or
+// "://user:password@" in it) shown as "****": connection errors, engine
+// messages and addresses pass through here before anyone sees them.
+std::string maskSecrets(std::string text, const ConnectOptions& options);
 
 class Connection {
  public:
@@ -214,7 +228,16 @@ class Connection {
   // rows whose second write failed after the first.
   void rollback();
   bool inTransaction() const { return inTransaction_; }
-  // Closes the connection; statements are released.
+  // Whether the pending work was given up: a statement met a row locked by
+  // another station while this one held locks of its own, waited its
+  // bounded time and dropped everything pending, so that neither station
+  // waits for the other for good. Until the next commit() (which answers
+  // 103) or rollback(), writes and locks are refused with 103 without
+  // running, so that no half of the work is committed later.
+  bool workGivenUp() const { return givenUp_; }
+  // Closes the connection; statements are released. Closing is not
+  // committing: work still pending is dropped, as when the program ends on
+  // an engine error.
   void close();
   // Waits for locks instead of failing at once: the admin tool's schema
   // runs, whose DDL meets the catalogue locks of other sessions. Programs
@@ -232,6 +255,7 @@ class Connection {
   // Backend hooks.
   struct Outcome {
     int code = kOk;
+    bool deadlock = false;  // the engine found two stations waiting for each other
     std::string message;
     std::unique_ptr<ResultSet> rows;
     long long affected = 0;
@@ -243,6 +267,9 @@ class Connection {
   virtual int runBegin(std::string& message) = 0;
   virtual void runRollback() = 0;
 
+  // The text with this connection's passwords masked.
+  std::string masked(std::string text) const;
+
  protected:
   explicit Connection(Engine e) : engine_(e) {}
   bool inTransaction_ = false;
@@ -252,6 +279,10 @@ class Connection {
  private:
   Engine engine_;
   std::string name_ = "Default";
+  std::vector<std::string> secrets_;  // the passwords its messages must not show
+  bool givenUp_ = false;
+  friend class Statement;
+  void giveUpWork();
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };
 
@@ -271,10 +302,25 @@ class FatalError : public std::runtime_error {
 Connection& Default();
 
 // Opens the connection that the settings name: "db" (default
-// "sqlite:nax2.db"), "db.user" (default "postgres") and "db.password".
+// "sqlite:nax2.db"), "db.user" (default "postgres"), "db.password" (no
+// default: a server that asks for one without it set is told so),
+// "db.lock_timeout_ms" and "db.statement_timeout_ms". Throws
+// std::invalid_argument naming a setting that is out of range.
 ConnectOptions optionsFromSettings();
 
 // The pause between two tries of a locked row.
 constexpr std::chrono::milliseconds kLockRetryPause{20};
+// How long a station that holds locks of its own waits for a row that
+// another holds before it gives its work up.
+constexpr std::chrono::milliseconds kHeldLockWait{2000};
+// How long a wait for a locked row goes before it shows on the status line
+// and Esc may stop it.
+constexpr std::chrono::milliseconds kLockWaitShown{1000};
+
+// What the station is told when its work was given up, and while it waits.
+inline constexpr const char* kWorkGivenUpText =
+    "Otro puesto tiene reservado un registro que esta operación necesita. La operación se deshizo: no se grabó "
+    "ningún cambio. Inténtela de nuevo.";
+inline constexpr const char* kWaitingText = "Esperando un registro reservado por otro puesto... (Esc cancela)";
 
 }  // namespace nax::db

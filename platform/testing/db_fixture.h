@@ -76,9 +76,11 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // Makes the engine refuse every write of `events` ("UPDATE", "INSERT",
   // "DELETE", or several joined by " OR ") to `table` as a missing table
   // (code 105), through a trigger of the test: the way to show what a
-  // procedure does when its write fails. SQLite prepares the trigger with
-  // the statement, so the refusal holds for every row.
-  void refuseWrites(const std::string& table, const std::string& events);
+  // procedure does when its write fails. The refusal comes when a row is
+  // written, on both engines. With `code` kFatal
+  // the engine raises an error of its own instead (999: shown, and the
+  // program ends), the way a refused insert or a cancelled statement fails.
+  void refuseWrites(const std::string& table, const std::string& events, int code = db::kNoTable);
   // Creates a table with `ddlText` when the database has none of that name
   // (a table of a neighbouring subsystem the program's schema lacks yet).
   void ensureTable(const std::string& name, const std::string& ddlText);

@@ -4,7 +4,8 @@
 //
 // Rules the layer keeps the same on both engines:
 // - Work is pending until commit(); commit() commits everything pending on
-//   the connection, whoever did it. Nothing is rolled back.
+//   the connection, whoever did it. An engine error (999) and a close drop
+//   what is pending: only a commit commits.
 // - A statement that fails (duplicate key, locked row, missing table) fails
 //   alone: the pending work of the transaction stays intact.
 // - A locked row fails at once with 103; SELECT ... FOR UPDATE locks.
@@ -14,11 +15,11 @@
 //   translates the little it must (placeholders, FOR UPDATE).
 // - Values are bound, never spliced into the SQL text.
 //
-// SQLite has no decimal type: decimal columns are stored with numeric
-// affinity and always travel as text, so every value of up to 15
-// significant digits (every column the schema declares) is read back
-// exactly as written. Keep decimal arithmetic (products, quotients) in the
-// program with nax::Decimal rather than in SQL.
+// SQLite has no decimal type: decimal columns are kept as their exact
+// digits in text, compared as numbers, and "+", "-", SUM and TOTAL run on
+// nax::Decimal inside the engine (see dialect.h), so amounts stay exact in
+// storage, relative updates, sums and comparisons on both engines. Keep
+// products and quotients of decimals in the program.
 #pragma once
 
 #include <chrono>

@@ -480,6 +480,26 @@ TEST_P(Connection_, AnEngineMessageNeverShowsThePassword) {
   EXPECT_EQ(q.lastError().find("S3cr3t"), std::string::npos) << q.lastError();
 }
 
+// A commit that was answered is on the disk (SQLite syncs fully in WAL
+// mode, the money's database); a statement that runs past
+// db.statement_timeout_ms is cancelled by the server (a 999), and there is
+// no limit unless one is set.
+TEST_P(Connection_, CommitsAreDurableAndAStatementTimeoutIsOffUnlessSet) {
+  if (GetParam() == Engine::SQLite) {
+    auto& sync = db().stmt("T170", "PRAGMA synchronous");
+    ASSERT_EQ(sync.exec(), kOk);
+    EXPECT_EQ(sync.i(0), 2) << "FULL";
+    return;
+  }
+  auto& shown = db().stmt("T171", "SHOW statement_timeout");
+  ASSERT_EQ(shown.exec(), kOk);
+  EXPECT_EQ(shown.s(0), "0");
+  ConnectOptions o = database().options();
+  o.statementTimeoutMs = 50;
+  auto c = Connection::open(o);
+  EXPECT_EQ(c->stmt("T172", "SELECT pg_sleep(CAST(? AS INTEGER))").tryExec(2), kFatal);
+}
+
 NAX_DB_TEST_SUITE(Connection_);
 
 }  // namespace

@@ -282,6 +282,38 @@ TEST_P(TerminalScreens, ChangeOfCreditRefusesWhatIsNotAnAmount) {
   }
 }
 
+// Another station holds the account's row while the change of credit is
+// confirmed: the wait shows on the status line and Esc stops it, with
+// nothing stored. The screen once froze with Esc ignored.
+TEST_P(TerminalScreens, ChangeOfCreditWaitShowsAndEscStopsIt) {
+  setUser(1);
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  auto desk = openStation("CAJA02");
+  ASSERT_EQ(desk->conn->stmt("test:hold", "SELECT DeudWindow FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE")
+                .tryExec(account_),
+            db::kOk);
+  messages().cancelAfter(2);
+  whenModal([&](QWidget* c) {
+    auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+    monthly->setFocus();
+    monthly->selectAll();
+    typeText(c, QString::fromStdString((before.monthlyCredit + Decimal(500)).str(2)));
+    auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
+    letter->setFocus();
+    letter->selectAll();
+    typeText(c, QStringLiteral("s"));
+    key(c, Qt::Key_Return);
+  });
+  WVRKCredCl(account);
+  EXPECT_TRUE(messages().saw(db::kWaitingText));
+  ASSERT_EQ(desk->conn->commit(), db::kOk);
+  MemberCredit after;
+  loadMemberCredit(account_, after);
+  EXPECT_EQ(after.monthlyCredit, before.monthlyCredit);
+}
+
 // On the 'PILU' site an account that is not active is refused and the
 // screen never shows.
 TEST_P(TerminalScreens, PiluSiteRefusesAnInactiveAccount) {

@@ -24,11 +24,11 @@ class Connection_ : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    ASSERT_EQ(db().execDirect("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))"), kOk);
-    ASSERT_EQ(db().execDirect("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
-                              "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), "
-                              "Tasa DECIMAL(13,4), Prod DECIMAL(15,0), Fch DATE, Xml TEXT)"),
-              kOk);
+    // ddl() asks again while tests beside this one hold the catalogue.
+    ddl("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
+    ddl("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, Par INTEGER REFERENCES TPARENT (Cod), "
+        "Imp DECIMAL(12,2), Tasa DECIMAL(13,4), Prod DECIMAL(15,0), Fch DATE, Xml TEXT)");
+    if (HasFailure()) return;
     insertParent(1, "UNO");
     ASSERT_EQ(db().commit(), kOk);
   }

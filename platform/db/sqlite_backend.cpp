@@ -189,9 +189,15 @@ void decimalFits(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Decimal v;
     if (!cellDecimal(argv[0], v)) return sqlite3_result_int(ctx, 1);
     const int p = sqlite3_value_int(argv[1]), sc = sqlite3_value_int(argv[2]);
-    Decimal limit(1);
-    for (int i = 0; i < p - sc; ++i) limit *= Decimal(10);
-    sqlite3_result_int(ctx, v.round(sc).abs() < limit ? 1 : 0);
+    // 10^(p-s), the first value that no longer fits; computed once.
+    static const std::vector<Decimal> limits = [] {
+      std::vector<Decimal> l{Decimal(1)};
+      for (int i = 1; i <= 36; ++i) l.push_back(l.back() * Decimal(10));
+      return l;
+    }();
+    const int digits = p - sc;
+    if (digits < 0 || digits >= static_cast<int>(limits.size())) return sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx, v.round(sc).abs() < limits[static_cast<size_t>(digits)] ? 1 : 0);
   } catch (const DecimalError&) {
     sqlite3_result_int(ctx, 0);
   }

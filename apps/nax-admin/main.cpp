@@ -1,7 +1,7 @@
 // nax-admin: creates and updates the schema of a database and fills it with
 // demo data.
 //
-//   nax-admin init --db URL
+//   nax-admin init --db URL        (creates an SQLite file that is not there)
 //   nax-admin demo --db URL [--members N] [--today YYYY-MM-DD] [--site VRK|PILU|ordinary]
 //   nax-admin logon --db URL --station NAME --user N
 //
@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
   if (command == "logon" && (user < 0 || !session.settings.find("station"))) return usage();
 
   try {
-    auto conn = nax::db::Connection::open(nax::db::optionsFromSettings());
+    nax::db::ConnectOptions options = nax::db::optionsFromSettings();
+    // Only "init" creates an SQLite file; the other commands, like the
+    // programs, need the database to be there.
+    options.createFile = command == "init";
+    auto conn = nax::db::Connection::open(options);
     session.connection = conn.get();
     if (command == "logon") {
       nax::terminal::PLogin(user);

@@ -192,6 +192,26 @@ TEST_P(DeleteMovement, AFailedChangeOfThePaperTakesTheDeletionBack) {
   EXPECT_EQ(messages().texts("error").size(), 2u) << "each failure was shown";
 }
 
+// The engine itself refuses the change of the paper (999) after the
+// movement was deleted: the program ends, and neither the deletion nor an
+// audit line was committed.
+TEST_P(DeleteMovement, AnEngineErrorAfterTheDeletionCommitsNothing) {
+  refuseWrites("OPFI", "UPDATE OR DELETE", db::kFatal);
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("OTRAPC01");
+  EXPECT_THROW(remove(), db::FatalError);
+  ScopedSession s(other->session);
+  auto& q = other->conn->stmt("t", "SELECT COUNT(*) FROM OFMOV WHERE OpFiTipo = ?");
+  ASSERT_EQ(q.exec("CHEQUE "), db::kOk);
+  EXPECT_EQ(q.i(0), 1) << "the movement is still there";
+  auto& o = other->conn->stmt("o", "SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ?");
+  ASSERT_EQ(o.exec("PAGO   "), db::kOk);
+  EXPECT_EQ(o.d(0), Decimal(1000));
+  auto& a = other->conn->stmt("a", "SELECT COUNT(*) FROM AUDITO");
+  ASSERT_EQ(a.exec(), db::kOk);
+  EXPECT_EQ(a.i(0), 0);
+}
+
 // A user who holds the right, once OPCION defines it, may delete; the
 // voucher of a return finds its order under the type's first four letters.
 TEST_P(DeleteMovement, AGrantedUserDeletesAndAReturnFindsItsOrderByKind) {

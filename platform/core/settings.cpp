@@ -1,6 +1,8 @@
 #include "platform/core/settings.h"
 
 #include <cctype>
+#include <charconv>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 
@@ -37,7 +39,13 @@ bool Settings::loadFile(const std::string& path) {
     if (t.empty() || t[0] == '#') continue;
     auto eq = t.find('=');
     if (eq == std::string::npos) continue;
-    values_[trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
+    std::string value = t.substr(eq + 1);
+    for (size_t i = 0; i < value.size(); ++i)
+      if (value[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(value[i - 1])))) {
+        value.resize(i);
+        break;
+      }
+    values_[trim(t.substr(0, eq))] = trim(value);
   }
   return true;
 }
@@ -54,12 +62,17 @@ std::string Settings::get(const std::string& key, const std::string& fallback) c
   return v ? *v : fallback;
 }
 
-int Settings::getInt(const std::string& key, int fallback) const {
+int Settings::getInt(const std::string& key, int fallback, int min, int max) const {
   auto v = find(key);
   if (!v || v->empty()) return fallback;
-  char* end = nullptr;
-  long n = std::strtol(v->c_str(), &end, 10);
-  return (end && *end == 0) ? static_cast<int>(n) : fallback;
+  long long n = 0;
+  const char* first = v->data();
+  const char* last = first + v->size();
+  auto [end, ec] = std::from_chars(first, last, n);
+  if (ec != std::errc() || end != last || n < min || n > max)
+    throw std::invalid_argument("the setting " + key + " must be a whole number from " + std::to_string(min) +
+                                " to " + std::to_string(max) + ", not \"" + *v + "\"");
+  return static_cast<int>(n);
 }
 
 }  // namespace nax

@@ -3,6 +3,7 @@
 // letters upper case: "db.password" -> NAX_DB_PASSWORD).
 #pragma once
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,14 +14,20 @@ class Settings {
  public:
   // Reads "nax.conf" of the working folder when it exists.
   static Settings fromWorkingFolder();
-  // Reads a file of key=value lines; "#" starts a comment line.
+  // Reads a file of key=value lines. "#" starts a comment: a line of its
+  // own, or the rest of a line after a blank ("station = CAJA01  # note");
+  // a "#" inside a value ("ab#c") is the value's.
   bool loadFile(const std::string& path);
 
   void set(const std::string& key, const std::string& value) { values_[key] = value; }
   // The environment wins over the file; the default when neither has it.
   std::string get(const std::string& key, const std::string& fallback = "") const;
   std::optional<std::string> find(const std::string& key) const;
-  int getInt(const std::string& key, int fallback) const;
+  // A whole number from `min` to `max`; the fallback when the setting is
+  // absent or empty. Throws std::invalid_argument, naming the setting, for
+  // anything else: a number out of range is refused, never wrapped.
+  int getInt(const std::string& key, int fallback, int min = std::numeric_limits<int>::min(),
+             int max = std::numeric_limits<int>::max()) const;
 
  private:
   std::map<std::string, std::string> values_;

@@ -17,6 +17,7 @@ class BackendConnection : public Connection {
  public:
   struct Outcome {
     int code = kOk;
+    bool deadlock = false;  // the engine found two stations waiting for each other
     std::string message;
     std::unique_ptr<ResultSet> rows;
     long long affected = 0;

@@ -2,6 +2,7 @@
 // connection.
 #include "platform/db/connection.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -28,23 +29,92 @@ void showFailure(const std::string& title, const std::string& text) {
   if (hasSession() && session().messages) session().messages->error(title, text);
 }
 
+// "Show the error, disconnect and end": the work pending is dropped before
+// the box is shown, so that nothing half done is committed and no other
+// station waits on this one's locks while the box waits for OK.
 [[noreturn]] void endProgram(Connection& conn, const std::string& what) {
+  conn.rollback();
   showFailure("Nax", what);
   conn.close();
   if (hasSession() && session().onFatal) session().onFatal(what);
   throw FatalError(what);
 }
 
+// Whether `s` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int n = 0;
+    unsigned cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = 1, cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2, cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3, cp = c & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + static_cast<size_t>(n) >= s.size()) return false;
+    for (int k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((d & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (d & 0x3Fu);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += static_cast<size_t>(n) + 1;
+  }
+  return true;
+}
+
+// The first text parameter that is not valid text, from 1; 0 when all are.
+size_t invalidText(const std::vector<Value>& params) {
+  for (size_t k = 0; k < params.size(); ++k) {
+    if (const auto* s = std::get_if<std::string>(&params[k]); s && !validUtf8(*s)) return k + 1;
+    if (const auto* t = std::get_if<Text>(&params[k]); t && !validUtf8(t->value)) return k + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Statement::run(Policy policy, const std::string& lockedText) {
   if (!conn_.isOpen()) throw FatalError("the database connection is closed");
+  // Bytes that are not UTF-8 are not text: PostgreSQL refuses them and
+  // SQLite would keep what no screen can show. Either engine is told the
+  // same, in words.
+  if (size_t bad = invalidText(params_)) {
+    lastError_ = "El parámetro " + std::to_string(bad) + " no es un texto válido (no es UTF-8)";
+    if (policy == Policy::Raw) return kFatal;
+    endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + lastError_);
+  }
+  if (conn_.givenUp_) {
+    const StatementKind kind = translateSql(sql_, conn_.engine()).kind;
+    if (kind == StatementKind::Write || kind == StatementKind::Lock) {
+      lastError_ = kWorkGivenUpText;
+      return kLocked;
+    }
+  }
+  // A long wait for a locked row shows on the status line until it ends.
+  struct WaitShown {
+    bool shown = false;
+    ~WaitShown() {
+      if (shown && hasSession() && session().messages) session().messages->status("");
+    }
+  } wait;
+  const auto started = std::chrono::steady_clock::now();
   while (true) {
     result_.reset();
     row_ = -1;
     rows_ = 0;
     affected_ = 0;
     BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
+    if (!out.message.empty()) out.message = conn_.masked(std::move(out.message));
     lastError_ = out.message;
     if (out.code == kOk) {
       affected_ = out.affected;
@@ -62,15 +132,41 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       case kDuplicate:
       case kNoMoreRows:
         return out.code;
-      case kLocked:
-        // A transaction's own record is shown and retried after OK; the
-        // pause holds either way, so a batch run whose prompt answers at
-        // once does not spin against the lock.
+      case kLocked: {
+        const auto waited = std::chrono::steady_clock::now() - started;
+        if (conn_.inTransaction()) {
+          // This station holds rows of its own (written or locked): waiting
+          // on could hold the other station for good, if it waits for one
+          // of them. It waits a bounded time, in silence, and then gives its
+          // work up; a deadlock the engine found gives it up at once.
+          if (out.deadlock || waited >= kHeldLockWait) {
+            conn_.giveUpWork();
+            lastError_ = kWorkGivenUpText;
+            showFailure("Nax", std::string(kWorkGivenUpText) + " (" + id_ + ")");
+            return kLocked;
+          }
+          std::this_thread::sleep_for(kLockRetryPause);
+          continue;
+        }
+        // Holding nothing, the station waits as long as the other holds the
+        // row. A transaction's own record is shown and retried after OK;
+        // the pause holds either way, so a batch run whose prompt answers
+        // at once does not spin against the lock.
         if (policy == Policy::Prompt && hasSession() && session().messages)
           session().messages->lockedPrompt(lockedText.empty() ? "Registro reservado por otro"
                                                               : lockedText);
+        else if (waited >= kLockWaitShown && hasSession() && session().messages) {
+          Messages& m = *session().messages;
+          if (!wait.shown) m.status(kWaitingText);
+          wait.shown = true;
+          if (m.cancelRequested()) {
+            lastError_ = out.message;
+            return kLocked;
+          }
+        }
         std::this_thread::sleep_for(kLockRetryPause);
         continue;
+      }
       case kNoTable:
         showFailure("Nax", "Error 105: la tabla no existe (" + id_ + ")\n" + out.message);
         return out.code;
@@ -196,20 +292,32 @@ Statement& Connection::stmt(std::string_view id, std::string_view sql) {
 int Connection::execDirect(std::string_view sql) {
   std::string msg;
   int rc = engineSide().runDirect(sql, msg);
-  if (rc != kOk) showFailure("Nax", msg);
+  if (rc != kOk) showFailure("Nax", masked(msg));
   return rc;
 }
 
 int Connection::execDirect(std::string_view sql, std::string& message) {
   message.clear();
-  return engineSide().runDirect(sql, message);
+  int rc = engineSide().runDirect(sql, message);
+  if (!message.empty()) message = masked(std::move(message));
+  return rc;
+}
+
+void Connection::giveUpWork() {
+  rollback();
+  givenUp_ = true;
 }
 
 int Connection::commit() {
   if (!open_) return kFatal;
+  if (givenUp_) {
+    // The work was dropped: there is nothing of it to commit.
+    givenUp_ = false;
+    return kLocked;
+  }
   std::string msg;
   int rc = engineSide().runCommit(msg);
-  if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + msg);
+  if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));
   return rc;
 }
 
@@ -222,6 +330,7 @@ int Connection::begin() {
 }
 
 void Connection::rollback() {
+  givenUp_ = false;
   if (!inTransaction_) return;
   engineSide().runRollback();
   inTransaction_ = false;
@@ -238,7 +347,9 @@ std::string Connection::translate(std::string_view sql) const {
   return translateSql(sql, engine_).sql;
 }
 
-std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
+namespace {
+
+std::unique_ptr<Connection> openBackend(const ConnectOptions& o) {
   const std::string& u = o.url;
   auto starts = [&](std::string_view p) { return u.rfind(p, 0) == 0; };
   if (starts("sqlite://")) return openSqlite(o, u.substr(9));
@@ -246,7 +357,104 @@ std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
   if (starts("postgresql://") || starts("postgres://")) return openPostgres(o, u);
   if (starts("pg:")) return openPostgres(o, u.substr(3));
   if (!u.empty() && u.find("://") == std::string::npos) return openSqlite(o, u);
-  throw ConnectError("unknown database address: " + u);
+  throw ConnectError("unknown database address: " + u +
+                     " (the setting db takes sqlite:FILE, postgresql://... or pg:key=value ...)");
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percentDecoded(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+void replaceAll(std::string& text, const std::string& what) {
+  if (what.empty()) return;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 4))
+    text.replace(at, what.size(), "****");
+}
+
+bool endsValue(char c) { return std::string_view(" \t\n\r\"')(,;").find(c) != std::string_view::npos; }
+
+// The passwords an address carries: "scheme://user:password@..." and
+// "password=..." (quoted or not), as written and percent-decoded.
+std::vector<std::string> passwordsIn(const std::string& u) {
+  std::vector<std::string> out;
+  if (size_t scheme = u.find("://"); scheme != std::string::npos) {
+    size_t at = u.find('@', scheme + 3);
+    size_t colon = u.find(':', scheme + 3);
+    if (at != std::string::npos && colon != std::string::npos && colon < at) {
+      std::string raw = u.substr(colon + 1, at - colon - 1);
+      out.push_back(raw);
+      out.push_back(percentDecoded(raw));
+    }
+  }
+  for (size_t k = u.find("password"); k != std::string::npos; k = u.find("password", k + 8)) {
+    size_t i = k + 8;
+    while (i < u.size() && u[i] == ' ') ++i;
+    if (i >= u.size() || u[i] != '=') continue;
+    ++i;
+    while (i < u.size() && u[i] == ' ') ++i;
+    std::string value;
+    if (i < u.size() && u[i] == '\'') {
+      for (++i; i < u.size() && u[i] != '\''; ++i) {
+        if (u[i] == '\\' && i + 1 < u.size()) ++i;
+        value.push_back(u[i]);
+      }
+    } else {
+      size_t e = i;
+      while (e < u.size() && !endsValue(u[e]) && u[e] != '&') ++e;
+      value = u.substr(i, e - i);
+    }
+    out.push_back(value);
+    out.push_back(percentDecoded(value));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string maskSecrets(std::string text, const ConnectOptions& o) {
+  std::vector<std::string> secrets = passwordsIn(o.url);
+  secrets.push_back(o.password);
+  // What the text itself shows as a password, whatever it is.
+  for (const std::string& s : passwordsIn(text)) secrets.push_back(s);
+  // Longer first, so that a password holding another is masked whole.
+  std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  for (const std::string& s : secrets) replaceAll(text, s);
+  return text;
+}
+
+std::string Connection::masked(std::string text) const {
+  for (const std::string& s : secrets_) replaceAll(text, s);
+  return text;
+}
+
+std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
+  std::unique_ptr<Connection> c;
+  try {
+    c = openBackend(o);
+  } catch (const ConnectError& e) {
+    throw ConnectError(maskSecrets(e.what(), o));
+  }
+  c->secrets_ = passwordsIn(o.url);
+  c->secrets_.push_back(o.password);
+  std::erase_if(c->secrets_, [](const std::string& s) { return s.empty(); });
+  std::sort(c->secrets_.begin(), c->secrets_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  return c;
 }
 
 Connection& Default() {
@@ -260,8 +468,10 @@ ConnectOptions optionsFromSettings() {
   ConnectOptions o;
   o.url = st.get("db", "sqlite:nax2.db");
   o.user = st.get("db.user", "postgres");
-  o.password = st.get("db.password", "quobdale");
-  o.lockTimeoutMs = st.getInt("db.lock_timeout_ms", 2);
+  // No password is built in: the installation's belongs in its nax.conf.
+  o.password = st.get("db.password");
+  o.lockTimeoutMs = st.getInt("db.lock_timeout_ms", 2, 1, 60000);
+  o.statementTimeoutMs = st.getInt("db.statement_timeout_ms", 0, 0, 24 * 3600 * 1000);
   return o;
 }
 

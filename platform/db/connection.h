@@ -4,7 +4,8 @@
 //
 // Rules the layer keeps the same on both engines:
 // - Work is pending until commit(); commit() commits everything pending on
-//   the connection, whoever did it. Nothing is rolled back.
+//   the connection, whoever did it. An engine error (999) and a close drop
+//   what is pending: only a commit commits.
 // - A statement that fails (duplicate key, locked row, missing table) fails
 //   alone: the pending work of the transaction stays intact.
 // - A locked row fails at once with 103; SELECT ... FOR UPDATE locks.
@@ -14,11 +15,11 @@
 //   translates the little it must (placeholders, FOR UPDATE).
 // - Values are bound, never spliced into the SQL text.
 //
-// SQLite has no decimal type: decimal columns are stored with numeric
-// affinity and always travel as text, so every value of up to 15
-// significant digits (every column the schema declares) is read back
-// exactly as written. Keep decimal arithmetic (products, quotients) in the
-// program with nax::Decimal rather than in SQL.
+// SQLite has no decimal type: decimal columns are kept as their exact
+// digits in text, compared as numbers, and "+", "-", SUM and TOTAL run on
+// nax::Decimal inside the engine (see dialect.h), so amounts stay exact in
+// storage, relative updates, sums and comparisons on both engines. Keep
+// products and quotients of decimals in the program.
 #pragma once
 
 #include <chrono>
@@ -103,9 +104,12 @@ class Statement {
 
   // Runs the statement with these parameters, in order. A query is read and
   // stands on its first row: 0 when there is one, 101 when there is none.
-  // A locked row is retried silently with a short pause; 105 and 500 are
-  // shown and returned (a read so ended found no row); 999 is shown and ends
-  // the program.
+  // A locked row is retried silently with a short pause (after a moment the
+  // wait shows on the status line, and Esc stops it with 103); a station
+  // that holds locks of its own waits only kHeldLockWait and then gives its
+  // work up (see workGivenUp). 105 and 500 are shown and returned (a read so
+  // ended found no row); 999 is shown and ends the program, nothing pending
+  // committed.
   template <class... A>
   int exec(const A&... args) {
     setParams({toValue(args)...});
@@ -191,7 +195,18 @@ struct ConnectOptions {
   // How long a locked row may be waited for on PostgreSQL before it counts
   // as locked; the row is then retried by the caller.
   int lockTimeoutMs = 2;
+  // PostgreSQL: the longest a statement may run before the server cancels
+  // it (an engine error, 999); 0, the default, sets no limit.
+  int statementTimeoutMs = 0;
+  // SQLite: whether a missing file is created. Only the admin tool's
+  // "init" creates a database; the programs open an existing one.
+  bool createFile = false;
 };
+
+// `text` with every password of `options` (and any "password=..." or
+// "://user:password@" in it) shown as "****": connection errors, engine
+// messages and addresses pass through here before anyone sees them.
+std::string maskSecrets(std::string text, const ConnectOptions& options);
 
 class Connection {
  public:
@@ -222,7 +237,16 @@ class Connection {
   // rows whose second write failed after the first.
   void rollback();
   bool inTransaction() const { return inTransaction_; }
-  // Closes the connection; statements are released.
+  // Whether the pending work was given up: a statement met a row locked by
+  // another station while this one held locks of its own, waited its
+  // bounded time and dropped everything pending, so that neither station
+  // waits for the other for good. Until the next commit() (which answers
+  // 103) or rollback(), writes and locks are refused with 103 without
+  // running, so that no half of the work is committed later.
+  bool workGivenUp() const { return givenUp_; }
+  // Closes the connection; statements are released. Closing is not
+  // committing: work still pending is dropped, as when the program ends on
+  // an engine error.
   void close();
   // Waits for locks instead of failing at once: the admin tool's schema
   // runs, whose DDL meets the catalogue locks of other sessions. Programs
@@ -236,6 +260,9 @@ class Connection {
 
   // The SQL as this engine runs it.
   std::string translate(std::string_view sql) const;
+
+  // The text with this connection's passwords masked.
+  std::string masked(std::string text) const;
 
  protected:
   // Kept by the engine that runs the connection (backend.h); only an engine
@@ -251,6 +278,9 @@ class Connection {
   BackendConnection& engineSide();
   Engine engine_;
   std::string name_ = "Default";
+  std::vector<std::string> secrets_;  // the passwords its messages must not show
+  bool givenUp_ = false;
+  void giveUpWork();
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };
 
@@ -270,10 +300,25 @@ class FatalError : public std::runtime_error {
 Connection& Default();
 
 // Opens the connection that the settings name: "db" (default
-// "sqlite:nax2.db"), "db.user" (default "postgres") and "db.password".
+// "sqlite:nax2.db"), "db.user" (default "postgres"), "db.password" (no
+// default: a server that asks for one without it set is told so),
+// "db.lock_timeout_ms" and "db.statement_timeout_ms". Throws
+// std::invalid_argument naming a setting that is out of range.
 ConnectOptions optionsFromSettings();
 
 // The pause between two tries of a locked row.
 constexpr std::chrono::milliseconds kLockRetryPause{20};
+// How long a station that holds locks of its own waits for a row that
+// another holds before it gives its work up.
+constexpr std::chrono::milliseconds kHeldLockWait{2000};
+// How long a wait for a locked row goes before it shows on the status line
+// and Esc may stop it.
+constexpr std::chrono::milliseconds kLockWaitShown{1000};
+
+// What the station is told when its work was given up, and while it waits.
+inline constexpr const char* kWorkGivenUpText =
+    "Otro puesto tiene reservado un registro que esta operación necesita. La operación se deshizo: no se grabó "
+    "ningún cambio. Inténtela de nuevo.";
+inline constexpr const char* kWaitingText = "Esperando un registro reservado por otro puesto... (Esc cancela)";
 
 }  // namespace nax::db

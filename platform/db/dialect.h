@@ -32,6 +32,19 @@ Translated translateSql(std::string_view sql, Engine engine);
 // own collation is. Everything else stays as written.
 std::string translateDdl(std::string_view sql, Engine engine);
 
+// SQLite keeps decimals as exact text (it has no decimal type): the
+// statement's "+" and "-" become the layer's exact nax_add / nax_sub and
+// SUM / TOTAL its exact nax_sum / nax_total, each answering text that
+// compares as a number. Other engines' SQL is returned as it is.
+std::string exactArithmetic(std::string_view sql);
+
+// A CREATE TABLE as SQLite runs it: a DECIMAL(p,s) column becomes exact
+// text compared as a number, refused when its integer part needs more than
+// p-s digits and rounded to s places (half away from zero) by a trigger,
+// as PostgreSQL's numeric(p,s) does; a CHAR(n) column refuses a value of
+// more than n characters. Any other statement comes back as it is.
+std::string sqliteDdl(std::string_view sql);
+
 // A char(n) value as it is bound and read: trailing blanks do not count, as
 // on every SQL engine with blank-padded comparison.
 inline std::string_view charValue(std::string_view s) {

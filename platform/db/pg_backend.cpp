@@ -7,6 +7,7 @@
 // FOR UPDATE and a lock timeout of a few milliseconds on everything else.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +54,22 @@ struct Res {
     return p;
   }
 };
+
+// The server's message; a value that its column's declared size refuses
+// is said so, as on SQLite.
+std::string errorText(const PGresult* r) {
+  std::string msg = PQresultErrorMessage(r);
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  if (state && (std::strcmp(state, "22003") == 0 || std::strcmp(state, "22001") == 0))
+    return "El valor no cabe en la columna: " + msg;
+  return msg;
+}
+
+// Two stations waiting for each other (40P01), or a transaction the server
+// cannot serialise (40001): a lock conflict that no wait resolves.
+bool isDeadlock(const char* state) {
+  return state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+}
 
 int mapState(const char* state) {
   if (!state) return kFatal;
@@ -164,7 +181,8 @@ class PgConnection : public BackendConnection {
       ExecStatusType status = PQresultStatus(r);
       if (status == PGRES_FATAL_ERROR && failedCode == kOk) {
         failedCode = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        failedMsg = PQresultErrorMessage(r);
+        out.deadlock = isDeadlock(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        failedMsg = errorText(r);
       }
       if (prepareSent && i == execIndex - 1 && status == PGRES_COMMAND_OK) prepareOk = true;
       if (i == execIndex && status != PGRES_PIPELINE_ABORTED)
@@ -234,8 +252,9 @@ class PgConnection : public BackendConnection {
 
   void runClose() override {
     if (c_) {
+      // Disconnecting is not committing: what was not committed is dropped.
       if (inTransaction_) {
-        Res r(PQexec(c_, "COMMIT"));
+        Res r(PQexec(c_, "ROLLBACK"));
       }
       inTransaction_ = false;
       PQfinish(c_);
@@ -253,7 +272,8 @@ class PgConnection : public BackendConnection {
       out.affected = (t && *t) ? std::atoll(t) : 0;
     } else {
       out.code = r.r ? mapState(PQresultErrorField(r.r, PG_DIAG_SQLSTATE)) : kFatal;
-      out.message = r.r ? PQresultErrorMessage(r.r) : PQerrorMessage(c_);
+      out.deadlock = r.r && isDeadlock(PQresultErrorField(r.r, PG_DIAG_SQLSTATE));
+      out.message = r.r ? errorText(r.r) : PQerrorMessage(c_);
     }
   }
 
@@ -295,16 +315,31 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
     keys.push_back("password");
     vals.push_back(o.password.c_str());
   }
+  // A server that stops answering (a frozen machine, a cut cable) is found
+  // out by the connection's keepalive instead of holding the station for
+  // ever; an address that sets its own keepalive keeps it.
+  const std::pair<const char*, const char*> keepalive[] = {
+      {"keepalives", "1"}, {"keepalives_idle", "30"}, {"keepalives_interval", "10"}, {"keepalives_count", "3"}};
+  for (const auto& [key, value] : keepalive)
+    if (!hasKeyword(conninfo, key)) {
+      keys.push_back(key);
+      vals.push_back(value);
+    }
   keys.push_back(nullptr);
   vals.push_back(nullptr);
   PGconn* c = PQconnectdbParams(keys.data(), vals.data(), 1);
   if (!c || PQstatus(c) != CONNECTION_OK) {
+    const bool askedForPassword = c && PQconnectionNeedsPassword(c);
     std::string msg = c ? PQerrorMessage(c) : "out of memory";
     PQfinish(c);
+    if (askedForPassword)
+      throw ConnectError("the database server asks for a password and none is set: set db.password in nax.conf "
+                         "(or the environment variable NAX_DB_PASSWORD)");
     throw ConnectError("cannot connect to the database server: " + msg);
   }
   const int lockTimeout = o.lockTimeoutMs > 0 ? o.lockTimeoutMs : 1;
   std::string setup = "SET lock_timeout = '" + std::to_string(lockTimeout) +
+                      "ms'; SET statement_timeout = '" + std::to_string(std::max(0, o.statementTimeoutMs)) +
                       "ms'; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD';"
                       " SET client_min_messages = 'warning'; SET standard_conforming_strings = on";
   PGresult* r = PQexec(c, setup.c_str());

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <filesystem>
 #include <cstring>
 
 #include "platform/db/backend.h"
@@ -87,11 +88,212 @@ class SqliteRows : public ResultSet {
   std::string arena_;
 };
 
+// --- Exact decimals --------------------------------------------------------
+// SQLite has no decimal type and its arithmetic on numbers with a fraction
+// is binary floating point. Decimal columns are therefore kept as text
+// ("13347.86"), exactly as bound; the collation NAXDEC compares them as
+// numbers, and the statements' "+", "-", SUM and TOTAL are turned into the
+// functions below (see exactArithmetic), which compute with nax::Decimal.
+
+// A cell as a decimal: false for NULL; throws DecimalError for text that is
+// not a number.
+bool cellDecimal(sqlite3_value* v, Decimal& out) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return false;
+    case SQLITE_INTEGER:
+      out = Decimal(static_cast<long long>(sqlite3_value_int64(v)));
+      return true;
+    default: {
+      const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      auto d = Decimal::parse(std::string_view(t ? t : "", static_cast<size_t>(sqlite3_value_bytes(v))));
+      if (!d) throw DecimalError("'" + std::string(t ? t : "") + "' is not a number");
+      out = *d;
+      return true;
+    }
+  }
+}
+
+// An integer when every operand was one (counters, numbering: they stay
+// integers), else the exact text, so that amounts are text throughout and
+// order and compare alike.
+void resultDecimal(sqlite3_context* ctx, const Decimal& d, bool integers) {
+  if (integers && d.scale() == 0 && d.mantissa() <= INT64_MAX && d.mantissa() >= INT64_MIN) {
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d.mantissa()));
+    return;
+  }
+  const std::string s = d.str();
+  sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+template <bool Add>
+void exactAddSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  try {
+    Decimal a, b;
+    if (!cellDecimal(argv[0], a) || !cellDecimal(argv[1], b)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, Add ? a + b : a - b,
+                  sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER);
+  } catch (const DecimalError& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+// SQLite's aggregate memory is aligned for 8 bytes only: the 16-byte
+// mantissa travels through memcpy.
+struct SumState {
+  unsigned char mantissa[sizeof(int128)];
+  int scale;
+  bool any;
+  bool failed;
+  bool notInteger;
+  Decimal value() const {
+    int128 m;
+    std::memcpy(&m, mantissa, sizeof m);
+    return Decimal::fromMantissa(m, scale);
+  }
+  void set(const Decimal& d) {
+    const int128 m = d.mantissa();
+    std::memcpy(mantissa, &m, sizeof m);
+    scale = d.scale();
+  }
+};
+
+void exactSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  if (!st || st->failed) return;
+  try {
+    Decimal v;
+    if (!cellDecimal(argv[0], v)) return;
+    st->set(st->value() + v);
+    st->notInteger = st->notInteger || sqlite3_value_type(argv[0]) != SQLITE_INTEGER;
+    st->any = true;
+  } catch (const DecimalError& e) {
+    st->failed = true;
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+template <bool Total>
+void exactSumFinal(sqlite3_context* ctx) {
+  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+  if (st && st->failed) return;
+  // SUM of no rows is NULL; TOTAL's is 0.
+  if (!st || !st->any) return Total ? sqlite3_result_int64(ctx, 0) : sqlite3_result_null(ctx);
+  resultDecimal(ctx, st->value(), !st->notInteger);
+}
+
+// nax_decimal_fits(x, p, s): whether x, rounded to s places, has at most
+// p-s integer digits (NULL fits).
+void decimalFits(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  try {
+    Decimal v;
+    if (!cellDecimal(argv[0], v)) return sqlite3_result_int(ctx, 1);
+    const int p = sqlite3_value_int(argv[1]), sc = sqlite3_value_int(argv[2]);
+    // 10^(p-s), the first value that no longer fits; computed once.
+    static const std::vector<Decimal> limits = [] {
+      std::vector<Decimal> l{Decimal(1)};
+      for (int i = 1; i <= 36; ++i) l.push_back(l.back() * Decimal(10));
+      return l;
+    }();
+    const int digits = p - sc;
+    if (digits < 0 || digits >= static_cast<int>(limits.size())) return sqlite3_result_int(ctx, 1);
+    sqlite3_result_int(ctx, v.round(sc).abs() < limits[static_cast<size_t>(digits)] ? 1 : 0);
+  } catch (const DecimalError&) {
+    sqlite3_result_int(ctx, 0);
+  }
+}
+
+// nax_decimal_excess(x, s): whether x has more than s places.
+void decimalExcess(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  try {
+    Decimal v;
+    sqlite3_result_int(ctx, cellDecimal(argv[0], v) && v.scale() > sqlite3_value_int(argv[1]) ? 1 : 0);
+  } catch (const DecimalError&) {
+    sqlite3_result_int(ctx, 0);
+  }
+}
+
+// nax_decimal_round(x, s): x rounded to s places, half away from zero.
+void decimalRound(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  try {
+    Decimal v;
+    if (!cellDecimal(argv[0], v)) return sqlite3_result_null(ctx);
+    resultDecimal(ctx, v.round(sqlite3_value_int(argv[1])), sqlite3_value_type(argv[0]) == SQLITE_INTEGER);
+  } catch (const DecimalError& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+// nax_cmp(a, b): -1, 0 or 1 as the numbers compare (NULL with a NULL); a
+// text that is not a number compares by its bytes.
+void exactCompare(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  try {
+    Decimal a, b;
+    cellDecimal(argv[0], a);
+    cellDecimal(argv[1], b);
+    sqlite3_result_int(ctx, a < b ? -1 : (b < a ? 1 : 0));
+  } catch (const DecimalError&) {
+    const std::string x(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    const std::string y(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+    sqlite3_result_int(ctx, x < y ? -1 : (y < x ? 1 : 0));
+  }
+}
+
+// Two decimal texts as numbers; a text that is not a number sorts after
+// every number, in byte order.
+int compareDecimalText(void*, int n1, const void* a, int n2, const void* b) {
+  auto da = Decimal::parse(std::string_view(static_cast<const char*>(a), static_cast<size_t>(n1)));
+  auto db = Decimal::parse(std::string_view(static_cast<const char*>(b), static_cast<size_t>(n2)));
+  if (da && db) return *da < *db ? -1 : (*db < *da ? 1 : 0);
+  if (da) return -1;
+  if (db) return 1;
+  int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+  return c != 0 ? c : n1 - n2;
+}
+
+int registerExactDecimals(sqlite3* db) {
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  int rc = sqlite3_create_collation(db, "NAXDEC", SQLITE_UTF8, nullptr, compareDecimalText);
+  if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "nax_add", 2, flags, nullptr, exactAddSub<true>, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "nax_sub", 2, flags, nullptr, exactAddSub<false>, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "nax_sum", 1, flags, nullptr, nullptr, exactSumStep, exactSumFinal<false>);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "nax_total", 1, flags, nullptr, nullptr, exactSumStep, exactSumFinal<true>);
+  if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "nax_cmp", 2, flags, nullptr, exactCompare, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_create_function(db, "nax_decimal_fits", 3, flags, nullptr, decimalFits, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "nax_decimal_excess", 2, flags, nullptr, decimalExcess, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function(db, "nax_decimal_round", 2, flags, nullptr, decimalRound, nullptr, nullptr);
+  return rc;
+}
+
 struct SqliteStatement : Statement::Backend {
   sqlite3_stmt* handle = nullptr;
   Translated tr;
   ~SqliteStatement() override { sqlite3_finalize(handle); }
 };
+
+// A statement run directly: a table's DDL as SQLite keeps it, and exact
+// arithmetic in the rest.
+std::string directSql(std::string_view sql) {
+  const Translated tr = translateSql(sql, Engine::SQLite);
+  return tr.kind == StatementKind::Other ? sqliteDdl(sql) : tr.sql;
+}
+
+// The engine's message; a value that its column's declared size refuses
+// names the column and its type ("DeudCred DECIMAL(12,2)"), as the
+// constraint does.
+std::string errorText(sqlite3* db) {
+  std::string msg = sqlite3_errmsg(db);
+  const std::string check = "CHECK constraint failed: ";
+  if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK && msg.rfind(check, 0) == 0)
+    return "El valor no cabe en la columna " + msg.substr(check.size());
+  return msg;
+}
 
 int mapError(sqlite3* db, int rc) {
   int ext = sqlite3_extended_errcode(db);
@@ -126,7 +328,7 @@ class SqliteConnection : public BackendConnection {
                                   &fresh->handle, nullptr);
       if (rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
-        out.message = sqlite3_errmsg(db_);
+        out.message = errorText(db_);
         return out;  // not kept: the next run prepares again
       }
       ++prepares_;
@@ -144,7 +346,7 @@ class SqliteConnection : public BackendConnection {
       int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
-        out.message = sqlite3_errmsg(db_);
+        out.message = errorText(db_);
         return out;
       }
       inTransaction_ = true;
@@ -167,7 +369,7 @@ class SqliteConnection : public BackendConnection {
       }
       if (rc == SQLITE_DONE) break;
       out.code = mapError(db_, rc);
-      out.message = sqlite3_errmsg(db_);
+      out.message = errorText(db_);
       sqlite3_reset(h);
       sqlite3_clear_bindings(h);
       return out;
@@ -191,7 +393,7 @@ class SqliteConnection : public BackendConnection {
   }
 
   int runDirect(std::string_view sql, std::string& message) override {
-    std::string s(sql);
+    std::string s = directSql(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -217,7 +419,8 @@ class SqliteConnection : public BackendConnection {
 
   void runClose() override {
     if (db_) {
-      if (inTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      // Disconnecting is not committing: what was not committed is dropped.
+      if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       inTransaction_ = false;
       sqlite3_close_v2(db_);
       db_ = nullptr;
@@ -259,9 +462,16 @@ class SqliteConnection : public BackendConnection {
 
 }  // namespace
 
-std::unique_ptr<Connection> openSqlite(const ConnectOptions&, const std::string& path) {
+std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path) {
+  // A mistyped setting must not start an empty database under a new name:
+  // only the admin tool's "init" creates the file.
+  if (!o.createFile && !std::filesystem::exists(path))
+    throw ConnectError("the database file " + path +
+                       " does not exist (setting db); create it with nax-admin init --db sqlite:" + path);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db,
+                           SQLITE_OPEN_READWRITE | (o.createFile ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
@@ -269,9 +479,15 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions&, const std::string&
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 0);
+  if (registerExactDecimals(db) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    throw ConnectError("cannot set up the database " + path + ": " + msg);
+  }
   const char* setup =
       "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=NORMAL;"
+      // Money: a commit that was answered is on the disk, power cut or not.
+      "PRAGMA synchronous=FULL;"
       "PRAGMA foreign_keys=ON;"
       "PRAGMA case_sensitive_like=ON;";
   char* err = nullptr;

@@ -210,10 +210,12 @@ std::string Decimal::str() const {
 }
 
 std::string Decimal::str(int places) const {
+  // Padded in the text, not in the mantissa: a value of 38 digits padded
+  // to more places would overflow the mantissa.
   Decimal r = round(places);
-  int128 m = r.m_ * pow10(places - r.scale_);
-  bool neg = m < 0;
-  std::string digits = int128ToString(neg ? -m : m);
+  bool neg = r.m_ < 0;
+  std::string digits = int128ToString(neg ? -r.m_ : r.m_);
+  if (places > r.scale_ && r.m_ != 0) digits.append(static_cast<size_t>(places - r.scale_), '0');
   if (places > 0) {
     if (static_cast<int>(digits.size()) <= places)
       digits.insert(0, static_cast<size_t>(places - static_cast<int>(digits.size()) + 1), '0');

@@ -104,7 +104,17 @@ DecimalField::DecimalField(int places, QWidget* parent) : EntryField(parent), pl
 std::optional<Decimal> DecimalField::value() const {
   std::string t = us(text().trimmed());
   if (t.empty()) return Decimal();
-  return Decimal::parse(t);
+  std::optional<Decimal> v = Decimal::parse(t);
+  if (!v || (!negative_ && v->sign() < 0)) return std::nullopt;
+  Decimal limit(1);
+  for (int i = 0; i < integerDigits_; ++i) limit *= Decimal(10);
+  if (v->abs() >= limit) return std::nullopt;
+  return v;
+}
+
+void DecimalField::setPictureLimits(int integerDigits, bool negative) {
+  integerDigits_ = integerDigits;
+  negative_ = negative;
 }
 
 void DecimalField::setValue(const Decimal& v) { setText(qs(v.str(places_))); }

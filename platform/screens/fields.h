@@ -78,13 +78,19 @@ class TextField : public EntryField {
 class DecimalField : public EntryField {
  public:
   explicit DecimalField(int places = 2, QWidget* parent = nullptr);
-  // The value typed; nullopt when the text is not a number. Empty reads 0.
+  // The value typed; nullopt when the text is not a number ("-", ".", ",")
+  // or is more than the picture holds. Empty reads 0.
   std::optional<Decimal> value() const;
   void setValue(const Decimal& v);
   int places() const { return places_; }
+  // What the field's picture holds: at most `integerDigits` digits before
+  // the point ("999999999.99": 9), and a sign only when `negative`.
+  void setPictureLimits(int integerDigits, bool negative);
 
  private:
   int places_;
+  int integerDigits_ = 15;
+  bool negative_ = true;
 };
 
 // A date typed day/month/year ("dd/mm/yyyy" or "dd/mm/yy", two-digit years

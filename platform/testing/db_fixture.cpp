@@ -43,6 +43,7 @@ TestDatabase::TestDatabase(db::Engine engine, bool withSchema) : engine_(engine)
     std::filesystem::create_directories(base);
     folder_ = base.string();
     options_.url = "sqlite:" + (base / "test.db").string();
+    options_.createFile = true;  // a fresh file for each test
   } else {
     std::string server = pgServer();
     if (server.empty()) throw std::runtime_error("NAX_TEST_PG is not set");
@@ -108,30 +109,27 @@ void DbTest::ddl(const std::string& sql) {
   ASSERT_EQ(rc, db::kOk) << sql;
 }
 
-void DbTest::refuseWrites(const std::string& table, const std::string& events, const std::string& when) {
+void DbTest::refuseWrites(const std::string& table, const std::string& events, const std::string& when, int code) {
   // Each refusal a trigger (and on PostgreSQL a function) of its own name,
   // so that a test may refuse several writes of one table.
   const std::string name = table + "_refuse" + (refusals_++ ? std::to_string(refusals_) : std::string());
+  const bool fatal = code == db::kFatal;
   if (GetParam() == db::Engine::SQLite) {
     size_t from = 0;
     for (int n = 0;; ++n) {
       const size_t to = events.find(" OR ", from);
       const std::string event = events.substr(from, to - from);
-      // A missing table in the trigger's body fails every statement as it
-      // is prepared; a condition needs the same failure raised as the row
-      // is written.
-      if (when.empty())
-        ddl("CREATE TRIGGER " + name + "_" + std::to_string(n) + " BEFORE " + event + " ON " + table +
-            " BEGIN INSERT INTO NOTABLE VALUES (1); END");
-      else
-        ddl("CREATE TRIGGER " + name + "_" + std::to_string(n) + " BEFORE " + event + " ON " + table + " WHEN " +
-            when + " BEGIN SELECT RAISE(ABORT, 'no such table: NOTABLE'); END");
+      ddl("CREATE TRIGGER " + name + "_" + std::to_string(n) + " BEFORE " + event + " ON " + table +
+          (when.empty() ? std::string() : " WHEN " + when) + " BEGIN " +
+          (fatal ? "SELECT RAISE(ABORT, 'refused by the test');" : "SELECT RAISE(ABORT, 'no such table: NOTABLE');") +
+          " END");
       if (to == std::string::npos) break;
       from = to + 4;
     }
   } else {
-    ddl("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN INSERT INTO notable VALUES (1); RETURN NEW; "
-        "END $$ LANGUAGE plpgsql");
+    ddl("CREATE FUNCTION " + name + "() RETURNS trigger AS $$ BEGIN " +
+        std::string(fatal ? "RAISE EXCEPTION 'refused by the test';" : "INSERT INTO notable VALUES (1);") +
+        " RETURN NEW; END $$ LANGUAGE plpgsql");
     ddl("CREATE TRIGGER " + name + " BEFORE " + events + " ON " + table + " FOR EACH ROW " +
         (when.empty() ? "" : "WHEN (" + when + ") ") + "EXECUTE FUNCTION " + name + "()");
   }

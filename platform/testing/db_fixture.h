@@ -76,12 +76,18 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // Makes the engine refuse every write of `events` ("UPDATE", "INSERT",
   // "DELETE", or several joined by " OR ") to `table` as a missing table
   // (code 105), through a trigger of the test: the way to show what a
-  // procedure does when its write fails. SQLite prepares the trigger with
-  // the statement, so the refusal holds for every row. An event may name
-  // columns ("UPDATE OF DeudWindMN": only updates that set one of them), and
-  // `when` limits the refusal to the rows it holds for, on the values
-  // written ("NEW.Deu_linea = 2").
-  void refuseWrites(const std::string& table, const std::string& events, const std::string& when = "");
+  // procedure does when its write fails. The refusal comes when a row is
+  // written, on both engines. An event may name columns ("UPDATE OF
+  // DeudWindMN": only updates that set one of them), and `when` limits the
+  // refusal to the rows it holds for, on the values written
+  // ("NEW.Deu_linea = 2"). With `code` kFatal the engine raises an error of
+  // its own instead (999: shown, and the program ends), the way a refused
+  // insert or a cancelled statement fails.
+  void refuseWrites(const std::string& table, const std::string& events, const std::string& when = "",
+                    int code = db::kNoTable);
+  void refuseWrites(const std::string& table, const std::string& events, int code) {
+    refuseWrites(table, events, "", code);
+  }
   // Creates a table with `ddlText` when the database has none of that name
   // (a table of a neighbouring subsystem the program's schema lacks yet).
   void ensureTable(const std::string& name, const std::string& ddlText);

@@ -152,8 +152,25 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
   }
   db::Connection& db = db::Default();
 
-  // The row under lock: another station that rewrites the same instalment
-  // waits here until this one has committed, and then finds it gone.
+  // Every instalment of the document under lock, in key order, before
+  // anything is written. Two stations that rewrite instalments of one
+  // document (a swap of two dates: each deletes its row and writes into the
+  // key the other deleted) so take the document one after the other, the
+  // second waiting while it holds nothing, instead of each holding a row
+  // the other waits for.
+  auto& document = db.stmt("PModiVto:6",
+                           "SELECT DocuFchVto FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? "
+                           "ORDER BY DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo FOR UPDATE");
+  const int locked = document.exec(key.docuTip, key.docuNro);
+  document.close();
+  if (locked != db::kOk && locked != db::kNoMoreRows) {
+    db.rollback();
+    result = ModiVtoResult::Failed;
+    return;
+  }
+
+  // The row itself: another station that rewrote the same instalment
+  // meanwhile has committed, and it is gone.
   auto& lock = db.stmt("PModiVto:1",
                        "SELECT DocuMonto, DocuPagado, VencPlazCo, VencOrden FROM VENCIM "
                        "WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? AND DocuAsoTip = ? AND DocuAsoNro = ? "

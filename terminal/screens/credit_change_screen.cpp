@@ -32,6 +32,8 @@ using namespace nax::screens;
 
 namespace {
 
+constexpr const char* kBadAmount = "Importe Inválido";
+
 // A list of choices, each with its one-letter code. It hands over the code
 // it was given until the person touches it; from then on the code of the
 // choice it shows.
@@ -139,10 +141,12 @@ class WVRKCredClForm : public Transaction {
     ceilingBasis_->onTaken = [this] { showCeiling(); };
     g->addWidget(ceilingBasis_, row, 1);
     ceiling_ = new DecimalField(2, body());
+    ceiling_->setPictureLimits(9, false);  // "999999999.99"
     ceiling_->setObjectName(QStringLiteral("ceiling"));
     g->addWidget(ceiling_, row++, 2);
     caption("Crédito mensual");
     newMonthly_ = new DecimalField(2, body());
+    newMonthly_->setPictureLimits(9, false);  // "999999999.99"
     newMonthly_->setObjectName(QStringLiteral("newMonthlyCredit"));
     g->addWidget(newMonthly_, row++, 1);
     caption("Pulse 'S' para Confirmar ->");
@@ -195,9 +199,16 @@ class WVRKCredClForm : public Transaction {
       return;
     }
     if (letter_->value() == "S") {
-      Decimal ceiling = ceiling_->value().value_or(Decimal(0));
-      PvrkCreCl(account_, newMonthly_->value().value_or(Decimal(0)), view_.globalCredit, creditBasis_->code(),
-                ceilingBasis_->code(), ceiling);
+      // An amount that is not one ("-", ".", ",") or that the picture
+      // cannot hold is refused, never stored as 0.
+      const std::optional<Decimal> ceiling = ceiling_->value(), monthly = newMonthly_->value();
+      if (!ceiling || !monthly) {
+        messages().exclaim(kBadAmount);
+        (monthly ? static_cast<QWidget*>(ceiling_) : newMonthly_)->setFocus();
+        return;
+      }
+      Decimal ceilingAmount = *ceiling;
+      PvrkCreCl(account_, *monthly, view_.globalCredit, creditBasis_->code(), ceilingBasis_->code(), ceilingAmount);
       closeForm(1);
       return;
     }

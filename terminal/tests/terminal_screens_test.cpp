@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,6 +242,80 @@ TEST_P(TerminalScreens, ChangeOfCreditConfirmsOnlyWithTheRight) {
   EXPECT_EQ(after.availableMonth, before.availableMonth + Decimal(500));
 }
 
+// The new monthly credit takes only an amount that its picture
+// "999999999.99" holds: a lone "-", "." or "," once stored a credit of 0.00
+// (and recomputed the global credit from it), and fifteen digits reached
+// the database.
+TEST_P(TerminalScreens, ChangeOfCreditRefusesWhatIsNotAnAmount) {
+  setUser(1);
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  struct Case {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"-", nullptr},          {".", nullptr},          {",", nullptr},         {"-5", nullptr},
+      {"1234567890", nullptr}, {"123456789012345", nullptr}, {"1,234.50", "1234.50"}, {"98765.43", "98765.43"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages().clear();
+    whenModal([&](QWidget* w) {
+      auto* monthly = w->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+      monthly->setFocus();
+      monthly->selectAll();
+      typeText(w, QString::fromUtf8(c.typed));
+      auto* letter = w->findChild<QLineEdit*>(QStringLiteral("letter"));
+      letter->setFocus();
+      letter->selectAll();
+      typeText(w, QStringLiteral("s"));
+      key(w, Qt::Key_Return);
+      if (!c.stored) {
+        EXPECT_TRUE(w->isVisible()) << "the screen stays for a correction";
+        key(w, Qt::Key_Escape);
+      }
+    });
+    WVRKCredCl(account);
+    MemberCredit after;
+    loadMemberCredit(account_, after);
+    EXPECT_EQ(messages().saw("Importe Inválido"), c.stored == nullptr);
+    EXPECT_EQ(after.monthlyCredit, c.stored ? Decimal(c.stored) : before.monthlyCredit);
+  }
+}
+
+// Another station holds the account's row while the change of credit is
+// confirmed: the wait shows on the status line and Esc stops it, with
+// nothing stored. The screen once froze with Esc ignored.
+TEST_P(TerminalScreens, ChangeOfCreditWaitShowsAndEscStopsIt) {
+  setUser(1);
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  auto desk = openStation("CAJA02");
+  ASSERT_EQ(desk->conn->stmt("test:hold", "SELECT DeudWindow FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE")
+                .tryExec(account_),
+            db::kOk);
+  messages().cancelAfter(2);
+  whenModal([&](QWidget* c) {
+    auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+    monthly->setFocus();
+    monthly->selectAll();
+    typeText(c, QString::fromStdString((before.monthlyCredit + Decimal(500)).str(2)));
+    auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
+    letter->setFocus();
+    letter->selectAll();
+    typeText(c, QStringLiteral("s"));
+    key(c, Qt::Key_Return);
+  });
+  WVRKCredCl(account);
+  EXPECT_TRUE(messages().saw(db::kWaitingText));
+  ASSERT_EQ(desk->conn->commit(), db::kOk);
+  MemberCredit after;
+  loadMemberCredit(account_, after);
+  EXPECT_EQ(after.monthlyCredit, before.monthlyCredit);
+}
+
 // On the 'PILU' site an account that is not active is refused and the
 // screen never shows.
 TEST_P(TerminalScreens, PiluSiteRefusesAnInactiveAccount) {
@@ -276,15 +351,22 @@ TEST_P(TerminalScreens, F12EndsTheLoopAndLogsTheStationOut) {
 NAX_DB_TEST_SUITE(TerminalScreens);
 
 // The connection opens once: a second connect opens nothing; a
-// disconnect ends it; a database that cannot be opened is told.
+// disconnect ends it; a database that cannot be opened is told. A missing
+// SQLite file is named and not created: only the admin tool's init makes
+// one.
 TEST(Startup, ConnectsOnce) {
   QTemporaryDir dir;
   HeadlessMessages messages;
   Session session;
   session.messages = &messages;
-  session.settings.set("db", "sqlite:" + QDir(dir.path()).filePath(QStringLiteral("nax2.db")).toStdString());
+  const std::string file = QDir(dir.path()).filePath(QStringLiteral("nax2.db")).toStdString();
+  session.settings.set("db", "sqlite:" + file);
   ScopedSession scope(session);
   Connector c;
+  EXPECT_FALSE(c.connectOnce(session));
+  EXPECT_TRUE(messages.saw(file)) << "the missing file is named";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+  db::Connection::open({.url = "sqlite:" + file, .createFile = true})->close();
   ASSERT_TRUE(c.connectOnce(session));
   db::Connection* first = session.connection;
   ASSERT_NE(first, nullptr);

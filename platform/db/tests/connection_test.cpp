@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/testing/db_fixture.h"
 
 using namespace nax;
@@ -22,11 +24,11 @@ class Connection_ : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    ASSERT_EQ(db().execDirect("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))"), kOk);
-    ASSERT_EQ(db().execDirect("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
-                              "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), "
-                              "Tasa DECIMAL(13,4), Prod DECIMAL(15,0), Fch DATE, Xml TEXT)"),
-              kOk);
+    // ddl() asks again while tests beside this one hold the catalogue.
+    ddl("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
+    ddl("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, Par INTEGER REFERENCES TPARENT (Cod), "
+        "Imp DECIMAL(12,2), Tasa DECIMAL(13,4), Prod DECIMAL(15,0), Fch DATE, Xml TEXT)");
+    if (HasFailure()) return;
     insertParent(1, "UNO");
     ASSERT_EQ(db().commit(), kOk);
   }
@@ -56,6 +58,54 @@ TEST_P(Connection_, MissingTableIsShownAndOtherErrorsEndTheProgram) {
   EXPECT_FALSE(db().isOpen());
 }
 
+// While the box of an engine error waits for OK, another station writes
+// the row this one had changed: it must find no lock.
+class WritesWhileShown : public HeadlessMessages {
+ public:
+  explicit WritesWhileShown(Connection& other) : other_(other) {}
+  void error(const std::string& title, const std::string& text) override {
+    HeadlessMessages::error(title, text);
+    codeWhileShown = other_.stmt("T101", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?").tryExec("OTRO", 1);
+    other_.commit();
+  }
+  int codeWhileShown = -1;
+
+ private:
+  Connection& other_;
+};
+
+// "Show the error, disconnect and end": an engine error (999) in the middle
+// of a procedure's writes commits none of them, and by the time the error
+// is shown the work is dropped and its locks are gone. A close that is not
+// a commit drops what is pending too.
+TEST_P(Connection_, AnEngineErrorOrACloseCommitsNothingPending) {
+  refuseWrites("TCHILD", "INSERT", kFatal);
+  auto other = openStation("OTHER");
+  WritesWhileShown box(*other->conn);
+  Session mine = session();
+  mine.messages = &box;
+  {
+    ScopedSession scope(mine);
+    ASSERT_EQ(db().stmt("T100", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?").exec("MIO", 1), kOk);
+    ASSERT_EQ(insertParent(2, "MIO"), kOk);
+    EXPECT_THROW(db().stmt("T102", "INSERT INTO TCHILD (Cod, Par) VALUES (?, ?)").exec(1, 1), FatalError);
+  }
+  EXPECT_FALSE(db().isOpen());
+  EXPECT_EQ(box.codeWhileShown, kOk) << "the other station waited on a lock while the error was shown";
+
+  auto& names = other->conn->stmt("T103", "SELECT Cod, Nom FROM TPARENT ORDER BY Cod");
+  std::vector<std::string> seen;
+  for (int rc = names.exec(); rc == kOk; rc = names.next()) seen.push_back(std::to_string(names.i(0)) + names.s(1));
+  EXPECT_EQ(seen, std::vector<std::string>{"1OTRO"});
+
+  auto third = openStation("THIRD");
+  ASSERT_EQ(third->conn->stmt("T104", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").exec(3, "CERRADO"), kOk);
+  third->conn->close();
+  seen.clear();
+  for (int rc = names.exec(); rc == kOk; rc = names.next()) seen.push_back(std::to_string(names.i(0)) + names.s(1));
+  EXPECT_EQ(seen, std::vector<std::string>{"1OTRO"});
+}
+
 TEST_P(Connection_, ALockedRowFailsAtOnceAndSucceedsAfterTheHolderCommits) {
   auto other = openStation("OTHER");
   auto& lock = db().stmt("T010", "SELECT Nom FROM TPARENT WHERE Cod = ? FOR UPDATE OF Nom");
@@ -76,6 +126,56 @@ TEST_P(Connection_, ALockedRowFailsAtOnceAndSucceedsAfterTheHolderCommits) {
   auto& read = db().stmt("T013", "SELECT Nom FROM TPARENT WHERE Cod = ?");
   ASSERT_EQ(read.exec(1), kOk);
   EXPECT_EQ(read.s(0), "DOS");
+}
+
+// A station that holds nothing waits for a locked row as long as the other
+// station holds it; after a moment the wait shows on the status line and
+// Esc stops it (103). It once froze the screen with Esc ignored.
+TEST_P(Connection_, ALongWaitShowsAndEscStopsIt) {
+  auto other = openStation("OTHER");
+  ASSERT_EQ(other->conn->stmt("T140", "SELECT Nom FROM TPARENT WHERE Cod = ? FOR UPDATE").exec(1), kOk);
+  messages().cancelAfter(3);
+  auto& update = db().stmt("T141", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?");
+  EXPECT_EQ(update.exec("MIO", 1), kLocked);
+  EXPECT_EQ(messages().texts("status").front(), kWaitingText);
+  EXPECT_EQ(messages().lastStatus(), "") << "the status line is cleared when the wait ends";
+  EXPECT_FALSE(db().inTransaction());
+  ASSERT_EQ(other->conn->commit(), kOk);
+  EXPECT_EQ(update.exec("MIO", 1), kOk);
+  ASSERT_EQ(db().commit(), kOk);
+}
+
+// A station that has written and then meets a row another station holds
+// does not wait for it for good: the other may be waiting for one of its
+// own rows. After a bounded wait it gives its work up, says so, and
+// commits nothing of it; the other station then goes on at once. SQLite
+// has one writer at a time, so only a server can show it.
+TEST_P(Connection_, AStationHoldingLocksGivesItsWorkUpRatherThanWaitForGood) {
+  if (GetParam() == Engine::SQLite) GTEST_SKIP() << "one writer at a time on SQLite";
+  ASSERT_EQ(insertParent(2, "DOS"), kOk);
+  ASSERT_EQ(db().commit(), kOk);
+  auto other = openStation("OTHER");
+  auto& mine = db().stmt("T150", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?");
+  auto& theirs = other->conn->stmt("T151", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?");
+  ASSERT_EQ(mine.exec("MIO", 1), kOk);
+  ASSERT_EQ(theirs.tryExec("SUYO", 2), kOk);
+
+  EXPECT_EQ(mine.exec("MIO", 2), kLocked);
+  EXPECT_TRUE(messages().saw(kWorkGivenUpText));
+  EXPECT_TRUE(db().workGivenUp());
+  EXPECT_EQ(theirs.tryExec("SUYO", 1), kOk) << "the row this station had written is free";
+  ASSERT_EQ(other->conn->commit(), kOk);
+
+  // Nothing of the work given up is written later, until its commit says so.
+  EXPECT_EQ(insertParent(3, "TRES"), kLocked);
+  EXPECT_EQ(db().commit(), kLocked);
+  EXPECT_FALSE(db().workGivenUp());
+  EXPECT_EQ(countParents(), 2);
+  auto& q = db().stmt("T152", "SELECT Nom FROM TPARENT WHERE Cod = ?");
+  ASSERT_EQ(q.exec(1), kOk);
+  EXPECT_EQ(q.s(0), "SUYO");
+  EXPECT_EQ(insertParent(3, "TRES"), kOk) << "the next work runs";
+  ASSERT_EQ(db().commit(), kOk);
 }
 
 // Procedures wait for a locked row in silence; a transaction shows its
@@ -269,6 +369,166 @@ TEST_P(Connection_, HostileTextIsOnlyData) {
   ASSERT_EQ(q.exec(evil), kOk);
   EXPECT_EQ(q.i(0), 0);
   EXPECT_EQ(countParents(), 2);
+}
+
+// Amounts are exact on both engines: in storage, in relative updates
+// (SET x = x + ?), in SUM and in comparisons. SQLite once kept them as
+// binary floating point, and a balance moved a few hundred times read
+// 13347.8599999999.
+TEST_P(Connection_, AmountsStayExactThroughRelativeUpdatesSumsAndComparisons) {
+  std::mt19937 random(20240229);
+  std::uniform_int_distribution<long long> cents(-99999, 99999);
+  constexpr int kMoves = 100000;
+
+  ASSERT_EQ(db().stmt("T110", "INSERT INTO TCHILD (Cod, Imp) VALUES (?, ?)").exec(1, Decimal(0)), kOk);
+  auto& move = db().stmt("T111", "UPDATE TCHILD SET Imp = Imp + ? WHERE Cod = ?");
+  auto& read = db().stmt("T112", "SELECT Imp FROM TCHILD WHERE Cod = ?");
+  Decimal balance;
+  int inexact = 0;
+  for (int i = 1; i <= kMoves; ++i) {
+    const Decimal amount = Decimal::fromMantissa(cents(random), 2);
+    balance += amount;
+    ASSERT_EQ(move.exec(amount, 1), kOk);
+    if (i % 1000 == 0) {
+      ASSERT_EQ(db().commit(), kOk);
+      ASSERT_EQ(read.exec(1), kOk);
+      if (read.d(0) != balance || read.d(0).scale() > 2) ++inexact;
+    }
+  }
+  ASSERT_EQ(db().commit(), kOk);
+  ASSERT_EQ(read.exec(1), kOk);
+  EXPECT_EQ(read.d(0), balance);
+  EXPECT_EQ(inexact, 0) << "readings along the way that were not the exact balance";
+  if (GetParam() == Engine::SQLite) {
+    auto& type = db().stmt("T113", "SELECT typeof(Imp) FROM TCHILD WHERE Cod = ?");
+    ASSERT_EQ(type.exec(1), kOk);
+    EXPECT_EQ(type.s(0), "text") << "an amount is stored as its exact digits";
+  }
+
+  // A SUM over 100,000 rows is the program's sum, and comparisons count
+  // what the program counts.
+  auto& ins = db().stmt("T114", "INSERT INTO TCHILD (Cod, Imp) VALUES (?, ?)");
+  const Decimal threshold("123.45");
+  Decimal total = balance;
+  long long above = balance > threshold ? 1 : 0, equal = balance == threshold ? 1 : 0;
+  Decimal largest(-1000);
+  for (int i = 2; i <= kMoves + 1; ++i) {
+    const Decimal amount = i % 977 == 0 ? threshold : Decimal::fromMantissa(cents(random), 2);
+    total += amount;
+    largest = std::max(largest, amount);
+    above += amount > threshold ? 1 : 0;
+    equal += amount == threshold ? 1 : 0;
+    ASSERT_EQ(ins.exec(i, amount), kOk);
+    if (i % 5000 == 0) ASSERT_EQ(db().commit(), kOk);
+  }
+  ASSERT_EQ(db().commit(), kOk);
+  auto& sum = db().stmt("T115", "SELECT SUM(Imp), COUNT(*) FROM TCHILD");
+  ASSERT_EQ(sum.exec(), kOk);
+  EXPECT_EQ(sum.d(0), total);
+  EXPECT_EQ(sum.i(1), kMoves + 1);
+  auto& cmp = db().stmt("T116", "SELECT COUNT(*) FROM TCHILD WHERE Imp > ?");
+  ASSERT_EQ(cmp.exec(threshold), kOk);
+  EXPECT_EQ(cmp.i(0), above);
+  auto& same = db().stmt("T117", "SELECT COUNT(*) FROM TCHILD WHERE Imp = ?");
+  ASSERT_EQ(same.exec(Decimal("123.450")), kOk);
+  EXPECT_EQ(same.i(0), equal);
+  auto& order = db().stmt("T118", "SELECT Imp FROM TCHILD WHERE Cod > ? ORDER BY Imp DESC, Cod LIMIT 1");
+  ASSERT_EQ(order.exec(1), kOk);
+  EXPECT_EQ(order.d(0), largest) << "amounts order as numbers";
+}
+
+// What a column declares holds on both engines alike: digits beyond its
+// integer part are refused, places beyond its scale are rounded half away
+// from zero, and a char(n) refuses a longer text; a refusal says that the
+// value does not fit its column. SQLite once stored a 15-digit credit as
+// 1e15.
+TEST_P(Connection_, DeclaredSizesHoldOnBothEngines) {
+  ddl("CREATE TABLE TSIZE (Cod INTEGER NOT NULL PRIMARY KEY, Imp DECIMAL(12,2), Pct DECIMAL(4,2), Nom CHAR(5))");
+  auto& ins = db().stmt("T120", "INSERT INTO TSIZE (Cod, Imp, Pct, Nom) VALUES (?, ?, ?, ?)");
+  auto& read = db().stmt("T121", "SELECT Imp, Pct, Nom FROM TSIZE WHERE Cod = ?");
+  struct Case {
+    const char* what;
+    Decimal imp, pct;
+    std::string nom;
+    bool refused;
+    const char* storedImp;
+    const char* storedPct;
+  } cases[] = {
+      {"the largest amount", Decimal("9999999999.99"), Decimal("99.99"), "ABCDE", false, "9999999999.99", "99.99"},
+      {"an amount past its digits", Decimal("10000000000"), Decimal(1), "A", true, "", ""},
+      {"a fifteen-digit credit", Decimal("999999999999999"), Decimal(1), "A", true, "", ""},
+      {"three places rounded", Decimal("12.345"), Decimal("-1.005"), "A", false, "12.35", "-1.01"},
+      {"rounding that overflows", Decimal(1), Decimal("99.995"), "A", true, "", ""},
+      {"five characters of two bytes", Decimal(1), Decimal(1), "ñandú", false, "1", "1"},
+      {"six characters", Decimal(1), Decimal(1), "ABCDEF", true, "", ""},
+  };
+  int cod = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++cod;
+    const int rc = ins.tryExec(cod, c.imp, c.pct, c.nom);
+    if (c.refused) {
+      EXPECT_EQ(rc, kFatal);
+      EXPECT_NE(ins.lastError().find("no cabe en la columna"), std::string::npos) << ins.lastError();
+      EXPECT_EQ(read.exec(cod), kNoMoreRows);
+      continue;
+    }
+    ASSERT_EQ(rc, kOk) << ins.lastError();
+    ASSERT_EQ(read.exec(cod), kOk);
+    EXPECT_EQ(read.d(0), Decimal(c.storedImp));
+    EXPECT_EQ(read.d(1), Decimal(c.storedPct));
+    EXPECT_EQ(read.s(2), c.nom);
+  }
+  // A relative update past the column's digits is refused too.
+  ASSERT_EQ(db().stmt("T122", "UPDATE TSIZE SET Imp = Imp + ? WHERE Cod = ?").tryExec(Decimal("0.01"), 1), kFatal);
+  ASSERT_EQ(db().commit(), kOk);
+}
+
+// A text argument that is not UTF-8 is said to be no valid text, in words,
+// on both engines; it once ended the program on PostgreSQL with the
+// server's encoding error, while SQLite kept the bytes.
+TEST_P(Connection_, TextThatIsNotUtf8IsRefusedInWords) {
+  for (const std::string bad : {std::string("CAF\xC9"), std::string("\xFF"), std::string("a\xE2\x82"),
+                                std::string("\xED\xA0\x80")}) {
+    EXPECT_EQ(insertParent(7, bad), kFatal);
+    EXPECT_NE(db().stmt("T001", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").lastError().find("no es un texto válido"),
+              std::string::npos);
+  }
+  EXPECT_EQ(insertParent(7, "CAFÉ"), kOk);
+  EXPECT_THROW(db().stmt("T130", "SELECT Cod FROM TPARENT WHERE Nom = ?").exec(std::string("\xC0\xAF")), FatalError);
+  EXPECT_TRUE(messages().saw("no es un texto válido"));
+}
+
+// The engine's own messages pass through the connection's mask: a
+// password never shows in a failure's text, whatever the engine says.
+TEST_P(Connection_, AnEngineMessageNeverShowsThePassword) {
+  ConnectOptions o = database().options();
+  o.password = "S3cr3t";  // the test servers take any password
+  auto c = Connection::open(o);
+  auto& q = c->stmt("T160", "SELECT Cod FROM S3cr3t WHERE Cod = ?");
+  EXPECT_EQ(q.tryExec(1), kNoTable);
+  EXPECT_FALSE(q.lastError().empty());
+  EXPECT_EQ(q.lastError().find("S3cr3t"), std::string::npos) << q.lastError();
+}
+
+// A commit that was answered is on the disk (SQLite syncs fully in WAL
+// mode, the money's database); a statement that runs past
+// db.statement_timeout_ms is cancelled by the server (a 999), and there is
+// no limit unless one is set.
+TEST_P(Connection_, CommitsAreDurableAndAStatementTimeoutIsOffUnlessSet) {
+  if (GetParam() == Engine::SQLite) {
+    auto& sync = db().stmt("T170", "PRAGMA synchronous");
+    ASSERT_EQ(sync.exec(), kOk);
+    EXPECT_EQ(sync.i(0), 2) << "FULL";
+    return;
+  }
+  auto& shown = db().stmt("T171", "SHOW statement_timeout");
+  ASSERT_EQ(shown.exec(), kOk);
+  EXPECT_EQ(shown.s(0), "0");
+  ConnectOptions o = database().options();
+  o.statementTimeoutMs = 50;
+  auto c = Connection::open(o);
+  EXPECT_EQ(c->stmt("T172", "SELECT pg_sleep(CAST(? AS INTEGER))").tryExec(2), kFatal);
 }
 
 NAX_DB_TEST_SUITE(Connection_);

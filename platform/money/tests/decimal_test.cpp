@@ -62,4 +62,11 @@ TEST(Decimal, FormatsWithSeparatorsAndFixedPlaces) {
   EXPECT_EQ(Decimal("12").str(2), "12.00");
   EXPECT_EQ(Decimal("0.004").str(2), "0.00");
   EXPECT_EQ(Decimal("-0.005").str(2), "-0.01");
+  // Padding a value of 38 digits to fixed places once overflowed the
+  // mantissa and printed garbage: the text widens instead.
+  const std::string big = "12345678901234567890123456789012345678";
+  EXPECT_EQ(Decimal(big).str(2), big + ".00");
+  EXPECT_EQ(Decimal("-" + big).str(4), "-" + big + ".0000");
+  EXPECT_EQ(Decimal("1234567890123456789012345678901234567.8").str(3),
+            "1234567890123456789012345678901234567.800");
 }

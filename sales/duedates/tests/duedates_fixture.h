@@ -41,9 +41,10 @@ inline std::ostream& operator<<(std::ostream& os, const Sums& s) {
 
 class DueDatesTest : public nax::testing::DbTest {
  protected:
-  // Every VENCIM row of the document, in key order.
-  std::vector<StoredRow> stored(const road::DocKey& doc) {
-    auto& st = db().stmt("T:stored",
+  // Every VENCIM row of the document, in key order, as this station or
+  // `from` reads them.
+  std::vector<StoredRow> stored(const road::DocKey& doc, db::Connection* from = nullptr) {
+    auto& st = (from ? *from : db()).stmt("T:stored",
                          "SELECT DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, DocuPagado, VencOrden, "
                          "VencPlazCo FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? "
                          "ORDER BY DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo");

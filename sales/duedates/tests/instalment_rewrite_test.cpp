@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <map>
+#include <thread>
 
 #include "sales/duedates/tests/duedates_fixture.h"
 
@@ -231,6 +238,82 @@ TEST_P(InstalmentRewrite, RefusedRewritesWriteNothing) {
     EXPECT_EQ(rewrite(doc, c.in), c.expected);
     EXPECT_EQ(stored(doc), standing);
     EXPECT_FALSE(modiVtoText(c.expected).empty());
+  }
+}
+
+// The engine refuses the new rows of a split once the old row is deleted
+// (an error of its own, 999): the program ends with nothing of the split
+// committed, and another station finds the instalment as it was.
+TEST_P(InstalmentRewrite, AnEngineErrorInASplitLeavesTheInstalmentWhole) {
+  DocKey doc = sale(Decimal(30));
+  auto other = openStation("OTRO01");
+  const auto standing = stored(doc, other->conn.get());
+  refuseWrites("VENCIM", "INSERT", db::kFatal);
+  ASSERT_EQ(db().commit(), db::kOk);
+  EXPECT_THROW(rewrite(doc, {"B R", "B R", day(2024, 4, 10), day(2024, 5, 10), Decimal(60), Decimal(40)}),
+               db::FatalError);
+  EXPECT_EQ(stored(doc, other->conn.get()), standing);
+  EXPECT_EQ(standing.size(), 1u);
+}
+
+// Two stations swap the dates of two instalments of one document at the
+// same moment: each deletes its row and writes into the key the other
+// deleted. They once both waited "idle in transaction" for good; now one
+// takes the document after the other, and every round ends in bounded time
+// with the document's money whole. Each station is a process of its own,
+// as on the floor. SQLite locks the whole file for a writer, so the swap
+// cannot cross there.
+TEST_P(InstalmentRewrite, TwoStationsSwappingDatesNeverLockEachOtherUp) {
+  if (GetParam() == db::Engine::SQLite) GTEST_SKIP() << "one writer at a time on SQLite";
+  const Date d1 = due, d2 = due.addMonths(1);
+  auto station = [&](const DocKey& doc, const Date& from, const Date& to, int start) -> pid_t {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    char go = 0;
+    (void)!read(start, &go, 1);
+    int code = 100;
+    try {
+      auto mine = openStation(from == d1 ? "SWAP01" : "SWAP02");
+      ScopedSession s(mine->session);
+      ModiVtoResult r = ModiVtoResult::Failed;
+      PModiVto(doc.type, doc.number, from, doc.type, doc.number, "B R", "B R", "B R", to, {}, Decimal(50), {}, r);
+      code = static_cast<int>(r);
+    } catch (...) {
+    }
+    _exit(code);
+  };
+  for (int round = 0; round < 100; ++round) {
+    std::map<int, int> outcomes;
+    SCOPED_TRACE("round " + std::to_string(round));
+    const DocKey doc = sale({}, {}, 2);
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    const pid_t a = station(doc, d1, d2, start[0]);
+    const pid_t b = station(doc, d2, d1, start[0]);
+    ASSERT_EQ(write(start[1], "go", 2), 2);
+    close(start[0]);
+    close(start[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (pid_t pid : {a, b}) {
+      int status = 0;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          ADD_FAILURE() << "a station was still waiting after 20 seconds";
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      ++outcomes[code];
+      EXPECT_TRUE(code == static_cast<int>(ModiVtoResult::Done) || code == static_cast<int>(ModiVtoResult::Changed) ||
+                  code == static_cast<int>(ModiVtoResult::Gone) || code == static_cast<int>(ModiVtoResult::Failed))
+          << "ended with " << code;
+    }
+    EXPECT_EQ(sums(doc).amount, Decimal(100)) << "the document's money stays whole";
+    EXPECT_GE(outcomes[static_cast<int>(ModiVtoResult::Done)], 1) << "one of the two gets through";
+    if (HasFailure()) break;
   }
 }
 

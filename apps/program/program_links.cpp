@@ -3,6 +3,9 @@
 #include <string>
 
 #include "kernel/screens/kernel_screens.h"
+#include "prices/price_resolution.h"
+#include "prices/screens/price_screens.h"
+#include "prices/shelf_labels.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/due_date_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -23,6 +26,16 @@ void installProgramLinks() {
     std::string t = type;
     duedates::WVerVAfc(t, number);
   };
+
+  // A price resolution without a price asks for one; the shelf labels
+  // print through their reports.
+  prices::priceLinks().WNewPriz = [](int& list, Decimal& product, Date& date, int& marker, Decimal& price,
+                                     int& wanted) { prices::screens::WNewPriz(list, product, date, marker, price, wanted); };
+  auto& labels = prices::labelLinks();
+  labels.retiquetagondola = prices::screens::retiquetagondola;
+  labels.retiquetasuper = prices::screens::retiquetasuper;
+  labels.retiqprecscr = prices::screens::retiqprecscr;
+  labels.retiquetamarcado = prices::screens::retiquetamarcado;
 }
 
 }  // namespace nax::program

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "platform/core/session.h"
 #include "stock/tests/stock_fixture.h"
@@ -83,7 +84,7 @@ class MovementWriter : public testing::StockTest {
   }
   Stored stored(const std::string& system, const std::string& type, int number, int line) {
     Stored s;
-    auto& q = db().stmt("stored",
+    auto& q = db().stmt("StockTest:stored",
                         "SELECT Cod_prod, StkMLogCan, StkMPrec, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMOriCan, "
                         "Cod_deposi, StkMMon, StkMBltCan, StkMCuen, StkmOrden FROM STKMOV WHERE SisCod = ? "
                         "AND StkMTipo = ? AND StkMNro = ? AND StkMLin = ?");
@@ -94,7 +95,7 @@ class MovementWriter : public testing::StockTest {
     return s;
   }
   int movements() {
-    auto& q = db().stmt("count", "SELECT COUNT(*) FROM STKMOV");
+    auto& q = db().stmt("StockTest:count", "SELECT COUNT(*) FROM STKMOV");
     q.exec();
     int n = static_cast<int>(q.i(0));
     q.close();
@@ -107,7 +108,7 @@ class MovementWriter : public testing::StockTest {
   };
   LastPurchase lastPurchase(const Decimal& product) {
     LastPurchase p;
-    auto& q = db().stmt("last", "SELECT ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC "
+    auto& q = db().stmt("StockTest:last", "SELECT ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC "
                                 "WHERE Cod_prod = ?");
     if (q.exec(product) == db::kOk) p = {q.date(0), q.d(1), q.d(2), q.d(3), static_cast<int>(q.i(4))};
     q.close();
@@ -300,11 +301,62 @@ TEST_P(MovementWriter, ACreditNoteFollowsItsInvoice) {
   EXPECT_TRUE(back.national.isZero()) << "no costs given, none handed back";
 }
 
+// A purchase credit note follows its invoice, a stock document that refers
+// to an intake follows the intake; an inventory line never follows
+// anything, and neither does a stock document on another kind.
+TEST_P(MovementWriter, PurchaseAndStockDocumentsFollowTheirAffectedDocument) {
+  const Date earlier = Date::ymd(2024, 2, 20);
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuAfcTi, CDocuAfcNr, CDocuAfcFc) "
+      "VALUES (?, 7, 77, ?, ?, 3, ?)",
+      "NCOM   ", kDay, "FCOM   ", earlier);
+  post({.system = "COM", .price = Decimal(40), .date = earlier, .quantity = Decimal(5), .type = "FCOM   ",
+        .number = 3, .account = 77});
+  for (const auto& [type, number, afcType, afcNumber] :
+       std::vector<std::tuple<std::string, int, std::string, int>>{{"TING   ", 3, "", 0},
+                                                                 {"TEGR   ", 5, "TING   ", 3},
+                                                                 {"TEGR   ", 6, "TEGR   ", 5},
+                                                                 {"INVE   ", 8, "TING   ", 3}})
+    run("INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiAfcTip, RasiAfcNro) VALUES (?, ?, ?, ?, ?)", type, number,
+        number == 3 ? earlier : kDay, afcType, afcNumber);
+  post({.system = "STK", .date = earlier, .quantity = Decimal(4), .type = "TING   ", .number = 3, .account = 0,
+        .national = Decimal(41), .origin = Decimal(41), .dollars = Decimal("1.025")});
+
+  struct Case {
+    const char* what;
+    Line line;
+    const char* key;
+    Decimal national;
+  };
+  for (const Case& c : {
+           Case{"a purchase credit note on its invoice",
+                {.system = "COM", .price = Decimal(38), .quantity = Decimal(-1), .type = "NCOM   ", .number = 7,
+                 .account = 77},
+                "20240220 9      3999", Decimal(40)},
+           Case{"an issue on its intake",
+                {.system = "STK", .price = Decimal(39), .quantity = Decimal(-1), .type = "TEGR   ", .number = 5,
+                 .account = 0},
+                "20240220 7      3999", Decimal(41)},
+           Case{"a stock document on one that is no intake",
+                {.system = "STK", .price = Decimal(39), .quantity = Decimal(-1), .type = "TEGR   ", .number = 6,
+                 .account = 0},
+                "20240305 5      6  1", Decimal(39)},
+           Case{"an inventory line",
+                {.system = "STI", .price = Decimal(39), .quantity = Decimal(-1), .type = "INVE   ", .number = 8,
+                 .account = 0},
+                "20240305 2      8  1", Decimal(39)},
+       }) {
+    post(c.line);
+    Stored s = stored(c.line.system, c.line.type, c.line.number, 1);
+    EXPECT_EQ(s.key, c.key) << c.what;
+    EXPECT_EQ(s.national, c.national) << c.what;
+  }
+}
+
 // Returnable containers at price 0 change hands: out to the customer on a
 // sale, back from the customer on a return; priced lines record none.
 TEST_P(MovementWriter, ReturnableContainersAtPriceZero) {
   auto holder = [&](int number) {
-    auto& q = db().stmt("holder", "SELECT StkMCDif, StkMCuen, Cod_deposi, StkMBltCan, StkMLin FROM STKMOV "
+    auto& q = db().stmt("StockTest:holder", "SELECT StkMCDif, StkMCuen, Cod_deposi, StkMBltCan, StkMLin FROM STKMOV "
                                   "WHERE SisCod = 'TRA' AND StkMNro = ?");
     std::string found;
     for (int rc = q.exec(number); rc == db::kOk; rc = q.next())
@@ -332,11 +384,11 @@ TEST_P(MovementWriter, LotsOfTheLineAreActivated) {
       "FCCRTA ", kAspirin, Date(), Decimal(-2));
   post({.product = kAspirin, .quantity = Decimal(-2), .number = 50});
   auto other = openStation("OTRO01");
-  auto& q = other->conn->stmt("lot", "SELECT StkLStat, LoteMovFec FROM STKLOT WHERE StkMNro = 50");
+  auto& q = other->conn->stmt("StockTest:lot", "SELECT StkLStat, LoteMovFec FROM STKLOT WHERE StkMNro = 50");
   ASSERT_EQ(q.tryExec(), db::kOk);
   EXPECT_EQ(q.i(0), 0);
   EXPECT_EQ(q.date(1), kDay);
-  auto& m = other->conn->stmt("mov", "SELECT Cod_prod FROM STKMOV WHERE StkMNro = 50");
+  auto& m = other->conn->stmt("StockTest:mov", "SELECT Cod_prod FROM STKMOV WHERE StkMNro = 50");
   EXPECT_EQ(m.tryExec(), db::kOk) << "committed with the lots";
 }
 

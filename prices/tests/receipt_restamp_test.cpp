@@ -3,7 +3,9 @@
 // old cost, older receipts are only audited, and every change is audited.
 #include "prices/receipt_restamp.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
@@ -207,6 +209,34 @@ TEST_P(ReceiptRestamp, ALineOfQuantityZeroAndAMissingOrderChangeNothing) {
   PRemachar("ORDC", 999, kSupplier, list, count);
   EXPECT_EQ(count, 3);
   EXPECT_TRUE(audit().empty());
+}
+
+// Another station stores a newer last purchase of the product while the
+// re-stamping runs: the re-stamping waits for its lock, sees the newer
+// purchase and leaves it; the product never goes back to older figures.
+TEST_P(ReceiptRestamp, ANewerLastPurchaseOfAnotherStationStands) {
+  order(1, "110");
+  record(Date::ymd(2024, 5, 15));
+  movement(1, "100", {100, 100, 3});
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("CAJA2");
+  auto& lock = other->conn->stmt("test:lock", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+  auto& newer = other->conn->stmt("test:newer",
+                                  "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ? WHERE Cod_prod = ?");
+  ASSERT_EQ(lock.tryExec(kProduct), db::kOk);
+  ASSERT_EQ(newer.tryExec(Date::ymd(2024, 5, 18), Decimal(120), kProduct), db::kOk);
+  std::thread desk([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other->conn->commit();
+  });
+  EXPECT_EQ(restamp(), 1);
+  desk.join();
+  EXPECT_EQ(costs().national, Decimal(110)) << "the movement is re-stamped";
+  auto& p = db().stmt("test:product", "SELECT ProdUCOMFe, Ucomn_prod FROM PRODUC WHERE Cod_prod = ?");
+  ASSERT_EQ(p.exec(kProduct), db::kOk);
+  EXPECT_EQ(p.date(0), Date::ymd(2024, 5, 18));
+  EXPECT_EQ(p.d(1), Decimal(120));
+  p.close();
 }
 
 NAX_DB_TEST_SUITE(ReceiptRestamp);

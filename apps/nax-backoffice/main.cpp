@@ -130,13 +130,13 @@ int main(int argc, char** argv) {
     nax::prices::PGetPriz(number, product, currency, date, "FC", nax::Date(), 0, price);
     const std::string text = "Precio de " + a[2] + " en la Lista " + a[1] + " al " + date.dmy() + ": " +
                              price.formatted(2) + " (moneda " + std::to_string(currency) + ")";
-    std::cout << text << "\n";
+    std::cout << text << std::endl;
     nax::messages().info("Nax Ventas", text);
     return 0;
   }
   if (command == "etiquetas") {
     nax::prices::PEtiq9_2020(a[1], "", 0, 0, product, quantity, 0);
-    std::cout << "Etiquetas de " << a[2] << ": " << quantity.str() << "\n";
+    std::cout << "Etiquetas de " << a[2] << ": " << quantity.str() << std::endl;
     return 0;
   }
   std::string type = nax::common::fixedWidth(a[1], 7);

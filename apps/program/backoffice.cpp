@@ -8,6 +8,9 @@
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
+#include "platform/core/session.h"
+#include "prices/price_resolution.h"
+#include "prices/shelf_labels.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -22,13 +25,34 @@ bool wholeNumber(const std::string& text, long lo, long hi, int& out) {
   return true;
 }
 
+// A product code: up to fifteen digits, nothing else.
+bool productCode(const std::string& text, Decimal& out) {
+  if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = Decimal(text);
+  return true;
+}
+
+// A number of labels: digits with at most three decimals, not negative.
+bool labelQuantity(const std::string& text, Decimal& out) {
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point), part = point == std::string::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 8 || part.size() > 3 ||
+      whole.find_first_not_of("0123456789") != std::string::npos ||
+      part.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  out = Decimal(text);
+  return true;
+}
+
 }  // namespace
 
 const char* backofficeUsage() {
   return "usage: nax-backoffice retencion CUENTA [DD/MM/AAAA]\n"
          "       nax-backoffice vencimientos TIPO NUMERO [--afectados]\n"
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
-         "       nax-backoffice cabezal TIPO NUMERO\n";
+         "       nax-backoffice cabezal TIPO NUMERO\n"
+         "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
+         "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -58,6 +82,20 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "papeles")
     return a.size() == 4 && wholeNumber(a[2], 0, 9999999, c.number) && wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "cabezal") return a.size() == 3 && wholeNumber(a[2], 0, 9999999, c.number);
+  if (c.command == "precio") {
+    if (a.size() < 3 || a.size() > 4 || !wholeNumber(a[1], 0, 999999, c.number) || !productCode(a[2], c.product))
+      return false;
+    if (a.size() == 4) {
+      auto d = Date::parseDmy(a[3]);
+      if (!d || d->empty()) return false;
+      c.date = *d;
+    }
+    return true;
+  }
+  if (c.command == "etiquetas") {
+    if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
+    return a.size() == 3 || labelQuantity(a[3], c.quantity);
+  }
   return false;
 }
 
@@ -67,6 +105,25 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       std::cerr << "nax-backoffice: no account " << c.account << "\n";
       return 1;
     }
+    return 0;
+  }
+  if (c.command == "precio") {
+    // Priced as a sales line: in national currency, prompting when neither
+    // list has a price.
+    Date date = c.date.empty() ? Clock::today() : c.date;
+    int list = c.number, currency = 1;
+    Decimal product = c.product, price = 0;
+    prices::PGetPriz(list, product, currency, date, "FC", Date(), 0, price);
+    const std::string text = "Precio de " + c.product.str() + " en la Lista " + c.type + " al " + date.dmy() + ": " +
+                             price.formatted(2) + " (moneda " + std::to_string(currency) + ")";
+    std::cout << text << std::endl;
+    messages().info("Nax Ventas", text);
+    return 0;
+  }
+  if (c.command == "etiquetas") {
+    Decimal product = c.product, quantity = c.quantity;
+    prices::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
+    std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -7,21 +7,26 @@
 //   vencimientos TIPO NUMERO [--afectados]
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
+//   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
+//   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/money/date.h"
+#include "platform/money/decimal.h"
 
 namespace nax::program {
 
 struct BackofficeCommand {
-  std::string command;    // "retencion", "vencimientos", "papeles" or "cabezal"
-  std::string type;       // the document type as typed
-  int number = 0;         // the document number
+  std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
+  std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
+  int number = 0;         // the document number; precio: the list
+  Decimal product;        // precio, etiquetas: the product code
+  Decimal quantity;       // etiquetas: the number of labels
   int account = 0;
-  Date date;              // retencion: the run date; empty for the coming run
+  Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos --afectados
 };
 

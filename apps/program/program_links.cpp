@@ -6,6 +6,9 @@
 #include "kernel/screens/tools.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/screens/grid.h"
+#include "prices/price_resolution.h"
+#include "prices/screens/price_screens.h"
+#include "prices/shelf_labels.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -48,6 +51,16 @@ void installProgramLinks() {
     std::string t = type;
     sales::duedates::WVerVAfc(t, number);
   };
+
+  // A price resolution without a price asks for one; the shelf labels
+  // print through their reports.
+  prices::priceLinks().WNewPriz = [](int& list, Decimal& product, Date& date, int& marker, Decimal& price,
+                                     int& wanted) { prices::screens::WNewPriz(list, product, date, marker, price, wanted); };
+  auto& labels = prices::labelLinks();
+  labels.retiquetagondola = prices::screens::retiquetagondola;
+  labels.retiquetasuper = prices::screens::retiquetasuper;
+  labels.retiqprecscr = prices::screens::retiqprecscr;
+  labels.retiquetamarcado = prices::screens::retiquetamarcado;
 }
 
 }  // namespace nax::program

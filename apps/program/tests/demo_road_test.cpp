@@ -129,6 +129,26 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
     BackofficeCommand command;
     std::string error;
     ASSERT_TRUE(parseBackofficeCommand(words, command, error)) << error;
+    if (command.command == "precio" || command.command == "etiquetas") {
+      // A price is told in a box, asked for in "Prompt para altas de
+      // Precios" when no list has one; labels go to the printer.
+      const size_t printed = capture_->documents().size();
+      std::string prompt;
+      whenModal([&](QWidget* w) {
+        prompt = w->windowTitle().toStdString();
+        key(w, Qt::Key_Escape);
+      });
+      EXPECT_EQ(runBackofficeCommand(command), 0);
+      if (command.command == "etiquetas") {
+        EXPECT_GT(capture_->documents().size(), printed) << "the labels were printed";
+      } else {
+        const auto told = messages().texts("info");
+        ASSERT_FALSE(told.empty());
+        EXPECT_NE(told.back().find("Precio de"), std::string::npos) << told.back();
+      }
+      EXPECT_TRUE(messages().texts("error").empty());
+      continue;
+    }
     std::string title;
     int rows = 0;
     whenModal([&](QWidget* w) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/session.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -40,11 +41,14 @@ void showFailure(const std::string& title, const std::string& text) {
 
 int Statement::run(Policy policy, const std::string& lockedText) {
   if (!conn_.isOpen()) throw FatalError("the database connection is closed");
+  // The writes a bulk load queued go first: this statement may read them.
+  if (conn_.bulk_) conn_.bulk_->flush();
   while (true) {
     result_.reset();
     row_ = -1;
     rows_ = 0;
     affected_ = 0;
+    ++conn_.statements_run_;
     Connection::Outcome out = conn_.runStatement(*this, params_);
     lastError_ = out.message;
     if (out.code == kOk) {
@@ -192,6 +196,7 @@ int Connection::execDirect(std::string_view sql) {
 
 int Connection::commit() {
   if (!open_) return kFatal;
+  if (bulk_) bulk_->flush();
   std::string msg;
   int rc = runCommit(msg);
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + msg);
@@ -214,6 +219,10 @@ void Connection::rollback() {
 
 void Connection::close() {
   if (!open_) return;
+  if (bulk_) {
+    bulk_->abandon();
+    bulk_->detach();
+  }
   statements_.clear();
   runClose();
   open_ = false;

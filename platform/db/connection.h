@@ -73,6 +73,7 @@ enum class Policy {
 };
 
 class Connection;
+class BulkLoad;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -243,14 +244,43 @@ class Connection {
   virtual int runBegin(std::string& message) = 0;
   virtual void runRollback() = 0;
 
+  // Bulk hooks (platform/db/bulk_load.h): a batch of queued writes is handed
+  // to the engine by sendBatch() and answered, oldest first, by
+  // awaitBatch(). The default runs each write at once and stops at the
+  // first refused one; PostgreSQL sends a batch in one pipeline and reads
+  // its outcome later, so the next batch travels while the server works.
+  struct Queued {
+    Statement* st;
+    std::vector<Value> params;
+  };
+  struct BatchOutcome {
+    long failed = -1;  // the index of the first refused write, -1 when none
+    int code = kOk;
+    std::string message;
+  };
+  virtual void sendBatch(std::vector<Queued>& batch);
+  virtual BatchOutcome awaitBatch();
+  // After a refused write: reads and drops whatever is still in flight.
+  virtual void abandonBatches();
+  // Statements run since the connection opened, for tests and benchmarks
+  // that count round trips (a queued write counts as one).
+  long long statementCount() const { return statements_run_; }
+  // The bulk load open on the connection, none when nullptr.
+  BulkLoad* bulkLoad() const { return bulk_; }
+
  protected:
   explicit Connection(Engine e) : engine_(e) {}
   bool inTransaction_ = false;
   bool open_ = true;
   int prepares_ = 0;
+  long long statements_run_ = 0;
 
  private:
+  friend class Statement;
+  friend class BulkLoad;
   Engine engine_;
+  BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
+  std::vector<BatchOutcome> answered_;  // the default hooks' outcomes, oldest first
   std::string name_ = "Default";
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };

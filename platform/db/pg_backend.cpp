@@ -39,6 +39,7 @@ struct PgStatement : Statement::Backend {
   std::string name;
   Translated tr;
   bool prepared = false;
+  bool prepareSent = false;  // its prepare travels in a bulk batch not yet answered
 };
 
 struct Res {
@@ -97,14 +98,7 @@ class PgConnection : public Connection {
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
     Outcome out;
-    auto* be = dynamic_cast<PgStatement*>(st.backend.get());
-    if (!be) {
-      auto fresh = std::make_unique<PgStatement>();
-      fresh->tr = translateSql(st.sql(), Engine::PostgreSQL);
-      fresh->name = "nax_" + std::to_string(++names_) + "_" + st.id();
-      be = fresh.get();
-      st.backend = std::move(fresh);
-    }
+    PgStatement* be = &backendOf(st);
     if (static_cast<int>(params.size()) != be->tr.params)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->tr.params) +
                              " parameters, given " + std::to_string(params.size()));
@@ -225,6 +219,113 @@ class PgConnection : public Connection {
 
   int runBegin(std::string& message) override { return runDirect("BEGIN", message); }
 
+  // A bulk batch: [BEGIN] then each write, preceded by its prepare the
+  // first time, and one sync; the pipeline stays open while batches travel.
+  // The writes run without savepoints: a refused one ends the load.
+  void sendBatch(std::vector<Queued>& batch) override {
+    for (Queued& q : batch) {
+      PgStatement& be = backendOf(*q.st);
+      if (static_cast<int>(q.params.size()) != be.tr.params)
+        throw std::logic_error("statement " + q.st->id() + " takes " + std::to_string(be.tr.params) +
+                               " parameters, given " + std::to_string(q.params.size()));
+    }
+    Sent s;
+    if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF && PQenterPipelineMode(c_) != 1) {
+      s.broken = 0;
+      s.message = PQerrorMessage(c_);
+      sent_.push_back(std::move(s));
+      return;
+    }
+    if (!inTransaction_) {
+      if (PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) {
+        s.items.push_back({0, nullptr});
+        inTransaction_ = true;
+      }
+    }
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    for (size_t i = 0; i < batch.size() && s.broken < 0; ++i) {
+      Queued& q = batch[i];
+      PgStatement& be = backendOf(*q.st);
+      const int n = static_cast<int>(q.params.size());
+      ++statements_run_;
+      if (!be.prepared && !be.prepareSent) {
+        if (PQsendPrepare(c_, be.name.c_str(), be.tr.sql.c_str(), n, nullptr) != 1) {
+          s.broken = static_cast<long>(i);
+          break;
+        }
+        be.prepareSent = true;
+        s.items.push_back({static_cast<long>(i), &be});
+      }
+      texts.resize(q.params.size());
+      values.resize(q.params.size());
+      for (size_t k = 0; k < q.params.size(); ++k) {
+        bool null;
+        texts[k] = toText(q.params[k], null);
+        values[k] = null ? nullptr : texts[k].c_str();
+      }
+      if (PQsendQueryPrepared(c_, be.name.c_str(), n, values.data(), nullptr, nullptr, 0) != 1) {
+        s.broken = static_cast<long>(i);
+        break;
+      }
+      s.items.push_back({static_cast<long>(i), nullptr});
+    }
+    if (PQpipelineSync(c_) != 1 && s.broken < 0) s.broken = static_cast<long>(batch.size()) - 1;
+    if (s.broken >= 0) s.message = PQerrorMessage(c_);
+    sent_.push_back(std::move(s));
+  }
+
+  BatchOutcome awaitBatch() override {
+    BatchOutcome out;
+    if (sent_.empty()) return out;
+    Sent s = std::move(sent_.front());
+    sent_.erase(sent_.begin());
+    bool lost = false;
+    for (const SentItem& item : s.items) {
+      PGresult* r = lost ? nullptr : PQgetResult(c_);
+      if (!r) {
+        lost = true;
+        if (item.prepare) item.prepare->prepareSent = false;
+        if (out.failed < 0) {
+          out.failed = item.row;
+          out.code = kFatal;
+          out.message = PQerrorMessage(c_);
+        }
+        continue;
+      }
+      ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_FATAL_ERROR && out.failed < 0) {
+        out.failed = item.row;
+        out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(r);
+      }
+      if (item.prepare) {
+        item.prepare->prepareSent = false;
+        if (status == PGRES_COMMAND_OK) {
+          item.prepare->prepared = true;
+          ++prepares_;
+        }
+      }
+      PQclear(r);
+      if (PGresult* end = PQgetResult(c_)) PQclear(end);  // each command's results end with a null
+    }
+    if (!lost) {
+      if (PGresult* sync = PQgetResult(c_)) PQclear(sync);
+    }
+    if (s.broken >= 0 && out.failed < 0) {
+      out.failed = s.broken;
+      out.code = kFatal;
+      out.message = s.message;
+    }
+    if (sent_.empty() || lost) endPipeline();
+    return out;
+  }
+
+  void abandonBatches() override {
+    while (!sent_.empty()) awaitBatch();
+    endPipeline();
+  }
+
   void waitForLocks(bool wait) override {
     std::string sql = wait ? "SET lock_timeout = 0" : "SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'";
     Res r(PQexec(c_, sql.c_str()));
@@ -244,6 +345,39 @@ class PgConnection : public Connection {
   }
 
  private:
+  PgStatement& backendOf(Statement& st) {
+    auto* be = dynamic_cast<PgStatement*>(st.backend.get());
+    if (!be) {
+      auto fresh = std::make_unique<PgStatement>();
+      fresh->tr = translateSql(st.sql(), Engine::PostgreSQL);
+      fresh->name = "nax_" + std::to_string(++names_) + "_" + st.id();
+      be = fresh.get();
+      st.backend = std::move(fresh);
+    }
+    return *be;
+  }
+
+  // What a bulk batch sent: per command the write's index in the batch and,
+  // for a prepare, its statement.
+  struct SentItem {
+    long row;
+    PgStatement* prepare;
+  };
+  struct Sent {
+    std::vector<SentItem> items;
+    long broken = -1;  // the write at which sending failed
+    std::string message;
+  };
+
+  void endPipeline() {
+    if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF) return;
+    if (PQexitPipelineMode(c_) != 1) {
+      // Whatever is left unread is of a connection that failed.
+      while (PGresult* r = PQgetResult(c_)) PQclear(r);
+      PQexitPipelineMode(c_);
+    }
+  }
+
   void finish(Outcome& out, Res& r) {
     ExecStatusType st = PQresultStatus(r.r);
     if (st == PGRES_TUPLES_OK) {
@@ -269,6 +403,7 @@ class PgConnection : public Connection {
   PGconn* c_;
   int lockTimeoutMs_;
   int names_ = 0;
+  std::vector<Sent> sent_;  // bulk batches sent and not yet answered, oldest first
 };
 
 bool hasKeyword(const std::string& conninfo, const char* key) {

@@ -1294,7 +1294,8 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
 
   size_t pending = 0;
   int done = 0;
-  const int every = std::max(1000, ctx.members / 10);
+  const int every = std::clamp(ctx.members / 1000, 1, 100);
+  ctx.tell(what, 0, ctx.members);
   try {
     while (true) {
       MemberWorld w;
@@ -1308,12 +1309,11 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
       }
       pending += write(w);
       ++done;
-      if (pending >= 5000) {
+      if (pending >= ctx.commitRows) {
         if (ctx.db.commit() != db::kOk) throw std::runtime_error("demo " + what + ": commit failed");
         pending = 0;
       }
-      if (done % every == 0 && done < ctx.members)
-        ctx.say(what + ": " + std::to_string(done) + " de " + std::to_string(ctx.members) + " cuentas");
+      if (done % every == 0 || done == ctx.members) ctx.tell(what, done, ctx.members);
     }
   } catch (...) {
     halt();

@@ -167,9 +167,10 @@ void openAccountFlow(int account, const Date& today, AccountFlow& f) {
 
   std::string usable;
   PSitCli(account, f.situation, usable);
-  PgetApeCli(account, today, "CP", f.nextClosing);
+  const ClosingCalendar calendar = accountCalendar(account, today);
+  f.nextClosing = closingDate(calendar, today, "CP");
   f.firstMonthEnd = f.nextClosing.monthEnd();
-  PgetApeCli(account, today, "CA", f.currentClosing);
+  f.currentClosing = closingDate(calendar, today, "CA");
   f.currentPeriodEnd = f.currentClosing.monthEnd();
 
   char number[16];

@@ -79,6 +79,7 @@ void BulkLoad::detach() {
 
 void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (!db_) throw std::logic_error("the bulk load is closed");
+  db_->forgetReads();
   std::string_view table = tableOf(st.sql());
   auto it = counts_.find(table);
   if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;

@@ -8,6 +8,7 @@
 #include "platform/core/session.h"
 #include "platform/db/bulk_load.h"
 #include "platform/db/dialect.h"
+#include "platform/db/read_once.h"
 
 namespace nax::db {
 
@@ -43,6 +44,20 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   if (!conn_.isOpen()) throw FatalError("the database connection is closed");
   // The writes a bulk load queued go first: this statement may read them.
   if (conn_.bulk_) conn_.bulk_->flush();
+  ReadOnce* once = conn_.once_;
+  const bool kept = once && plainRead();
+  if (once && !kept) once->forget();
+  if (kept) {
+    if (std::unique_ptr<ResultSet> held = once->find(*this, params_)) {
+      result_ = std::move(held);
+      row_ = 0;
+      rows_ = result_->rows();
+      columns_ = result_->columns();
+      affected_ = 0;
+      lastError_.clear();
+      return rows_ > 0 ? kOk : kNoMoreRows;
+    }
+  }
   while (true) {
     result_.reset();
     row_ = -1;
@@ -58,6 +73,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         row_ = 0;
         rows_ = result_->rows();
         columns_ = result_->columns();
+        if (kept) once->keep(*this, params_, result_.get());
         return rows_ > 0 ? kOk : kNoMoreRows;
       }
       return kOk;
@@ -87,6 +103,11 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + out.message);
     }
   }
+}
+
+bool Statement::plainRead() {
+  if (plainRead_ < 0) plainRead_ = translateSql(sql_, conn_.engine()).kind == StatementKind::Read ? 1 : 0;
+  return plainRead_ == 1;
 }
 
 int Statement::next() {
@@ -174,8 +195,12 @@ DateTime Statement::timestamp(int col) const {
 
 Connection::~Connection() = default;
 
+void Connection::forgetReads() {
+  if (once_) once_->forget();
+}
+
 Statement& Connection::stmt(std::string_view id, std::string_view sql) {
-  auto it = statements_.find(std::string(id));
+  auto it = statements_.find(id);
   if (it != statements_.end()) {
     if (it->second->sql() != sql)
       throw std::logic_error("statement id " + std::string(id) + " declared with two SQL texts");
@@ -188,6 +213,7 @@ Statement& Connection::stmt(std::string_view id, std::string_view sql) {
 }
 
 int Connection::execDirect(std::string_view sql) {
+  forgetReads();
   std::string msg;
   int rc = runDirect(sql, msg);
   if (rc != kOk) showFailure("Nax", msg);
@@ -197,6 +223,8 @@ int Connection::execDirect(std::string_view sql) {
 int Connection::commit() {
   if (!open_) return kFatal;
   if (bulk_) bulk_->flush();
+  // A commit with nothing pending changes nothing this connection reads.
+  if (inTransaction_) forgetReads();
   std::string msg;
   int rc = runCommit(msg);
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + msg);
@@ -213,12 +241,14 @@ int Connection::begin() {
 
 void Connection::rollback() {
   if (!inTransaction_) return;
+  forgetReads();
   runRollback();
   inTransaction_ = false;
 }
 
 void Connection::close() {
   if (!open_) return;
+  forgetReads();
   if (bulk_) {
     bulk_->abandon();
     bulk_->detach();

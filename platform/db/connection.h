@@ -74,6 +74,7 @@ enum class Policy {
 
 class Connection;
 class BulkLoad;
+class ReadOnce;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -166,6 +167,7 @@ class Statement {
   void setParams(std::vector<Value> p) { params_ = std::move(p); }
   int run(Policy policy, const std::string& lockedText);
   void requireRow(int col) const;
+  bool plainRead();
 
   Connection& conn_;
   std::string id_;
@@ -177,6 +179,7 @@ class Statement {
   int columns_ = 0;
   long long affected_ = 0;
   std::string lastError_;
+  signed char plainRead_ = -1;  // a query that locks nothing: 1, else 0; -1 not yet known
 };
 
 struct ConnectOptions {
@@ -278,11 +281,19 @@ class Connection {
  private:
   friend class Statement;
   friend class BulkLoad;
+  friend class ReadOnce;
+  void forgetReads();
   Engine engine_;
   BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
+  ReadOnce* once_ = nullptr;  // the read-once scope open on the connection
   std::vector<BatchOutcome> answered_;  // the default hooks' outcomes, oldest first
   std::string name_ = "Default";
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  // Looked up by the id as given, without building a string for it.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>, IdHash, std::equal_to<>> statements_;
 };
 
 class ConnectError : public std::runtime_error {

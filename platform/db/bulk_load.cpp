@@ -80,10 +80,14 @@ void BulkLoad::detach() {
 void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (!db_) throw std::logic_error("the bulk load is closed");
   db_->forgetReads();
-  std::string_view table = tableOf(st.sql());
-  auto it = counts_.find(table);
-  if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;
-  labels_.push_back({it->first, ++it->second});
+  auto known = tables_.find(&st);
+  if (known == tables_.end()) {
+    std::string_view table = tableOf(st.sql());
+    auto it = counts_.find(table);
+    if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;
+    known = tables_.emplace(&st, std::make_pair(std::string_view(it->first), &it->second)).first;
+  }
+  labels_.push_back({known->second.first, ++*known->second.second});
   queued_.push_back({&st, std::move(params)});
   ++total_;
   if (queued_.size() >= batchRows_) send();

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -76,6 +78,8 @@ class BulkLoad {
   std::vector<Label> labels_;
   std::vector<std::vector<Label>> inFlight_;  // labels of the batches sent, oldest first
   std::map<std::string, long long, std::less<>> counts_;  // rows queued per table
+  // Each statement's table and its count in counts_, found once.
+  std::unordered_map<const Statement*, std::pair<std::string_view, long long*>> tables_;
   long long total_ = 0;
   bool draining_ = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
 #include "platform/testing/db_fixture.h"
+#include "terminal/testing/road_world.h"
 
 using namespace nax;
 
@@ -157,7 +158,23 @@ void DemoLoad(benchmark::State& state) {
   state.counters["statements"] = static_cast<double>(statements);
 }
 
+// The world alone, generated without writing: what every step that walks
+// the members pays before its first row.
+void DemoWorldGeneration(benchmark::State& state) {
+  const int n = members();
+  for (auto _ : state) {
+    road::DemoWorld world(Date::ymd(2026, 12, 21), n);
+    road::MemberWorld w;
+    size_t rows = 0;
+    while (world.next(w)) rows += w.documents.size() + w.instalments.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["members_per_s"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
+
+BENCHMARK(DemoWorldGeneration)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK(DemoLoad)
     ->ArgNames({"pg", "bulk"})

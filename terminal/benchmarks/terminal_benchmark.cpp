@@ -81,11 +81,10 @@ void credit(int account) {
 }
 
 void flow(int account) {
+  // As the flow screen opens: the account's row comes with the flow.
   terminal::AccountFlow f;
   terminal::openAccountFlow(account, bench().today, f);
-  terminal::FlowAccount row;
-  terminal::loadFlowAccount(account, row);
-  benchmark::DoNotOptimize(terminal::flowMonths(f.buckets, row.monthlyCredit));
+  benchmark::DoNotOptimize(terminal::flowMonths(f.buckets, f.row.monthlyCredit));
 }
 
 // Statements run per iteration, beside the time.

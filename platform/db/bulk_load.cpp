@@ -1,6 +1,7 @@
 // Bulk loads and the engine-independent half of their batches.
 #include "platform/db/bulk_load.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace nax::db {
@@ -59,7 +60,8 @@ void Connection::abandonBatches() { answered_.clear(); }
 
 // --- The load ---------------------------------------------------------------
 
-BulkLoad::BulkLoad(Connection& db, size_t batchRows) : db_(&db), batchRows_(batchRows ? batchRows : 1) {
+BulkLoad::BulkLoad(Connection& db, size_t batchRows, Order order)
+    : db_(&db), batchRows_(batchRows ? batchRows : 1), order_(order) {
   if (db.bulk_) throw std::logic_error("a bulk load is already open on the connection");
   db.bulk_ = this;
   queued_.reserve(batchRows_);
@@ -93,8 +95,31 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (queued_.size() >= batchRows_) send();
 }
 
+// Each statement's rows together, statements in the order of their first
+// row, rows in the order queued.
+void BulkLoad::group() {
+  std::unordered_map<const Statement*, size_t> rank;
+  for (const Connection::Queued& q : queued_) rank.emplace(q.st, rank.size());
+  if (rank.size() < 2) return;
+  std::vector<size_t> order(queued_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rank[queued_[a].st] < rank[queued_[b].st]; });
+  std::vector<Connection::Queued> rows;
+  std::vector<Label> labels;
+  rows.reserve(order.size());
+  labels.reserve(order.size());
+  for (size_t i : order) {
+    rows.push_back(std::move(queued_[i]));
+    labels.push_back(labels_[i]);
+  }
+  queued_ = std::move(rows);
+  labels_ = std::move(labels);
+}
+
 void BulkLoad::send() {
   if (queued_.empty()) return;
+  if (order_ == Order::ByStatement) group();
   draining_ = true;
   db_->sendBatch(queued_);
   draining_ = false;

@@ -41,9 +41,14 @@ class LoadError : public std::runtime_error {
 
 class BulkLoad {
  public:
+  // How the writes of one batch may be sent: in the order queued, or
+  // grouped by statement (each statement's rows keep their order) for a
+  // load whose tables neither refer to one another nor fire triggers, so
+  // that PostgreSQL copies each group with COPY FROM STDIN.
+  enum class Order { AsQueued, ByStatement };
   // Writes queued before they are sent; a sync of the engine's pipeline
   // every `batchRows`.
-  explicit BulkLoad(Connection& db, size_t batchRows = 4000);
+  explicit BulkLoad(Connection& db, size_t batchRows = 4000, Order order = Order::AsQueued);
   // A load not finished is dropped: what is queued is not sent and the
   // pending work is rolled back, as after a refused row.
   ~BulkLoad();
@@ -72,8 +77,10 @@ class BulkLoad {
   void abandon();
   void detach();
 
+  void group();
   Connection* db_;
   size_t batchRows_;
+  Order order_;
   std::vector<Connection::Queued> queued_;
   std::vector<Label> labels_;
   std::vector<std::vector<Label>> inFlight_;  // labels of the batches sent, oldest first

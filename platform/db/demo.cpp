@@ -8,10 +8,11 @@ namespace nax::demo {
 
 void runAll(Context& ctx, const std::vector<Step>& steps) {
   // A load runs no logic of its own, so its writes travel in batches and
-  // commit in large transactions.
+  // commit in large transactions. The demo's tables neither refer to one
+  // another nor fire triggers: a batch may write table by table.
   std::optional<db::BulkLoad> load;
   if (ctx.bulk) {
-    load.emplace(ctx.db);
+    load.emplace(ctx.db, 4000, db::BulkLoad::Order::ByStatement);
     ctx.commitRows = std::max<size_t>(ctx.commitRows, 200000);
   }
   for (const auto& step : steps) {

@@ -7,6 +7,8 @@
 // FOR UPDATE and a lock timeout of a few milliseconds on everything else.
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,8 @@ struct PgStatement : Statement::Backend {
   Translated tr;
   bool prepared = false;
   bool prepareSent = false;  // its prepare travels in a bulk batch not yet answered
+  bool copyChecked = false;
+  std::string copySql;  // the COPY of a plain insert, "" for any other statement
 };
 
 struct Res {
@@ -223,6 +227,7 @@ class PgConnection : public Connection {
   // first time, and one sync; the pipeline stays open while batches travel.
   // The writes run without savepoints: a refused one ends the load.
   void sendBatch(std::vector<Queued>& batch) override {
+    if (copyBatch(batch)) return;
     for (Queued& q : batch) {
       PgStatement& be = backendOf(*q.st);
       if (static_cast<int>(q.params.size()) != be.tr.params)
@@ -276,48 +281,11 @@ class PgConnection : public Connection {
   }
 
   BatchOutcome awaitBatch() override {
-    BatchOutcome out;
-    if (sent_.empty()) return out;
+    if (sent_.empty()) return {};
     Sent s = std::move(sent_.front());
     sent_.erase(sent_.begin());
-    bool lost = false;
-    for (const SentItem& item : s.items) {
-      PGresult* r = lost ? nullptr : PQgetResult(c_);
-      if (!r) {
-        lost = true;
-        if (item.prepare) item.prepare->prepareSent = false;
-        if (out.failed < 0) {
-          out.failed = item.row;
-          out.code = kFatal;
-          out.message = PQerrorMessage(c_);
-        }
-        continue;
-      }
-      ExecStatusType status = PQresultStatus(r);
-      if (status == PGRES_FATAL_ERROR && out.failed < 0) {
-        out.failed = item.row;
-        out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        out.message = PQresultErrorMessage(r);
-      }
-      if (item.prepare) {
-        item.prepare->prepareSent = false;
-        if (status == PGRES_COMMAND_OK) {
-          item.prepare->prepared = true;
-          ++prepares_;
-        }
-      }
-      PQclear(r);
-      if (PGresult* end = PQgetResult(c_)) PQclear(end);  // each command's results end with a null
-    }
-    if (!lost) {
-      if (PGresult* sync = PQgetResult(c_)) PQclear(sync);
-    }
-    if (s.broken >= 0 && out.failed < 0) {
-      out.failed = s.broken;
-      out.code = kFatal;
-      out.message = s.message;
-    }
-    if (sent_.empty() || lost) endPipeline();
+    BatchOutcome out = s.done ? std::move(s.outcome) : readSent(s);
+    if (sent_.empty() || s.lost) endPipeline();
     return out;
   }
 
@@ -367,7 +335,201 @@ class PgConnection : public Connection {
     std::vector<SentItem> items;
     long broken = -1;  // the write at which sending failed
     std::string message;
+    bool lost = false;     // the connection failed while its results were read
+    bool done = false;     // answered already: outcome holds the answer
+    BatchOutcome outcome;
   };
+  // Rows per run of one statement, on average, from which a batch is copied.
+  static constexpr size_t kCopyRun = 32;
+
+  // Reads the results of a pipeline batch, in the order sent.
+  BatchOutcome readSent(Sent& s) {
+    BatchOutcome out;
+    for (const SentItem& item : s.items) {
+      PGresult* r = s.lost ? nullptr : PQgetResult(c_);
+      if (!r) {
+        s.lost = true;
+        if (item.prepare) item.prepare->prepareSent = false;
+        if (out.failed < 0) {
+          out.failed = item.row;
+          out.code = kFatal;
+          out.message = PQerrorMessage(c_);
+        }
+        continue;
+      }
+      ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_FATAL_ERROR && out.failed < 0) {
+        out.failed = item.row;
+        out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(r);
+      }
+      if (item.prepare) {
+        item.prepare->prepareSent = false;
+        if (status == PGRES_COMMAND_OK) {
+          item.prepare->prepared = true;
+          ++prepares_;
+        }
+      }
+      PQclear(r);
+      if (PGresult* end = PQgetResult(c_)) PQclear(end);  // each command's results end with a null
+    }
+    if (!s.lost) {
+      if (PGresult* sync = PQgetResult(c_)) PQclear(sync);
+    }
+    if (s.broken >= 0 && out.failed < 0) {
+      out.failed = s.broken;
+      out.code = kFatal;
+      out.message = s.message;
+    }
+    return out;
+  }
+
+  // The COPY that writes what a plain "INSERT INTO T (columns) VALUES (?,
+  // ...)" writes; "" for any other statement.
+  const std::string& copyOf(PgStatement& be, const Statement& st) {
+    if (be.copyChecked) return be.copySql;
+    be.copyChecked = true;
+    std::string_view q = st.sql();
+    size_t at = 0;
+    auto space = [&] {
+      while (at < q.size() && std::isspace(static_cast<unsigned char>(q[at]))) ++at;
+    };
+    auto keyword = [&](std::string_view k) {
+      space();
+      if (q.size() - at < k.size()) return false;
+      for (size_t i = 0; i < k.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(q[at + i])) != k[i]) return false;
+      at += k.size();
+      return at == q.size() || !std::isalnum(static_cast<unsigned char>(q[at]));
+    };
+    auto group = [&](std::string_view& inside) {
+      space();
+      if (at >= q.size() || q[at] != '(') return false;
+      size_t close = q.find(')', at);
+      if (close == std::string_view::npos || q.substr(at + 1, close - at - 1).find('(') != std::string_view::npos)
+        return false;
+      inside = q.substr(at + 1, close - at - 1);
+      at = close + 1;
+      return true;
+    };
+    if (!keyword("INSERT") || !keyword("INTO")) return be.copySql;
+    space();
+    size_t from = at;
+    while (at < q.size() && (std::isalnum(static_cast<unsigned char>(q[at])) || q[at] == '_')) ++at;
+    std::string_view table = q.substr(from, at - from);
+    std::string_view columns, values;
+    if (table.empty() || !group(columns) || !keyword("VALUES") || !group(values)) return be.copySql;
+    space();
+    if (at != q.size()) return be.copySql;
+    int marks = 0;
+    for (char c : values) {
+      if (c == '?') ++marks;
+      else if (c != ',' && !std::isspace(static_cast<unsigned char>(c))) return be.copySql;
+    }
+    if (marks != be.tr.params) return be.copySql;
+    be.copySql = "COPY " + std::string(table) + " (" + std::string(columns) + ") FROM STDIN";
+    return be.copySql;
+  }
+
+  // A batch of long runs of plain inserts: each run one COPY FROM STDIN,
+  // which the server writes several times faster than the same rows one
+  // by one. The batches still travelling are answered first.
+  bool copyBatch(std::vector<Queued>& batch) {
+    size_t runs = 0;
+    for (size_t i = 0; i < batch.size(); ++i) {
+      PgStatement& be = backendOf(*batch[i].st);
+      if (copyOf(be, *batch[i].st).empty() || static_cast<int>(batch[i].params.size()) != be.tr.params) return false;
+      if (i == 0 || batch[i].st != batch[i - 1].st) ++runs;
+    }
+    if (runs == 0 || batch.size() / runs < kCopyRun) return false;
+
+    for (Sent& s : sent_)
+      if (!s.done) {
+        s.outcome = readSent(s);
+        s.done = true;
+      }
+    endPipeline();
+    Sent s;
+    s.done = true;
+    BatchOutcome& out = s.outcome;
+    if (!inTransaction_) {
+      Res b(PQexec(c_, "BEGIN"));
+      if (PQresultStatus(b.r) != PGRES_COMMAND_OK) {
+        out.failed = 0;
+        out.code = mapState(PQresultErrorField(b.r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(b.r);
+        sent_.push_back(std::move(s));
+        return true;
+      }
+      inTransaction_ = true;
+    }
+    std::string rows;
+    for (size_t i = 0; i < batch.size() && out.failed < 0;) {
+      size_t j = i;
+      while (j < batch.size() && batch[j].st == batch[i].st) ++j;
+      PgStatement& be = backendOf(*batch[i].st);
+      Res start(PQexec(c_, be.copySql.c_str()));
+      if (PQresultStatus(start.r) != PGRES_COPY_IN) {
+        out.failed = static_cast<long>(i);
+        out.code = start.r ? mapState(PQresultErrorField(start.r, PG_DIAG_SQLSTATE)) : kFatal;
+        out.message = start.r ? PQresultErrorMessage(start.r) : PQerrorMessage(c_);
+        break;
+      }
+      bool sent = true;
+      rows.clear();
+      for (size_t k = i; k < j && sent; ++k) {
+        ++statements_run_;
+        const std::vector<Value>& params = batch[k].params;
+        for (size_t c = 0; c < params.size(); ++c) {
+          if (c) rows += '\t';
+          copyField(rows, params[c]);
+        }
+        rows += '\n';
+        if (rows.size() >= (1u << 20)) {
+          sent = PQputCopyData(c_, rows.data(), static_cast<int>(rows.size())) == 1;
+          rows.clear();
+        }
+      }
+      if (sent && !rows.empty()) sent = PQputCopyData(c_, rows.data(), static_cast<int>(rows.size())) == 1;
+      PQputCopyEnd(c_, sent ? nullptr : "the rows could not be sent");
+      while (PGresult* r = PQgetResult(c_)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && out.failed < 0) {
+          // "COPY t, line N": the N-th row of this run.
+          long line = 1;
+          if (const char* where = PQresultErrorField(r, PG_DIAG_CONTEXT)) {
+            if (const char* l = std::strstr(where, "line ")) line = std::atol(l + 5);
+          }
+          const long run = static_cast<long>(j - i);
+          out.failed = static_cast<long>(i) + std::clamp(line, 1L, run) - 1;
+          out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+          out.message = PQresultErrorMessage(r);
+        }
+        PQclear(r);
+      }
+      i = j;
+    }
+    sent_.push_back(std::move(s));
+    return true;
+  }
+
+  // One value of a COPY row in the text format.
+  static void copyField(std::string& out, const Value& v) {
+    bool null;
+    const std::string t = toText(v, null);
+    if (null) {
+      out += "\\N";
+      return;
+    }
+    for (char c : t) {
+      switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+      }
+    }
+  }
 
   void endPipeline() {
     if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF) return;

@@ -41,20 +41,42 @@ class BulkLoad_ : public nax::testing::DbTest {
 // Rows queued across several batches and two tables come back exactly, and
 // a read in the middle of the load sees every row queued before it.
 TEST_P(BulkLoad_, WritesEveryRowInOrderAndReadsSeeThem) {
-  BulkLoad load(db(), 7);
-  for (int i = 1; i <= 30; ++i) parent(i, "P" + std::to_string(i));
-  EXPECT_EQ(count("TPARENT"), 30);
-  for (int i = 1; i <= 50; ++i) child(i, i % 30 + 1, "12.35");
-  // An update queued after the inserts it changes.
-  loadRow(db(), "B003", "UPDATE TCHILD SET Imp = ? WHERE Cod = ?", Decimal("-0.01"), 50);
-  EXPECT_EQ(load.rows(), 81);
-  load.finish();
-  EXPECT_FALSE(db().inTransaction());
-
+  for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
+    SCOPED_TRACE(order == BulkLoad::Order::AsQueued ? "as queued" : "by statement");
+    ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
+    ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
+    // Long runs of one statement (which PostgreSQL copies), the two tables
+    // interleaved, a text that needs escaping and a null.
+    BulkLoad load(db(), 200, order);
+    for (int i = 1; i <= 30; ++i) parent(i, "P" + std::to_string(i));
+    EXPECT_EQ(count("TPARENT"), 30);
+    EXPECT_EQ(count("TCHILD"), 0);
+    const int prepared = db().prepareCount();
+    for (int i = 1; i <= 50; ++i) child(i, i % 30 + 1, "12.35");
+    for (int i = 31; i <= 35; ++i) parent(i, "Q");
+    loadRow(db(), "B006", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", 51, 31, Null{},
+            Date::ymd(2026, 1, 2), Text{"a\tb\\c\nd\r\\N"});
+    for (int i = 52; i <= 170; ++i) child(i, 1, "0.05");
+    EXPECT_EQ(count("TCHILD"), 170);
+    if (db().engine() == Engine::PostgreSQL)
+      EXPECT_EQ(db().prepareCount(), prepared) << "long runs of inserts are copied, not prepared";
+    // An update queued after the inserts it changes.
+    loadRow(db(), "B003", "UPDATE TCHILD SET Imp = ? WHERE Cod = ?", Decimal("-0.01"), 50);
+    EXPECT_EQ(load.rows(), 206);
+    load.finish();
+    EXPECT_FALSE(db().inTransaction());
+    auto& odd = db().stmt("B007", "SELECT Xml, Imp FROM TCHILD WHERE Cod = ?");
+    ASSERT_EQ(odd.exec(51), kOk);
+    EXPECT_EQ(odd.text(0), "a\tb\\c\nd\r\\N");
+    EXPECT_TRUE(odd.isNull(1));
+    odd.close();
+    EXPECT_EQ(count("TCHILD"), 170);
+    EXPECT_EQ(count("TPARENT"), 35);
+  }
   auto other = openStation("OTHER");
   auto& q = other->conn->stmt("B004", "SELECT COUNT(*), SUM(Par) FROM TCHILD");
   ASSERT_EQ(q.exec(), kOk);
-  EXPECT_EQ(q.i(0), 50) << "committed, seen by another station";
+  EXPECT_EQ(q.i(0), 170) << "committed, seen by another station";
   auto& r = other->conn->stmt("B005", "SELECT Imp, Fch, Xml FROM TCHILD WHERE Cod = ?");
   ASSERT_EQ(r.exec(50), kOk);
   EXPECT_EQ(r.d(0), Decimal("-0.01"));
@@ -76,15 +98,18 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
   };
   for (const Case& c : {Case{"first row of a batch", 5, 9, true, kDuplicate},
                         Case{"inside a later batch", 4, 22, true, kDuplicate},
-                        Case{"a broken reference", 1000, 3, false, kReferential}}) {
-    SCOPED_TRACE(c.what);
+                        Case{"a broken reference", 1000, 3, false, kReferential},
+                        Case{"late in a long run", 200, 150, true, kDuplicate},
+                        Case{"in a later long run", 90, 150, true, kDuplicate}}) {
+   for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
+    SCOPED_TRACE(std::string(c.what) + (order == BulkLoad::Order::AsQueued ? ", as queued" : ", by statement"));
     ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
     ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
     ASSERT_EQ(db().commit(), kOk);
     parent(1, "COMMITTED");
     ASSERT_EQ(db().commit(), kOk);
     try {
-      BulkLoad load(db(), static_cast<size_t>(c.batch));
+      BulkLoad load(db(), static_cast<size_t>(c.batch), order);
       parent(2, "PENDING");
       for (int i = 1; i <= c.goodChildren; ++i) child(i, i % 2 + 1, "1.00");
       if (c.duplicate)
@@ -110,6 +135,7 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
     child(7, 1, "4.00");
     EXPECT_EQ(count("TCHILD"), 1);
     ASSERT_EQ(db().commit(), kOk);
+   }
   }
 }
 

@@ -13,24 +13,29 @@ std::string vatCategory(const std::string& shortDescription) {
 
 void PCargar(DecimalGrid& vatTable, const Date& date) {
   vatTable.ensure(3, 2);
-  auto& codes = db::Default().stmt("PCargar:1", "SELECT Cod_iva, Des_res_iv FROM IVAS ORDER BY Cod_iva");
-  auto& rate = db::Default().stmt("PCargar:2",
-                                  "SELECT IvaPor FROM IVAHIS WHERE Cod_iva = ? AND IvaFchVig <= ? "
-                                  "ORDER BY IvaFchVig DESC LIMIT 1");
-  for (int rc = codes.exec(); rc == db::kOk; rc = codes.next()) {
+  // Every code with the rates in force at the date, newest first: the
+  // first row of a code is its rate, one read for the whole table.
+  auto& codes = db::Default().stmt("PCargar:1",
+                                   "SELECT I.Cod_iva, I.Des_res_iv, H.IvaPor, H.IvaFchVig FROM IVAS I "
+                                   "LEFT JOIN IVAHIS H ON H.Cod_iva = I.Cod_iva AND H.IvaFchVig <= ? "
+                                   "ORDER BY I.Cod_iva, H.IvaFchVig DESC");
+  bool first = true, cancelled = false;
+  long long previous = 0;
+  for (int rc = codes.exec(date); rc == db::kOk; rc = codes.next()) {
+    const long long code = codes.i(0);
+    if (!first && code == previous) continue;
+    if (!first && (cancelled = messages().cancelRequested())) break;
+    first = false;
+    previous = code;
     std::string category = vatCategory(codes.s(1));
     int row = category == "BASIC" ? kVatBasicRow : category == "MINIM" ? kVatMinimumRow
             : category == "EXENT" ? kVatExemptRow : 0;
-    if (row) {
-      long long code = codes.i(0);
-      if (rate.exec(code, date) == db::kOk) {
-        vatTable(row, 1) = Decimal(code);
-        vatTable(row, 2) = rate.d(0);
-      }
-      rate.close();
+    if (row && !codes.isNull(3)) {
+      vatTable(row, 1) = Decimal(code);
+      vatTable(row, 2) = codes.d(2);
     }
-    if (messages().cancelRequested()) break;
   }
+  if (!first && !cancelled) messages().cancelRequested();
   codes.close();
 }
 

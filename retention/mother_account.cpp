@@ -33,10 +33,6 @@ void PCuentaMadre(int account, int& mother) {
   const std::string taxNumber = own.s(2);
   if (kind == "1") return;
 
-  std::vector<AccountRow> accounts;
-  int count = 0;
-  PTabCli(taxNumber, "S", accounts, count);
-
   int motherHabilitation = 0;
   auto& links = db::Default().stmt(
       "PCuentaMadre:2",
@@ -44,14 +40,15 @@ void PCuentaMadre(int account, int& mother) {
   if (links.exec(habilitation, "C") == db::kOk) motherHabilitation = links.num(0);
   links.close();
 
-  auto& kindOf = db::Default().stmt("PCuentaMadre:3",
-                                    "SELECT D.HabiCod, H.HabiTipo FROM DEUDOR D "
-                                    "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
-  for (const AccountRow& row : accounts) {
-    if (row.habilitation != motherHabilitation) continue;  // its habilitation cannot be the mother's
-    if (kindOf.exec(row.account) == db::kOk && kindOf.i(0) == motherHabilitation && kindOf.s(1) == "1")
-      mother = row.account;
-  }
+  // The person's accounts with the kind of their habilitation, in one read:
+  // the last one of a type "1" habilitation that is the linked one counts.
+  auto& accounts = db::Default().stmt("PCuentaMadre:4",
+                                      "SELECT D.Nro_deudor, D.HabiCod, H.HabiTipo FROM DEUDOR D "
+                                      "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Ruc_deudor = ? "
+                                      "ORDER BY D.Nro_deudor");
+  for (int rc = accounts.exec(taxNumber); rc == db::kOk; rc = accounts.next())
+    if (accounts.i(1) == motherHabilitation && accounts.s(2) == "1") mother = static_cast<int>(accounts.i(0));
+  accounts.close();
 }
 
 }  // namespace nax::retention

@@ -70,6 +70,7 @@ void PvCarga(int account, int currency, const std::string& criterionText, const 
   DebtRecords records;
   EscCheck esc;
   std::map<int, std::string> symbols;
+  std::map<int, std::string> profileTexts;  // PlazDesc by PlazCod
 
   for (const DocumentRecord& d : records.openDocuments(account)) {
     if (d.currency != currency || !isDebitType(d.type)) continue;
@@ -146,10 +147,16 @@ void PvCarga(int account, int currency, const std::string& criterionText, const 
         }
         for (int i = first; i <= rows && remain > Decimal(0); ++i) take(i);
         if (remain > Decimal(0)) {
-          std::string text;
-          auto& st = db::Default().stmt("PvCarga:1", "SELECT PlazDesc FROM PERFIL WHERE PlazCod = ?");
-          if (st.exec(p.profile) == db::kOk) text = st.s(0);
-          st.close();
+          // Each payment profile's description is read once per call.
+          auto known = profileTexts.find(p.profile);
+          if (known == profileTexts.end()) {
+            std::string read;
+            auto& st = db::Default().stmt("PvCarga:1", "SELECT PlazDesc FROM PERFIL WHERE PlazCod = ?");
+            if (st.exec(p.profile) == db::kOk) read = st.s(0);
+            st.close();
+            known = profileTexts.emplace(p.profile, std::move(read)).first;
+          }
+          const std::string& text = known->second;
           ++rows;
           xassign(list, rows, d.number, p.profile, p.amount, remain, d.type, sym->second, p.type, d.issued, p.due,
                   d.affectedType, d.affectedNumber, text, Value(), p.asoType, p.asoNumber, 0, 0);

@@ -8,6 +8,7 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/read_once.h"
 #include "terminal/closing_pattern.h"
 #include "retention/debt_records.h"
 #include "platform/core/esc_check.h"
@@ -246,6 +247,10 @@ void PRetPrevData(int account, const Date& retentionDate, const std::string& inc
                   const std::string& includeNegotiable, ProjectedRetention& r, DebtRecords* shared) {
   DebtRecords own;
   DebtRecords& records = shared ? *shared : own;
+  // The site flags, the closing patterns, the rates and the profiles each
+  // step asks for again are read once for this computation; the next one
+  // reads them afresh.
+  db::ReadOnce once(db::Default());
   r = ProjectedRetention();
   r.started = Clock::now();
   r.account = account;

@@ -3,18 +3,16 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/db/bulk_load.h"
+
 namespace nax::road {
 namespace {
 
-// The table name is the first word after INSERT INTO; it names the failure.
+// A refused row throws db::LoadError naming its table and row; inside a
+// bulk load the row is queued and answered with its batch.
 template <class... A>
 void run(db::Connection& db, std::string_view id, std::string_view sql, const A&... args) {
-  db::Statement& st = db.stmt(id, sql);
-  int rc = st.tryExec(args...);
-  if (rc != db::kOk) {
-    std::string table(sql.substr(12, sql.find(' ', 12) - 12));
-    throw std::runtime_error(table + " row refused (" + std::to_string(rc) + "): " + st.lastError());
-  }
+  db::loadRow(db, id, sql, args...);
 }
 
 }  // namespace

@@ -273,22 +273,34 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
                    const std::function<size_t(const MemberWorld&)>& write) {
   // The world is generated on a thread of its own, a few accounts ahead of
   // the writer: generating touches nothing but the generator's own state.
+  // Accounts travel in batches, so that the two threads meet once per batch
+  // rather than once per account.
+  constexpr size_t kBatch = 32, kBatchesAhead = 4;
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<MemberWorld> ready;
+  std::deque<std::vector<MemberWorld>> ready;
   bool finished = false, stop = false;
   std::exception_ptr failure;
   std::thread producer([&, today = ctx.today, members = ctx.members] {
     try {
       DemoWorld world(today, members, rates);
-      MemberWorld w;
-      while (world.next(w)) {
+      std::vector<MemberWorld> batch;
+      auto hand = [&] {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop || ready.size() < 64; });
-        if (stop) break;
-        ready.push_back(std::move(w));
+        changed.wait(lock, [&] { return stop || ready.size() < kBatchesAhead; });
+        if (stop) return false;
+        ready.push_back(std::move(batch));
+        batch = {};
         changed.notify_all();
+        return true;
+      };
+      MemberWorld w;
+      bool going = true;
+      while (going && world.next(w)) {
+        batch.push_back(std::move(w));
+        if (batch.size() == kBatch) going = hand();
       }
+      if (going && !batch.empty()) hand();
     } catch (...) {
       std::lock_guard<std::mutex> lock(mutex);
       failure = std::current_exception();
@@ -308,26 +320,28 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
 
   size_t pending = 0;
   int done = 0;
-  const int every = std::max(1000, ctx.members / 10);
+  const int every = std::clamp(ctx.members / 1000, 1, 100);
+  ctx.tell(what, 0, ctx.members);
   try {
     while (true) {
-      MemberWorld w;
+      std::vector<MemberWorld> batch;
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return finished || !ready.empty(); });
         if (ready.empty()) break;
-        w = std::move(ready.front());
+        batch = std::move(ready.front());
         ready.pop_front();
         changed.notify_all();
       }
-      pending += write(w);
-      ++done;
-      if (pending >= 5000) {
-        if (ctx.db.commit() != db::kOk) throw std::runtime_error("demo " + what + ": commit failed");
-        pending = 0;
+      for (const MemberWorld& w : batch) {
+        pending += write(w);
+        ++done;
+        if (pending >= ctx.commitRows) {
+          if (ctx.db.commit() != db::kOk) throw std::runtime_error("demo " + what + ": commit failed");
+          pending = 0;
+        }
+        if (done % every == 0 || done == ctx.members) ctx.tell(what, done, ctx.members);
       }
-      if (done % every == 0 && done < ctx.members)
-        ctx.say(what + ": " + std::to_string(done) + " de " + std::to_string(ctx.members) + " cuentas");
     }
   } catch (...) {
     halt();

@@ -6,6 +6,7 @@
 // inventory six months back.
 #include <map>
 
+#include "platform/core/session.h"
 #include "platform/db/demo.h"
 #include "stock/movement_writer.h"
 #include "road/catalog.h"
@@ -45,6 +46,12 @@ struct Receipt {
 void demo(demo::Context& ctx) {
   using namespace road;
   ctx.say("stock: recepciones");
+  // The movement writer works on the session's connection: the demo's own.
+  Session loader;
+  loader.connection = &ctx.db;
+  HeadlessMessages told;
+  loader.messages = &told;
+  ScopedSession scope(loader);
   const DollarRates rates = DollarRates::load(ctx.db);
 
   Date firstSale;

@@ -148,17 +148,50 @@ void distributeFlow(const array& rows, int count, const Date& today, const std::
   }
 }
 
+namespace {
+
+// The flow screen's account columns, first in both of its reads.
+void fillFlowAccount(const db::Statement& q, FlowAccount& a) {
+  a.account = q.num(0);
+  a.name = q.s(1);
+  a.availableMonth = q.d(2);
+  a.monthlyCredit = q.d(3);
+  a.globalCredit = q.d(4);
+  a.owed = q.d(5);
+  a.availableGlobal = a.globalCredit - a.owed;
+  a.habilitation = q.num(6);
+  a.habilitationName = q.s(7);
+}
+
+}  // namespace
+
 void openAccountFlow(int account, const Date& today, AccountFlow& f) {
   f = AccountFlow{};
   common::DecimalGrid vat(3, 2);
   common::PCargar(vat, today);
   f.vatFactor = Decimal(1) + vat(common::kVatBasicRow, 2) / Decimal(100);
 
-  std::string usable;
-  PSitCli(account, f.situation, usable);
-  PgetApeCli(account, today, "CP", f.nextClosing);
+  // The account's row, for its situation (as PSitCli reads it) and for the
+  // screen's first showing (as loadFlowAccount reads it).
+  {
+    auto& q = db::Default().stmt("WAnioCuenta:3",
+                                 "SELECT D.Nro_deudor, D.Nom_deudor, D.DeudWindow, D.DeudWindMN, D.DeudCredMN, "
+                                 "D.DeudAdeuda, D.HabiCod, H.HabiDes, D.DeudSusp, C.CierDay FROM DEUDOR D "
+                                 "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
+                                 "LEFT JOIN CIERRES C ON C.CierCod = H.CierCod WHERE D.Nro_deudor = ?");
+    std::string usable = "N";
+    if (q.exec(account) == db::kOk) {
+      f.found = true;
+      fillFlowAccount(q, f.row);
+      situationOf(q.s(8), q.i(9), f.situation, usable);
+    }
+    q.close();
+    messages().cancelRequested();  // a single row: nothing left to stop
+  }
+  const ClosingCalendar calendar = accountCalendar(account, today);
+  f.nextClosing = closingDate(calendar, today, "CP");
   f.firstMonthEnd = f.nextClosing.monthEnd();
-  PgetApeCli(account, today, "CA", f.currentClosing);
+  f.currentClosing = closingDate(calendar, today, "CA");
   f.currentPeriodEnd = f.currentClosing.monthEnd();
 
   char number[16];
@@ -191,17 +224,7 @@ bool loadFlowAccount(int account, FlowAccount& a) {
                                "D.DeudAdeuda, D.HabiCod, H.HabiDes FROM DEUDOR D "
                                "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
   const bool found = q.exec(account) == db::kOk;
-  if (found) {
-    a.account = q.num(0);
-    a.name = q.s(1);
-    a.availableMonth = q.d(2);
-    a.monthlyCredit = q.d(3);
-    a.globalCredit = q.d(4);
-    a.owed = q.d(5);
-    a.availableGlobal = a.globalCredit - a.owed;
-    a.habilitation = q.num(6);
-    a.habilitationName = q.s(7);
-  }
+  if (found) fillFlowAccount(q, a);
   q.close();
   return found;
 }

@@ -53,9 +53,22 @@ struct FlowBuckets {
 void distributeFlow(const array& rows, int count, const Date& today, const std::vector<Date>& monthEnds,
                     const Date& currentPeriodEnd, FlowBuckets& buckets);
 
-// What the flow screen computes once, when it opens.
+// The account's row as the flow screen shows it.
+struct FlowAccount {
+  int account = 0;
+  std::string name;
+  Decimal availableMonth, monthlyCredit, globalCredit, owed, availableGlobal;
+  int habilitation = 0;
+  std::string habilitationName;
+};
+bool loadFlowAccount(int account, FlowAccount& row);
+
+// What the flow screen computes once, when it opens. The account's row is
+// read once for the situation and the screen's first showing.
 struct AccountFlow {
   std::string situation;     // PSitCli
+  bool found = false;        // the account has a row
+  FlowAccount row;           // as loadFlowAccount() reads it
   Decimal vatFactor;
   Date nextClosing, firstMonthEnd, currentClosing, currentPeriodEnd;
   std::vector<Date> monthEnds;
@@ -66,15 +79,6 @@ struct AccountFlow {
 };
 void openAccountFlow(int account, const Date& today, AccountFlow& flow);
 
-// The account's row as the flow screen shows it.
-struct FlowAccount {
-  int account = 0;
-  std::string name;
-  Decimal availableMonth, monthlyCredit, globalCredit, owed, availableGlobal;
-  int habilitation = 0;
-  std::string habilitationName;
-};
-bool loadFlowAccount(int account, FlowAccount& row);
 
 // One month row of the flow grid.
 struct FlowMonth {

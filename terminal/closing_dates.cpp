@@ -1,5 +1,8 @@
 #include "terminal/closing_dates.h"
 
+#include <map>
+#include <memory>
+
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
@@ -54,35 +57,62 @@ Date closingDate(const ClosingCalendar& calendar, const Date& date, const std::s
   return closing;
 }
 
-void PgetApeCli(int account, const Date& date, const std::string& selector, Date& closing) {
+ClosingCalendar accountCalendar(int account, const Date& around) {
   auto& db = db::Default();
-  auto& acc = db.stmt("PgetApeCli:1",
-                      "SELECT H.CierCod, C.CierDay FROM DEUDOR D "
+  // The account's closing code with its exceptions of the months a
+  // selector can reach from `around`, in one read.
+  auto& acc = db.stmt("PgetApeCli:3",
+                      "SELECT H.CierCod, C.CierDay, F.CierFch, F.CierFDay, C.CierMVen FROM DEUDOR D "
                       "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
                       "LEFT JOIN CIERRES C ON C.CierCod = H.CierCod "
+                      "LEFT JOIN CIEFCH F ON F.CierCod = C.CierCod AND F.CierFch >= ? AND F.CierFch <= ? "
                       "WHERE D.Nro_deudor = ?");
+  Date from, to;
+  if (!around.empty()) {
+    from = around.monthEnd().addMonths(-kCalendarMonths).monthStart();
+    to = around.monthEnd().addMonths(kCalendarMonths).monthEnd();
+  }
   int closingCode = 0;
+  bool loaded = false;  // the exceptions of [from, to] are at hand
+  auto months = std::make_shared<std::map<Date, ClosingException>>();
   ClosingCalendar calendar;
-  if (acc.exec(account) == db::kOk) {
-    closingCode = acc.num(0);
-    calendar.regularDay = acc.num(1);
+  for (int rc = acc.exec(from, to, account); rc == db::kOk; rc = acc.next()) {
+    if (!loaded) {
+      closingCode = acc.num(0);
+      calendar.regularDay = acc.num(1);
+      // Without a code of its own the account's exceptions are those of
+      // code 0, read month by month.
+      loaded = !acc.isNull(0) && !around.empty();
+    }
+    if (!acc.isNull(2))
+      months->emplace(acc.date(2), ClosingException{acc.num(3), acc.num(4)});
   }
   acc.close();
   messages().cancelRequested();  // the answer does not stop a closing date
 
-  calendar.exception = [&db, closingCode](const Date& monthEnd) -> std::optional<ClosingException> {
-    auto& ex = db.stmt("PgetApeCli:2",
-                       "SELECT F.CierFDay, C.CierMVen FROM CIEFCH F "
-                       "JOIN CIERRES C ON C.CierCod = F.CierCod "
-                       "WHERE F.CierCod = ? AND F.CierFch = ?");
+  calendar.exception = [&db, closingCode, loaded, from, to,
+                        months](const Date& monthEnd) -> std::optional<ClosingException> {
     std::optional<ClosingException> found;
-    if (ex.exec(closingCode, monthEnd) == db::kOk)
-      found = ClosingException{ex.num(0), ex.num(1)};
-    ex.close();
+    if (loaded && from <= monthEnd && monthEnd <= to) {
+      auto it = months->find(monthEnd);
+      if (it != months->end()) found = it->second;
+    } else {
+      auto& ex = db.stmt("PgetApeCli:2",
+                         "SELECT F.CierFDay, C.CierMVen FROM CIEFCH F "
+                         "JOIN CIERRES C ON C.CierCod = F.CierCod "
+                         "WHERE F.CierCod = ? AND F.CierFch = ?");
+      if (ex.exec(closingCode, monthEnd) == db::kOk)
+        found = ClosingException{ex.num(0), ex.num(1)};
+      ex.close();
+    }
     messages().cancelRequested();
     return found;
   };
-  closing = closingDate(calendar, date, selector);
+  return calendar;
+}
+
+void PgetApeCli(int account, const Date& date, const std::string& selector, Date& closing) {
+  closing = closingDate(accountCalendar(account, date), date, selector);
 }
 
 }  // namespace nax::terminal

@@ -41,4 +41,10 @@ Date closingDate(const ClosingCalendar& calendar, const Date& date, const std::s
 // month ends. Always writes `closing`.
 void PgetApeCli(int account, const Date& date, const std::string& selector, Date& closing);
 
+// The closing calendar of a member account, read once for the work of one
+// member view around `around`: every selector of closingDate() for a day
+// within a few months of it is answered without reading again.
+inline constexpr int kCalendarMonths = 4;
+ClosingCalendar accountCalendar(int account, const Date& around);
+
 }  // namespace nax::terminal

@@ -38,8 +38,9 @@ void loadMemberCredit(int account, MemberCredit& c) {
 
 CreditClosings creditClosings(int account, const Date& today) {
   CreditClosings c;
-  PgetApeCli(account, today, "CP", c.next);
-  PgetApeCli(account, today, "CA", c.current);
+  const ClosingCalendar calendar = accountCalendar(account, today);
+  c.next = closingDate(calendar, today, "CP");
+  c.current = closingDate(calendar, today, "CA");
   return c;
 }
 

@@ -79,6 +79,12 @@ void PSitCli(int account, std::string& text, std::string& usable) {
   q.close();
   messages().cancelRequested();  // a single row: nothing left to stop
   if (rc != db::kOk) return;
+  situationOf(status, closingDay, text, usable);
+}
+
+void situationOf(const std::string& status, long long closingDay, std::string& text, std::string& usable) {
+  text.clear();
+  usable = "N";
   if (closingDay == 0) {
     text = "HABILITACION SIN CIERRE";
     return;

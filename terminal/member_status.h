@@ -19,6 +19,9 @@ std::string usableFlag(const std::string& status);
 // "HABILITACION SIN CIERRE" and "N" when its habilitation has no closing
 // day; an empty text and "N" for an account without a row.
 void PSitCli(int account, std::string& text, std::string& usable);
+// The same from the account's status (DeudSusp) and the closing day of its
+// habilitation's closing code, for a caller that has the row.
+void situationOf(const std::string& status, long long closingDay, std::string& text, std::string& usable);
 
 // The caption of a status in the terminal's account list ("Activa",
 // "Saldo Excedido", ...); the empty text for a letter outside the list.

@@ -1,5 +1,6 @@
 #include "terminal/owed_amount.h"
 
+#include <map>
 #include <string>
 
 #include "common/currency.h"
@@ -16,15 +17,21 @@ void PAdeuGlobal(int account, Decimal& owed, bool& complete) {
   auto& q = db::Default().stmt("PAdeuGlobal:1",
                                "SELECT DocuTip, DocuPend, DocuMoneda, DocuAfcFch, DocuFchEmi FROM DOCUME "
                                "WHERE Nro_deudor = ? AND DocuStatus = 0 ORDER BY Nro_deudor, DocuStatus, DocuFchEmi");
+  std::map<Date, Decimal> rates;
   for (int rc = q.exec(account); rc == db::kOk; rc = q.next()) {
     const std::string type = q.s(0);
     Decimal amount = q.d(1);
     if (amount.sign() > 0) {
       if (q.i(2) == common::kDollar) {
         const Date rateDate = !type.empty() && type[0] == 'N' && !q.date(3).empty() ? q.date(3) : q.date(4);
-        Decimal rate;
-        common::PXchange(Decimal(1), common::kDollar, common::kNationalCurrency, rateDate, "<=", rate);
-        amount *= rate;
+        // One rate read per date, however many documents share it.
+        auto known = rates.find(rateDate);
+        if (known == rates.end()) {
+          Decimal rate;
+          common::PXchange(Decimal(1), common::kDollar, common::kNationalCurrency, rateDate, "<=", rate);
+          known = rates.emplace(rateDate, rate).first;
+        }
+        amount *= known->second;
       }
       const std::string family = type.substr(0, 2);
       if (family == "FC" || family == "DC" || family == "DE")

@@ -12,10 +12,13 @@
 // URL: "sqlite:FILE" or a PostgreSQL address ("postgresql://host/db" or
 // "pg:host=... dbname=..."); without --db, the "db" setting (nax.conf or
 // NAX_DB) is used, by default "sqlite:nax2.db".
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "apps/nax-admin/progress_line.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
@@ -128,8 +131,11 @@ int main(int argc, char** argv) {
       ctx.members = members;
       ctx.today = today;
       ctx.site = site;
-      ctx.progress = [](const std::string& s) { std::cout << "demo " << s << std::endl; };
+      nax::admin::ProgressLine line(std::cout, isatty(STDOUT_FILENO) == 1);
+      ctx.progress = [&](const std::string& s) { line.step(s); };
+      ctx.advance = [&](const std::string& what, int done, int total) { line.advance(what, done, total); };
       nax::demo::runAll(ctx, nax::demo::registered_steps());
+      line.end();
       std::cout << "demo data loaded: " << members << " members around " << today.dmy() << ", "
                 << (site.empty() ? std::string("ordinary") : "'" + site + "'") << " site\n";
     }

@@ -29,10 +29,23 @@ class BackendConnection : public Connection {
   virtual int runBegin(std::string& message) = 0;
   virtual void runRollback() = 0;
 
+  // A batch of queued writes is handed to the engine by sendBatch() and
+  // answered, oldest first, by awaitBatch(). The default runs each write at
+  // once and stops at the first refused one; PostgreSQL sends a batch in one
+  // pipeline and reads its outcome later, so the next batch travels while
+  // the server works.
+  virtual void sendBatch(std::vector<Queued>& batch);
+  virtual BatchOutcome awaitBatch();
+  // After a refused write: reads and drops whatever is still in flight.
+  virtual void abandonBatches();
+
  protected:
   explicit BackendConnection(Engine e) : Connection(e) {}
   // The engine's state kept with a statement (its prepared handle).
   static std::unique_ptr<Statement::Backend>& state(Statement& st) { return st.backend_; }
+
+ private:
+  std::vector<BatchOutcome> answered_;  // the default batch hooks' outcomes, oldest first
 };
 
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path);

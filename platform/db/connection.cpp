@@ -9,7 +9,9 @@
 
 #include "platform/core/session.h"
 #include "platform/db/backend.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/dialect.h"
+#include "platform/db/read_once.h"
 
 namespace nax::db {
 
@@ -108,11 +110,28 @@ int Statement::run(Policy policy, const std::string& lockedText) {
     }
   } wait;
   const auto started = std::chrono::steady_clock::now();
+  // The writes a bulk load queued go first: this statement may read them.
+  if (conn_.bulk_) conn_.bulk_->flush();
+  ReadOnce* once = conn_.once_;
+  const bool kept = once && plainRead();
+  if (once && !kept) once->forget();
+  if (kept) {
+    if (std::unique_ptr<ResultSet> held = once->find(*this, params_)) {
+      result_ = std::move(held);
+      row_ = 0;
+      rows_ = result_->rows();
+      columns_ = result_->columns();
+      affected_ = 0;
+      lastError_.clear();
+      return rows_ > 0 ? kOk : kNoMoreRows;
+    }
+  }
   while (true) {
     result_.reset();
     row_ = -1;
     rows_ = 0;
     affected_ = 0;
+    ++conn_.statements_run_;
     BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
     if (!out.message.empty()) out.message = conn_.masked(std::move(out.message));
     lastError_ = out.message;
@@ -123,6 +142,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         row_ = 0;
         rows_ = result_->rows();
         columns_ = result_->columns();
+        if (kept) once->keep(*this, params_, result_.get());
         return rows_ > 0 ? kOk : kNoMoreRows;
       }
       return kOk;
@@ -178,6 +198,11 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + out.message);
     }
   }
+}
+
+bool Statement::plainRead() {
+  if (plainRead_ < 0) plainRead_ = translateSql(sql_, conn_.engine()).kind == StatementKind::Read ? 1 : 0;
+  return plainRead_ == 1;
 }
 
 int Statement::next() {
@@ -276,8 +301,12 @@ Connection::~Connection() = default;
 // Only an engine constructs a connection.
 BackendConnection& Connection::engineSide() { return static_cast<BackendConnection&>(*this); }
 
+void Connection::forgetReads() {
+  if (once_) once_->forget();
+}
+
 Statement& Connection::stmt(std::string_view id, std::string_view sql) {
-  auto it = statements_.find(std::string(id));
+  auto it = statements_.find(id);
   if (it != statements_.end()) {
     if (it->second->sql() != sql)
       throw std::logic_error("statement id " + std::string(id) + " declared with two SQL texts");
@@ -290,6 +319,7 @@ Statement& Connection::stmt(std::string_view id, std::string_view sql) {
 }
 
 int Connection::execDirect(std::string_view sql) {
+  forgetReads();
   std::string msg;
   int rc = engineSide().runDirect(sql, msg);
   if (rc != kOk) showFailure("Nax", masked(msg));
@@ -315,6 +345,9 @@ int Connection::commit() {
     givenUp_ = false;
     return kLocked;
   }
+  if (bulk_) bulk_->flush();
+  // A commit with nothing pending changes nothing this connection reads.
+  if (inTransaction_) forgetReads();
   std::string msg;
   int rc = engineSide().runCommit(msg);
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));
@@ -332,12 +365,18 @@ int Connection::begin() {
 void Connection::rollback() {
   givenUp_ = false;
   if (!inTransaction_) return;
+  forgetReads();
   engineSide().runRollback();
   inTransaction_ = false;
 }
 
 void Connection::close() {
   if (!open_) return;
+  forgetReads();
+  if (bulk_) {
+    bulk_->abandon();
+    bulk_->detach();
+  }
   statements_.clear();
   engineSide().runClose();
   open_ = false;

@@ -75,6 +75,8 @@ enum class Policy {
 
 class Connection;
 class BackendConnection;
+class BulkLoad;
+class ReadOnce;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -174,6 +176,7 @@ class Statement {
   void setParams(std::vector<Value> p) { params_ = std::move(p); }
   int run(Policy policy, const std::string& lockedText);
   void requireRow(int col) const;
+  bool plainRead();
 
   Connection& conn_;
   std::string id_;
@@ -186,6 +189,7 @@ class Statement {
   long long affected_ = 0;
   std::string lastError_;
   std::unique_ptr<Backend> backend_;
+  signed char plainRead_ = -1;  // a query that locks nothing: 1, else 0; -1 not yet known
 };
 
 struct ConnectOptions {
@@ -264,24 +268,52 @@ class Connection {
   // The text with this connection's passwords masked.
   std::string masked(std::string text) const;
 
+  // A write queued by a bulk load (platform/db/bulk_load.h), and what the
+  // engine answered for a batch of them.
+  struct Queued {
+    Statement* st;
+    std::vector<Value> params;
+  };
+  struct BatchOutcome {
+    long failed = -1;  // the index of the first refused write, -1 when none
+    int code = kOk;
+    std::string message;
+  };
+  // Statements run since the connection opened, for tests and benchmarks
+  // that count round trips (a queued write counts as one).
+  long long statementCount() const { return statements_run_; }
+  // The bulk load open on the connection, none when nullptr.
+  BulkLoad* bulkLoad() const { return bulk_; }
+
  protected:
   // Kept by the engine that runs the connection (backend.h); only an engine
   // constructs one.
   bool inTransaction_ = false;
   bool open_ = true;
   int prepares_ = 0;
+  long long statements_run_ = 0;
 
  private:
   friend class BackendConnection;
   friend class Statement;
+  friend class BulkLoad;
+  friend class ReadOnce;
   explicit Connection(Engine e) : engine_(e) {}
   BackendConnection& engineSide();
+  void forgetReads();
   Engine engine_;
+  BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
+  ReadOnce* once_ = nullptr;  // the read-once scope open on the connection
   std::string name_ = "Default";
   std::vector<std::string> secrets_;  // the passwords its messages must not show
   bool givenUp_ = false;
   void giveUpWork();
-  std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+  // Looked up by the id as given, without building a string for it.
+  struct IdHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>, IdHash, std::equal_to<>> statements_;
 };
 
 class ConnectError : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 
@@ -47,18 +48,27 @@ struct Context {
   // `nax-admin demo` builds the 'VRK' site unless told otherwise.
   std::string site;
   Random random{20261221};
+  // Writes go through a bulk load (db/bulk_load.h) that runAll() opens;
+  // false writes row by row, each a round trip of its own.
+  bool bulk = true;
+  // Rows written between two commits while members are walked.
+  size_t commitRows = 5000;
+  // A step's heading.
   std::function<void(const std::string&)> progress;
+  // Work under way in a step: `done` of `total` member accounts of `what`.
+  std::function<void(const std::string& what, int done, int total)> advance;
 
   void say(const std::string& text) const {
     if (progress) progress(text);
   }
-  // Runs an insert, failing loudly: demo data must load whole.
+  void tell(const std::string& what, int done, int total) const {
+    if (advance) advance(what, done, total);
+  }
+  // Writes a row, failing loudly: demo data must load whole. A refused row
+  // throws db::LoadError naming its table and row.
   template <class... A>
   void insert(std::string_view id, std::string_view sql, const A&... args) {
-    db::Statement& st = db.stmt(id, sql);
-    int rc = st.tryExec(args...);
-    if (rc != db::kOk)
-      throw std::runtime_error("demo " + std::string(id) + ": " + std::to_string(rc) + " " + st.lastError());
+    db::loadRow(db, id, sql, args...);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,9 @@ struct PgStatement : Statement::Backend {
   std::string name;
   Translated tr;
   bool prepared = false;
+  bool prepareSent = false;  // its prepare travels in a bulk batch not yet answered
+  bool copyChecked = false;
+  std::string copySql;  // the COPY of a plain insert, "" for any other statement
 };
 
 struct Res {
@@ -114,14 +118,7 @@ class PgConnection : public BackendConnection {
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
     Outcome out;
-    auto* be = dynamic_cast<PgStatement*>(state(st).get());
-    if (!be) {
-      auto fresh = std::make_unique<PgStatement>();
-      fresh->tr = translateSql(st.sql(), Engine::PostgreSQL);
-      fresh->name = "nax_" + std::to_string(++names_) + "_" + st.id();
-      be = fresh.get();
-      state(st) = std::move(fresh);
-    }
+    PgStatement* be = &backendOf(st);
     if (static_cast<int>(params.size()) != be->tr.params)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->tr.params) +
                              " parameters, given " + std::to_string(params.size()));
@@ -243,6 +240,77 @@ class PgConnection : public BackendConnection {
 
   int runBegin(std::string& message) override { return runDirect("BEGIN", message); }
 
+  // A bulk batch: [BEGIN] then each write, preceded by its prepare the
+  // first time, and one sync; the pipeline stays open while batches travel.
+  // The writes run without savepoints: a refused one ends the load.
+  void sendBatch(std::vector<Queued>& batch) override {
+    if (copyBatch(batch)) return;
+    for (Queued& q : batch) {
+      PgStatement& be = backendOf(*q.st);
+      if (static_cast<int>(q.params.size()) != be.tr.params)
+        throw std::logic_error("statement " + q.st->id() + " takes " + std::to_string(be.tr.params) +
+                               " parameters, given " + std::to_string(q.params.size()));
+    }
+    Sent s;
+    if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF && PQenterPipelineMode(c_) != 1) {
+      s.broken = 0;
+      s.message = PQerrorMessage(c_);
+      sent_.push_back(std::move(s));
+      return;
+    }
+    if (!inTransaction_) {
+      if (PQsendQueryParams(c_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) {
+        s.items.push_back({0, nullptr});
+        inTransaction_ = true;
+      }
+    }
+    std::vector<std::string> texts;
+    std::vector<const char*> values;
+    for (size_t i = 0; i < batch.size() && s.broken < 0; ++i) {
+      Queued& q = batch[i];
+      PgStatement& be = backendOf(*q.st);
+      const int n = static_cast<int>(q.params.size());
+      ++statements_run_;
+      if (!be.prepared && !be.prepareSent) {
+        if (PQsendPrepare(c_, be.name.c_str(), be.tr.sql.c_str(), n, nullptr) != 1) {
+          s.broken = static_cast<long>(i);
+          break;
+        }
+        be.prepareSent = true;
+        s.items.push_back({static_cast<long>(i), &be});
+      }
+      texts.resize(q.params.size());
+      values.resize(q.params.size());
+      for (size_t k = 0; k < q.params.size(); ++k) {
+        bool null;
+        texts[k] = toText(q.params[k], null);
+        values[k] = null ? nullptr : texts[k].c_str();
+      }
+      if (PQsendQueryPrepared(c_, be.name.c_str(), n, values.data(), nullptr, nullptr, 0) != 1) {
+        s.broken = static_cast<long>(i);
+        break;
+      }
+      s.items.push_back({static_cast<long>(i), nullptr});
+    }
+    if (PQpipelineSync(c_) != 1 && s.broken < 0) s.broken = static_cast<long>(batch.size()) - 1;
+    if (s.broken >= 0) s.message = PQerrorMessage(c_);
+    sent_.push_back(std::move(s));
+  }
+
+  BatchOutcome awaitBatch() override {
+    if (sent_.empty()) return {};
+    Sent s = std::move(sent_.front());
+    sent_.erase(sent_.begin());
+    BatchOutcome out = s.done ? std::move(s.outcome) : readSent(s);
+    if (sent_.empty() || s.lost) endPipeline();
+    return out;
+  }
+
+  void abandonBatches() override {
+    while (!sent_.empty()) awaitBatch();
+    endPipeline();
+  }
+
   void waitForLocks(bool wait) override {
     std::string sql = wait ? "SET lock_timeout = 0" : "SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'";
     Res r(PQexec(c_, sql.c_str()));
@@ -263,6 +331,233 @@ class PgConnection : public BackendConnection {
   }
 
  private:
+  PgStatement& backendOf(Statement& st) {
+    auto* be = dynamic_cast<PgStatement*>(state(st).get());
+    if (!be) {
+      auto fresh = std::make_unique<PgStatement>();
+      fresh->tr = translateSql(st.sql(), Engine::PostgreSQL);
+      fresh->name = "nax_" + std::to_string(++names_) + "_" + st.id();
+      be = fresh.get();
+      state(st) = std::move(fresh);
+    }
+    return *be;
+  }
+
+  // What a bulk batch sent: per command the write's index in the batch and,
+  // for a prepare, its statement.
+  struct SentItem {
+    long row;
+    PgStatement* prepare;
+  };
+  struct Sent {
+    std::vector<SentItem> items;
+    long broken = -1;  // the write at which sending failed
+    std::string message;
+    bool lost = false;     // the connection failed while its results were read
+    bool done = false;     // answered already: outcome holds the answer
+    BatchOutcome outcome;
+  };
+  // Rows per run of one statement, on average, from which a batch is copied.
+  static constexpr size_t kCopyRun = 32;
+
+  // Reads the results of a pipeline batch, in the order sent.
+  BatchOutcome readSent(Sent& s) {
+    BatchOutcome out;
+    for (const SentItem& item : s.items) {
+      PGresult* r = s.lost ? nullptr : PQgetResult(c_);
+      if (!r) {
+        s.lost = true;
+        if (item.prepare) item.prepare->prepareSent = false;
+        if (out.failed < 0) {
+          out.failed = item.row;
+          out.code = kFatal;
+          out.message = PQerrorMessage(c_);
+        }
+        continue;
+      }
+      ExecStatusType status = PQresultStatus(r);
+      if (status == PGRES_FATAL_ERROR && out.failed < 0) {
+        out.failed = item.row;
+        out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(r);
+      }
+      if (item.prepare) {
+        item.prepare->prepareSent = false;
+        if (status == PGRES_COMMAND_OK) {
+          item.prepare->prepared = true;
+          ++prepares_;
+        }
+      }
+      PQclear(r);
+      if (PGresult* end = PQgetResult(c_)) PQclear(end);  // each command's results end with a null
+    }
+    if (!s.lost) {
+      if (PGresult* sync = PQgetResult(c_)) PQclear(sync);
+    }
+    if (s.broken >= 0 && out.failed < 0) {
+      out.failed = s.broken;
+      out.code = kFatal;
+      out.message = s.message;
+    }
+    return out;
+  }
+
+  // The COPY that writes what a plain "INSERT INTO T (columns) VALUES (?,
+  // ...)" writes; "" for any other statement.
+  const std::string& copyOf(PgStatement& be, const Statement& st) {
+    if (be.copyChecked) return be.copySql;
+    be.copyChecked = true;
+    std::string_view q = st.sql();
+    size_t at = 0;
+    auto space = [&] {
+      while (at < q.size() && std::isspace(static_cast<unsigned char>(q[at]))) ++at;
+    };
+    auto keyword = [&](std::string_view k) {
+      space();
+      if (q.size() - at < k.size()) return false;
+      for (size_t i = 0; i < k.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(q[at + i])) != k[i]) return false;
+      at += k.size();
+      return at == q.size() || !std::isalnum(static_cast<unsigned char>(q[at]));
+    };
+    auto group = [&](std::string_view& inside) {
+      space();
+      if (at >= q.size() || q[at] != '(') return false;
+      size_t close = q.find(')', at);
+      if (close == std::string_view::npos || q.substr(at + 1, close - at - 1).find('(') != std::string_view::npos)
+        return false;
+      inside = q.substr(at + 1, close - at - 1);
+      at = close + 1;
+      return true;
+    };
+    if (!keyword("INSERT") || !keyword("INTO")) return be.copySql;
+    space();
+    size_t from = at;
+    while (at < q.size() && (std::isalnum(static_cast<unsigned char>(q[at])) || q[at] == '_')) ++at;
+    std::string_view table = q.substr(from, at - from);
+    std::string_view columns, values;
+    if (table.empty() || !group(columns) || !keyword("VALUES") || !group(values)) return be.copySql;
+    space();
+    if (at != q.size()) return be.copySql;
+    int marks = 0;
+    for (char c : values) {
+      if (c == '?') ++marks;
+      else if (c != ',' && !std::isspace(static_cast<unsigned char>(c))) return be.copySql;
+    }
+    if (marks != be.tr.params) return be.copySql;
+    be.copySql = "COPY " + std::string(table) + " (" + std::string(columns) + ") FROM STDIN";
+    return be.copySql;
+  }
+
+  // A batch of long runs of plain inserts: each run one COPY FROM STDIN,
+  // which the server writes several times faster than the same rows one
+  // by one. The batches still travelling are answered first.
+  bool copyBatch(std::vector<Queued>& batch) {
+    size_t runs = 0;
+    for (size_t i = 0; i < batch.size(); ++i) {
+      PgStatement& be = backendOf(*batch[i].st);
+      if (copyOf(be, *batch[i].st).empty() || static_cast<int>(batch[i].params.size()) != be.tr.params) return false;
+      if (i == 0 || batch[i].st != batch[i - 1].st) ++runs;
+    }
+    if (runs == 0 || batch.size() / runs < kCopyRun) return false;
+
+    for (Sent& s : sent_)
+      if (!s.done) {
+        s.outcome = readSent(s);
+        s.done = true;
+      }
+    endPipeline();
+    Sent s;
+    s.done = true;
+    BatchOutcome& out = s.outcome;
+    if (!inTransaction_) {
+      Res b(PQexec(c_, "BEGIN"));
+      if (PQresultStatus(b.r) != PGRES_COMMAND_OK) {
+        out.failed = 0;
+        out.code = mapState(PQresultErrorField(b.r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(b.r);
+        sent_.push_back(std::move(s));
+        return true;
+      }
+      inTransaction_ = true;
+    }
+    std::string rows;
+    for (size_t i = 0; i < batch.size() && out.failed < 0;) {
+      size_t j = i;
+      while (j < batch.size() && batch[j].st == batch[i].st) ++j;
+      PgStatement& be = backendOf(*batch[i].st);
+      Res start(PQexec(c_, be.copySql.c_str()));
+      if (PQresultStatus(start.r) != PGRES_COPY_IN) {
+        out.failed = static_cast<long>(i);
+        out.code = start.r ? mapState(PQresultErrorField(start.r, PG_DIAG_SQLSTATE)) : kFatal;
+        out.message = start.r ? PQresultErrorMessage(start.r) : PQerrorMessage(c_);
+        break;
+      }
+      bool sent = true;
+      rows.clear();
+      for (size_t k = i; k < j && sent; ++k) {
+        ++statements_run_;
+        const std::vector<Value>& params = batch[k].params;
+        for (size_t c = 0; c < params.size(); ++c) {
+          if (c) rows += '\t';
+          copyField(rows, params[c]);
+        }
+        rows += '\n';
+        if (rows.size() >= (1u << 20)) {
+          sent = PQputCopyData(c_, rows.data(), static_cast<int>(rows.size())) == 1;
+          rows.clear();
+        }
+      }
+      if (sent && !rows.empty()) sent = PQputCopyData(c_, rows.data(), static_cast<int>(rows.size())) == 1;
+      PQputCopyEnd(c_, sent ? nullptr : "the rows could not be sent");
+      while (PGresult* r = PQgetResult(c_)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && out.failed < 0) {
+          // "COPY t, line N": the N-th row of this run.
+          long line = 1;
+          if (const char* where = PQresultErrorField(r, PG_DIAG_CONTEXT)) {
+            if (const char* l = std::strstr(where, "line ")) line = std::atol(l + 5);
+          }
+          const long run = static_cast<long>(j - i);
+          out.failed = static_cast<long>(i) + std::clamp(line, 1L, run) - 1;
+          out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+          out.message = PQresultErrorMessage(r);
+        }
+        PQclear(r);
+      }
+      i = j;
+    }
+    sent_.push_back(std::move(s));
+    return true;
+  }
+
+  // One value of a COPY row in the text format.
+  static void copyField(std::string& out, const Value& v) {
+    bool null;
+    const std::string t = toText(v, null);
+    if (null) {
+      out += "\\N";
+      return;
+    }
+    for (char c : t) {
+      switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+      }
+    }
+  }
+
+  void endPipeline() {
+    if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF) return;
+    if (PQexitPipelineMode(c_) != 1) {
+      // Whatever is left unread is of a connection that failed.
+      while (PGresult* r = PQgetResult(c_)) PQclear(r);
+      PQexitPipelineMode(c_);
+    }
+  }
+
   void finish(Outcome& out, Res& r) {
     ExecStatusType st = PQresultStatus(r.r);
     if (st == PGRES_TUPLES_OK) {
@@ -289,6 +584,7 @@ class PgConnection : public BackendConnection {
   PGconn* c_;
   int lockTimeoutMs_;
   int names_ = 0;
+  std::vector<Sent> sent_;  // bulk batches sent and not yet answered, oldest first
 };
 
 bool hasKeyword(const std::string& conninfo, const char* key) {

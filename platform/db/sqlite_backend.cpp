@@ -9,6 +9,8 @@
 #include <charconv>
 #include <filesystem>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/db/backend.h"
 #include "platform/db/dialect.h"
@@ -29,13 +31,9 @@ class SqliteRows : public ResultSet {
     const Cell& x = cell(r, c);
     return std::string_view(arena_).substr(x.offset, x.length);
   }
-  std::string name(int c) const override { return names_[static_cast<size_t>(c)]; }
-  void setNames(sqlite3_stmt* h) {
-    for (int c = 0; c < cols_; ++c) {
-      const char* n = sqlite3_column_name(h, c);
-      names_.push_back(n ? n : "");
-    }
-  }
+  std::string name(int c) const override { return (*names_)[static_cast<size_t>(c)]; }
+  // The statement's column names, read once per prepared statement.
+  void setNames(std::shared_ptr<const std::vector<std::string>> names) { names_ = std::move(names); }
   bool integer(int r, int c, long long& out) const override {
     const Cell& x = cell(r, c);
     if (x.kind != kInteger) return false;
@@ -83,7 +81,7 @@ class SqliteRows : public ResultSet {
   }
   int cols_;
   int rows_ = 0;
-  std::vector<std::string> names_;
+  std::shared_ptr<const std::vector<std::string>> names_;
   std::vector<Cell> cells_;
   std::string arena_;
 };
@@ -274,6 +272,10 @@ int registerExactDecimals(sqlite3* db) {
 struct SqliteStatement : Statement::Backend {
   sqlite3_stmt* handle = nullptr;
   Translated tr;
+  std::shared_ptr<const std::vector<std::string>> names;  // of its columns
+  // The text forms of the parameters that are not text already, alive
+  // until the next run binds again, so that binding copies nothing.
+  std::vector<std::string> scratch;
   ~SqliteStatement() override { sqlite3_finalize(handle); }
 };
 
@@ -352,13 +354,23 @@ class SqliteConnection : public BackendConnection {
       inTransaction_ = true;
     }
 
-    for (size_t i = 0; i < params.size(); ++i) bind(h, static_cast<int>(i + 1), params[i]);
+    // Every parameter is bound on every run, so none is left from the last.
+    be->scratch.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) bind(h, static_cast<int>(i + 1), params[i], be->scratch[i]);
 
     int cols = sqlite3_column_count(h);
     std::unique_ptr<SqliteRows> rows;
     if (cols > 0) {
+      if (!be->names || static_cast<int>(be->names->size()) != cols) {
+        auto names = std::make_shared<std::vector<std::string>>();
+        for (int c = 0; c < cols; ++c) {
+          const char* n = sqlite3_column_name(h, c);
+          names->push_back(n ? n : "");
+        }
+        be->names = std::move(names);
+      }
       rows = std::make_unique<SqliteRows>(cols);
-      rows->setNames(h);
+      rows->setNames(be->names);
     }
     while (true) {
       int rc = sqlite3_step(h);
@@ -371,12 +383,10 @@ class SqliteConnection : public BackendConnection {
       out.code = mapError(db_, rc);
       out.message = errorText(db_);
       sqlite3_reset(h);
-      sqlite3_clear_bindings(h);
       return out;
     }
     out.affected = be->tr.kind == StatementKind::Write ? sqlite3_changes(db_) : 0;
     sqlite3_reset(h);
-    sqlite3_clear_bindings(h);
     out.rows = std::move(rows);
     return out;
   }
@@ -428,7 +438,12 @@ class SqliteConnection : public BackendConnection {
   }
 
  private:
-  static void bind(sqlite3_stmt* h, int i, const Value& v) {
+  // Text is bound where it lies: in the caller's parameters or in the
+  // statement's scratch, both alive until the next run binds again.
+  static void bind(sqlite3_stmt* h, int i, const Value& v, std::string& scratch) {
+    auto text = [&](std::string_view s) {
+      sqlite3_bind_text(h, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    };
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
@@ -437,21 +452,20 @@ class SqliteConnection : public BackendConnection {
           } else if constexpr (std::is_same_v<T, long long>) {
             sqlite3_bind_int64(h, i, x);
           } else if constexpr (std::is_same_v<T, Decimal>) {
-            std::string s = x.str();
-            sqlite3_bind_text(h, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            scratch = x.str();
+            text(scratch);
           } else if constexpr (std::is_same_v<T, std::string>) {
             // char(n): trailing blanks do not count, as on every SQL engine
             // with blank-padded comparison.
-            std::string s(charValue(x));
-            sqlite3_bind_text(h, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            text(charValue(x));
           } else if constexpr (std::is_same_v<T, Text>) {
-            sqlite3_bind_text(h, i, x.value.c_str(), static_cast<int>(x.value.size()), SQLITE_TRANSIENT);
+            text(x.value);
           } else if constexpr (std::is_same_v<T, Date>) {
-            std::string s = x.iso();
-            sqlite3_bind_text(h, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            scratch = x.iso();
+            text(scratch);
           } else if constexpr (std::is_same_v<T, DateTime>) {
-            std::string s = x.sql();
-            sqlite3_bind_text(h, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            scratch = x.sql();
+            text(scratch);
           }
         },
         v);

@@ -135,6 +135,28 @@ TEST_P(ProjectedRetentionData, ComputesTheBlocksFromTheMembersInstalments) {
 
 // A stored run of the date is read back in type order, each row with what
 // the run asked of it, without its interest.
+// One computation reads what it needs once, whatever the member owes: its
+// statements do not grow with the instalments, and the next computation
+// reads the same afresh.
+TEST_P(ProjectedRetentionData, ReadsOncePerComputationWhateverTheInstalments) {
+  sale("J R", d(31, 3, 2024), Decimal(300), 3);
+  auto computation = [&] {
+    commit();
+    const long long before = db().statementCount();
+    ProjectedRetention r;
+    PRetPrevData(account_, kD, "S", "S", r);
+    size_t lines = 0;
+    for (const auto& b : r.blocks) lines += b.lines.size();
+    return std::make_pair(db().statementCount() - before, lines);
+  };
+  const auto few = computation();
+  EXPECT_EQ(computation(), few);
+  for (int i = 0; i < 30; ++i) sale("J R", d(15, 5, 2024), Decimal(10));
+  const auto many = computation();
+  EXPECT_GE(many.second, few.second + 30);
+  EXPECT_EQ(many.first, few.first) << "statements of a computation with " << many.second << " lines";
+}
+
 TEST_P(ProjectedRetentionData, ReadsBackAStoredRunInTypeOrderWithoutInterest) {
   auto a = sale("J R", d(31, 3, 2024), Decimal(120));
   auto b = sale("B R", d(30, 4, 2024), Decimal(80));

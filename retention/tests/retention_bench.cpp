@@ -90,6 +90,7 @@ void ProjectedRetentionOfOneMember(benchmark::State& state, Bench* b) {
   const int account = b->accounts.at(static_cast<int>(state.range(0)));
   int reads = 0;
   size_t lines = 0;
+  const long long before = b->conn->statementCount();
   for (auto _ : state) {
     retention::DebtRecords records;
     retention::ProjectedRetention r;
@@ -100,6 +101,8 @@ void ProjectedRetentionOfOneMember(benchmark::State& state, Bench* b) {
   }
   state.counters["lines"] = static_cast<double>(lines);
   state.counters["batchedReads"] = reads;
+  state.counters["statements"] =
+      static_cast<double>(b->conn->statementCount() - before) / static_cast<double>(state.iterations());
   state.SetComplexityN(state.range(0));
 }
 

@@ -3,6 +3,9 @@
 // newcomer's guide names behaving as it says.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -110,6 +113,61 @@ class RoadDemo : public nax::testing::DbTest {
     return st;
   }
 };
+
+// Every table of a database with its row count and a checksum of its rows
+// that does not depend on their order.
+std::map<std::string, std::pair<long long, uint64_t>> tableSums(db::Connection& c) {
+  auto& names = c.stmt("T:tables", c.engine() == db::Engine::SQLite
+                                       ? "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
+                                       : "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                         "current_schema() AND table_type = 'BASE TABLE'");
+  std::vector<std::string> tables;
+  for (int rc = names.exec(); rc == db::kOk; rc = names.next()) tables.push_back(names.s(0));
+  names.close();
+  std::map<std::string, std::pair<long long, uint64_t>> sums;
+  for (std::string t : tables) {
+    for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (t == "NAXSCHEM") continue;  // when each schema file was applied
+    auto& q = c.stmt("T:all:" + t, "SELECT * FROM " + t);
+    auto& [count, sum] = sums[t];
+    for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
+      uint64_t h = 1469598103934665603ULL;  // FNV-1a over the row's cells
+      for (int col = 0; col < q.columns(); ++col) {
+        const std::string cell = q.isNull(col) ? std::string("\\N") : q.text(col);
+        for (char ch : cell + '\x1f') h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+      }
+      ++count;
+      sum += h;
+    }
+    q.close();
+  }
+  return sums;
+}
+
+// The demo written by the bulk path is the demo written row by row, table
+// for table: the same counts and the same rows.
+TEST_P(RoadDemo, BulkLoadWritesWhatRowByRowWrites) {
+  loadDemo(60, kToday);
+  const auto bulk = tableSums(db());
+
+  nax::testing::TestDatabase plain(GetParam(), true);
+  auto conn = plain.connect();
+  demo::Context ctx{*conn};
+  ctx.members = 60;
+  ctx.today = kToday;
+  ctx.bulk = false;
+  demo::runAll(ctx, demo::registered_steps());
+  const auto rowByRow = tableSums(*conn);
+
+  EXPECT_GT(bulk.at("DEUDOR").first, 60);
+  EXPECT_GT(bulk.at("VENCIM").first, 1000);
+  for (const auto& [table, sums] : rowByRow) {
+    ASSERT_TRUE(bulk.count(table)) << table;
+    EXPECT_EQ(bulk.at(table).first, sums.first) << table << " rows";
+    EXPECT_EQ(bulk.at(table).second, sums.second) << table << " checksum";
+  }
+  EXPECT_EQ(bulk.size(), rowByRow.size());
+}
 
 TEST_P(RoadDemo, LoadsWholeWithRowsThatAgree) {
   loadDemo(60, kToday);

@@ -81,16 +81,27 @@ void credit(int account) {
 }
 
 void flow(int account) {
+  // As the flow screen opens: the account's row comes with the flow.
   terminal::AccountFlow f;
   terminal::openAccountFlow(account, bench().today, f);
-  terminal::FlowAccount row;
-  terminal::loadFlowAccount(account, row);
-  benchmark::DoNotOptimize(terminal::flowMonths(f.buckets, row.monthlyCredit));
+  benchmark::DoNotOptimize(terminal::flowMonths(f.buckets, f.row.monthlyCredit));
 }
+
+// Statements run per iteration, beside the time.
+struct Statements {
+  benchmark::State& state;
+  long long from = bench().conn->statementCount();
+  ~Statements() {
+    if (state.iterations() > 0)
+      state.counters["statements"] =
+          static_cast<double>(bench().conn->statementCount() - from) / static_cast<double>(state.iterations());
+  }
+};
 
 void BM_FindAccounts(benchmark::State& state) {
   if (skip(state)) return;
   size_t i = 0;
+  Statements count{state};
   for (auto _ : state) benchmark::DoNotOptimize(findAccount(bench().identities[i++ % bench().identities.size()]));
 }
 
@@ -99,6 +110,7 @@ void BM_CreditFigures(benchmark::State& state) {
   std::vector<int> accounts;
   for (size_t i = 0; i < 200 && i < bench().identities.size(); ++i) accounts.push_back(findAccount(bench().identities[i]));
   size_t i = 0;
+  Statements count{state};
   for (auto _ : state) credit(accounts[i++ % accounts.size()]);
 }
 
@@ -107,6 +119,7 @@ void BM_TwelveMonthFlow(benchmark::State& state) {
   std::vector<int> accounts;
   for (size_t i = 0; i < 200 && i < bench().identities.size(); ++i) accounts.push_back(findAccount(bench().identities[i]));
   size_t i = 0;
+  Statements count{state};
   for (auto _ : state) flow(accounts[i++ % accounts.size()]);
 }
 
@@ -114,6 +127,7 @@ void BM_TwelveMonthFlow(benchmark::State& state) {
 void BM_MemberAtTheTerminal(benchmark::State& state) {
   if (skip(state)) return;
   size_t i = 0;
+  Statements count{state};
   for (auto _ : state) {
     const int account = findAccount(bench().identities[i++ % bench().identities.size()]);
     credit(account);

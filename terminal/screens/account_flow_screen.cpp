@@ -97,15 +97,22 @@ class WAnioCuentaForm : public Panel {
     upcoming_->setValue(flow_.buckets.upcoming);
     upcomingDate_->setValue(flow_.firstMonthEnd);
     panelIdLabel()->setVisible(false);
-    load();
+    // The row the flow was opened with is shown as it was read; a refresh
+    // reads it again.
+    showAccount(flow_.found, flow_.row);
   }
   void refresh() override { load(); }
 
  private:
   void load() {
     FlowAccount a;
+    const bool found = loadFlowAccount(account_, a);
+    showAccount(found, a);
+  }
+
+  void showAccount(bool found, const FlowAccount& a) {
     std::vector<Grid::Row> rows;
-    if (loadFlowAccount(account_, a)) {
+    if (found) {
       number_->setValue(a.account);
       name_->setValue(a.name);
       habilitation_->setValue(a.habilitation);

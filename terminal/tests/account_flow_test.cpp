@@ -6,6 +6,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/account_flow.h"
 #include "road/fixtures.h"
+#include "terminal/member_status.h"
 
 namespace nax::terminal {
 namespace {
@@ -157,6 +158,45 @@ TEST_P(AccountFlowDb, LoadsTheInstalmentsAndTheLastCollectedRun) {
   EXPECT_EQ(flow.unpaid, Decimal(180));
   EXPECT_EQ(flow.buckets.upcoming, Decimal(450));
   EXPECT_TRUE(messages().saw("Cargando Flujo de Cuenta de "));
+}
+
+// The flow reads the account's row once: the situation it shows and the
+// row of the screen's first showing are what PSitCli and loadFlowAccount
+// read, for an active account, a suspended one, one whose habilitation has
+// no closing day and one without a row.
+TEST_P(AccountFlowDb, ReadsTheAccountsRowWithTheFlow) {
+  const int habilitation = road::makeHabilitation(db(), {.closingDay = 20, .name = "HABILITACION UNO"});
+  const int active = road::makeMember(db(), {.habilitation = habilitation, .name = "PEREZ, ANA"});
+  const int suspended = road::makeMember(db(), {.habilitation = habilitation});
+  run("UPDATE DEUDOR SET DeudSusp = ? WHERE Nro_deudor = ?", "S", suspended);
+  const int noDay = road::makeHabilitation(db(), {.closingDay = 0});
+  const int withoutDay = road::makeMember(db(), {.habilitation = noDay});
+  db().commit();
+  for (int account : {active, suspended, withoutDay, 999999}) {
+    AccountFlow flow;
+    openAccountFlow(account, d(15, 3, 2024), flow);
+    std::string situation, usable;
+    PSitCli(account, situation, usable);
+    FlowAccount row;
+    const bool found = loadFlowAccount(account, row);
+    EXPECT_EQ(flow.situation, situation) << account;
+    EXPECT_EQ(flow.found, found) << account;
+    EXPECT_EQ(flow.row.name, row.name) << account;
+    EXPECT_EQ(flow.row.habilitation, row.habilitation) << account;
+    EXPECT_EQ(flow.row.habilitationName, row.habilitationName) << account;
+    EXPECT_EQ(flow.row.monthlyCredit, row.monthlyCredit) << account;
+    EXPECT_EQ(flow.row.availableGlobal, row.availableGlobal) << account;
+  }
+  AccountFlow flow;
+  openAccountFlow(active, d(15, 3, 2024), flow);
+  EXPECT_EQ(flow.row.name, "PEREZ, ANA");
+  EXPECT_EQ(flow.row.habilitationName, "HABILITACION UNO");
+  std::string suspendedText, usable;
+  PSitCli(suspended, suspendedText, usable);
+  std::string noDayText;
+  PSitCli(withoutDay, noDayText, usable);
+  EXPECT_NE(suspendedText, flow.situation);
+  EXPECT_EQ(noDayText, "HABILITACION SIN CIERRE");
 }
 
 NAX_DB_TEST_SUITE(AccountFlowDb);

@@ -131,6 +131,43 @@ TEST_P(ClosingDatesDb, ReadTheAccountsCalendar) {
   }
 }
 
+// A member view reads the account's calendar once and answers every
+// selector from it; a month the window does not hold (a far month offset)
+// is still read, and an account without a row closes on month ends.
+TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
+  const int habilitation = road::makeHabilitation(db(), {.closingDay = 20});
+  const int account = road::makeMember(db(), {.habilitation = habilitation});
+  road::makeClosingException(db(), habilitation, d(1, 3, 2024), 15);
+  const int farHabi = road::makeHabilitation(db(), {.closingDay = 20, .monthOffset = 7});
+  const int farAccount = road::makeMember(db(), {.habilitation = farHabi});
+  road::makeClosingException(db(), farHabi, d(1, 3, 2024), 15);
+  road::makeClosingException(db(), farHabi, d(1, 10, 2024), 5);
+  db().commit();
+
+  struct Row {
+    int account;
+    Date date;
+    const char* selector;
+    Date expected;
+    int statements;  // of the view: the calendar and the months outside it
+  } rows[] = {
+      {account, d(10, 3, 2024), "CA", d(15, 3, 2024), 1},   {account, d(10, 3, 2024), "CP", d(15, 4, 2024), 1},
+      {account, d(10, 3, 2024), "CO", d(15, 2, 2024), 1},   {account, d(10, 3, 2024), "AP", d(16, 4, 2024), 1},
+      {account, d(25, 5, 2024), "1V", d(30, 6, 2024), 1},   {farAccount, d(10, 3, 2024), "CA", d(5, 3, 2024), 2},
+      {999999, d(10, 3, 2024), "CA", d(31, 3, 2024), 3},
+  };
+  for (const Row& r : rows) {
+    const long long before = db().statementCount();
+    const ClosingCalendar calendar = accountCalendar(r.account, r.date);
+    const Date closing = closingDate(calendar, r.date, r.selector);
+    EXPECT_EQ(closing, r.expected) << r.account << " " << r.date << " " << r.selector;
+    EXPECT_EQ(db().statementCount() - before, r.statements) << r.account << " " << r.date << " " << r.selector;
+    Date single;
+    PgetApeCli(r.account, r.date, r.selector, single);
+    EXPECT_EQ(single, closing);
+  }
+}
+
 NAX_DB_TEST_SUITE(ClosingDatesDb);
 
 }  // namespace

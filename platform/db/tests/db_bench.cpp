@@ -1,7 +1,8 @@
 // The data layer's cost against the raw client libraries, on the same
 // statements: select by key, fetch of 10,000 rows (every column read on
-// both sides), insert. The ratio
-// layer/raw is printed per engine; PostgreSQL runs when NAX_TEST_PG is set.
+// both sides), insert, both sides under the same session settings. The
+// ratio layer/raw is printed per engine; PostgreSQL runs when NAX_TEST_PG is
+// set.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -41,10 +42,18 @@ struct Fixture {
       ins.exec(i, "SOCIO " + std::to_string(i), Decimal(i) / 100, Date::ymd(2026, 1 + i % 12, 1 + i % 28));
     conn->commit();
     std::string url = database->options().url;
+    // The raw side runs under the settings the layer opens with, so that
+    // the ratio shows the layer's own cost and not a different journal.
     if (e == Engine::SQLite) {
       sqlite3_open(url.substr(7).c_str(), &lite);
+      sqlite3_exec(lite,
+                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+                   "PRAGMA case_sensitive_like=ON;",
+                   nullptr, nullptr, nullptr);
     } else {
       pg = PQconnectdb(url.substr(3).c_str());
+      PQclear(PQexec(pg, "SET lock_timeout = '2ms'; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                         "SET client_min_messages = 'warning'; SET standard_conforming_strings = on"));
     }
   }
   ~Fixture() {

@@ -1,0 +1,195 @@
+// Bulk loads and the engine-independent half of their batches.
+#include "platform/db/bulk_load.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/db/backend.h"
+
+namespace nax::db {
+
+LoadError::LoadError(std::string table, long long row, int code, const std::string& message)
+    : std::runtime_error(table + " row " + std::to_string(row) + " refused (" + std::to_string(code) +
+                         "): " + message),
+      table_(std::move(table)),
+      row_(row),
+      code_(code) {}
+
+std::string_view tableOf(std::string_view sql) {
+  auto word = [&](size_t& at) {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    size_t from = at;
+    while (at < sql.size() && !std::isspace(static_cast<unsigned char>(sql[at])) && sql[at] != '(') ++at;
+    return sql.substr(from, at - from);
+  };
+  auto is = [](std::string_view w, std::string_view k) {
+    if (w.size() != k.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(w[i])) != k[i]) return false;
+    return true;
+  };
+  size_t at = 0;
+  std::string_view first = word(at);
+  if (is(first, "INSERT") || is(first, "DELETE")) word(at);  // INTO, FROM
+  return word(at);
+}
+
+// --- The default hooks: each write at once ---------------------------------
+
+void BackendConnection::sendBatch(std::vector<Queued>& batch) {
+  BatchOutcome outcome;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    ++statements_run_;
+    Outcome out = runStatement(*batch[i].st, batch[i].params);
+    if (out.code != kOk) {
+      outcome.failed = static_cast<long>(i);
+      outcome.code = out.code;
+      outcome.message = out.message;
+      break;
+    }
+  }
+  answered_.push_back(std::move(outcome));
+}
+
+Connection::BatchOutcome BackendConnection::awaitBatch() {
+  if (answered_.empty()) return {};
+  BatchOutcome o = std::move(answered_.front());
+  answered_.erase(answered_.begin());
+  return o;
+}
+
+void BackendConnection::abandonBatches() { answered_.clear(); }
+
+// --- The load ---------------------------------------------------------------
+
+BulkLoad::BulkLoad(Connection& db, size_t batchRows, Order order)
+    : db_(&db), batchRows_(batchRows ? batchRows : 1), order_(order) {
+  if (db.bulk_) throw std::logic_error("a bulk load is already open on the connection");
+  db.bulk_ = this;
+  queued_.reserve(batchRows_);
+  labels_.reserve(batchRows_);
+}
+
+BulkLoad::~BulkLoad() {
+  if (!db_) return;
+  if (!queued_.empty() || !inFlight_.empty()) abandon();
+  detach();
+}
+
+void BulkLoad::detach() {
+  if (db_ && db_->bulk_ == this) db_->bulk_ = nullptr;
+  db_ = nullptr;
+}
+
+void BulkLoad::add(Statement& st, std::vector<Value> params) {
+  if (!db_) throw std::logic_error("the bulk load is closed");
+  db_->forgetReads();
+  auto known = tables_.find(&st);
+  if (known == tables_.end()) {
+    std::string_view table = tableOf(st.sql());
+    auto it = counts_.find(table);
+    if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;
+    known = tables_.emplace(&st, std::make_pair(std::string_view(it->first), &it->second)).first;
+  }
+  labels_.push_back({known->second.first, ++*known->second.second});
+  queued_.push_back({&st, std::move(params)});
+  ++total_;
+  if (queued_.size() >= batchRows_) send();
+}
+
+// Each statement's rows together, statements in the order of their first
+// row, rows in the order queued.
+void BulkLoad::group() {
+  std::unordered_map<const Statement*, size_t> rank;
+  for (const Connection::Queued& q : queued_) rank.emplace(q.st, rank.size());
+  if (rank.size() < 2) return;
+  std::vector<size_t> order(queued_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rank[queued_[a].st] < rank[queued_[b].st]; });
+  std::vector<Connection::Queued> rows;
+  std::vector<Label> labels;
+  rows.reserve(order.size());
+  labels.reserve(order.size());
+  for (size_t i : order) {
+    rows.push_back(std::move(queued_[i]));
+    labels.push_back(labels_[i]);
+  }
+  queued_ = std::move(rows);
+  labels_ = std::move(labels);
+}
+
+void BulkLoad::send() {
+  if (queued_.empty()) return;
+  if (order_ == Order::ByStatement) group();
+  draining_ = true;
+  db_->engineSide().sendBatch(queued_);
+  draining_ = false;
+  queued_.clear();
+  inFlight_.push_back(std::move(labels_));
+  labels_ = {};
+  labels_.reserve(batchRows_);
+  // One batch travels while the next is queued; an older one is answered.
+  while (inFlight_.size() > 1) {
+    std::vector<Label> oldest = std::move(inFlight_.front());
+    inFlight_.erase(inFlight_.begin());
+    draining_ = true;
+    Connection::BatchOutcome outcome = db_->engineSide().awaitBatch();
+    if (!outcome.message.empty()) outcome.message = db_->masked(std::move(outcome.message));
+    draining_ = false;
+    check(outcome, oldest);
+  }
+}
+
+void BulkLoad::check(const Connection::BatchOutcome& outcome, const std::vector<Label>& labels) {
+  if (outcome.failed < 0) return;
+  const Label& at = labels.at(static_cast<size_t>(outcome.failed));
+  std::string table(at.table);
+  long long row = at.row;
+  abandon();
+  throw LoadError(table, row, outcome.code, outcome.message);
+}
+
+void BulkLoad::abandon() {
+  queued_.clear();
+  labels_.clear();
+  inFlight_.clear();
+  draining_ = true;
+  db_->engineSide().abandonBatches();
+  db_->rollback();
+  draining_ = false;
+}
+
+void BulkLoad::flush() {
+  if (!db_ || draining_) return;
+  send();
+  while (!inFlight_.empty()) {
+    std::vector<Label> oldest = std::move(inFlight_.front());
+    inFlight_.erase(inFlight_.begin());
+    draining_ = true;
+    Connection::BatchOutcome outcome = db_->engineSide().awaitBatch();
+    if (!outcome.message.empty()) outcome.message = db_->masked(std::move(outcome.message));
+    draining_ = false;
+    check(outcome, oldest);
+  }
+}
+
+void BulkLoad::finish() {
+  if (!db_) return;
+  flush();
+  Connection& db = *db_;
+  detach();
+  if (int rc = db.commit(); rc != kOk) throw LoadError("", 0, rc, "commit failed");
+}
+
+void loadValues(Connection& db, std::string_view id, std::string_view sql, std::vector<Value> params) {
+  Statement& st = db.stmt(id, sql);
+  if (BulkLoad* load = db.bulkLoad()) {
+    load->add(st, std::move(params));
+    return;
+  }
+  int rc = st.execValues(params, Policy::Raw);
+  if (rc != kOk) throw LoadError(std::string(tableOf(sql)), 1, rc, st.lastError());
+}
+
+}  // namespace nax::db

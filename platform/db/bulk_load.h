@@ -1,0 +1,107 @@
+// Bulk loads: writes of a load that runs no other logic (the demo, seeding)
+// queued and sent to the engine a few thousand at a time instead of one
+// round trip each. Whatever is queued is sent before any other statement of
+// the connection runs and before a commit, so reads see every row written
+// before them, in order. A refused row stops the load: the work pending
+// since the last commit is dropped and LoadError names the table and row.
+//
+//   db::BulkLoad load(db);
+//   db::loadRow(db, "demo:1", "INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (?, ?)", 1, "Pesos");
+//   ...
+//   load.finish();  // sends the rest and commits
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace nax::db {
+
+// A row a load could not write: its table, its number among the rows the
+// load wrote to that table (from 1), the engine's code and message.
+class LoadError : public std::runtime_error {
+ public:
+  LoadError(std::string table, long long row, int code, const std::string& message);
+  const std::string& table() const { return table_; }
+  long long row() const { return row_; }
+  int code() const { return code_; }
+
+ private:
+  std::string table_;
+  long long row_;
+  int code_;
+};
+
+class BulkLoad {
+ public:
+  // How the writes of one batch may be sent: in the order queued, or
+  // grouped by statement (each statement's rows keep their order) for a
+  // load whose tables neither refer to one another nor fire triggers, so
+  // that PostgreSQL copies each group with COPY FROM STDIN.
+  enum class Order { AsQueued, ByStatement };
+  // Writes queued before they are sent; a sync of the engine's pipeline
+  // every `batchRows`.
+  explicit BulkLoad(Connection& db, size_t batchRows = 4000, Order order = Order::AsQueued);
+  // A load not finished is dropped: what is queued is not sent and the
+  // pending work is rolled back, as after a refused row.
+  ~BulkLoad();
+  BulkLoad(const BulkLoad&) = delete;
+  BulkLoad& operator=(const BulkLoad&) = delete;
+
+  // Queues one write (an INSERT, UPDATE or DELETE); a full batch is sent.
+  void add(Statement& st, std::vector<Value> params);
+  // Sends everything queued and waits for its outcome; throws LoadError
+  // for the first refused row.
+  void flush();
+  // Flushes and commits; the load is closed.
+  void finish();
+  // Rows queued so far.
+  long long rows() const { return total_; }
+
+ private:
+  friend class Connection;
+  friend class Statement;
+  struct Label {
+    std::string_view table;  // points into the table names of counts_
+    long long row;
+  };
+  void send();
+  void check(const Connection::BatchOutcome& outcome, const std::vector<Label>& labels);
+  void abandon();
+  void detach();
+
+  void group();
+  Connection* db_;
+  size_t batchRows_;
+  Order order_;
+  std::vector<Connection::Queued> queued_;
+  std::vector<Label> labels_;
+  std::vector<std::vector<Label>> inFlight_;  // labels of the batches sent, oldest first
+  std::map<std::string, long long, std::less<>> counts_;  // rows queued per table
+  // Each statement's table and its count in counts_, found once.
+  std::unordered_map<const Statement*, std::pair<std::string_view, long long*>> tables_;
+  long long total_ = 0;
+  bool draining_ = false;
+};
+
+// Writes one row of a load: queued when a bulk load is open on `db`, run at
+// once otherwise. A refused row throws LoadError, then or when its batch is
+// answered.
+void loadValues(Connection& db, std::string_view id, std::string_view sql, std::vector<Value> params);
+
+template <class... A>
+void loadRow(Connection& db, std::string_view id, std::string_view sql, const A&... args) {
+  loadValues(db, id, sql, {toValue(args)...});
+}
+
+// The table an INSERT INTO, UPDATE or DELETE FROM names, as written.
+std::string_view tableOf(std::string_view sql);
+
+}  // namespace nax::db

@@ -1,0 +1,120 @@
+#include "platform/db/read_once.h"
+
+#include <functional>
+
+namespace nax::db {
+namespace {
+
+// Rows held apart from any engine: a copy of another result set.
+class HeldRows : public ResultSet {
+ public:
+  explicit HeldRows(const ResultSet& from) : rows_(from.rows()), cols_(from.columns()) {
+    for (int c = 0; c < cols_; ++c) names_.push_back(from.name(c));
+    cells_.reserve(static_cast<size_t>(rows_) * static_cast<size_t>(cols_));
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < cols_; ++c) {
+        Cell x;
+        x.null = from.isNull(r, c);
+        x.isInteger = from.integer(r, c, x.value);
+        x.text = std::string(from.text(r, c));
+        cells_.push_back(std::move(x));
+      }
+  }
+  int rows() const override { return rows_; }
+  int columns() const override { return cols_; }
+  bool isNull(int r, int c) const override { return cell(r, c).null; }
+  std::string_view text(int r, int c) const override { return cell(r, c).text; }
+  bool integer(int r, int c, long long& out) const override {
+    const Cell& x = cell(r, c);
+    if (!x.isInteger) return false;
+    out = x.value;
+    return true;
+  }
+  std::string name(int c) const override { return names_[static_cast<size_t>(c)]; }
+
+ private:
+  struct Cell {
+    bool null = false;
+    bool isInteger = false;
+    long long value = 0;
+    std::string text;
+  };
+  const Cell& cell(int r, int c) const {
+    return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+  }
+  int rows_, cols_;
+  std::vector<std::string> names_;
+  std::vector<Cell> cells_;
+};
+
+// A copy that shares the held rows.
+class SharedRows : public ResultSet {
+ public:
+  explicit SharedRows(std::shared_ptr<const ResultSet> rows) : rows_(std::move(rows)) {}
+  int rows() const override { return rows_->rows(); }
+  int columns() const override { return rows_->columns(); }
+  bool isNull(int r, int c) const override { return rows_->isNull(r, c); }
+  std::string_view text(int r, int c) const override { return rows_->text(r, c); }
+  bool integer(int r, int c, long long& out) const override { return rows_->integer(r, c, out); }
+  std::string name(int c) const override { return rows_->name(c); }
+
+ private:
+  std::shared_ptr<const ResultSet> rows_;
+};
+
+}  // namespace
+
+ReadOnce::ReadOnce(Connection& db) : db_(&db), owner_(db.once_ == nullptr) {
+  if (owner_) db.once_ = this;
+}
+
+ReadOnce::~ReadOnce() {
+  if (owner_ && db_->once_ == this) db_->once_ = nullptr;
+}
+
+size_t ReadOnce::KeyHash::operator()(const Key& k) const noexcept {
+  return std::hash<const void*>()(k.st) ^ (std::hash<std::string>()(k.params) * 31);
+}
+
+// Each value with its kind, so that 1 and "1" differ.
+std::string ReadOnce::encode(const std::vector<Value>& params) {
+  std::string key;
+  for (const Value& v : params) {
+    key += static_cast<char>('a' + v.index());
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, Null>) {
+          } else if constexpr (std::is_same_v<T, long long>) {
+            key += std::to_string(x);
+          } else if constexpr (std::is_same_v<T, Decimal>) {
+            key += x.str();
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            key += std::to_string(x.size()) + ':' + x;
+          } else if constexpr (std::is_same_v<T, Text>) {
+            key += std::to_string(x.value.size()) + ':' + x.value;
+          } else if constexpr (std::is_same_v<T, Date>) {
+            key += x.iso();
+          } else {
+            key += x.sql();
+          }
+        },
+        v);
+    key += '\x1f';
+  }
+  return key;
+}
+
+std::unique_ptr<ResultSet> ReadOnce::find(const Statement& st, const std::vector<Value>& params) {
+  auto it = reads_.find(Key{&st, encode(params)});
+  if (it == reads_.end()) return nullptr;
+  ++served_;
+  return std::make_unique<SharedRows>(it->second);
+}
+
+void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows) {
+  if (!rows) return;
+  reads_[Key{&st, encode(params)}] = std::make_shared<HeldRows>(*rows);
+}
+
+}  // namespace nax::db

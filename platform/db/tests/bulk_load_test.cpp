@@ -1,0 +1,179 @@
+// Bulk loads on both engines: queued writes land as if written one by one,
+// reads and commits see them in order, and a refused row stops the load
+// with its table and row named and nothing of the open transaction kept.
+#include "platform/db/bulk_load.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/db_fixture.h"
+
+using namespace nax;
+using namespace nax::db;
+
+namespace {
+
+class BulkLoad_ : public nax::testing::DbTest {
+ protected:
+  bool withSchema() const override { return false; }
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    ASSERT_EQ(db().execDirect("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))"), kOk);
+    ASSERT_EQ(db().execDirect("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
+                              "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), Fch DATE, Xml TEXT)"),
+              kOk);
+    ASSERT_EQ(db().commit(), kOk);
+  }
+  void parent(int cod, const std::string& nom) {
+    loadRow(db(), "B001", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", cod, nom);
+  }
+  void child(int cod, int par, const char* imp) {
+    loadRow(db(), "B002", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", cod, par,
+            Decimal(imp), Date::ymd(2026, 3, cod % 28 + 1), Text{"<a> " + std::to_string(cod) + " </a>  "});
+  }
+  long long count(const char* table) {
+    auto& q = db().stmt(std::string("B:count:") + table, std::string("SELECT COUNT(*) FROM ") + table);
+    EXPECT_EQ(q.exec(), kOk);
+    return q.i(0);
+  }
+};
+
+// Rows queued across several batches and two tables come back exactly, and
+// a read in the middle of the load sees every row queued before it.
+TEST_P(BulkLoad_, WritesEveryRowInOrderAndReadsSeeThem) {
+  for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
+    SCOPED_TRACE(order == BulkLoad::Order::AsQueued ? "as queued" : "by statement");
+    ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
+    ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
+    // Long runs of one statement (which PostgreSQL copies), the two tables
+    // interleaved, a text that needs escaping and a null.
+    BulkLoad load(db(), 200, order);
+    for (int i = 1; i <= 30; ++i) parent(i, "P" + std::to_string(i));
+    EXPECT_EQ(count("TPARENT"), 30);
+    EXPECT_EQ(count("TCHILD"), 0);
+    const int prepared = db().prepareCount();
+    for (int i = 1; i <= 50; ++i) child(i, i % 30 + 1, "12.35");
+    for (int i = 31; i <= 35; ++i) parent(i, "Q");
+    loadRow(db(), "B006", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", 51, 31, Null{},
+            Date::ymd(2026, 1, 2), Text{"a\tb\\c\nd\r\\N"});
+    for (int i = 52; i <= 170; ++i) child(i, 1, "0.05");
+    EXPECT_EQ(count("TCHILD"), 170);
+    if (db().engine() == Engine::PostgreSQL)
+      EXPECT_EQ(db().prepareCount(), prepared) << "long runs of inserts are copied, not prepared";
+    // An update queued after the inserts it changes.
+    loadRow(db(), "B003", "UPDATE TCHILD SET Imp = ? WHERE Cod = ?", Decimal("-0.01"), 50);
+    EXPECT_EQ(load.rows(), 206);
+    load.finish();
+    EXPECT_FALSE(db().inTransaction());
+    auto& odd = db().stmt("B007", "SELECT Xml, Imp FROM TCHILD WHERE Cod = ?");
+    ASSERT_EQ(odd.exec(51), kOk);
+    EXPECT_EQ(odd.text(0), "a\tb\\c\nd\r\\N");
+    EXPECT_TRUE(odd.isNull(1));
+    odd.close();
+    EXPECT_EQ(count("TCHILD"), 170);
+    EXPECT_EQ(count("TPARENT"), 35);
+  }
+  auto other = openStation("OTHER");
+  auto& q = other->conn->stmt("B004", "SELECT COUNT(*), SUM(Par) FROM TCHILD");
+  ASSERT_EQ(q.exec(), kOk);
+  EXPECT_EQ(q.i(0), 170) << "committed, seen by another station";
+  auto& r = other->conn->stmt("B005", "SELECT Imp, Fch, Xml FROM TCHILD WHERE Cod = ?");
+  ASSERT_EQ(r.exec(50), kOk);
+  EXPECT_EQ(r.d(0), Decimal("-0.01"));
+  EXPECT_EQ(r.date(1), Date::ymd(2026, 3, 23));
+  EXPECT_EQ(r.text(2), "<a> 50 </a>  ");
+}
+
+// A refused row, early or late in its batch, in the first batch or after
+// others were answered: the load stops with the table and the row's number
+// among that table's rows; what the transaction held is dropped, what was
+// committed before stays, and the connection goes on.
+TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
+  struct Case {
+    const char* what;
+    int batch;
+    int goodChildren;  // children written before the refused one
+    bool duplicate;    // a duplicate key; otherwise a missing parent
+    int code;
+  };
+  for (const Case& c : {Case{"first row of a batch", 5, 9, true, kDuplicate},
+                        Case{"inside a later batch", 4, 22, true, kDuplicate},
+                        Case{"a broken reference", 1000, 3, false, kReferential},
+                        Case{"late in a long run", 200, 150, true, kDuplicate},
+                        Case{"in a later long run", 90, 150, true, kDuplicate}}) {
+   for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
+    SCOPED_TRACE(std::string(c.what) + (order == BulkLoad::Order::AsQueued ? ", as queued" : ", by statement"));
+    ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
+    ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
+    ASSERT_EQ(db().commit(), kOk);
+    parent(1, "COMMITTED");
+    ASSERT_EQ(db().commit(), kOk);
+    try {
+      BulkLoad load(db(), static_cast<size_t>(c.batch), order);
+      parent(2, "PENDING");
+      for (int i = 1; i <= c.goodChildren; ++i) child(i, i % 2 + 1, "1.00");
+      if (c.duplicate)
+        child(c.goodChildren, 1, "2.00");
+      else
+        child(c.goodChildren + 1, 99, "2.00");
+      for (int i = 1; i <= 20; ++i) child(1000 + i, 1, "3.00");
+      load.finish();
+      ADD_FAILURE() << "the load went on";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(e.table(), "TCHILD");
+      EXPECT_EQ(e.row(), c.goodChildren + 1);
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_NE(std::string(e.what()).find("TCHILD row " + std::to_string(c.goodChildren + 1) + " refused"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(db().bulkLoad(), nullptr);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count("TCHILD"), 0);
+    EXPECT_EQ(count("TPARENT"), 1) << "the committed parent stays, the pending one is dropped";
+    // The statements of the failed load run again as plain writes.
+    child(7, 1, "4.00");
+    EXPECT_EQ(count("TCHILD"), 1);
+    ASSERT_EQ(db().commit(), kOk);
+   }
+  }
+}
+
+// Outside a load a row is written at once, and a refused one raises then.
+TEST_P(BulkLoad_, WithoutALoadRowsAreWrittenAtOnce) {
+  parent(1, "UNO");
+  EXPECT_EQ(count("TPARENT"), 1);
+  try {
+    parent(1, "OTRO");
+    ADD_FAILURE() << "a duplicate went in";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.table(), "TPARENT");
+    EXPECT_EQ(e.code(), kDuplicate);
+  }
+  EXPECT_EQ(count("TPARENT"), 1) << "a refused plain row fails alone";
+}
+
+// A load left without finish() writes nothing, and commits are not taken
+// for it.
+TEST_P(BulkLoad_, ALoadNotFinishedIsDropped) {
+  {
+    BulkLoad load(db(), 100);
+    for (int i = 1; i <= 10; ++i) parent(i, "X");
+  }
+  EXPECT_EQ(count("TPARENT"), 0);
+  EXPECT_EQ(db().commit(), kOk);
+  EXPECT_EQ(count("TPARENT"), 0);
+}
+
+TEST(BulkLoadTable, IsTheTableTheStatementWrites) {
+  struct Case { const char* sql; const char* table; };
+  for (const Case& c : {Case{"INSERT INTO DEUDOR (Nro_deudor) VALUES (?)", "DEUDOR"},
+                        Case{"insert into VENCIM(DocuTip) values (?)", "VENCIM"},
+                        Case{"UPDATE  HABILI SET HabiDes = ?", "HABILI"},
+                        Case{"DELETE FROM CIEFCH WHERE CierCod = ?", "CIEFCH"}})
+    EXPECT_EQ(tableOf(c.sql), c.table) << c.sql;
+}
+
+NAX_DB_TEST_SUITE(BulkLoad_);
+
+}  // namespace

@@ -14,7 +14,7 @@ bool stationUser(const char* id, int& user) {
   user = 0;
   auto& q = db::Default().stmt(id, "SELECT LogiWkSt, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
   int rc = q.exec(stationName());
-  if (rc == db::kOk) user = static_cast<int>(q.i(1));
+  if (rc == db::kOk) user = q.num(1);
   q.close();
   return rc == db::kOk || rc == db::kNoMoreRows;
 }
@@ -62,7 +62,7 @@ void PGetKey(int& keyLevel) {
                                "WHERE MenuCod = ? AND UsuaCod = ? AND MenuOpt < 10 "
                                "ORDER BY MenuCod, UsuaCod, MenuOpt");
   for (int rc = r.exec(kKeyLevelMenu, user); rc == db::kOk;) {
-    keyLevel = static_cast<int>(r.i(0));
+    keyLevel = r.num(0);
     rc = r.next();
     if (rc == db::kOk && messages().cancelRequested()) break;
   }
@@ -80,7 +80,7 @@ void PPerCnf(const std::string& documentType, int menuCode, int& result) {
                                  "SELECT MenuOpt, MenuCod FROM OPCION WHERE MenuCod = ? AND MenuOptPrg = ? "
                                  "ORDER BY MenuCod, MenuOpt DESC LIMIT 1");
     int rc = o.exec(menuCode, cutChars(documentType, 4));
-    if (rc == db::kOk) option = static_cast<int>(o.i(0));
+    if (rc == db::kOk) option = o.num(0);
     o.close();
     readable = rc == db::kOk || rc == db::kNoMoreRows;
   }

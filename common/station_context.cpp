@@ -64,7 +64,7 @@ void PGetUsua(int& userCode, std::string& userName_) {
                                "SELECT L.WkstUsua, U.UsuaCod, U.UsuaNom FROM LOGIN L "
                                "LEFT JOIN USUARI U ON U.UsuaCod = L.WkstUsua WHERE L.LogiWkSt = ?");
   if (q.exec(stationName()) == db::kOk) {
-    userCode = static_cast<int>(q.i(0));
+    userCode = q.num(0);
     if (!q.isNull(1)) userName_ = fixedWidth(q.s(2), kUserNameWidth);
     q.close();
     return;
@@ -74,7 +74,7 @@ void PGetUsua(int& userCode, std::string& userName_) {
 
 void PGetSucu(int& branchCode) {
   auto& q = db::Default().stmt("PGetSucu:1", "SELECT LogiWkSt, SucuCod FROM LOGIN WHERE LogiWkSt = ?");
-  if (q.exec(stationName()) == db::kOk) branchCode = static_cast<int>(q.i(1));
+  if (q.exec(stationName()) == db::kOk) branchCode = q.num(1);
   q.close();
 }
 
@@ -86,8 +86,8 @@ void PUsPuSu(int& userCode, std::string& userName_, std::string& station, int& b
                                "FROM LOGIN L LEFT JOIN USUARI U ON U.UsuaCod = L.WkstUsua "
                                "LEFT JOIN SUCU S ON S.SucuCod = L.SucuCod WHERE L.LogiWkSt = ?");
   if (q.exec(station) == db::kOk) {
-    userCode = static_cast<int>(q.i(0));
-    branchCode = static_cast<int>(q.i(1));
+    userCode = q.num(0);
+    branchCode = q.num(1);
     if (!q.isNull(2)) userName_ = fixedWidth(q.s(3), kUserNameWidth);
     if (!q.isNull(4)) branchName_ = fixedWidth(q.s(5), kBranchNameWidth);
     q.close();

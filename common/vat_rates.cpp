@@ -49,7 +49,7 @@ void PCargar2(DecimalGrid& rateList, TextGrid& texts, const Date& date) {
                                   "SELECT IvaPor, IvaPct1, IvaPct2 FROM IVAHIS WHERE Cod_iva = ? AND IvaFchVig <= ? "
                                   "ORDER BY IvaFchVig DESC LIMIT 1");
   for (int rc = codes.exec(kVatListLastCode); rc == db::kOk; rc = codes.next()) {
-    const int code = static_cast<int>(codes.i(0));
+    const int code = codes.num(0);
     for (int a = accounts.exec(code); a == db::kOk; a = accounts.next()) {
       std::string item = accounts.s(0);
       if (item == "IV") rateList(code, 4) = accounts.d(1);

@@ -39,11 +39,8 @@ int compareSameKind(const Value& a, const Value& b) {
     }
     case Value::Kind::Date: return a.date() < b.date() ? -1 : (b.date() < a.date() ? 1 : 0);
     case Value::Kind::DateTime: {
-      const auto& x = a.dateTime();
-      const auto& y = b.dateTime();
-      auto kx = std::make_tuple(x.date, x.hour, x.minute, x.second, x.millisecond);
-      auto ky = std::make_tuple(y.date, y.hour, y.minute, y.second, y.millisecond);
-      return kx < ky ? -1 : (ky < kx ? 1 : 0);
+      const auto c = a.dateTime() <=> b.dateTime();
+      return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case Value::Kind::Object:
     case Value::Kind::Null: return 0;

@@ -20,7 +20,7 @@ bool readMovement(db::Statement& q, const std::string& type, const std::string& 
   if (q.exec(type, number, issuer, movement) != db::kOk) return false;
   m.voucher.type = q.s(0);
   m.voucher.number = q.s(1);
-  m.voucher.account = static_cast<int>(q.i(2));
+  m.voucher.account = q.num(2);
   m.amount = q.d(3);
   q.close();
   return true;

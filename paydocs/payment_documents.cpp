@@ -156,7 +156,7 @@ void Pgetopfimone(const std::string& paperType, const std::string& paperNumber, 
   if (!common::fitsInteger(issuer)) return;
   auto& q = db::Default().stmt("Pgetopfimone:1",
                                "SELECT Cod_moneda FROM OPFI WHERE OpFiTipo = ? AND OpFiNro = ? AND OpFiEmitNr = ?");
-  if (q.exec(paperType, paperNumber, issuer) == db::kOk) currency = static_cast<int>(q.i(0));
+  if (q.exec(paperType, paperNumber, issuer) == db::kOk) currency = q.num(0);
   q.close();
 }
 

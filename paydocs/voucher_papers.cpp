@@ -58,15 +58,15 @@ void loadVoucherMovements(const VoucherKey& voucher, const VoucherFilter& filter
     VoucherMovement m;
     m.paperType = q.s(0);
     m.paperNumber = q.s(1);
-    m.issuer = static_cast<int>(q.i(2));
-    m.movement = static_cast<int>(q.i(3));
+    m.issuer = q.num(2);
+    m.movement = q.num(3);
     m.movementDate = q.date(4);
-    m.currency = q.isNull(5) ? 0 : static_cast<int>(q.i(5));
+    m.currency = q.isNull(5) ? 0 : q.num(5);
     m.symbol = q.s(6);
     m.amount = q.d(7);
     m.drawn = q.date(8);
     m.due = q.date(9);
-    m.status = static_cast<int>(q.i(10));
+    m.status = q.num(10);
     if (!passesFilter(m, filter)) continue;
     if (!add(m)) break;
   }
@@ -88,7 +88,7 @@ PaperHeader loadPaperHeader(const PaperKey& paper) {
     h.typeDescription = q.s(0);
     h.issuerName = q.s(1);
     h.bankAccount = q.s(2);
-    h.currency = static_cast<int>(q.i(3));
+    h.currency = q.num(3);
     h.symbol = q.s(4);
     h.amount = q.d(5);
     h.drawer = q.s(6);
@@ -113,13 +113,13 @@ void loadPaperMovements(const PaperKey& paper, const std::function<bool(const Pa
       "ORDER BY M.OpFiTipo, M.OpFiNro, M.OpFiEmitNr, M.OpFiMovimi");
   for (int rc = q.exec(paper.type, paper.number, paper.issuer); rc == db::kOk; rc = q.next()) {
     PaperMovement m;
-    m.movement = static_cast<int>(q.i(0));
+    m.movement = q.num(0);
     m.date = q.date(1);
-    m.status = static_cast<int>(q.i(2));
+    m.status = q.num(2);
     m.statusText = q.s(3);
     m.voucherType = q.s(4);
     m.voucherNumber = q.s(5);
-    m.voucherAccount = static_cast<int>(q.i(6));
+    m.voucherAccount = q.num(6);
     m.amount = q.d(7);
     m.ledgerAccount = q.d(8);
     m.system = q.s(9);

@@ -60,7 +60,7 @@ void PcieInfo(int closingCode, const Date& retentionDate, const std::string& mod
 
   auto& code = db::Default().stmt("PcieInfo:1", "SELECT CierDay FROM CIERRES WHERE CierCod = ?");
   if (code.exec(closingCode) != db::kOk) return;
-  const int ownDay = static_cast<int>(code.i(0));
+  const int ownDay = code.num(0);
 
   EscCheck esc;
   auto& lines = db::Default().stmt(
@@ -79,7 +79,7 @@ void PcieInfo(int closingCode, const Date& retentionDate, const std::string& mod
   // The closing day of a period: its CIEFCH exception, else the code's day.
   auto& exception = db::Default().stmt("PcieInfo:3", "SELECT CierFDay FROM CIEFCH WHERE CierCod = ? AND CierFch = ?");
   auto dayOf = [&](const Date& monthEnd) {
-    int day = exception.exec(closingCode, monthEnd) == db::kOk ? static_cast<int>(exception.i(0)) : ownDay;
+    int day = exception.exec(closingCode, monthEnd) == db::kOk ? exception.num(0) : ownDay;
     esc.afterRow();
     return day;
   };

@@ -22,19 +22,19 @@ constexpr const char* kDocumentOrder =
 void readDocuments(db::Statement& st, int rc, std::vector<DocumentRecord>& out) {
   for (; rc == db::kOk; rc = st.next()) {
     std::string type = st.s(0);
-    int number = static_cast<int>(st.i(1));
+    int number = st.num(1);
     if (out.empty() || out.back().type != type || out.back().number != number) {
       DocumentRecord d;
       d.type = type;
       d.number = number;
-      d.account = static_cast<int>(st.i(2));
-      d.status = static_cast<int>(st.i(3));
-      d.currency = static_cast<int>(st.i(4));
+      d.account = st.num(2);
+      d.status = st.num(3);
+      d.currency = st.num(4);
       d.issued = st.date(5);
       d.affectedType = st.s(6);
-      d.affectedNumber = static_cast<int>(st.i(7));
+      d.affectedNumber = st.num(7);
       d.folderType = st.s(8);
-      d.folderNumber = static_cast<int>(st.i(9));
+      d.folderNumber = st.num(9);
       d.range = st.s(10);
       d.comment = st.s(11);
       d.folderTypeText = st.s(12);
@@ -46,18 +46,18 @@ void readDocuments(db::Statement& st, int rc, std::vector<DocumentRecord>& out) 
     r.type = type3(st.text(15));
     r.due = st.date(16);
     r.asoType = st.s(17);
-    r.asoNumber = static_cast<int>(st.i(18));
+    r.asoNumber = st.num(18);
     r.amount = st.d(19);
     r.paid = st.d(20);
-    r.profile = static_cast<int>(st.i(21));
+    r.profile = st.num(21);
     out.back().rows.push_back(std::move(r));
   }
 }
 
 LineRecord readLine(const db::Statement& st, int first) {
   LineRecord l;
-  l.profile = static_cast<int>(st.i(first));
-  l.family = static_cast<int>(st.i(first + 1));
+  l.profile = st.num(first);
+  l.family = st.num(first + 1);
   l.familyText = st.s(first + 2);
   return l;
 }
@@ -66,7 +66,7 @@ RetainedRecord readRetained(const db::Statement& st, int first) {
   RetainedRecord r;
   r.due = st.date(first);
   r.asoType = st.s(first + 1);
-  r.asoNumber = static_cast<int>(st.i(first + 2));
+  r.asoNumber = st.num(first + 2);
   r.type = type3(st.text(first + 3));
   r.asked = st.d(first + 4);
   r.interest = st.d(first + 5);
@@ -130,7 +130,7 @@ const std::vector<LineRecord>& DebtRecords::lines(const std::string& type, int n
           "ORDER BY L.DocuTip, L.DocuNro, L.DocuNroLin");
       ++reads_;
       for (int rc = st.exec(account); rc == db::kOk; rc = st.next())
-        lines_[key(st.s(0), static_cast<int>(st.i(1)))].push_back(readLine(st, 2));
+        lines_[key(st.s(0), st.num(1))].push_back(readLine(st, 2));
       st.close();
     }
   } else if (!singleLines_[k]) {
@@ -163,7 +163,7 @@ const std::vector<RetainedRecord>& DebtRecords::retained(const std::string& type
           "WHERE D.Nro_deudor = ? AND D.DocuStatus = 0");
       ++reads_;
       for (int rc = st.exec(account); rc == db::kOk; rc = st.next())
-        retained_[key(st.s(0), static_cast<int>(st.i(1)))].push_back(readRetained(st, 2));
+        retained_[key(st.s(0), st.num(1))].push_back(readRetained(st, 2));
       st.close();
     }
   } else if (!singleRetained_[k]) {
@@ -189,7 +189,7 @@ const std::optional<ProfileRecord>& DebtRecords::profile(int code) {
   ++reads_;
   // A code a smallint cannot hold has no row, and must not reach the engine.
   if (code >= -32768 && code <= 32767 && st.exec(code) == db::kOk) {
-    slot = ProfileRecord{static_cast<int>(st.i(0)), st.d(1), st.d(2)};
+    slot = ProfileRecord{st.num(0), st.d(1), st.d(2)};
   }
   return slot;
 }

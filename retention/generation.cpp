@@ -200,7 +200,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
     outcome = GenerationOutcome::NoMember;
   } else {
     const std::string name = member.s(0);
-    const int ownHabilitation = static_cast<int>(member.i(1));
+    const int ownHabilitation = member.num(1);
     const Decimal ceiling = member.d(2);
     member.close();
     messages().status(rightAligned(std::to_string(account), 6) + "  " + name);

@@ -23,7 +23,7 @@ void PGetcapisoc(const std::string& folderType, int folderNumber, Decimal& subsc
   subscribed = integrated = instalment = Decimal(0);
   auto& folder = db::Default().stmt("PGetcapisoc:1", "SELECT CarpCli FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
   int account = 0;
-  if (folder.exec(folderType, folderNumber) == db::kOk) account = static_cast<int>(folder.i(0));
+  if (folder.exec(folderType, folderNumber) == db::kOk) account = folder.num(0);
   folder.close();
   auto& member = db::Default().stmt("PGetcapisoc:2",
                                     "SELECT DeudCapSus, DeudCapInt, DeudCuoCap FROM DEUDOR WHERE Nro_deudor = ?");
@@ -121,7 +121,7 @@ void PGetCapi(const std::string& folderType, int folderNumber, Date& startDate, 
     if (leave.i(0) == 2) {
       withdrawalDate = leave.date(1);
       withdrawalDocType = leave.s(2);
-      withdrawalDocNumber = static_cast<int>(leave.i(3));
+      withdrawalDocNumber = leave.num(3);
     }
   }
   leave.close();

@@ -115,7 +115,7 @@ void loadMotherDebts(DebtRecords& records, int mother, array& list, int& rows) {
   for (int rc = st.exec(mother); rc == db::kOk; rc = st.next()) {
     const Date collected = st.date(5);
     if (!collected.empty() && collected < st.date(4))
-      taken.push_back({type3(st.text(0)), st.s(1), static_cast<int>(st.i(2)), st.date(3)});
+      taken.push_back({type3(st.text(0)), st.s(1), st.num(2), st.date(3)});
   }
   st.close();
   for (int i = 1; i <= rows; ++i) {

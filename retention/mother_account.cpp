@@ -16,7 +16,7 @@ void PTabCli(const std::string& taxNumber, const std::string& mode, std::vector<
     const bool active = status.empty() || status == "A";
     if (!(active || mode == "S")) continue;
     if (mode == "V" && st.s(3) != "1") continue;
-    list.push_back({static_cast<int>(st.i(0)), static_cast<int>(st.i(4)), static_cast<int>(st.i(2))});
+    list.push_back({st.num(0), st.num(4), st.num(2)});
     ++count;
   }
   st.close();
@@ -28,7 +28,7 @@ void PCuentaMadre(int account, int& mother) {
                                  "SELECT D.HabiCod, H.HabiTipo, D.Ruc_deudor FROM DEUDOR D "
                                  "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
   if (own.exec(account) != db::kOk) return;
-  const int habilitation = static_cast<int>(own.i(0));
+  const int habilitation = own.num(0);
   const std::string kind = own.s(1);
   const std::string taxNumber = own.s(2);
   if (kind == "1") return;
@@ -41,7 +41,7 @@ void PCuentaMadre(int account, int& mother) {
   auto& links = db::Default().stmt(
       "PCuentaMadre:2",
       "SELECT HabiSino FROM HABISIN WHERE HabiCod = ? AND SinoTipo = ? ORDER BY HabiSino");
-  if (links.exec(habilitation, "C") == db::kOk) motherHabilitation = static_cast<int>(links.i(0));
+  if (links.exec(habilitation, "C") == db::kOk) motherHabilitation = links.num(0);
   links.close();
 
   auto& kindOf = db::Default().stmt("PCuentaMadre:3",

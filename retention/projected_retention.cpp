@@ -268,9 +268,9 @@ void PRetPrevData(int account, const Date& retentionDate, const std::string& inc
   if (member.exec(account) == db::kOk) {
     r.name = member.s(0).empty() ? member.s(1) : member.s(0);
     r.collectionNumber = member.d(2);
-    r.habilitation = static_cast<int>(member.i(3));
+    r.habilitation = member.num(3);
     r.habilitationText = member.s(4);
-    r.closingCode = static_cast<int>(member.i(5));
+    r.closingCode = member.num(5);
     r.monthlyCredit = member.d(6);
     r.creditAvailable = member.d(7);
     member.close();

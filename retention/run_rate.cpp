@@ -95,7 +95,7 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
     // the event of a run is written with its rate and commits both.
     std::vector<int> habilitations;
     for (int rc = runs.exec(retentionDate); rc == db::kOk; rc = runs.next())
-      habilitations.push_back(static_cast<int>(runs.i(0)));
+      habilitations.push_back(runs.num(0));
     runs.close();
     auto& lock = db::Default().stmt("PReteCoti:2",
                                     "SELECT ReteCoti FROM RETENC WHERE ReteFEmi = ? AND HabiCod = ? FOR UPDATE");

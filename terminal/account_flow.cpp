@@ -76,7 +76,7 @@ void pvcarga2022(int account, int currency, const std::string& filter, const Dat
   int rc = q.exec(account, currency);
   while (rc == db::kOk && !full) {
     const std::string docType = q.s(0);
-    const int docNumber = static_cast<int>(q.i(1));
+    const int docNumber = q.num(1);
     const Date issued = q.date(2);
     std::vector<Instalment> inst;
     struct Payment {
@@ -90,8 +90,8 @@ void pvcarga2022(int account, int currency, const std::string& filter, const Dat
       if (letter != ' ' && type[2] != letter) continue;
       const Decimal amount = q.d(5), paid = q.d(6);
       if (!amount.isZero()) {
-        inst.push_back({docType, docNumber, issued, q.date(3), type, q.s(8), static_cast<int>(q.i(9)),
-                        static_cast<int>(q.i(7)), amount, paid});
+        inst.push_back({docType, docNumber, issued, q.date(3), type, q.s(8), q.num(9),
+                        q.num(7), amount, paid});
       } else if (paid.sign() > 0) {
         payments.push_back({q.date(3), type, paid});
       }
@@ -203,14 +203,14 @@ bool loadFlowAccount(int account, FlowAccount& a) {
                                "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
   const bool found = q.exec(account) == db::kOk;
   if (found) {
-    a.account = static_cast<int>(q.i(0));
+    a.account = q.num(0);
     a.name = q.s(1);
     a.availableMonth = q.d(2);
     a.monthlyCredit = q.d(3);
     a.globalCredit = q.d(4);
     a.owed = q.d(5);
     a.availableGlobal = a.globalCredit - a.owed;
-    a.habilitation = static_cast<int>(q.i(6));
+    a.habilitation = q.num(6);
     a.habilitationName = q.s(7);
   }
   q.close();

@@ -64,8 +64,8 @@ void PgetApeCli(int account, const Date& date, const std::string& selector, Date
   int closingCode = 0;
   ClosingCalendar calendar;
   if (acc.exec(account) == db::kOk) {
-    closingCode = static_cast<int>(acc.i(0));
-    calendar.regularDay = static_cast<int>(acc.i(1));
+    closingCode = acc.num(0);
+    calendar.regularDay = acc.num(1);
   }
   acc.close();
   messages().cancelRequested();  // the answer does not stop a closing date
@@ -77,7 +77,7 @@ void PgetApeCli(int account, const Date& date, const std::string& selector, Date
                        "WHERE F.CierCod = ? AND F.CierFch = ?");
     std::optional<ClosingException> found;
     if (ex.exec(closingCode, monthEnd) == db::kOk)
-      found = ClosingException{static_cast<int>(ex.i(0)), static_cast<int>(ex.i(1))};
+      found = ClosingException{ex.num(0), ex.num(1)};
     ex.close();
     messages().cancelRequested();
     return found;

@@ -63,15 +63,6 @@ CreditChangeResult workOutCreditChange(const CreditAccount& acc, const CreditCha
   return r;
 }
 
-namespace {
-
-bool later(const DateTime& a, const DateTime& b) {
-  return std::tie(a.date, a.hour, a.minute, a.second, a.millisecond) >
-         std::tie(b.date, b.hour, b.minute, b.second, b.millisecond);
-}
-
-}  // namespace
-
 void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalCredit,
                const std::string& creditBasis, const std::string& ceilingBasis, Decimal& ceiling) {
   auto& db = db::Default();
@@ -92,7 +83,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   acc.ceiling = row.d(3);
   const DateTime stamped = row.timestamp(4);
   const long long habilitation = row.i(5);
-  acc.grade = static_cast<int>(row.i(6));
+  acc.grade = row.num(6);
   row.close();
 
   // A missing habilitation, closing code or area ceiling gives 0.
@@ -103,7 +94,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   if (habi.exec(habilitation) == db::kOk) {
     area = habi.i(0);
     acc.habilitationPct = habi.d(1);
-    acc.closingPct = static_cast<int>(habi.i(2));
+    acc.closingPct = habi.num(2);
   }
   habi.close();
   auto& tope = db.stmt("PvrkCreCl:3", "SELECT GradTope FROM AGRADO WHERE AreaCod = ? AND GradCod = ?");
@@ -127,7 +118,7 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
                       "DeudAdeuCa = ?, DeudTimeSt = ?, DeudCredxG = ?, DeudTRetxG = ? WHERE Nro_deudor = ?");
   const bool stored = upd.exec(r.windowDifference.round(2), monthlyCredit.round(2), r.globalCredit.round(2),
                                r.ceilingChanged ? r.ceiling.round(2) : acc.ceiling,
-                               later(stamped, now) ? stamped : now, in.creditBasis, in.ceilingBasis,
+                               stamped > now ? stamped : now, in.creditBasis, in.ceilingBasis,
                                account) == db::kOk &&
                       upd.affected() == 1;
   // The audit trail tells of changes made: a change that was not stored

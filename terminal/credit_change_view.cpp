@@ -37,7 +37,7 @@ void openCreditChangeView(int account, CreditChangeView& v) {
     v.creditBasis = q.s(3);
     v.gradeCeiling = q.d(4);
     v.habilitationPct = q.d(5);
-    v.closingPct = static_cast<int>(q.i(6));
+    v.closingPct = q.num(6);
     status = q.s(7);
     PAdeuGlobal(account, v.owedRecomputed);
     PDescStatus(status, v.statusText);
@@ -63,13 +63,13 @@ void rereadCreditChangeView(int account, CreditChangeView& v) {
                                "LEFT JOIN GRADOS G ON G.GradCod = D.GradCod WHERE D.Nro_deudor = ?");
   if (q.exec(account) == db::kOk) {
     v.found = true;
-    v.accountKey = static_cast<int>(q.i(1));
-    v.bounds = {static_cast<int>(q.i(4)), static_cast<int>(q.i(3)), static_cast<int>(q.i(2))};
-    v.area = static_cast<int>(q.i(5));
+    v.accountKey = q.num(1);
+    v.bounds = {q.num(4), q.num(3), q.num(2)};
+    v.area = q.num(5);
     v.habilitationName = q.s(6);
-    v.habilitation = static_cast<int>(q.i(7));
+    v.habilitation = q.num(7);
     v.gradeName = q.s(8);
-    v.grade = static_cast<int>(q.i(9));
+    v.grade = q.num(9);
     v.availableMonth = q.d(10);
     v.monthlyCredit = q.d(11);
     v.globalCredit = q.d(12);

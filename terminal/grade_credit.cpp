@@ -26,7 +26,7 @@ void PCalcDeuCrdMN(int grade, const Decimal& monthlyCredit, const Decimal& previ
     auto& q = db::Default().stmt("PCalcDeuCrdMN:1",
                                  "SELECT GradCredFa, GradCredMi, GradCredMa FROM GRADOS WHERE GradCod = ?");
     if (q.exec(grade) == db::kOk)
-      globalCredit = gradeCredit({static_cast<int>(q.i(0)), static_cast<int>(q.i(1)), static_cast<int>(q.i(2))},
+      globalCredit = gradeCredit({q.num(0), q.num(1), q.num(2)},
                                  monthlyCredit);
     q.close();
   }

@@ -19,7 +19,7 @@ std::string identityKey(const std::string& typed) {
   return key;
 }
 
-void pkbuscli(std::string& identity, int& /*first*/, int& /*second*/, array& result, int& count) {
+void pkbuscli(const std::string& identity, int /*first*/, int /*second*/, array& result, int& count) {
   count = 0;
   const std::string key = identityKey(identity);
   if (key.empty()) return;
@@ -45,7 +45,7 @@ std::vector<ListedAccount> listedAccounts(const array& result, int count) {
     a.name = result.getText(i, 3);
     a.statusText = statusCaption(result.getText(i, 5));
     if (q.exec(a.account) == db::kOk) {
-      a.habilitation = static_cast<int>(q.i(0));
+      a.habilitation = q.num(0);
       a.habilitationName = q.s(1);
     }
     q.close();

@@ -19,9 +19,9 @@ inline constexpr int kIdentityWidth = 20;
 // and 7 the identity number. Blanks around the text and leading zeros of a
 // number do not count. Whatever is typed reaches the database only as a
 // bound value; a text that no identity number can be (empty, longer than
-// 20 characters) finds nothing. `first` and `second` are kept for the
-// caller and not changed.
-void pkbuscli(std::string& identity, int& first, int& second, array& result, int& count);
+// 20 characters) finds nothing. `first` and `second` are the caller's and
+// are not read.
+void pkbuscli(const std::string& identity, int first, int second, array& result, int& count);
 
 // The identity number as it is looked up: trimmed, leading zeros of a
 // number removed; empty when it cannot be one.

@@ -37,10 +37,10 @@ Header readHeader(const char* id, const std::string& type, int number) {
                                "WHERE D.DocuTip = ? AND D.DocuNro = ?");
   if (q.exec(type, number) == db::kOk) {
     h.found = true;
-    h.account = static_cast<int>(q.i(0));
-    h.closingCode = static_cast<int>(q.i(1));
-    h.monthOffset = static_cast<int>(q.i(2));
-    h.currency = static_cast<int>(q.i(3));
+    h.account = q.num(0);
+    h.closingCode = q.num(1);
+    h.monthOffset = q.num(2);
+    h.currency = q.num(3);
     h.issued = q.date(4);
   }
   q.close();
@@ -50,7 +50,7 @@ Header readHeader(const char* id, const std::string& type, int number) {
 int exceptionDayOf(const char* id, int closingCode, const Date& monthEnd) {
   auto& q = db::Default().stmt(id, "SELECT CierFDay FROM CIEFCH WHERE CierCod = ? AND CierFch = ?");
   int day = 0;
-  if (q.exec(closingCode, monthEnd) == db::kOk) day = static_cast<int>(q.i(0));
+  if (q.exec(closingCode, monthEnd) == db::kOk) day = q.num(0);
   q.close();
   return day;
 }
@@ -123,7 +123,7 @@ void PWinDebe(const std::string& documentType, int documentNumber, Decimal& debi
     const Decimal paid = q.d(2);
     if (paid.sign() < 0) contribution -= paid;
     rows.push_back({false, contribution, q.date(3), type3(q.text(4))});
-    rows.back().calendar = closingCalendarPlan(static_cast<int>(q.i(0)));
+    rows.back().calendar = closingCalendarPlan(q.num(0));
   }
   q.close();
 
@@ -196,7 +196,7 @@ void PWinCred(const std::string& documentType, int documentNumber, Date& date, D
     Row r{q.d(0), q.date(1), type3(q.text(3)), false};
     // Profiles are looked up until the first closing-calendar row decides
     // the rule; the rows after it need no type.
-    if (!anyCalendar) r.calendar = closingCalendarPlan(static_cast<int>(q.i(2)));
+    if (!anyCalendar) r.calendar = closingCalendarPlan(q.num(2));
     anyCalendar = anyCalendar || r.calendar;
     rows.push_back(std::move(r));
   }

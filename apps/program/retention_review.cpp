@@ -14,8 +14,8 @@ bool reviewMemberRetention(int account, Date date) {
       "SELECT D.HabiCod, H.CierCod FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
       "WHERE D.Nro_deudor = ?");
   if (st.exec(account) != db::kOk) return false;
-  const int habilitation = static_cast<int>(st.i(0));
-  const int closing = static_cast<int>(st.i(1));
+  const int habilitation = st.num(0);
+  const int closing = st.num(1);
   st.close();
   if (date.empty()) date = terminal::retentionReportDate(account, Clock::today());
   array pattern = xarray(10, 8);

@@ -41,7 +41,7 @@ class Audit : public nax::common::testing::CommonTest {
                         "ORDER BY AudiHora");
     std::vector<Line> out;
     for (int rc = q.exec(kDay); rc == db::kOk; rc = q.next())
-      out.push_back({q.s(0), q.s(2), q.s(3), static_cast<int>(q.i(1))});
+      out.push_back({q.s(0), q.s(2), q.s(3), q.num(1)});
     return out;
   }
 };

@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
+#include "platform/screens/list_note.h"
 #include "sales/viewer/screens/option_grid.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -13,8 +14,6 @@ namespace nax::paydocs {
 namespace {
 
 using screens::Picture;
-using sales_viewer::caption;
-using sales_viewer::displayField;
 using screens::cellOr;
 
 }  // namespace
@@ -29,51 +28,45 @@ void WVerDocu(std::string& paperType, std::string& paperNumber, int& issuer) {
 }
 
 WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int& issuer)
-    : Panel("WVerDocu", "Ver Documento"), paperType_(paperType), paperNumber_(paperNumber), issuer_(issuer) {
+    : Panel("WVerDocu", "Ver Documento"),
+      paperType_(paperType),
+      paperNumber_(paperNumber),
+      issuer_(issuer),
+      head_(bodyLayout(), this) {
   setHelpTopic(263899);
   resize(1100, 560);
   auto* lay = bodyLayout();
-  auto line = [&] {
-    auto* l = new QHBoxLayout;
-    lay->addLayout(l);
-    return l;
-  };
-  auto label = [&](QLayout* l, const std::string& text) { l->addWidget(caption(text, this)); };
 
-  auto* l1 = line();
-  label(l1, "Tipo");
-  add(l1, "OpFiTipo", Picture::text(7, true), 7);
-  add(l1, "OpFiDesc", Picture::text(15, true), 15);
-  label(l1, "Número");
-  add(l1, "OpFiNro", Picture::text(14), 14);
-  l1->addStretch(1);
+  head_.line();
+  head_.caption("Tipo");
+  head_.field("OpFiTipo", Picture::text(7, true), 7);
+  head_.field("OpFiDesc", Picture::text(15, true), 15);
+  head_.caption("Número");
+  head_.field("OpFiNro", Picture::text(14), 14);
 
-  auto* l2 = line();
-  label(l2, "Emisor");
-  add(l2, "OpFiEmitNr", Picture::integer(false), 6);
-  add(l2, "OpFiEmitNo", Picture::text(30), 30);
-  label(l2, "Cuenta");
-  add(l2, "OpFiBCta", Picture::text(12, true), 12);
-  l2->addStretch(1);
+  head_.line();
+  head_.caption("Emisor");
+  head_.field("OpFiEmitNr", Picture::integer(false), 6);
+  head_.field("OpFiEmitNo", Picture::text(30), 30);
+  head_.caption("Cuenta");
+  head_.field("OpFiBCta", Picture::text(12, true), 12);
 
-  auto* l3 = line();
-  label(l3, "Moneda");
-  add(l3, "Cod_moneda", Picture::integer(false), 2);
-  add(l3, "Simbolo_mo", Picture::text(5), 5);
-  label(l3, "Importe");
-  add(l3, "OpFiImport", Picture::decimal(2, false), 12);
-  label(l3, "Librador");
-  add(l3, "OpFiLibrad", Picture::text(30), 30);
-  l3->addStretch(1);
+  head_.line();
+  head_.caption("Moneda");
+  head_.field("Cod_moneda", Picture::integer(false), 2);
+  head_.field("Simbolo_mo", Picture::text(5), 5);
+  head_.caption("Importe");
+  head_.field("OpFiImport", Picture::decimal(2, false), 12);
+  head_.caption("Librador");
+  head_.field("OpFiLibrad", Picture::text(30), 30);
 
-  auto* l4 = line();
-  label(l4, "Librado");
-  add(l4, "OpFiLibrFe", Picture::date(), 10);
-  label(l4, "Vencimiento");
-  add(l4, "OpFiVencFe", Picture::date(), 10);
-  label(l4, "Efectivizado");
-  add(l4, "OpFiEfectF", Picture::date(), 10);
-  l4->addStretch(1);
+  head_.line();
+  head_.caption("Librado");
+  head_.field("OpFiLibrFe", Picture::date(), 10);
+  head_.caption("Vencimiento");
+  head_.field("OpFiVencFe", Picture::date(), 10);
+  head_.caption("Efectivizado");
+  head_.field("OpFiEfectF", Picture::date(), 10);
 
   grid_ = new screens::Grid(this);
   grid_->setObjectName(QStringLiteral("movements"));
@@ -94,20 +87,12 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   setMainGrid(grid_);
   grid_->onCurrentRowChanged([this](int row) { showCaption(row); });
 
-  caption_ = new screens::ValueField(Picture::text(50), this);
-  caption_->setObjectName(QStringLiteral("Texto"));
+  caption_ = screens::valueField(this, "Texto", Picture::text(50));
   lay->addWidget(caption_);
 
-  sales_viewer::setButtonTips(*this);
+  screens::setButtonTips(*this);
   addButton("Visualizar", "Visualizar Comprobante", [this] { visualizar(); });
   addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualizar(); });
-}
-
-screens::ValueField* WVerDocuForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
-  auto* f = displayField(name, picture, chars, this);
-  row->addWidget(f);
-  fields_[name] = f;
-  return f;
 }
 
 void WVerDocuForm::onStart() {
@@ -121,14 +106,14 @@ void WVerDocuForm::load() {
   // that no longer exists shows empty fields, not those of the last load.
   header_ = loadPaperHeader({paperType_, paperNumber_, issuer_});
   const PaperHeader& h = header_;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
   set("OpFiTipo", paperType_);
   set("OpFiDesc", h.typeDescription);
   set("OpFiNro", paperNumber_);
-  set("OpFiEmitNr", static_cast<long long>(issuer_));
+  set("OpFiEmitNr", issuer_);
   set("OpFiEmitNo", h.issuerName);
   set("OpFiBCta", h.bankAccount);
-  set("Cod_moneda", static_cast<long long>(h.currency));
+  set("Cod_moneda", h.currency);
   set("Simbolo_mo", h.symbol);
   set("OpFiImport", h.amount);
   set("OpFiLibrad", h.drawer);
@@ -138,13 +123,13 @@ void WVerDocuForm::load() {
 
   grid_->beginLoad();
   loadPaperMovements({paperType_, paperNumber_, issuer_}, [this](const PaperMovement& m) {
-    return grid_->addRow({static_cast<long long>(m.movement), m.date, static_cast<long long>(m.status), m.statusText,
-                          m.voucherType, m.voucherNumber, static_cast<long long>(m.voucherAccount), m.amount,
+    return grid_->addRow({m.movement, m.date, m.status, m.statusText,
+                          m.voucherType, m.voucherNumber, m.voucherAccount, m.amount,
                           m.ledgerAccount, m.system, m.caption});
   });
   grid_->endLoad();
   showCaption(grid_->currentRow());
-  sales_viewer::showListStatus(grid_->rowCount() == 0);
+  screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 void WVerDocuForm::showCaption(int row) {
@@ -170,7 +155,7 @@ void WVerDocuForm::visualizar() {
     case VoucherScreen::PurchaseHeader:
       if (paydocsLinks().WcVerCab)
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
-                                static_cast<int>(cellOr<long long>(grid_->cell(row, kVoucherAccount), 0)));
+                                screens::cellInt(grid_->cell(row, kVoucherAccount)));
       else
         sales_viewer::notAvailable();
       break;

@@ -2,11 +2,10 @@
 // of its movements and the caption of the current one.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "paydocs/voucher_papers.h"
-#include "platform/screens/fields.h"
+#include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 
@@ -31,16 +30,15 @@ class WVerDocuForm : public screens::Panel {
   void refresh() override { load(); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
   void showCaption(int row);
 
   std::string& paperType_;
   std::string& paperNumber_;
   int& issuer_;
   PaperHeader header_;
+  screens::FieldLines head_;
   screens::Grid* grid_ = nullptr;
   screens::ValueField* caption_ = nullptr;
-  std::map<std::string, screens::ValueField*> fields_;
 };
 
 }  // namespace nax::paydocs

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -12,13 +13,14 @@
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/field_lines.h"
+#include "platform/screens/list_note.h"
+#include "sales/viewer/screens/option_grid.h"
 
 namespace nax::paydocs {
 namespace {
 
 using screens::Picture;
-using sales_viewer::caption;
-using sales_viewer::displayField;
 using screens::cellOr;
 
 }  // namespace
@@ -50,52 +52,38 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   std::string userName, station, branchName, company;
   common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
   setCompanyName(std::string(rtrimBlanks(company)));
-  auto* band = new QHBoxLayout;
-  lay->addLayout(band);
-  band->addWidget(caption("Usuario", this));
-  auto* user = displayField("UsuaNom", Picture::text(10), 10, this);
-  user->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-  user->setValue(std::string(rtrimBlanks(userName)));
-  band->addWidget(user);
-  band->addWidget(caption("Puesto", this));
-  auto* puesto = displayField("Puesto", Picture::text(10), 10, this);
-  puesto->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-  puesto->setValue(std::string(rtrimBlanks(station)));
-  band->addWidget(puesto);
-  band->addWidget(caption("Sucursal", this));
-  auto* sucu = displayField("Sucu", Picture::text(15), 15, this);
-  sucu->setToolTip(QStringLiteral("Sucursal Activa"));
-  sucu->setValue(std::string(rtrimBlanks(branchName)));
-  band->addWidget(sucu);
-  band->addWidget(caption("Fecha", this));
-  auto* today = displayField("Fecha", Picture::text(8), 8, this);
-  today->setToolTip(QStringLiteral("Fecha del Puesto"));
-  today->setValue(Clock::today().dmy2());
-  band->addWidget(today);
-  band->addStretch(1);
+  screens::FieldLines head(lay, this);
+  head.line();
+  head.caption("Usuario");
+  head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
+  head.set("UsuaNom", std::string(rtrimBlanks(userName)));
+  head.caption("Puesto");
+  head.field("Puesto", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+  head.set("Puesto", std::string(rtrimBlanks(station)));
+  head.caption("Sucursal");
+  head.field("Sucu", Picture::text(15), 15)->setToolTip(QStringLiteral("Sucursal Activa"));
+  head.set("Sucu", std::string(rtrimBlanks(branchName)));
+  head.caption("Fecha");
+  head.field("Fecha", Picture::text(8), 8)->setToolTip(QStringLiteral("Fecha del Puesto"));
+  head.set("Fecha", Clock::today().dmy2());
 
-  auto* heading = new QHBoxLayout;
-  lay->addLayout(heading);
-  heading->addWidget(caption("Documentos de Pago del Comprobante", this));
-  auto* vt = displayField("OpFiAsocTi", Picture::text(7, true), 7, this);
-  vt->setValue(voucherType_);
-  heading->addWidget(vt);
+  head.line();
+  head.caption("Documentos de Pago del Comprobante");
+  head.field("OpFiAsocTi", Picture::text(7, true), 7);
+  head.set("OpFiAsocTi", voucherType_);
   // The number as passed, leading blanks and all.
-  auto* vn = displayField("OpFiAsocNr", Picture::text(14), 14, this);
-  vn->setValue(voucherNumber_);
-  heading->addWidget(vn);
-  auto* va = displayField("OpFiAsocEm", Picture::integer(false), 6, this);
-  va->setValue(static_cast<long long>(voucherAccount_));
-  heading->addWidget(va);
-  heading->addStretch(1);
+  head.field("OpFiAsocNr", Picture::text(14), 14);
+  head.set("OpFiAsocNr", voucherNumber_);
+  head.field("OpFiAsocEm", Picture::integer(false), 6);
+  head.set("OpFiAsocEm", voucherAccount_);
 
   auto* filters = new QHBoxLayout;
   lay->addLayout(filters);
-  filters->addWidget(caption("Fecha de Librado >=", this));
+  filters->addWidget(screens::caption("Fecha de Librado >=", this));
   date_ = new screens::DateField(this);
   date_->setObjectName(QStringLiteral("FLibr"));
   filters->addWidget(date_);
-  filters->addWidget(caption("Tipo ::", this));
+  filters->addWidget(screens::caption("Tipo ::", this));
   type_ = new screens::TextField(7, true, this);
   type_->setObjectName(QStringLiteral("Tipo"));
   filters->addWidget(type_);
@@ -103,7 +91,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
   connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
 
-  grid_ = new sales_viewer::OptionGrid(this);
+  grid_ = new screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("movements"));
   grid_->addColumn("Op.", Picture::text(1, true), 3);
   grid_->addColumn("Tipo", Picture::text(7, true), 7);
@@ -124,7 +112,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   setTabOrder(type_, grid_);
 
   button(Button::Confirm)->setVisible(true);
-  sales_viewer::setButtonTips(*this);
+  screens::setButtonTips(*this);
   addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
   addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
@@ -159,12 +147,12 @@ void WVerDoc2Form::load() {
   const VoucherKey voucher{voucherType_, voucherNumber_, voucherAccount_};
   grid_->beginLoad();
   loadVoucherMovements(voucher, filter_, [this](const VoucherMovement& m) {
-    return grid_->addRow({std::string(), m.paperType, m.paperNumber, static_cast<long long>(m.issuer), m.symbol,
-                          m.amount, m.drawn, m.due, static_cast<long long>(m.status),
-                          static_cast<long long>(m.movement)});
+    return grid_->addRow({std::string(), m.paperType, m.paperNumber, m.issuer, m.symbol,
+                          m.amount, m.drawn, m.due, m.status,
+                          m.movement});
   });
   grid_->endLoad();
-  sales_viewer::showListStatus(grid_->rowCount() == 0);
+  screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 PaperKey WVerDoc2Form::paperOf(int row) const {
@@ -172,7 +160,7 @@ PaperKey WVerDoc2Form::paperOf(int row) const {
   if (row < 0) return k;
   k.type = common::fixedWidth(cellOr<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
   k.number = cellOr<std::string>(grid_->cell(row, kNumber), "");
-  k.issuer = static_cast<int>(cellOr<long long>(grid_->cell(row, kIssuer), 0));
+  k.issuer = screens::cellInt(grid_->cell(row, kIssuer));
   return k;
 }
 
@@ -202,7 +190,7 @@ void WVerDoc2Form::eliminar() {
   std::string answer = "Eliminación Denegada";
   if (row >= 0 && cellOr<long long>(grid_->cell(row, kStatus), 0) == kDeletable) {
     PaperKey k = paperOf(row);
-    const int movement = static_cast<int>(cellOr<long long>(grid_->cell(row, kMovement), 0));
+    const int movement = screens::cellInt(grid_->cell(row, kMovement));
     const std::string what = std::string(rtrimBlanks(k.type)) + " " + std::string(rtrimBlanks(k.number));
     if (!messages().ask("Documentos Asociados",
                         "¿Elimina el movimiento " + std::to_string(movement) + " de " + what + "?"))

@@ -7,7 +7,7 @@
 #include "paydocs/voucher_papers.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "platform/screens/option_grid.h"
 
 namespace nax::paydocs {
 
@@ -17,7 +17,7 @@ class WVerDoc2Form : public screens::Panel {
 
   WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount);
 
-  sales_viewer::OptionGrid* grid() const { return grid_; }
+  screens::OptionGrid* grid() const { return grid_; }
   screens::DateField* dateFilter() const { return date_; }
   screens::TextField* typeFilter() const { return type_; }
 
@@ -44,7 +44,7 @@ class WVerDoc2Form : public screens::Panel {
   std::string& voucherNumber_;
   int& voucherAccount_;
   VoucherFilter filter_;
-  sales_viewer::OptionGrid* grid_ = nullptr;
+  screens::OptionGrid* grid_ = nullptr;
   screens::DateField* date_ = nullptr;
   screens::TextField* type_ = nullptr;
 };

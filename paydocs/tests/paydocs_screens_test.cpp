@@ -13,6 +13,7 @@
 #include "paydocs/screens/voucher_papers_screen.h"
 #include "paydocs/tests/paydocs_fixture.h"
 #include "platform/db/demo.h"
+#include "platform/screens/list_note.h"
 #include "platform/print/document.h"
 #include "platform/screens/testing/gui_test.h"
 #include "sales/viewer/screens/option_grid.h"
@@ -122,7 +123,7 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     typeText(w, QStringLiteral("10/03/2024"));
     key(w, Qt::Key_Tab);
     EXPECT_EQ(g->rowCount(), 0);
-    EXPECT_EQ(messages().lastStatus(), sales_viewer::kEmptyListText);
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
     // Cleared again by the user: every movement again.
     for (QWidget* f : {static_cast<QWidget*>(form->dateFilter()), static_cast<QWidget*>(form->typeFilter())}) {
       f->setFocus();
@@ -264,7 +265,7 @@ TEST_P(PaydocsScreens, APaperWithoutMovementsStillShowsItsHeader) {
   whenModal([&](QWidget* w) {
     EXPECT_EQ(dynamic_cast<WVerDocuForm*>(w)->grid()->rowCount(), 0);
     EXPECT_EQ(fieldText(w, "OpFiImport"), "300.00");
-    EXPECT_EQ(messages().lastStatus(), sales_viewer::kEmptyListText);
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
     key(w, Qt::Key_Escape);
   });
   WVerDocu(type, number, issuer);
@@ -358,7 +359,7 @@ TEST_P(DemoRoad, TheDemoDeletableMovementGoesWithItsOrder) {
                                      "AND OpFiAsocEm = ?");
   ASSERT_EQ(q.exec(kDeletable, 1001), db::kOk);
   std::string type = common::fixedWidth(q.s(0), 7), number = q.s(1);
-  int account = static_cast<int>(q.i(2));
+  int account = q.num(2);
   q.close();
   messages().queueAnswer(true);
   whenModal([&](QWidget* w) {

@@ -2,16 +2,15 @@
 // connection.
 #include "platform/db/connection.h"
 
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/core/session.h"
+#include "platform/db/backend.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
-
-std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path);
-std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::string& conninfo);
 
 Statement::Statement(Connection& conn, std::string id, std::string sql)
     : conn_(conn), id_(std::move(id)), sql_(std::move(sql)) {}
@@ -45,7 +44,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
     row_ = -1;
     rows_ = 0;
     affected_ = 0;
-    Connection::Outcome out = conn_.runStatement(*this, params_);
+    BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
     lastError_ = out.message;
     if (out.code == kOk) {
       affected_ = out.affected;
@@ -132,6 +131,14 @@ long long Statement::i(int col) const {
   return d->toInteger();
 }
 
+int Statement::num(int col) const {
+  const long long v = i(col);
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    throw std::out_of_range("statement " + id_ + ": column " + std::to_string(col) + " holds " +
+                            std::to_string(v) + ", which does not fit an int");
+  return static_cast<int>(v);
+}
+
 Decimal Statement::d(int col) const {
   requireRow(col);
   if (result_->isNull(row_, col)) return Decimal();
@@ -170,6 +177,9 @@ DateTime Statement::timestamp(int col) const {
 
 Connection::~Connection() = default;
 
+// Only an engine constructs a connection.
+BackendConnection& Connection::engineSide() { return static_cast<BackendConnection&>(*this); }
+
 Statement& Connection::stmt(std::string_view id, std::string_view sql) {
   auto it = statements_.find(std::string(id));
   if (it != statements_.end()) {
@@ -185,15 +195,20 @@ Statement& Connection::stmt(std::string_view id, std::string_view sql) {
 
 int Connection::execDirect(std::string_view sql) {
   std::string msg;
-  int rc = runDirect(sql, msg);
+  int rc = engineSide().runDirect(sql, msg);
   if (rc != kOk) showFailure("Nax", msg);
   return rc;
+}
+
+int Connection::execDirect(std::string_view sql, std::string& message) {
+  message.clear();
+  return engineSide().runDirect(sql, message);
 }
 
 int Connection::commit() {
   if (!open_) return kFatal;
   std::string msg;
-  int rc = runCommit(msg);
+  int rc = engineSide().runCommit(msg);
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + msg);
   return rc;
 }
@@ -201,21 +216,21 @@ int Connection::commit() {
 int Connection::begin() {
   if (inTransaction_) return kOk;
   std::string msg;
-  int rc = runBegin(msg);
+  int rc = engineSide().runBegin(msg);
   if (rc == kOk) inTransaction_ = true;
   return rc;
 }
 
 void Connection::rollback() {
   if (!inTransaction_) return;
-  runRollback();
+  engineSide().runRollback();
   inTransaction_ = false;
 }
 
 void Connection::close() {
   if (!open_) return;
   statements_.clear();
-  runClose();
+  engineSide().runClose();
   open_ = false;
 }
 

@@ -73,6 +73,7 @@ enum class Policy {
 };
 
 class Connection;
+class BackendConnection;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -143,6 +144,10 @@ class Statement {
   // gives a value exactly as stored.
   bool isNull(int col) const;
   long long i(int col) const;
+  // An integer column as an int (codes, numbers, counts): a value that does
+  // not fit an int is refused with std::out_of_range naming the statement
+  // and the column, never cut to another number.
+  int num(int col) const;
   Decimal d(int col) const;
   std::string s(int col) const;
   std::string text(int col) const;
@@ -154,14 +159,14 @@ class Statement {
   // The engine's message of the last failure.
   const std::string& lastError() const { return lastError_; }
 
-  // Backend state (prepared handle, statement kind), owned by the backend.
+  // The engine's state (prepared handle, statement kind), owned by it.
   struct Backend {
     virtual ~Backend() = default;
   };
-  std::unique_ptr<Backend> backend;
 
  private:
   friend class Connection;
+  friend class BackendConnection;
   void setParams(std::vector<Value> p) { params_ = std::move(p); }
   int run(Policy policy, const std::string& lockedText);
   void requireRow(int col) const;
@@ -176,6 +181,7 @@ class Statement {
   int columns_ = 0;
   long long affected_ = 0;
   std::string lastError_;
+  std::unique_ptr<Backend> backend_;
 };
 
 struct ConnectOptions {
@@ -200,8 +206,10 @@ class Connection {
   // run) on the first call, the same statement on every later call. Each id
   // belongs to one SQL text.
   Statement& stmt(std::string_view id, std::string_view sql);
-  // A statement that is not kept: the admin tool's schema runs.
+  // A statement that is not kept: the admin tool's schema runs. A failure
+  // is shown; the second form hands its message back instead.
   int execDirect(std::string_view sql);
+  int execDirect(std::string_view sql, std::string& message);
 
   // Commits everything pending on the connection: 0, or the failure's code.
   int commit();
@@ -229,27 +237,18 @@ class Connection {
   // The SQL as this engine runs it.
   std::string translate(std::string_view sql) const;
 
-  // Backend hooks.
-  struct Outcome {
-    int code = kOk;
-    std::string message;
-    std::unique_ptr<ResultSet> rows;
-    long long affected = 0;
-  };
-  virtual Outcome runStatement(Statement& st, const std::vector<Value>& params) = 0;
-  virtual int runCommit(std::string& message) = 0;
-  virtual void runClose() = 0;
-  virtual int runDirect(std::string_view sql, std::string& message) = 0;
-  virtual int runBegin(std::string& message) = 0;
-  virtual void runRollback() = 0;
-
  protected:
-  explicit Connection(Engine e) : engine_(e) {}
+  // Kept by the engine that runs the connection (backend.h); only an engine
+  // constructs one.
   bool inTransaction_ = false;
   bool open_ = true;
   int prepares_ = 0;
 
  private:
+  friend class BackendConnection;
+  friend class Statement;
+  explicit Connection(Engine e) : engine_(e) {}
+  BackendConnection& engineSide();
   Engine engine_;
   std::string name_ = "Default";
   std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;

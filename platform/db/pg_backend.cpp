@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/db/connection.h"
+#include "platform/db/backend.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -89,21 +89,21 @@ std::string toText(const Value& v, bool& null) {
       v);
 }
 
-class PgConnection : public Connection {
+class PgConnection : public BackendConnection {
  public:
   PgConnection(PGconn* c, int lockTimeoutMs)
-      : Connection(Engine::PostgreSQL), c_(c), lockTimeoutMs_(lockTimeoutMs) {}
+      : BackendConnection(Engine::PostgreSQL), c_(c), lockTimeoutMs_(lockTimeoutMs) {}
   ~PgConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
     Outcome out;
-    auto* be = dynamic_cast<PgStatement*>(st.backend.get());
+    auto* be = dynamic_cast<PgStatement*>(state(st).get());
     if (!be) {
       auto fresh = std::make_unique<PgStatement>();
       fresh->tr = translateSql(st.sql(), Engine::PostgreSQL);
       fresh->name = "nax_" + std::to_string(++names_) + "_" + st.id();
       be = fresh.get();
-      st.backend = std::move(fresh);
+      state(st) = std::move(fresh);
     }
     if (static_cast<int>(params.size()) != be->tr.params)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->tr.params) +

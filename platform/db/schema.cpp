@@ -53,7 +53,7 @@ std::vector<std::string> applySchema(Connection& db, const std::vector<SchemaFil
                                      const std::function<void(const std::string&)>& progress) {
   LockWait wait(db);
   std::string msg;
-  if (db.runDirect("CREATE TABLE IF NOT EXISTS NAXSCHEM (SchFile CHAR(60) NOT NULL PRIMARY KEY, "
+  if (db.execDirect("CREATE TABLE IF NOT EXISTS NAXSCHEM (SchFile CHAR(60) NOT NULL PRIMARY KEY, "
                    "SchFecha CHAR(19))",
                    msg) != kOk)
     throw std::runtime_error("cannot create the schema register: " + msg);
@@ -73,7 +73,7 @@ std::vector<std::string> applySchema(Connection& db, const std::vector<SchemaFil
     if (progress) progress(f.name);
     if (db.begin() != kOk) throw std::runtime_error(std::string(f.name) + ": cannot begin");
     for (const auto& st : splitStatements(f.sql)) {
-      if (db.runDirect(translateDdl(st, db.engine()), msg) != kOk) {
+      if (db.execDirect(translateDdl(st, db.engine()), msg) != kOk) {
         db.rollback();
         throw std::runtime_error(std::string(f.name) + ": " + msg + "\n" + st);
       }

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/db/connection.h"
+#include "platform/db/backend.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -111,14 +111,14 @@ int mapError(sqlite3* db, int rc) {
   return kFatal;
 }
 
-class SqliteConnection : public Connection {
+class SqliteConnection : public BackendConnection {
  public:
-  SqliteConnection(sqlite3* db) : Connection(Engine::SQLite), db_(db) {}
+  SqliteConnection(sqlite3* db) : BackendConnection(Engine::SQLite), db_(db) {}
   ~SqliteConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
     Outcome out;
-    auto* be = dynamic_cast<SqliteStatement*>(st.backend.get());
+    auto* be = dynamic_cast<SqliteStatement*>(state(st).get());
     if (!be) {
       auto fresh = std::make_unique<SqliteStatement>();
       fresh->tr = translateSql(st.sql(), Engine::SQLite);
@@ -131,7 +131,7 @@ class SqliteConnection : public Connection {
       }
       ++prepares_;
       be = fresh.get();
-      st.backend = std::move(fresh);
+      state(st) = std::move(fresh);
     }
     sqlite3_stmt* h = be->handle;
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(h))

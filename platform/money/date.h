@@ -76,9 +76,18 @@ struct DateTime {
   // "YYYY-MM-DD hh:mm:ss" as the database carries timestamps.
   std::string sql() const;
   static std::optional<DateTime> fromSql(std::string_view text);
+  // Moments compare as the station's clock shows them: date, then time to
+  // the millisecond; the zone's offset does not count.
   friend bool operator==(const DateTime& a, const DateTime& b) {
     return a.date == b.date && a.hour == b.hour && a.minute == b.minute &&
            a.second == b.second && a.millisecond == b.millisecond;
+  }
+  friend std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {
+    if (auto c = a.date <=> b.date; c != 0) return c;
+    if (auto c = a.hour <=> b.hour; c != 0) return c;
+    if (auto c = a.minute <=> b.minute; c != 0) return c;
+    if (auto c = a.second <=> b.second; c != 0) return c;
+    return a.millisecond <=> b.millisecond;
   }
 };
 

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/session.h"
 #include "platform/print/print_settings.h"
@@ -224,7 +225,7 @@ std::vector<Document::DrawnText> Document::texts() const {
   std::vector<DrawnText> out;
   for (size_t p = 0; p < pages_.size(); ++p)
     for (const Op& op : pages_[p])
-      if (op.kind == Op::Text) out.push_back({static_cast<int>(p) + 1, op.box, op.text});
+      if (op.kind == Op::Text) out.push_back({static_cast<int>(p) + 1, op.box, op.text, op.align});
   return out;
 }
 
@@ -389,8 +390,27 @@ OutputCapture* OutputCapture::current() { return captureSlot(); }
 
 std::string OutputCapture::take(const Document& d) {
   std::string path = folder_ + "/" + std::to_string(entries_.size() + 1) + "_" + safeFileName(d.name()) + ".pdf";
-  entries_.push_back({d.name(), d.output(), path, std::max(1, d.pageCount())});
+  entries_.push_back({d.name(), d.output(), path, std::max(1, d.pageCount()), d.texts()});
   return path;
+}
+
+std::string textDump(const std::vector<Document::DrawnText>& texts) {
+  std::string out;
+  char place[64];
+  for (const Document::DrawnText& t : texts) {
+    const char align = t.align == Align::Right ? 'R' : (t.align == Align::Center ? 'C' : 'L');
+    std::snprintf(place, sizeof place, "%d  %.1f  %.1f  %.1f  %c  ", t.page, t.box.x, t.box.y, t.box.width, align);
+    out += place;
+    for (char c : t.text) {
+      if (c == '\r') continue;
+      if (c == '\n')
+        out += "\\n";
+      else
+        out += c;
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace nax::print

@@ -146,6 +146,7 @@ class Document {
     int page;
     Rect box;
     std::string text;
+    Align align = Align::Left;
   };
   std::vector<DrawnText> texts() const;
 
@@ -177,6 +178,13 @@ class Document {
   std::vector<std::vector<Op>> pages_;
 };
 
+// The texts a document drew, one line each in drawing order: the page, the
+// left, top and width of the text's box in millimetres with one decimal,
+// its alignment (L, C, R) and the text, its line breaks written "\n":
+//   1  20.0  20.0  170.0  C  Retención Prevista
+// The dump of a printout that golden files keep.
+std::string textDump(const std::vector<Document::DrawnText>& texts);
+
 // While one exists, every document that ends is written as a PDF into a
 // folder instead of going to its output, and listed: for tests of reports
 // and for stations that print to files.
@@ -187,6 +195,7 @@ class OutputCapture {
     Output output;
     std::string pdf;
     int pages;
+    std::vector<Document::DrawnText> texts;  // what the document drew, for its text dump
   };
   explicit OutputCapture(const std::string& folder);
   ~OutputCapture();

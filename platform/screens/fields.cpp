@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 
 #include "platform/screens/application.h"
@@ -36,6 +37,24 @@ void ValueField::setPicture(const Picture& p) {
   picture_ = p;
   setAlignment((p.numeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   setText(qs(format(value_, picture_)));
+}
+
+ValueField* valueField(QWidget* parent, const char* name, const Picture& picture, int chars) {
+  auto* f = new ValueField(picture, parent);
+  if (name && *name) f->setObjectName(QString::fromLatin1(name));
+  if (chars > 0) {
+    // One character more than the value takes, and the frame.
+    const int w = f->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 10;
+    f->setMinimumWidth(w);
+    f->setMaximumWidth(w);
+  }
+  return f;
+}
+
+QLabel* caption(const std::string& text, QWidget* parent) {
+  auto* l = new QLabel(qs(text), parent);
+  l->setTextFormat(Qt::PlainText);
+  return l;
 }
 
 EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}

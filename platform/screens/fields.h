@@ -11,6 +11,8 @@
 
 #include <QLineEdit>
 
+class QLabel;
+
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "platform/screens/picture.h"
@@ -33,6 +35,14 @@ class ValueField : public QLineEdit {
   Picture picture_;
   Cell value_ = db::Null{};
 };
+
+// The display field of a panel: named `name` (its object name, by which
+// tests and screenshots find it; "" for none), showing its value through
+// `picture`, `chars` characters wide (0: as wide as the layout makes it).
+ValueField* valueField(QWidget* parent, const char* name, const Picture& picture, int chars = 0);
+
+// A caption beside the fields, in plain text (never read as markup).
+QLabel* caption(const std::string& text, QWidget* parent);
 
 // An editable field; the base of the typed fields below.
 class EntryField : public QLineEdit {

@@ -185,6 +185,16 @@ std::string Form::companyName() const { return us(band_->text()); }
 
 QPushButton* Form::button(Button b) const { return buttons_[static_cast<int>(b)]; }
 
+void setButtonTips(Form& form, TipSpelling spelling) {
+  const bool accented = spelling == TipSpelling::Accented;
+  auto tip = [&](Form::Button b, const char* text) {
+    if (QPushButton* button = form.button(b)) button->setToolTip(qs(text));
+  };
+  tip(Form::Button::Close, accented ? "Vuelve al Diálogo Anterior" : "Vuelve al Dialogo Anterior");
+  tip(Form::Button::Refresh, "Refrescar Pantalla");
+  tip(Form::Button::Help, accented ? "Ayuda sobre este Diálogo" : "Ayuda sobre este Dialogo");
+}
+
 QPushButton* Form::addButton(const std::string& caption, const std::string& toolTip, std::function<void()> handler) {
   auto* b = new QPushButton(qs(caption), this);
   b->setAutoDefault(false);

@@ -162,6 +162,15 @@ class Form : public QDialog {
   std::vector<QAction*> ownActions_;
 };
 
+// How a panel spells the word in its buttons' tooltips: "Dialogo" or
+// "Diálogo", each panel as it always has.
+enum class TipSpelling { Plain, Accented };
+
+// The tooltips of the shared buttons: "Vuelve al Dialogo Anterior" on
+// Salir, "Refrescar Pantalla" on Renovar, "Ayuda sobre este Dialogo" on
+// Ayuda (with "Diálogo" when `spelling` is Accented).
+void setButtonTips(Form& form, TipSpelling spelling = TipSpelling::Plain);
+
 // Creates the form for one call, runs it and releases it:
 //   runForm<WDemoForm>(account);
 template <class F, class... A>

@@ -1,5 +1,8 @@
 #include "platform/screens/picture.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include <QString>
 
 namespace nax::screens {
@@ -108,6 +111,14 @@ Decimal cellDecimal(const Cell& value) {
   return Decimal();
 }
 
+int cellInt(const Cell& value, int otherwise) {
+  const auto* v = std::get_if<long long>(&value);
+  if (!v) return otherwise;
+  if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+    throw std::out_of_range("the cell holds " + std::to_string(*v) + ", which does not fit an int");
+  return static_cast<int>(*v);
+}
+
 int compareCells(const Cell& a, const Cell& b) {
   bool an = std::holds_alternative<db::Null>(a), bn = std::holds_alternative<db::Null>(b);
   if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
@@ -122,10 +133,7 @@ int compareCells(const Cell& a, const Cell& b) {
     if (auto* db_ = std::get_if<Date>(&b)) return *da < *db_ ? -1 : (*db_ < *da ? 1 : 0);
   }
   if (auto* ta = std::get_if<DateTime>(&a)) {
-    if (auto* tb = std::get_if<DateTime>(&b)) {
-      std::string x = ta->sql(), y = tb->sql();
-      return x.compare(y) < 0 ? -1 : (x == y ? 0 : 1);
-    }
+    if (auto* tb = std::get_if<DateTime>(&b)) return *ta < *tb ? -1 : (*tb < *ta ? 1 : 0);
   }
   std::string x = format(a, Picture()), y = format(b, Picture());
   int c = x.compare(y);

@@ -12,7 +12,9 @@
 namespace nax::screens {
 
 // A cell of a grid or the value of a display field: the data layer's value
-// kinds (null, integer, decimal, text, long text, date, timestamp).
+// kinds (null, integer, decimal, text, long text, date, timestamp). An int
+// goes in as the integer it is: rows and fields take the program's ints as
+// they stand.
 using Cell = db::Value;
 
 struct Picture {
@@ -46,6 +48,11 @@ int compareCells(const Cell& a, const Cell& b);
 // A value as an exact decimal: integers and decimals as they are, a text
 // that holds a number parsed, anything else 0.
 Decimal cellDecimal(const Cell& value);
+
+// The integer a cell holds as an int (an account, a line number), else
+// `otherwise`; an integer that does not fit an int is refused with
+// std::out_of_range rather than cut to another number.
+int cellInt(const Cell& value, int otherwise = 0);
 
 // The value a cell holds when it is a T, else `otherwise`.
 template <class T>

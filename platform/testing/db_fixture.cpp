@@ -72,7 +72,7 @@ TestDatabase::~TestDatabase() {
       auto c = db::Connection::open(admin);
       c->waitForLocks(true);
       std::string msg;
-      c->runDirect("DROP SCHEMA " + schema_ + " CASCADE", msg);
+      c->execDirect("DROP SCHEMA " + schema_ + " CASCADE", msg);
     }
   } catch (...) {
   }

@@ -86,9 +86,8 @@ class WPideImpForm : public Dialog {
     ok->setText(QString());
     ok->setToolTip(QStringLiteral("Confirmar"));
     button(Button::Close)->setText(QString());
-    button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
     button(Button::Help)->setText(QString());
-    button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+    setButtonTips(*this);
     bindKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { confirm(); });
     setFixedSize(360, 210);
   }

@@ -16,6 +16,7 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
 #include "retention/retention_view_rows.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/due_date_screens.h"
@@ -26,17 +27,9 @@ using namespace nax::screens;
 
 namespace {
 
-constexpr const char* kNoRows = "No hay registros que cumplan la condición";
-
 DueDatePanel& dueDatePanel() {
   static DueDatePanel panel;
   return panel;
-}
-
-// Whether the status line holds the empty-grid note this panel put there.
-bool& noteShowing() {
-  static bool showing = false;
-  return showing;
 }
 
 class WRetVen2Form : public Panel {
@@ -48,10 +41,10 @@ class WRetVen2Form : public Panel {
     menuBar()->setVisible(false);
 
     auto* head = new QHBoxLayout;
-    dateField_ = field("retentionDate", Picture::date());
-    habilitationField_ = field("habilitation", Picture::integer(false, 6));
+    dateField_ = valueField(body(), "retentionDate", Picture::date());
+    habilitationField_ = valueField(body(), "habilitation", Picture::integer(false, 6));
     habilitationField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    accountField_ = field("account", Picture::integer(true, 7));
+    accountField_ = valueField(body(), "account", Picture::integer(true, 7));
     accountField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (ValueField* f : {dateField_, habilitationField_, accountField_}) {
       f->setMaximumWidth(110);
@@ -76,8 +69,8 @@ class WRetVen2Form : public Panel {
 
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
-    totalPending_ = field("totalAmount", Picture::decimal(2, false, 12));
-    totalInterest_ = field("totalInterest", Picture::decimal(2, false, 12));
+    totalPending_ = valueField(body(), "totalAmount", Picture::decimal(2, false, 12));
+    totalInterest_ = valueField(body(), "totalInterest", Picture::decimal(2, false, 12));
     for (ValueField* f : {totalPending_, totalInterest_}) {
       f->setReadOnly(false);  // typing changes only what shows, until the next refresh
       f->setFocusPolicy(Qt::StrongFocus);
@@ -93,9 +86,7 @@ class WRetVen2Form : public Panel {
     print_ = addButton("", "Imprimir", [this] { print(); });
     print_->setObjectName(QStringLiteral("imprimir"));
     print_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Diálogo Anterior"));
-    button(Button::Refresh)->setToolTip(QStringLiteral("Refrescar Pantalla"));
-    button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Diálogo"));
+    setButtonTips(*this, TipSpelling::Accented);
     resize(860, 480);
   }
 
@@ -117,35 +108,23 @@ class WRetVen2Form : public Panel {
   void refresh() override { load(); }
 
  private:
-  ValueField* field(const char* name, const Picture& p) {
-    auto* f = new ValueField(p, body());
-    f->setObjectName(qs(name));
-    return f;
-  }
-
   void load() {
     bool truncated = false;
     const RetentionView view = retentionViewRows(list_, rows_, rate_, Grid::kRowLimit, &truncated);
     std::vector<Grid::Row> rows;
     rows.reserve(view.rows.size());
     for (const RetentionViewRow& r : view.rows)
-      rows.push_back({r.due, r.docType, static_cast<long long>(r.docNumber), static_cast<long long>(r.currency),
+      rows.push_back({r.due, r.docType, r.docNumber, r.currency,
                       r.instalmentType, r.pending.round(2), r.interest.round(2)});
     grid_->setRows(std::move(rows));
     if (truncated) messages().exclaim(Grid::kLimitText);
     dateField_->setValue(date_);
-    habilitationField_->setValue(static_cast<long long>(habilitation_));
-    accountField_->setValue(static_cast<long long>(account_));
+    habilitationField_->setValue(habilitation_);
+    accountField_->setValue(account_);
     totalPending_->setValue(view.totalPending);
     totalInterest_->setValue(view.totalInterest);
     if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
-    if (view.rows.empty()) {
-      messages().status(kNoRows);
-      noteShowing() = true;
-    } else if (noteShowing()) {
-      messages().status("");
-      noteShowing() = false;
-    }
+    showEmptyListNote(view.rows.empty());
     grid_->setFocus();
   }
 
@@ -154,7 +133,7 @@ class WRetVen2Form : public Panel {
     int number = 0;
     if (int r = grid_->currentRow(); r >= 0) {
       type = grid_->text(r, 1);
-      number = static_cast<int>(cellDecimal(grid_->cell(r, 2)).toInteger());
+      number = cellInt(grid_->cell(r, 2));
     }
     if (DueDatePanel& panel = dueDatePanel())
       panel(type, number);

@@ -35,7 +35,7 @@ void vencim(db::Connection& db, const road::DocKey& doc, const Date& due, const 
 // A debit header without instalments, for rows written one by one.
 road::DocKey header(db::Connection& db, int account, const Date& issued, const std::string& type = road::kInvoice) {
   auto& last = db.stmt("t:lastdoc", "SELECT MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");
-  int number = last.exec(type) == db::kOk ? static_cast<int>(last.i(0)) : 0;
+  int number = last.exec(type) == db::kOk ? last.num(0) : 0;
   road::Docume h;
   h.DocuTip = type;
   h.DocuNro = number + 1;

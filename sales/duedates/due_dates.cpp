@@ -20,17 +20,17 @@ constexpr const char* kRowJoins =
 DueDateRow readRow(db::Statement& q) {
   DueDateRow r;
   r.key.docuTip = q.s(0);
-  r.key.docuNro = static_cast<int>(q.i(1));
+  r.key.docuNro = q.num(1);
   r.key.docuFchVto = q.date(2);
   r.key.docuAsoTip = q.s(3);
-  r.key.docuAsoNro = static_cast<int>(q.i(4));
+  r.key.docuAsoNro = q.num(4);
   r.key.vencTipo = q.s(5);
   r.amount = q.d(6);
   r.paid = q.d(7);
   r.ordered = q.d(8);
-  r.profile = static_cast<int>(q.i(9));
+  r.profile = q.num(9);
   r.profileDescription = q.s(10);
-  r.account = static_cast<int>(q.i(11));
+  r.account = q.num(11);
   r.accountName = q.s(12);
   r.issueDate = q.date(13);
   return r;
@@ -95,7 +95,7 @@ bool documentAccount(const std::string& docuTip, int docuNro, int& account, std:
                                "WHERE D.DocuTip = ? AND D.DocuNro = ?");
   bool found = q.exec(docuTip, docuNro) == db::kOk;
   if (found) {
-    account = static_cast<int>(q.i(0));
+    account = q.num(0);
     name = q.s(1);
   }
   q.close();

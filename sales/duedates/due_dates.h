@@ -15,8 +15,6 @@ namespace nax::duedates {
 
 // The most rows a grid shows (the screens' grid says so when there are more).
 inline constexpr int kGridRowLimit = 10000;
-// The status line of a panel without rows.
-inline constexpr const char* kNoRowsText = "No hay registros que cumplan la condición";
 // The status line of a row without a payment profile.
 inline constexpr const char* kUndefinedProfileText = "Indefinido";
 

@@ -135,6 +135,11 @@ Shares spreadInDueDateOrder(const Decimal& total, const NewInstalments& in) {
   return secondEarlier ? Shares{later, earlier} : Shares{earlier, later};
 }
 
+void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result) {
+  PModiVto(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo, in.type1, in.type2,
+           in.date1, in.date2, in.amount1, in.amount2, result);
+}
+
 void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
               int docuAsoNro, const std::string& vencTipo, const std::string& vtip, const std::string& vtip2,
               const Date& fch, const Date& fch2, const Decimal& monto, const Decimal& monto2,
@@ -161,7 +166,7 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
     return;
   }
   const Decimal amount = lock.d(0), paid = lock.d(1), ordered = lock.d(3);
-  const int profile = static_cast<int>(lock.i(2));
+  const int profile = lock.num(2);
   lock.close();
 
   result = ModiVtoResult::Done;

@@ -63,6 +63,10 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
               const Date& fch, const Date& fch2, const Decimal& monto, const Decimal& monto2,
               ModiVtoResult& result);
 
+// The same rewrite in the program's own terms: the instalment's key, the
+// new lines as the dialog took them, and how it ended.
+void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result);
+
 // How an amount is spread over the new rows in due-date order: the shares
 // of the first and the second line (the second 0 without a second date).
 struct Shares {

@@ -52,7 +52,7 @@ bool copyMayConfirm(int controlCode, int docuStatus) { return controlCode == 4 |
 
 void salesTypeDgiCode(const std::string& type, int& code) {
   auto& q = db::Default().stmt("WvVerCab:3", "SELECT VDocuDGI FROM VDTIPO WHERE VDTiTip = ?");
-  if (q.exec(common::cutChars(type, 5)) == db::kOk) code = static_cast<int>(q.i(0));
+  if (q.exec(common::cutChars(type, 5)) == db::kOk) code = q.num(0);
   q.close();
 }
 

@@ -9,8 +9,6 @@
 namespace nax::sales_viewer {
 namespace {
 
-int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
-
 bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Product and lot rows marked -8 are withdrawn.
@@ -65,7 +63,7 @@ void readLots(LineInfo& info) {
                                        info.Cod_deposi);
        rc == db::kOk; rc = l.next()) {
     if (l.d(4) == kWithdrawn) continue;
-    info.lots.push_back({l.s(0), l.d(1), num(l, 2), num(l, 3)});
+    info.lots.push_back({l.s(0), l.d(1), l.num(2), l.num(3)});
   }
   l.close();
 }
@@ -104,7 +102,7 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
   auto& h = db::Default().stmt("P29412", "SELECT DocuAfcTip, DocuAfcNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
   if (h.exec(type, number) == db::kOk) {
     info.DocuAfcTip = h.s(0);
-    info.DocuAfcNro = num(h, 1);
+    info.DocuAfcNro = h.num(1);
   }
   h.close();
 
@@ -127,31 +125,31 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
     return info;
   }
   info.found = true;
-  info.Cod_deposi = num(q, 0);
+  info.Cod_deposi = q.num(0);
   info.Cod_prod = q.d(1);
-  info.DLinIndFac = num(q, 2);
-  info.DLinList = num(q, 3);
-  info.DLinVend = num(q, 4);
+  info.DLinIndFac = q.num(2);
+  info.DLinList = q.num(3);
+  info.DLinVend = q.num(4);
   info.DocuNetoLi = q.d(5);
   info.DocuBoniLi = q.d(6);
   info.DocuDescLi = q.d(7);
   info.Precio = q.d(8);
-  info.DocuCantBl = num(q, 9);
+  info.DocuCantBl = q.num(9);
   info.DocuCantid = q.d(10);
-  info.DLinPlazo = num(q, 11);
-  info.DLinPacien = num(q, 12);
-  info.MediCod = num(q, 13);
+  info.DLinPlazo = q.num(11);
+  info.DLinPacien = q.num(12);
+  info.MediCod = q.num(13);
   info.Precio2 = q.d(14);
   info.Por_iva = q.d(15);
-  info.DocuORDEN = num(q, 16);
+  info.DocuORDEN = q.num(16);
   info.LogCriteri = q.s(17);
   info.LogCantida = q.d(18);
   info.DLinDevoRe = q.d(19);
   info.DLinDevoPr = q.d(20);
-  info.Nro_deudor = num(q, 21);
+  info.Nro_deudor = q.num(21);
   info.DocuFchEmi = q.date(22);
   info.CarpTipo = q.s(23);
-  info.CarpNro = num(q, 24);
+  info.CarpNro = q.num(24);
   info.ProdCodAlt = q.s(25);
   info.Des_prod = q.s(26);
   info.ProdFactor = q.d(27);
@@ -185,7 +183,7 @@ LineInfo gatherLineInfo(const std::string& type, int number, int line) {
       "SELECT EntrAsoTip, EntrAsoNro, EntrFecha, EntrCantPr, EntrCantRe, EntrCantFa FROM ENTREG "
       "WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ? ORDER BY EntrFecha, EntrAsoTip, EntrAsoNro");
   for (int rc = e.exec(type, number, line); rc == db::kOk; rc = e.next())
-    info.deliveries.push_back({e.s(0), num(e, 1), e.date(2), e.d(3), e.d(4), e.d(5)});
+    info.deliveries.push_back({e.s(0), e.num(1), e.date(2), e.d(3), e.d(4), e.d(5)});
   e.close();
 
   readLots(info);

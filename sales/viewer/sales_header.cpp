@@ -7,11 +7,6 @@
 #include "platform/db/connection.h"
 
 namespace nax::sales_viewer {
-namespace {
-
-int num(const db::Statement& q, int col) { return static_cast<int>(q.i(col)); }
-
-}  // namespace
 
 void PGetCorHis(int code, std::string& name) {
   name.clear();
@@ -70,42 +65,42 @@ HeaderView loadSalesHeader(const std::string& type, int number) {
     return v;
   }
   SalesHeader& r = v.rec;
-  r.DocuMoneda = num(q, 0);
-  r.DocuSCli = num(q, 3);
-  r.Nro_deudor = num(q, 4);
-  r.DocuStatus = num(q, 5);
+  r.DocuMoneda = q.num(0);
+  r.DocuSCli = q.num(3);
+  r.Nro_deudor = q.num(4);
+  r.DocuStatus = q.num(5);
   r.DocuXML = q.text(6).substr(0, kXmlLimit);
   r.DocuRango = q.s(7);
   r.DocuFirmaF = q.date(8);
   r.DocuFirmaT = q.s(9);
   r.DocuIdResp = q.d(10);
-  r.DocuStatDG = num(q, 11);
+  r.DocuStatDG = q.num(11);
   r.DocuBROU = q.s(12);
   r.DocuDUA = q.s(13);
-  r.CarpNro = num(q, 14);
+  r.CarpNro = q.num(14);
   r.CarpTipo = q.s(15);
-  r.DocuNAsie = num(q, 16);
-  r.DocuCorr = num(q, 17);
+  r.DocuNAsie = q.num(16);
+  r.DocuCorr = q.num(17);
   r.DocuComent = q.s(18);
   r.DocuPend = q.d(19);
   r.DocuTotal = q.d(20);
   r.DocuIva = q.d(21);
   r.DocuPorIva = q.d(22);
-  r.DocuCodIva = num(q, 23);
+  r.DocuCodIva = q.num(23);
   r.DocuRecarg = q.d(24);
   r.DocuDto2 = q.d(25);
   r.DocuDto1 = q.d(26);
   r.DocuMerca = q.d(27);
   r.DocuNeto = q.d(28);
-  r.DocuForm = num(q, 29);
-  r.SucuCod = num(q, 30);
-  r.DocuDeposi = num(q, 31);
+  r.DocuForm = q.num(29);
+  r.SucuCod = q.num(30);
+  r.DocuDeposi = q.num(31);
   r.Nom_corred = q.s(32);
-  r.Cod_corred = num(q, 33);
+  r.Cod_corred = q.num(33);
   r.Ruc_deudor = q.s(34);
   r.Nom_deudor = q.s(35);
   r.DocuAfcFch = q.date(36);
-  r.DocuAfcNro = num(q, 37);
+  r.DocuAfcNro = q.num(37);
   r.DocuAfcTip = q.s(38);
   r.DocuSimbMo = q.s(39);
   r.DocuFchEmi = q.date(40);

@@ -19,17 +19,17 @@ LinesHeader loadLinesHeader(const std::string& type, int number) {
       "WHERE D.DocuTip = ? AND D.DocuNro = ?");
   if (q.exec(type, number) == db::kOk) {
     h.found = true;
-    h.DocuMoneda = static_cast<int>(q.i(0));
+    h.DocuMoneda = q.num(0);
     h.CarpTipo = q.s(1);
-    h.DocuStatus = static_cast<int>(q.i(2));
+    h.DocuStatus = q.num(2);
     h.DocuFchEmi = q.date(3);
     h.DocuSimbMo = q.s(4);
     h.DocuAfcTip = q.s(5);
-    h.DocuAfcNro = static_cast<int>(q.i(6));
+    h.DocuAfcNro = q.num(6);
     h.DocuAfcFch = q.date(7);
-    h.Nro_deudor = static_cast<int>(q.i(8));
+    h.Nro_deudor = q.num(8);
     h.Nom_deudor = q.s(9);
-    h.Cod_corred = static_cast<int>(q.i(10));
+    h.Cod_corred = q.num(10);
     h.DocuNeto = q.d(11);
     h.DocuMerca = q.d(12);
     h.DocuIva = q.d(13);
@@ -55,14 +55,14 @@ void loadSalesLines(const std::string& type, int number, const std::function<boo
       "WHERE L.DocuTip = ? AND L.DocuNro = ? ORDER BY L.DocuTip, L.DocuNro, L.DocuNroLin");
   for (int rc = q.exec(type, number); rc == db::kOk; rc = q.next()) {
     SalesLine l;
-    l.DocuNroLin = static_cast<int>(q.i(0));
+    l.DocuNroLin = q.num(0);
     l.Cod_prod = q.d(1);
     l.Des_prod = q.s(2);
-    l.Cod_deposi = static_cast<int>(q.i(3));
+    l.Cod_deposi = q.num(3);
     l.DocuCantid = q.d(4);
     l.Precio = q.d(5);
-    l.DLinPlazo = static_cast<int>(q.i(6));
-    l.DLinVend = static_cast<int>(q.i(7));
+    l.DLinPlazo = q.num(6);
+    l.DLinVend = q.num(7);
     l.DLinDevoPr = q.d(8);
     l.DLinDevoRe = q.d(9);
     l.Precio2 = q.d(10);

@@ -8,9 +8,11 @@
 
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/field_lines.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
 #include "terminal/account_flow.h"
 #include "terminal/member_credit.h"
 #include "terminal/screens/pictures.h"
@@ -32,17 +34,17 @@ class WAnioCuentaForm : public Panel {
     setCompanyName("Flujo de Cuenta");
 
     auto* line1 = new QHBoxLayout;
-    number_ = field("account", Picture::integer(true));
+    number_ = valueField(body(), "account", Picture::integer(true));
     number_->setMaximumWidth(110);
-    name_ = field("name", Picture::text(30, true));
+    name_ = valueField(body(), "name", Picture::text(30, true));
     line1->addWidget(number_);
     line1->addWidget(name_, 1);
     bodyLayout()->addLayout(line1);
     auto* line2 = new QHBoxLayout;
-    habilitation_ = field("habilitation", Picture::integer(false));
+    habilitation_ = valueField(body(), "habilitation", Picture::integer(false));
     habilitation_->setMaximumWidth(110);
-    habilitationName_ = field("habilitationName", Picture::text(40, true));
-    situation_ = field("situation", Picture::text(25));
+    habilitationName_ = valueField(body(), "habilitationName", Picture::text(40, true));
+    situation_ = valueField(body(), "situation", Picture::text(25));
     line2->addWidget(habilitation_);
     line2->addWidget(habilitationName_, 2);
     line2->addWidget(situation_, 1);
@@ -50,23 +52,19 @@ class WAnioCuentaForm : public Panel {
 
     auto* g = new QGridLayout;
     const Picture amount = Picture::decimal(2, false);
-    int row = 0;
-    auto add = [&](const char* caption, ValueField* f, ValueField* beside = nullptr) {
-      g->addWidget(new QLabel(qs(caption), body()), row, 0);
-      g->addWidget(f, row, 1);
-      if (beside) g->addWidget(beside, row, 2);
-      ++row;
-    };
-    add("Crédito Mensual", monthly_ = field("monthlyCredit", amount));
-    add("Disponible Mensual", availableMonth_ = field("availableMonth", amount));
-    add("Tope de Crédito Global", global_ = field("globalCredit", amount));
-    add("Utilizado Global", owed_ = field("owed", amount));
-    add("Disponible Global", availableGlobal_ = field("availableGlobal", amount));
-    add("Retención Vencida", overdue_ = field("overdue", amount));
-    add("Impagos", unpaid_ = field("unpaid", amount), unpaidDate_ = field("unpaidDate", Picture::date()));
-    add("Retención en Curso", current_ = field("current", amount), currentDate_ = field("currentDate", Picture::date()));
-    add("Retención a Vencer", upcoming_ = field("upcoming", amount),
-        upcomingDate_ = field("upcomingDate", Picture::date()));
+    FieldRows rows(g, body());
+    rows.add("Crédito Mensual", {monthly_ = valueField(body(), "monthlyCredit", amount)});
+    rows.add("Disponible Mensual", {availableMonth_ = valueField(body(), "availableMonth", amount)});
+    rows.add("Tope de Crédito Global", {global_ = valueField(body(), "globalCredit", amount)});
+    rows.add("Utilizado Global", {owed_ = valueField(body(), "owed", amount)});
+    rows.add("Disponible Global", {availableGlobal_ = valueField(body(), "availableGlobal", amount)});
+    rows.add("Retención Vencida", {overdue_ = valueField(body(), "overdue", amount)});
+    rows.add("Impagos", {unpaid_ = valueField(body(), "unpaid", amount),
+                         unpaidDate_ = valueField(body(), "unpaidDate", Picture::date())});
+    rows.add("Retención en Curso", {current_ = valueField(body(), "current", amount),
+                                    currentDate_ = valueField(body(), "currentDate", Picture::date())});
+    rows.add("Retención a Vencer", {upcoming_ = valueField(body(), "upcoming", amount),
+                                    upcomingDate_ = valueField(body(), "upcomingDate", Picture::date())});
     g->setColumnStretch(3, 1);
     bodyLayout()->addLayout(g);
 
@@ -104,19 +102,13 @@ class WAnioCuentaForm : public Panel {
   void refresh() override { load(); }
 
  private:
-  ValueField* field(const char* name, const Picture& p) {
-    auto* f = new ValueField(p, body());
-    f->setObjectName(qs(name));
-    return f;
-  }
-
   void load() {
     FlowAccount a;
     std::vector<Grid::Row> rows;
     if (loadFlowAccount(account_, a)) {
-      number_->setValue(static_cast<long long>(a.account));
+      number_->setValue(a.account);
       name_->setValue(a.name);
-      habilitation_->setValue(static_cast<long long>(a.habilitation));
+      habilitation_->setValue(a.habilitation);
       habilitationName_->setValue(a.habilitationName);
       monthly_->setValue(a.monthlyCredit);
       availableMonth_->setValue(a.availableMonth);
@@ -130,7 +122,7 @@ class WAnioCuentaForm : public Panel {
       messages().status("");
     }
     grid_->setRows(std::move(rows));
-    showGridStatus(grid_->rowCount() == 0);
+    showEmptyListNote(grid_->rowCount() == 0);
   }
 
   CellStyle cellStyle(int r, int c) const {

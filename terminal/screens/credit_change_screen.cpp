@@ -85,46 +85,46 @@ class WVRKCredClForm : public Transaction {
 
     caption("Cliente");
     auto* who = new QHBoxLayout;
-    who->addWidget(number_ = field("account", Picture::integer(true)));
+    who->addWidget(number_ = valueField(body(), "account", Picture::integer(true)));
     number_->setMaximumWidth(100);
-    who->addWidget(name_ = field("name", Picture::text(30, true)), 2);
-    who->addWidget(status_ = field("status", Picture::text(25)), 1);
+    who->addWidget(name_ = valueField(body(), "name", Picture::text(30, true)), 2);
+    who->addWidget(status_ = valueField(body(), "status", Picture::text(25)), 1);
     g->addLayout(who, row++, 1, 1, 3);
 
     caption("Crédito mensual");
-    g->addWidget(monthly_ = field("monthlyCredit", amount), row, 1);
+    g->addWidget(monthly_ = valueField(body(), "monthlyCredit", amount), row, 1);
     auto* owedBox = new QGroupBox(QStringLiteral("Adeudado"), body());
     auto* ob = new QVBoxLayout(owedBox);
-    ob->addWidget(owedStored_ = field("owedStored", amount, owedBox));
-    ob->addWidget(owedRecomputed_ = field("owedRecomputed", amount, owedBox));
+    ob->addWidget(owedStored_ = valueField(owedBox, "owedStored", amount));
+    ob->addWidget(owedRecomputed_ = valueField(owedBox, "owedRecomputed", amount));
     g->addWidget(owedBox, row, 2, 2, 1);
     ++row;
     caption("Global");
-    g->addWidget(global_ = field("globalCredit", amount), row++, 1);
+    g->addWidget(global_ = valueField(body(), "globalCredit", amount), row++, 1);
     caption("Disponible Mensual");
-    g->addWidget(availableMonth_ = field("availableMonth", amount), row++, 1);
+    g->addWidget(availableMonth_ = valueField(body(), "availableMonth", amount), row++, 1);
     caption("Global");
-    g->addWidget(availableGlobal_ = field("availableGlobal", amount), row++, 1);
+    g->addWidget(availableGlobal_ = valueField(body(), "availableGlobal", amount), row++, 1);
 
     caption("Habilitación");
     auto* habi = new QHBoxLayout;
-    habi->addWidget(habilitation_ = field("habilitation", Picture::integer(false)));
+    habi->addWidget(habilitation_ = valueField(body(), "habilitation", Picture::integer(false)));
     habilitation_->setMaximumWidth(100);
-    habi->addWidget(habilitationName_ = field("habilitationName", Picture::text(40, true)), 1);
+    habi->addWidget(habilitationName_ = valueField(body(), "habilitationName", Picture::text(40, true)), 1);
     g->addLayout(habi, row++, 1, 1, 3);
     caption("Area");
-    g->addWidget(area_ = field("area", Picture::integer(false)), row++, 1);
+    g->addWidget(area_ = valueField(body(), "area", Picture::integer(false)), row++, 1);
     caption("Grado");
     auto* grade = new QHBoxLayout;
-    grade->addWidget(grade_ = field("grade", Picture::integer(false)));
+    grade->addWidget(grade_ = valueField(body(), "grade", Picture::integer(false)));
     grade_->setMaximumWidth(70);
-    grade->addWidget(gradeName_ = field("gradeName", Picture::text(40, true)), 3);
+    grade->addWidget(gradeName_ = valueField(body(), "gradeName", Picture::text(40, true)), 3);
     gradeName_->setMinimumWidth(220);
-    grade->addWidget(factor_ = field("gradeFactor", Picture::integer(false)));
+    grade->addWidget(factor_ = valueField(body(), "gradeFactor", Picture::integer(false)));
     factor_->setMaximumWidth(50);
-    grade->addWidget(minimum_ = field("gradeMinimum", Picture::integer(false)));
+    grade->addWidget(minimum_ = valueField(body(), "gradeMinimum", Picture::integer(false)));
     minimum_->setMaximumWidth(90);
-    grade->addWidget(maximum_ = field("gradeMaximum", Picture::integer(false)));
+    grade->addWidget(maximum_ = valueField(body(), "gradeMaximum", Picture::integer(false)));
     maximum_->setMaximumWidth(90);
     g->addLayout(grade, row++, 1, 1, 3);
 
@@ -161,8 +161,7 @@ class WVRKCredClForm : public Transaction {
     ok->setText(QString());
     ok->setIcon(icon(Icon::Confirm));
     ok->setToolTip(QStringLiteral("Confirmar"));
-    button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-    button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+    setButtonTips(*this);
     button(Button::Refresh)->setVisible(false);
     command(Command::Help)->setShortcut(QKeySequence(Qt::Key_F1));
     bindKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { confirm(); });
@@ -206,31 +205,25 @@ class WVRKCredClForm : public Transaction {
   }
 
  private:
-  ValueField* field(const char* name, const Picture& p, QWidget* parent = nullptr) {
-    auto* f = new ValueField(p, parent ? parent : body());
-    f->setObjectName(qs(name));
-    return f;
-  }
-
   void reread() {
     rereadCreditChangeView(account_, view_);
     showFigures();
   }
 
   void showFigures() {
-    number_->setValue(static_cast<long long>(account_));
+    number_->setValue(account_);
     name_->setValue(view_.name);
     monthly_->setValue(view_.monthlyCredit);
     global_->setValue(view_.globalCredit);
     availableMonth_->setValue(view_.availableMonth);
-    habilitation_->setValue(static_cast<long long>(view_.habilitation));
+    habilitation_->setValue(view_.habilitation);
     habilitationName_->setValue(view_.habilitationName);
-    area_->setValue(static_cast<long long>(view_.area));
-    grade_->setValue(static_cast<long long>(view_.grade));
+    area_->setValue(view_.area);
+    grade_->setValue(view_.grade);
     gradeName_->setValue(view_.gradeName);
-    factor_->setValue(static_cast<long long>(view_.bounds.factor));
-    minimum_->setValue(static_cast<long long>(view_.bounds.minimum));
-    maximum_->setValue(static_cast<long long>(view_.bounds.maximum));
+    factor_->setValue(view_.bounds.factor);
+    minimum_->setValue(view_.bounds.minimum);
+    maximum_->setValue(view_.bounds.maximum);
   }
 
   void showCeiling() { showCeilingField(ceilingBasis_->code(), true); }

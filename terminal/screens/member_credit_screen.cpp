@@ -12,6 +12,7 @@
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/field_lines.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "retention/screens/retention_screens.h"
@@ -41,31 +42,25 @@ class WSocCredForm : public Panel {
     bodyLayout()->addWidget(makeBanner(body(), "Crédito del Socio", 36));
 
     auto* top = new QHBoxLayout;
-    number_ = field("account", Picture::integer(true));
+    number_ = valueField(body(), "account", Picture::integer(true));
     number_->setMaximumWidth(110);
-    name_ = field("name", Picture::text(30, true));
+    name_ = valueField(body(), "name", Picture::text(30, true));
     top->addWidget(number_);
     top->addWidget(name_, 1);
     bodyLayout()->addLayout(top);
 
     auto* g = new QGridLayout;
     const Picture amount = Picture::decimal(2, false);
-    int row = 0;
-    auto add = [&](const char* caption, ValueField* f, QWidget* beside = nullptr) {
-      g->addWidget(new QLabel(qs(caption), body()), row, 0);
-      g->addWidget(f, row, 1);
-      if (beside) g->addWidget(beside, row, 2);
-      ++row;
-    };
-    add("Crédito Mensual", monthly_ = field("monthlyCredit", amount));
-    add("Crédito Disponible del Mes", availableMonth_ = field("availableMonth", amount));
-    add("Tope de Crédito Global", global_ = field("globalCredit", amount));
-    add("Utilizado Global", owed_ = field("owed", amount));
-    add("Disponible Global", availableGlobal_ = field("availableGlobal", amount));
-    basis_ = field("ceilingBasis", Picture::text(20));
-    add("Tope Retención", ceiling_ = field("ceiling", amount), basis_);
-    add("Cierre Actual", current_ = field("currentClosing", Picture::date()));
-    add("Próximo Cierre", next_ = field("nextClosing", Picture::date()));
+    FieldRows rows(g, body());
+    rows.add("Crédito Mensual", {monthly_ = valueField(body(), "monthlyCredit", amount)});
+    rows.add("Crédito Disponible del Mes", {availableMonth_ = valueField(body(), "availableMonth", amount)});
+    rows.add("Tope de Crédito Global", {global_ = valueField(body(), "globalCredit", amount)});
+    rows.add("Utilizado Global", {owed_ = valueField(body(), "owed", amount)});
+    rows.add("Disponible Global", {availableGlobal_ = valueField(body(), "availableGlobal", amount)});
+    rows.add("Tope Retención", {ceiling_ = valueField(body(), "ceiling", amount),
+                                basis_ = valueField(body(), "ceilingBasis", Picture::text(20))});
+    rows.add("Cierre Actual", {current_ = valueField(body(), "currentClosing", Picture::date())});
+    rows.add("Próximo Cierre", {next_ = valueField(body(), "nextClosing", Picture::date())});
     g->setColumnStretch(3, 1);
     bodyLayout()->addLayout(g);
     bodyLayout()->addStretch(1);
@@ -75,7 +70,6 @@ class WSocCredForm : public Panel {
     printButton_ = addButton("", "Confirmar", [this] { print(true); });
     printButton_->setIcon(icon(Icon::Print));
     printButton_->setObjectName(QStringLiteral("print"));
-    button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
     creditButton_ = addButton("", "Modificar Crédito", [this] { changeCredit(); });
     creditButton_->setIcon(icon(Icon::Credit));
     creditButton_->setObjectName(QStringLiteral("credit"));
@@ -84,7 +78,7 @@ class WSocCredForm : public Panel {
     flowButton_->setObjectName(QStringLiteral("flow"));
     button(Button::Refresh)->setVisible(false);
     button(Button::Help)->setVisible(false);
-    button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
+    setButtonTips(*this);
 
     addMenuAction(Menu::Acciones, "Imprimir", QKeySequence(Qt::Key_F8), [this] { print(false); });
     addMenuAction(Menu::Acciones, "Flujo", QKeySequence(Qt::Key_F10), [this] { flow(); });
@@ -124,12 +118,6 @@ class WSocCredForm : public Panel {
   void confirm() override { print(false); }
 
  private:
-  ValueField* field(const char* name, const Picture& p) {
-    auto* f = new ValueField(p, body());
-    f->setObjectName(qs(name));
-    return f;
-  }
-
   // The 'PILU' site's credit view of an account: this screen, shown
   // without the site's redirection.
   static void wsoccred2(int& account) {
@@ -139,7 +127,7 @@ class WSocCredForm : public Panel {
 
   void load() {
     loadMemberCredit(account_, credit_);
-    number_->setValue(static_cast<long long>(account_));
+    number_->setValue(account_);
     name_->setValue(credit_.name);
     monthly_->setValue(credit_.monthlyCredit);
     availableMonth_->setValue(credit_.availableMonth);

@@ -14,6 +14,7 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
 #include "platform/screens/main_window.h"
 #include "terminal/member_search.h"
 #include "terminal/screens/leave_forward.h"
@@ -23,23 +24,6 @@
 namespace nax::terminal::screens {
 
 using namespace nax::screens;
-
-namespace {
-bool& emptyNoteShown() {
-  static bool shown = false;
-  return shown;
-}
-}  // namespace
-
-void showGridStatus(bool empty) {
-  if (empty) {
-    messages().status(kNoRows);
-    emptyNoteShown() = true;
-  } else if (emptyNoteShown()) {
-    messages().status("");
-    emptyNoteShown() = false;
-  }
-}
 
 namespace {
 
@@ -124,16 +108,16 @@ class WTesmiraForm : public Panel {
   void load() {
     std::vector<Grid::Row> rows;
     for (const ListedAccount& a : listedAccounts(result_, count_))
-      rows.push_back({std::string(a.name), static_cast<long long>(a.account), a.statusText,
-                      static_cast<long long>(a.habilitation), a.habilitationName});
+      rows.push_back({std::string(a.name), a.account, a.statusText,
+                      a.habilitation, a.habilitationName});
     grid_->setRows(std::move(rows));
-    showGridStatus(grid_->rowCount() == 0);
+    showEmptyListNote(grid_->rowCount() == 0);
   }
 
   int currentAccount() const {
     const int r = grid_->currentRow();
     if (r < 0) return 0;
-    return static_cast<int>(std::get<long long>(grid_->cell(r, 1)));
+    return cellInt(grid_->cell(r, 1));
   }
 
   void enter() {

@@ -33,8 +33,4 @@ using RetentionReport = std::function<void(int account, const Date& baseDate, co
                                            const std::string& negotiable, const std::string& output)>;
 void setRetentionReport(RetentionReport report);
 
-// The status line's note of an empty grid, set or cleared after each load.
-inline constexpr const char* kNoRows = "No hay registros que cumplan la condición";
-void showGridStatus(bool empty);
-
 }  // namespace nax::terminal::screens

@@ -58,7 +58,7 @@ Header header(db::Connection& db, const DocKey& k) {
                    "SELECT DocuPend, DocuTotal, DocuStatus, Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?",
                    k.type, k.number);
   if (!st.onRow()) throw std::logic_error("no document " + k.type + " " + std::to_string(k.number));
-  return {st.d(0), st.d(1), static_cast<int>(st.i(2)), static_cast<int>(st.i(3))};
+  return {st.d(0), st.d(1), st.num(2), st.num(3)};
 }
 
 void setPending(db::Connection& db, const DocKey& k, const Decimal& pend, int status) {
@@ -102,7 +102,7 @@ int makeHabilitation(db::Connection& db, const NewHabilitation& what) {
 int closingCodeOf(db::Connection& db, int habilitation) {
   auto& st = query(db, "RoadFix:cierof", "SELECT CierCod FROM HABILI WHERE HabiCod = ?", habilitation);
   if (!st.onRow()) throw std::logic_error("no habilitation " + std::to_string(habilitation));
-  return static_cast<int>(st.i(0));
+  return st.num(0);
 }
 
 void makeClosingException(db::Connection& db, int habilitation, const Date& anyDayOfMonth, int day) {
@@ -347,7 +347,7 @@ void retainInstalment(db::Connection& db, const RetentionRun& run, const Sale& s
                     "SELECT CarpTipo, CarpNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?", sale.key.type,
                     sale.key.number);
   std::string folderType = doc.onRow() ? doc.s(0) : "";
-  int folderNumber = doc.onRow() ? static_cast<int>(doc.i(1)) : 0;
+  int folderNumber = doc.onRow() ? doc.num(1) : 0;
   Retven r;
   r.ReteFEmi = run.date;
   r.HabiCod = run.habilitation;
@@ -415,7 +415,7 @@ DocKey collectRetention(db::Connection& db, const RetentionRun& run, int account
   Decimal total;
   for (int rc = st.onRow() ? db::kOk : db::kNoMoreRows; rc == db::kOk; rc = st.next()) {
     if (st.d(5) <= Decimal(0)) continue;
-    paid.push_back({{st.s(0), static_cast<int>(st.i(1))}, st.date(2), st.s(3), static_cast<int>(st.i(4)), st.d(5)});
+    paid.push_back({{st.s(0), st.num(1)}, st.date(2), st.s(3), st.num(4), st.d(5)});
     total += st.d(5);
   }
   if (paid.empty()) return {};
@@ -474,7 +474,7 @@ Paper payWithPaper(db::Connection& db, const DocKey& payment, int account, Paper
   if (!st.onRow()) throw std::logic_error("no payment " + payment.type + " " + std::to_string(payment.number));
   if (paper.drawn.empty()) paper.drawn = st.date(0);
   if (paper.amount.isZero()) paper.amount = st.d(1);
-  paper.currency = static_cast<int>(st.i(2));
+  paper.currency = st.num(2);
   paper = makePaper(db, paper);
   makePaperMovement(db, {.paperType = paper.type,
                          .paperNumber = paper.number,
@@ -540,7 +540,7 @@ std::vector<std::string> checkRoadConsistency(db::Connection& db) {
       Key k{st.s(0), st.i(1)};
       documents.insert(k);
       const std::string type = st.text(0);
-      int status = static_cast<int>(st.i(2));
+      int status = st.num(2);
       Decimal pend = st.d(3), total = st.d(4);
       if (debitFamily(type) && status >= 0 && owedByRows.count(k) && owedByRows[k] != pend)
         say(name(k) + ": DocuPend " + pend.str() + " but its instalments owe " + owedByRows[k].str());

@@ -70,7 +70,7 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
                                    "ORDER BY DocuNro LIMIT 1");
   ASSERT_EQ(q.exec(1001, "FC%"), db::kOk);
   std::string type = common::fixedWidth(q.s(0), 7);
-  int number = static_cast<int>(q.i(1));
+  int number = q.num(1);
   q.close();
 
   std::string opened;

@@ -36,7 +36,7 @@ class Connection_ : public nax::testing::DbTest {
   int countParents() {
     auto& q = db().stmt("T002", "SELECT COUNT(*) FROM TPARENT");
     EXPECT_EQ(q.exec(), kOk);
-    return static_cast<int>(q.i(0));
+    return q.num(0);
   }
 };
 
@@ -208,6 +208,41 @@ TEST_P(Connection_, ValuesTravelExactly) {
   auto& empty = db().stmt("T063", "SELECT COUNT(*) FROM TCHILD WHERE Fch = ?");
   ASSERT_EQ(empty.exec(Date()), kOk);
   EXPECT_EQ(empty.i(0), 1);
+}
+
+// The int accessor hands back every value an int holds, the limits
+// included, and refuses one that does not fit instead of cutting it to
+// another number; a null reads 0 as with i().
+TEST_P(Connection_, TheIntAccessorRefusesAValueThatDoesNotFit) {
+  struct Case {
+    const char* stored;
+    bool fits;
+    int expected;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999", false, 0},
+  };
+  auto& ins = db().stmt("T064", "INSERT INTO TCHILD (Cod, Prod) VALUES (?, ?)");
+  auto& q = db().stmt("T065", "SELECT Prod FROM TCHILD WHERE Cod = ?");
+  int cod = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_EQ(ins.exec(++cod, Decimal(c.stored)), kOk);
+    ASSERT_EQ(q.exec(cod), kOk);
+    if (c.fits)
+      EXPECT_EQ(q.num(0), c.expected);
+    else
+      EXPECT_THROW(q.num(0), std::out_of_range);
+    EXPECT_EQ(q.i(0), Decimal(c.stored).toInteger());
+  }
+  ASSERT_EQ(ins.exec(++cod, Null{}), kOk);
+  ASSERT_EQ(q.exec(cod), kOk);
+  EXPECT_EQ(q.num(0), 0);
 }
 
 // Char columns: trailing blanks do not count, in keys and in comparisons.

@@ -53,6 +53,35 @@ TEST(Date, CountsDaysAndWeekdays) {
   EXPECT_EQ(nax::monthName(9), "Setiembre");
 }
 
+// Moments order by date, then hour, minute, second and millisecond, each
+// deciding only when those before it are equal; the zone's offset never
+// counts.
+TEST(DateTime, OrdersByDateThenTimeToTheMillisecond) {
+  auto at = [](int day, int h, int m, int s, int ms, int offset = -180) {
+    return nax::DateTime{Date::ymd(2024, 3, day), h, m, s, ms, offset};
+  };
+  struct Case {
+    nax::DateTime earlier, later;
+  };
+  const Case cases[] = {
+      {at(1, 23, 59, 59, 999), at(2, 0, 0, 0, 0)},
+      {at(1, 9, 59, 59, 999), at(1, 10, 0, 0, 0)},
+      {at(1, 10, 0, 59, 999), at(1, 10, 1, 0, 0)},
+      {at(1, 10, 1, 0, 999), at(1, 10, 1, 1, 0)},
+      {at(1, 10, 1, 1, 0), at(1, 10, 1, 1, 1)},
+      {nax::DateTime{}, at(1, 0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.earlier.sql() + "." + std::to_string(c.earlier.millisecond) + " < " + c.later.sql() + "." +
+                 std::to_string(c.later.millisecond));
+    EXPECT_TRUE(c.earlier < c.later);
+    EXPECT_TRUE(c.later > c.earlier);
+    EXPECT_FALSE(c.later < c.earlier);
+  }
+  EXPECT_TRUE((at(1, 10, 0, 0, 5, -180) <=> at(1, 10, 0, 0, 5, 0)) == 0);
+  EXPECT_TRUE(at(1, 10, 0, 0, 5, -180) == at(1, 10, 0, 0, 5, 0));
+}
+
 TEST(Clock, FixedClockAdvancesAcrossMidnight) {
   nax::DateTime t;
   t.date = Date::ymd(2026, 12, 31);

@@ -12,6 +12,7 @@
 #include "platform/print/document.h"
 #include "platform/print/listing.h"
 #include "platform/print/print_settings.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/print/tests/sample_report.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/headless_session.h"
@@ -223,6 +224,17 @@ TEST_F(Reports, ListingPagesItsLines) {
   EXPECT_NE(text.find("Linea 1 "), std::string::npos);
   EXPECT_NE(text.find("Linea 120 "), std::string::npos);
   EXPECT_NE(text.find("Pérez"), std::string::npos);
+}
+
+// The listing as a whole against its golden file: one line per row at the
+// fixed pitch, the page full before the next starts.
+TEST_F(Reports, ListingMatchesItsGoldenFile) {
+  OutputCapture capture(path("captura"));
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 80; ++i) lines.push_back("Linea " + std::to_string(i) + "  Pérez    1,234.50  01/03/2024");
+  ASSERT_TRUE(printLines("Reporte", lines, Output::Printer));
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_TRUE(testing::matchesGoldenPrint(capture.documents()[0], "platform/print/tests/golden/listing.txt"));
 }
 
 // The settings file keeps its other lines when one key is stored, and a

@@ -40,6 +40,41 @@ TEST(Pictures, SortOrderComparesNumbersByAmountAndDatesByDate) {
   EXPECT_LT(compareCells(Date::ymd(2023, 12, 31), Date::ymd(2024, 1, 1)), 0);
   EXPECT_LT(compareCells(db::Null{}, Decimal("-5")), 0);
   EXPECT_EQ(compareCells(std::string("ABC"), std::string("ABC")), 0);
+  // Moments down to the millisecond, not only to the second their text shows.
+  const DateTime early{Date::ymd(2024, 1, 1), 10, 0, 0, 1}, late{Date::ymd(2024, 1, 1), 10, 0, 0, 2};
+  EXPECT_LT(compareCells(early, late), 0);
+  EXPECT_GT(compareCells(late, early), 0);
+  EXPECT_EQ(compareCells(late, late), 0);
+}
+
+// Cells take the program's ints as they stand and hand them back as ints;
+// an integer past an int's range is refused, not cut; a cell that holds no
+// integer answers the default given.
+TEST(Pictures, CellsTakeAndGiveInts) {
+  const int account = 1001;
+  Cell c = account;
+  EXPECT_EQ(format(c, Picture::integer(true)), "1,001");
+  EXPECT_EQ(cellInt(c), 1001);
+  struct Case {
+    Cell value;
+    bool fits;
+    int expected;
+  };
+  const Case cases[] = {
+      {2147483647LL, true, 2147483647},
+      {-2147483648LL, true, -2147483647 - 1},
+      {std::string("12"), true, -1},
+      {db::Null{}, true, -1},
+      {Decimal(12), true, -1},
+      {2147483648LL, false, 0},
+      {-2147483649LL, false, 0},
+  };
+  for (const Case& k : cases) {
+    if (k.fits)
+      EXPECT_EQ(cellInt(k.value, -1), k.expected) << format(k.value, Picture());
+    else
+      EXPECT_THROW(cellInt(k.value, -1), std::out_of_range) << format(k.value, Picture());
+  }
 }
 
 // Size 13 above 1000 pixels, 11 above 700, else 8: the limits themselves

@@ -16,6 +16,7 @@
 #include "platform/db/demo.h"
 #include "platform/print/document.h"
 #include "platform/print/print_settings.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
@@ -213,6 +214,60 @@ TEST_P(RetentionScreens, ProjectedRetentionReadsBackInPlace) {
             total)
       << text;
   EXPECT_EQ(text.find("cancelado"), std::string::npos);
+}
+
+// Both printouts as a whole, against their golden files: every text in its
+// place, on both engines alike. RRetPrev of a member with a previous budget
+// and three instalments; Pretven2 of a computed list with dollar rows, a
+// row with nothing to retain and a netted row.
+TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
+  const int account = member();
+  auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
+                                 .firstDue = d(31, 3, 2024)});
+  road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
+  road::insert(db(), road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+  ASSERT_EQ(db().commit(), db::kOk);
+  RRetPrev(account, d(31, 5, 2024), "S", "S", "FIL");
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
+                                                 "retention/screens/tests/golden/rretprev.txt",
+                                                 {nax::testing::kTestStation}));
+
+  array list = newInstalmentList();
+  struct In {
+    int number;
+    const char* type;
+    int currency;
+    const char* amount;
+    const char* paid;
+    const char* toRetain;
+    Date due;
+  };
+  const In in[] = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
+                   {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
+                   {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
+                   {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
+  int rows = 0;
+  for (const In& r : in) {
+    ++rows;
+    xset(list, rows, col::DocNumber, r.number);
+    xset(list, rows, col::DocType, std::string("FCCRTA"));
+    xset(list, rows, col::InstType, std::string(r.type));
+    xset(list, rows, col::Currency, r.currency);
+    xset(list, rows, col::Amount, Decimal(r.amount));
+    xset(list, rows, col::Paid, Decimal(r.paid));
+    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
+    xset(list, rows, col::DueDate, r.due);
+  }
+  Date date = d(31, 5, 2024);
+  int habi = habi_, acct = account;
+  Decimal rate(40);
+  std::string output = "FIL";
+  Pretven2(date, habi, acct, rate, list, rows, output);
+  ASSERT_EQ(capture_->documents().size(), 2u);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
+                                                 "retention/screens/tests/golden/pretven2.txt",
+                                                 {nax::testing::kTestStation}));
 }
 
 // An empty block says why; a report cut by Esc says it was cut; a station
@@ -521,7 +576,7 @@ TEST_P(RetentionScreens, ProjectedRetentionOfADemoMember) {
                       "AND M.DocuStatus = 0 AND M.DocuTip LIKE 'FC%' WHERE D.DeudAdeuCa > 0 "
                       "GROUP BY D.Nro_deudor ORDER BY 2 DESC, 1");
   ASSERT_EQ(q.exec(), db::kOk);
-  const int account = static_cast<int>(q.i(0));
+  const int account = q.num(0);
   setScreenHooks({.askAmount = [](std::string&, Decimal& amount) {
     amount = Decimal(0);
     return false;

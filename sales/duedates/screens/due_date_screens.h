@@ -1,5 +1,5 @@
-// The due-date screens, each a modal call that hands its parameters back
-// unchanged: the instalments of a sales document, the instalments that a
+// The due-date screens, each a modal call that leaves its parameters as
+// they came: the instalments of a sales document, the instalments that a
 // payment-side document paid or affected, the summary of a sales document,
 // and the dialog that moves or splits one instalment.
 #pragma once
@@ -11,7 +11,7 @@
 namespace nax::duedates {
 
 // "Ver Vencimientos": every instalment row of the document.
-void WVerVenc(std::string& docuTip, int& docuNro);
+void WVerVenc(const std::string& docuTip, int docuNro);
 
 // "Ver Vencim. Afectados": every instalment row whose associated document
 // is the given one.
@@ -22,7 +22,7 @@ void WVerVAfc(std::string& docuTip, int& docuNro);
 void wvresumen(std::string& docuTip, int& docuNro);
 
 // "Modificar Vencimiento" on the instalment with this key.
-void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string& docuAsoTip, int& docuAsoNro,
-              std::string& vencTipo);
+void WModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
+              int docuAsoNro, const std::string& vencTipo);
 
 }  // namespace nax::duedates

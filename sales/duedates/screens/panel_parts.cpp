@@ -9,6 +9,8 @@
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/field_lines.h"
+#include "platform/screens/list_note.h"
 #include "retention/instalment_reference.h"
 #include "sales/duedates/credit_reference.h"
 #include "sales/viewer/screens/option_grid.h"
@@ -17,41 +19,35 @@ namespace nax::duedates::screens {
 
 void setUpPanel(Form& form) {
   form.button(Form::Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));
-  sales_viewer::setButtonTips(form);
+  setButtonTips(form);
   sales_viewer::showCompanyName(form);
-}
-
-ValueField* valueField(QWidget* parent, const Picture& picture, int chars) {
-  auto* f = new ValueField(picture, parent);
-  f->setMinimumWidth(f->fontMetrics().horizontalAdvance(QLatin1Char('9')) * chars + 12);
-  f->setMaximumWidth(f->fontMetrics().horizontalAdvance(QLatin1Char('W')) * chars + 16);
-  return f;
 }
 
 Picture amountPicture() { return Picture::decimal(2, false); }
 
-void StatusLine::show(const std::string& text) {
-  showingEmpty_ = false;
-  messages().status(text);
-}
-
-void StatusLine::empty(bool isEmpty) {
-  if (isEmpty) {
-    showingEmpty_ = true;
-    messages().status(kNoRowsText);
-  } else if (showingEmpty_) {
-    clear();
-  }
-}
-
-void StatusLine::clear() {
-  showingEmpty_ = false;
-  messages().status("");
-}
-
 DueDateFrame::DueDateFrame(const char* objectName, const char* title) : Panel(objectName, title) {}
 
-DueDateFrame::~DueDateFrame() { status_.clear(); }
+// The status line is the panel's own while it is open.
+DueDateFrame::~DueDateFrame() { messages().status(""); }
+
+void DueDateFrame::addHead(bool withIssueDate) {
+  auto* head = new QGridLayout;
+  bodyLayout()->addLayout(head);
+  FieldRows rows(head, body());
+  type_ = valueField(body(), "", Picture::text(7, true), 7);
+  number_ = valueField(body(), "", Picture::integer(false), 7);
+  if (withIssueDate) {
+    issued_ = valueField(body(), "", Picture::date(), 10);
+    rows.add("Comprobante", {type_, number_, issued_});
+  } else {
+    rows.add("Comprobante", {type_, number_});
+  }
+  account_ = valueField(body(), "", Picture::integer(true), 7);
+  name_ = valueField(body(), "", Picture::text(30, true), 30);
+  const int span = withIssueDate ? 3 : 2;
+  rows.add("Cliente", {account_, name_}, span);
+  head->setColumnStretch(span + 2, 1);
+}
 
 void DueDateFrame::addGrid(const std::vector<Grid::Column>& columns) {
   grid_ = new Grid(body());
@@ -68,9 +64,9 @@ void DueDateFrame::addGrid(const std::vector<Grid::Column>& columns) {
 QGridLayout* DueDateFrame::addTotals(const char* amount, const char* paid, const char* ordered) {
   auto* totals = new QGridLayout;
   bodyLayout()->addLayout(totals);
-  totalAmount_ = valueField(body(), amountPicture(), 12);
-  totalPaid_ = valueField(body(), amountPicture(), 12);
-  totalOrdered_ = valueField(body(), amountPicture(), 12);
+  totalAmount_ = valueField(body(), "", amountPicture(), 12);
+  totalPaid_ = valueField(body(), "", amountPicture(), 12);
+  totalOrdered_ = valueField(body(), "", amountPicture(), 12);
   totals->addWidget(new QLabel(qs(amount), body()), 0, 1);
   totals->addWidget(new QLabel(qs(paid), body()), 0, 2);
   totals->addWidget(new QLabel(qs(ordered), body()), 0, 3);
@@ -82,13 +78,20 @@ QGridLayout* DueDateFrame::addTotals(const char* amount, const char* paid, const
   return totals;
 }
 
-void DueDateFrame::showList(std::vector<Grid::Row> rows) {
+void DueDateFrame::showList(const std::function<Grid::Row(const DueDateRow&)>& cells) {
+  std::vector<Grid::Row> rows;
+  rows.reserve(list_.rows.size());
+  for (size_t i = 0; i < list_.rows.size(); ++i) {
+    Grid::Row row = cells(list_.rows[i]);
+    row.emplace_back(std::in_place_type<long long>, static_cast<long long>(i));
+    rows.push_back(std::move(row));
+  }
   totalAmount_->setValue(list_.totalAmount);
   totalPaid_->setValue(list_.totalPaid);
   totalOrdered_->setValue(list_.totalOrdered);
   grid_->setRows(std::move(rows));
   if (list_.limitExceeded) messages().exclaim(Grid::kLimitText);
-  status_.empty(grid_->rowCount() == 0);
+  showEmptyListNote(grid_->rowCount() == 0);
   showCurrent();
 }
 
@@ -99,7 +102,7 @@ const DueDateRow* DueDateFrame::current() const {
 }
 
 void DueDateFrame::showCurrent() {
-  if (const DueDateRow* r = current()) status_.show(rowStatus(*r));
+  if (const DueDateRow* r = current()) messages().status(rowStatus(*r));
 }
 
 void openPaymentDocuments(const std::string& voucherType, std::string& voucherNumber, int account) {

@@ -21,56 +21,52 @@ using namespace nax::screens;
 // The tooltips of the shared buttons and the company name in the title.
 void setUpPanel(Form& form);
 
-// A display field of `chars` characters under a picture.
-ValueField* valueField(QWidget* parent, const Picture& picture, int chars);
-
 // The amounts as the panels show them: "999999999.99".
 Picture amountPicture();
-
-// The status line of a panel: the text of the current row, or "No hay
-// registros que cumplan la condición" over an empty grid.
-class StatusLine {
- public:
-  void show(const std::string& text);
-  void empty(bool isEmpty);
-  void clear();
-
- private:
-  bool showingEmpty_ = false;
-};
 
 // The frame of both panels: the grid of a list's instalment rows, with the
 // hidden last column that keeps each row's place in the list read (a sort
 // by a heading leaves it with its record), the totals of the rows shown,
 // and the status line of the current row, cleared when the panel closes.
-// Enter, over a row or over an empty grid, and a double click run enter().
+// Enter, over a row or over an empty grid, Confirmar and a double click run
+// enter().
 class DueDateFrame : public Panel {
  protected:
   DueDateFrame(const char* objectName, const char* title);
   ~DueDateFrame() override;
 
+  // The document's head above the grid: "Comprobante" with the type and
+  // number (and the issue date, `withIssueDate`), "Cliente" with the
+  // account and its name.
+  void addHead(bool withIssueDate);
   // The grid with these columns, then the hidden one, added to the body.
   void addGrid(const std::vector<Grid::Column>& columns);
   // The totals under the grid, the three amounts captioned as given on the
   // line "Totales"; answers the layout, for lines of the panel's own below.
   QGridLayout* addTotals(const char* amount, const char* paid, const char* ordered);
-  // Shows list_: `rows` (each ending in its place in the list), the totals,
-  // the message of a list cut at the limit, the status line.
-  void showList(std::vector<Grid::Row> rows);
+  // Shows list_: a grid row of `cells` for each of its rows (the hidden
+  // place follows), the totals, the message of a list cut at the limit,
+  // the status line.
+  void showList(const std::function<Grid::Row(const DueDateRow&)>& cells);
 
   // The row of list_ that the current grid row shows; none without one.
   const DueDateRow* current() const;
+  // Reads list_ and the head again and shows them (F5, Renovar).
+  virtual void load() = 0;
+  // Enter and Confirmar.
   virtual void enter() = 0;
+  void refresh() override { load(); }
+  void confirm() override { enter(); }
   // The status line's text for a row.
   virtual std::string rowStatus(const DueDateRow& row) const = 0;
 
   DueDateList list_;
   Grid* grid_ = nullptr;
+  ValueField *type_ = nullptr, *number_ = nullptr, *issued_ = nullptr, *account_ = nullptr, *name_ = nullptr;
 
  private:
   void showCurrent();
 
-  StatusLine status_;
   int place_ = 0;  // the hidden column
   ValueField *totalAmount_ = nullptr, *totalPaid_ = nullptr, *totalOrdered_ = nullptr;
 };

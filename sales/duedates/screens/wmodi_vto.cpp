@@ -47,20 +47,20 @@ class WModiVtoForm : public Dialog {
     setHelpTopic(262985);
     auto* g = new QGridLayout;
     bodyLayout()->addLayout(g);
-    auto* docType = valueField(body(), Picture::text(7, true), 7);
-    auto* docNro = valueField(body(), Picture::integer(false), 7);
+    auto* docType = valueField(body(), "", Picture::text(7, true), 7);
+    auto* docNro = valueField(body(), "", Picture::integer(false), 7);
     docType->setValue(key.docuTip);
-    docNro->setValue(static_cast<long long>(key.docuNro));
+    docNro->setValue(key.docuNro);
     g->addWidget(docType, 0, 0);
     g->addWidget(docNro, 0, 1);
-    auto* due = valueField(body(), Picture::date(), 10);
-    auto* asoType = valueField(body(), Picture::text(7, true), 7);
-    auto* asoNro = valueField(body(), Picture::integer(false), 7);
-    auto* type = valueField(body(), Picture::text(3, true), 3);
-    amountField_ = valueField(body(), amountPicture(), 12);
+    auto* due = valueField(body(), "", Picture::date(), 10);
+    auto* asoType = valueField(body(), "", Picture::text(7, true), 7);
+    auto* asoNro = valueField(body(), "", Picture::integer(false), 7);
+    auto* type = valueField(body(), "", Picture::text(3, true), 3);
+    amountField_ = valueField(body(), "", amountPicture(), 12);
     due->setValue(key.docuFchVto);
     asoType->setValue(key.docuAsoTip);
-    asoNro->setValue(static_cast<long long>(key.docuAsoNro));
+    asoNro->setValue(key.docuAsoNro);
     type->setValue(key.vencTipo);
     g->addWidget(due, 1, 0);
     g->addWidget(asoType, 1, 1);
@@ -141,8 +141,7 @@ class WModiVtoForm : public Dialog {
       return;
     }
     ModiVtoResult result = ModiVtoResult::Failed;
-    PModiVto(key_.docuTip, key_.docuNro, key_.docuFchVto, key_.docuAsoTip, key_.docuAsoNro, key_.vencTipo, in.type1,
-             in.type2, in.date1, in.date2, in.amount1, in.amount2, result);
+    PModiVto(key_, in, result);
     // A rewrite that wrote nothing says why; the panel reads the rows again
     // either way.
     if (result != ModiVtoResult::Done) messages().exclaim(modiVtoText(result));
@@ -173,8 +172,8 @@ class WModiVtoForm : public Dialog {
 }  // namespace
 }  // namespace screens
 
-void WModiVto(std::string& docuTip, int& docuNro, Date& docuFchVto, std::string& docuAsoTip, int& docuAsoNro,
-              std::string& vencTipo) {
+void WModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
+              int docuAsoNro, const std::string& vencTipo) {
   nax::screens::runForm<screens::WModiVtoForm>(
       InstalmentKey{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, vencTipo});
 }

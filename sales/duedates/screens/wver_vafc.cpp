@@ -22,19 +22,7 @@ class WVerVAfcForm : public DueDateFrame {
       : DueDateFrame("WVerVAfc", "Ver Vencim. Afectados"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264019);
     resize(820, 460);
-    auto* head = new QGridLayout;
-    bodyLayout()->addLayout(head);
-    head->addWidget(new QLabel(QStringLiteral("Comprobante"), body()), 0, 0);
-    type_ = valueField(body(), Picture::text(7, true), 7);
-    number_ = valueField(body(), Picture::integer(false), 7);
-    head->addWidget(type_, 0, 1);
-    head->addWidget(number_, 0, 2);
-    head->addWidget(new QLabel(QStringLiteral("Cliente"), body()), 1, 0);
-    account_ = valueField(body(), Picture::integer(true), 7);
-    name_ = valueField(body(), Picture::text(30, true), 30);
-    head->addWidget(account_, 1, 1);
-    head->addWidget(name_, 1, 2, 1, 2);
-    head->setColumnStretch(4, 1);
+    addHead(false);
 
     addGrid({{" VT ", Picture::text(3, true)},
              {" Fecha ", Picture::date()},
@@ -55,36 +43,29 @@ class WVerVAfcForm : public DueDateFrame {
   void onStart() override {
     setUpPanel(*this);
     type_->setValue(docuTip_);
-    number_->setValue(static_cast<long long>(docuNro_));
+    number_->setValue(docuNro_);
     std::string userName(10, ' ');
     common::PGetUsua(user_, userName);
     load();
     grid_->setFocus();
   }
 
-  void refresh() override { load(); }
-  void confirm() override { enter(); }
-
- private:
-  void load() {
+  void load() override {
     list_ = loadAffectedDueDates(docuTip_, docuNro_);
-    std::vector<Grid::Row> rows;
-    rows.reserve(list_.rows.size());
-    for (size_t i = 0; i < list_.rows.size(); ++i) {
-      const DueDateRow& r = list_.rows[i];
-      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, static_cast<long long>(r.key.docuNro),
-                      r.amount, r.paid, r.ordered, static_cast<long long>(i)});
-    }
     // The customer is the one of the panel's own document; a document
     // without its header shows the account of the rows instead.
     if (!documentAccount(docuTip_, docuNro_, accountNumber_, accountName_) && !list_.rows.empty()) {
       accountNumber_ = list_.rows.back().account;
       accountName_ = list_.rows.back().accountName;
     }
-    account_->setValue(static_cast<long long>(accountNumber_));
+    account_->setValue(accountNumber_);
     name_->setValue(accountName_);
-    showList(std::move(rows));
+    showList([](const DueDateRow& r) -> Grid::Row {
+      return {r.key.vencTipo, r.key.docuFchVto, r.key.docuTip, r.key.docuNro, r.amount, r.paid, r.ordered};
+    });
   }
+
+ private:
 
   std::string rowStatus(const DueDateRow& r) const override { return affectedRowStatus(r); }
 
@@ -115,7 +96,6 @@ class WVerVAfcForm : public DueDateFrame {
   int user_ = 0;
   int accountNumber_ = 0;
   std::string accountName_;
-  ValueField *type_ = nullptr, *number_ = nullptr, *account_ = nullptr, *name_ = nullptr;
 };
 
 }  // namespace

@@ -20,25 +20,11 @@ constexpr const char* kNoRight = "No tiene permiso para modificar Vencimientos";
 
 class WVerVencForm : public DueDateFrame {
  public:
-  WVerVencForm(std::string& docuTip, int& docuNro)
+  WVerVencForm(const std::string& docuTip, int docuNro)
       : DueDateFrame("WVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro) {
     setHelpTopic(264021);
     resize(1000, 480);
-    auto* head = new QGridLayout;
-    bodyLayout()->addLayout(head);
-    head->addWidget(new QLabel(QStringLiteral("Comprobante"), body()), 0, 0);
-    type_ = valueField(body(), Picture::text(7, true), 7);
-    number_ = valueField(body(), Picture::integer(false), 7);
-    issued_ = valueField(body(), Picture::date(), 10);
-    head->addWidget(type_, 0, 1);
-    head->addWidget(number_, 0, 2);
-    head->addWidget(issued_, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("Cliente"), body()), 1, 0);
-    account_ = valueField(body(), Picture::integer(true), 7);
-    name_ = valueField(body(), Picture::text(30, true), 30);
-    head->addWidget(account_, 1, 1);
-    head->addWidget(name_, 1, 2, 1, 3);
-    head->setColumnStretch(5, 1);
+    addHead(true);
 
     addGrid({{"VT", Picture::text(3, true)},
              {"Fecha", Picture::date()},
@@ -49,7 +35,7 @@ class WVerVencForm : public DueDateFrame {
              {"Ordenado", amountPicture(), 11},
              {"Perfil", Picture::integer(false, 3)}});
     QGridLayout* totals = addTotals("Monto", "Pagado", "Ordenado");
-    instalment_ = valueField(body(), amountPicture(), 12);
+    instalment_ = valueField(body(), "", amountPicture(), 12);
     totals->addWidget(new QLabel(QStringLiteral("Cuota"), body()), 2, 0);
     totals->addWidget(instalment_, 2, 1);
 
@@ -67,7 +53,7 @@ class WVerVencForm : public DueDateFrame {
   void onStart() override {
     setUpPanel(*this);
     type_->setValue(docuTip_);
-    number_->setValue(static_cast<long long>(docuNro_));
+    number_->setValue(docuNro_);
     int user = 0;
     std::string userName(10, ' ');
     common::PGetUsua(user, userName);
@@ -79,31 +65,25 @@ class WVerVencForm : public DueDateFrame {
     grid_->setFocus();
   }
 
-  void refresh() override { load(); }
-  void confirm() override { enter(); }
-
- private:
-  void load() {
+  void load() override {
     list_ = loadDocumentDueDates(docuTip_, docuNro_);
-    std::vector<Grid::Row> rows;
-    rows.reserve(list_.rows.size());
-    for (size_t i = 0; i < list_.rows.size(); ++i) {
-      const DueDateRow& r = list_.rows[i];
-      rows.push_back({r.key.vencTipo, r.key.docuFchVto, r.key.docuAsoTip, static_cast<long long>(r.key.docuAsoNro),
-                      r.amount, r.paid, r.ordered, static_cast<long long>(r.profile), static_cast<long long>(i)});
-    }
     // The header takes the document's values from its rows, and keeps them
     // when none is read.
     if (!list_.rows.empty()) {
       const DueDateRow& r = list_.rows.front();
       issued_->setValue(r.issueDate);
-      account_->setValue(static_cast<long long>(r.account));
+      account_->setValue(r.account);
       name_->setValue(r.accountName);
       accountNumber_ = r.account;
     }
     instalment_->setValue(list_.instalmentValue);
-    showList(std::move(rows));
+    showList([](const DueDateRow& r) -> Grid::Row {
+      return {r.key.vencTipo, r.key.docuFchVto, r.key.docuAsoTip, r.key.docuAsoNro, r.amount, r.paid, r.ordered,
+              r.profile};
+    });
   }
+
+ private:
 
   std::string rowStatus(const DueDateRow& r) const override { return documentRowStatus(r); }
 
@@ -158,11 +138,12 @@ class WVerVencForm : public DueDateFrame {
   // The summary only reads: the grid stays as it is.
   void resumen() { wvresumen(docuTip_, docuNro_); }
 
-  std::string& docuTip_;
-  int& docuNro_;
+  // The panel's own copies: the summary (F11) takes them as it takes the
+  // caller's.
+  std::string docuTip_;
+  int docuNro_;
   bool right_ = false;
   int accountNumber_ = 0;
-  ValueField *type_ = nullptr, *number_ = nullptr, *issued_ = nullptr, *account_ = nullptr, *name_ = nullptr;
   ValueField* instalment_ = nullptr;
   QPushButton* modifyButton_ = nullptr;
   QAction* modifyAction_ = nullptr;
@@ -171,6 +152,8 @@ class WVerVencForm : public DueDateFrame {
 }  // namespace
 }  // namespace screens
 
-void WVerVenc(std::string& docuTip, int& docuNro) { nax::screens::runForm<screens::WVerVencForm>(docuTip, docuNro); }
+void WVerVenc(const std::string& docuTip, int docuNro) {
+  nax::screens::runForm<screens::WVerVencForm>(docuTip, docuNro);
+}
 
 }  // namespace nax::duedates

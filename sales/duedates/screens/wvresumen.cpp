@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/screens/application.h"
+#include "platform/screens/field_lines.h"
 #include "sales/duedates/document_summary.h"
 #include "sales/duedates/screens/due_date_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
@@ -21,35 +22,36 @@ class WvResumenForm : public Dialog {
       : Dialog("wvresumen", "Resumen del Comprobante"), docuTip_(docuTip), docuNro_(docuNro) {
     grid_ = new QGridLayout;
     bodyLayout()->addLayout(grid_);
-    type_ = field("DocuTip", Picture::text(7, true), 7);
-    number_ = field("DocuNro", Picture::integer(false), 7);
-    line(0, "Comprobante", {type_, number_});
+    FieldRows rows(grid_, body());
+    type_ = valueField(body(), "DocuTip", Picture::text(7, true), 7);
+    number_ = valueField(body(), "DocuNro", Picture::integer(false), 7);
+    rows.add("Comprobante", {type_, number_});
     notFound_ = new QLabel(body());
     notFound_->setObjectName(QStringLiteral("NoExiste"));
     grid_->addWidget(notFound_, 0, 3, 1, 2);
-    issued_ = field("DocuFchEmi", Picture::date(), 10);
-    line(1, "Emisión", {issued_});
-    account_ = field("Nro_deudor", Picture::integer(true), 7);
-    name_ = field("Nom_deudor", Picture::text(30, true), 30);
-    line(2, "Cliente", {account_, name_});
-    currency_ = field("Moneda", Picture::text(5), 5);
-    line(3, "Moneda", {currency_});
-    total_ = field("DocuTotal", amountPicture(), 12);
-    pending_ = field("DocuPend", amountPicture(), 12);
-    line(4, "Total", {total_});
-    line(5, "Pendiente", {pending_});
-    instalments_ = field("Cuotas", Picture::integer(false), 4);
-    pendingInstalments_ = field("CuotasPend", Picture::integer(false), 4);
-    line(6, "Cuotas", {instalments_});
-    line(7, "Cuotas pendientes", {pendingInstalments_});
-    due_ = field("Monto", amountPicture(), 12);
-    paid_ = field("Pagado", amountPicture(), 12);
-    owed_ = field("Saldo", amountPicture(), 12);
-    line(8, "Monto de las cuotas", {due_});
-    line(9, "Pagado", {paid_});
-    line(10, "Saldo de las cuotas", {owed_});
-    nextDue_ = field("ProxVto", Picture::date(), 10);
-    line(11, "Próximo vencimiento", {nextDue_});
+    issued_ = valueField(body(), "DocuFchEmi", Picture::date(), 10);
+    rows.add("Emisión", {issued_});
+    account_ = valueField(body(), "Nro_deudor", Picture::integer(true), 7);
+    name_ = valueField(body(), "Nom_deudor", Picture::text(30, true), 30);
+    rows.add("Cliente", {account_, name_}, 3);
+    currency_ = valueField(body(), "Moneda", Picture::text(5), 5);
+    rows.add("Moneda", {currency_});
+    total_ = valueField(body(), "DocuTotal", amountPicture(), 12);
+    pending_ = valueField(body(), "DocuPend", amountPicture(), 12);
+    rows.add("Total", {total_});
+    rows.add("Pendiente", {pending_});
+    instalments_ = valueField(body(), "Cuotas", Picture::integer(false), 4);
+    pendingInstalments_ = valueField(body(), "CuotasPend", Picture::integer(false), 4);
+    rows.add("Cuotas", {instalments_});
+    rows.add("Cuotas pendientes", {pendingInstalments_});
+    due_ = valueField(body(), "Monto", amountPicture(), 12);
+    paid_ = valueField(body(), "Pagado", amountPicture(), 12);
+    owed_ = valueField(body(), "Saldo", amountPicture(), 12);
+    rows.add("Monto de las cuotas", {due_});
+    rows.add("Pagado", {paid_});
+    rows.add("Saldo de las cuotas", {owed_});
+    nextDue_ = valueField(body(), "ProxVto", Picture::date(), 10);
+    rows.add("Próximo vencimiento", {nextDue_});
     grid_->setColumnStretch(4, 1);
   }
 
@@ -71,33 +73,23 @@ class WvResumenForm : public Dialog {
   void last() override {}
 
  private:
-  ValueField* field(const char* name, const Picture& picture, int chars) {
-    ValueField* f = valueField(body(), picture, chars);
-    f->setObjectName(QString::fromLatin1(name));
-    return f;
-  }
-  void line(int row, const char* caption, std::initializer_list<ValueField*> fields) {
-    grid_->addWidget(new QLabel(qs(caption), body()), row, 0);
-    int col = 1;
-    for (ValueField* f : fields) grid_->addWidget(f, row, col++, 1, f == name_ ? 3 : 1);
-  }
 
   void display(const DocumentSummary& s) {
     type_->setValue(s.docuTip);
-    number_->setValue(static_cast<long long>(s.docuNro));
+    number_->setValue(s.docuNro);
     notFound_->setText(s.found ? QString() : qs(kNoDocumentText));
     for (ValueField* f : {issued_, account_, name_, currency_, total_, pending_, instalments_, pendingInstalments_,
                           due_, paid_, owed_, nextDue_})
       f->setValue(db::Null{});
     if (!s.found) return;
     issued_->setValue(s.issued);
-    account_->setValue(static_cast<long long>(s.account));
+    account_->setValue(s.account);
     name_->setValue(s.accountName);
     currency_->setValue(s.currencySymbol.empty() ? std::to_string(s.currency) : s.currencySymbol);
     total_->setValue(s.total);
     pending_->setValue(s.pending);
-    instalments_->setValue(static_cast<long long>(s.instalments));
-    pendingInstalments_->setValue(static_cast<long long>(s.pendingInstalments));
+    instalments_->setValue(s.instalments);
+    pendingInstalments_->setValue(s.pendingInstalments);
     due_->setValue(s.due);
     paid_->setValue(s.paid);
     owed_->setValue(s.owed);

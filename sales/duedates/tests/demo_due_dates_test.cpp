@@ -35,7 +35,7 @@ TEST_P(DemoDueDates, SplitOfAMembersInstalmentKeepsTheRoadConsistent) {
                       "AND V.DocuAsoNro = V.DocuNro AND V.DocuMonto > 0 AND SUBSTR(V.DocuTip, 1, 2) = 'FC' "
                       "ORDER BY V.DocuFchVto DESC, V.DocuTip, V.DocuNro");
   ASSERT_EQ(q.exec(1001), db::kOk);
-  InstalmentKey key{q.s(0), static_cast<int>(q.i(1)), q.date(2), q.s(0), static_cast<int>(q.i(1)), q.s(3)};
+  InstalmentKey key{q.s(0), q.num(1), q.date(2), q.s(0), q.num(1), q.s(3)};
   const Decimal amount = q.d(4);
   q.close();
   const road::DocKey doc{key.docuTip, key.docuNro};
@@ -44,8 +44,10 @@ TEST_P(DemoDueDates, SplitOfAMembersInstalmentKeepsTheRoadConsistent) {
 
   const Decimal half = (amount / Decimal(2)).trunc(2);
   ModiVtoResult result = ModiVtoResult::Failed;
-  PModiVto(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo, key.vencTipo,
-           key.vencTipo, key.docuFchVto.addMonths(1), key.docuFchVto.addMonths(2), half, amount - half, result);
+  // The working form, key and new lines as the dialog hands them.
+  PModiVto(key, {key.vencTipo, key.vencTipo, key.docuFchVto.addMonths(1), key.docuFchVto.addMonths(2), half,
+                 amount - half},
+           result);
   ASSERT_EQ(result, ModiVtoResult::Done) << key.docuTip << " " << key.docuNro << " " << key.docuFchVto.dmy();
 
   EXPECT_EQ(sums(doc), before);
@@ -64,7 +66,7 @@ TEST_P(DemoDueDates, InstalmentOfTheUncollectedRunIsNotMoved) {
                       "WHERE (E.ReteFCob IS NULL OR E.ReteFCob < E.ReteFEmi) "
                       "ORDER BY R.VDocTip, R.VDocNro, R.VenRFVto");
   ASSERT_EQ(q.exec(), db::kOk) << "the demo's latest run is not collected";
-  InstalmentKey key{q.s(0), static_cast<int>(q.i(1)), q.date(2), q.s(0), static_cast<int>(q.i(1)), q.s(3)};
+  InstalmentKey key{q.s(0), q.num(1), q.date(2), q.s(0), q.num(1), q.s(3)};
   const Decimal amount = q.d(4);
   q.close();
   const auto standing = stored({key.docuTip, key.docuNro});
@@ -81,7 +83,7 @@ TEST_P(DemoDueDates, CreditNotesListWhatTheyPaid) {
   int notes = 0;
   for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
     ++notes;
-    DueDateList list = loadAffectedDueDates(q.s(0), static_cast<int>(q.i(1)));
+    DueDateList list = loadAffectedDueDates(q.s(0), q.num(1));
     // What a note applied is its total less what it has left.
     EXPECT_EQ(list.totalPaid, q.d(2) - q.d(3)) << q.s(0) << " " << q.i(1);
   }

@@ -49,8 +49,8 @@ class DueDatesTest : public nax::testing::DbTest {
                          "ORDER BY DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo");
     std::vector<StoredRow> out;
     for (int rc = st.exec(doc.type, doc.number); rc == db::kOk; rc = st.next())
-      out.push_back({st.date(0), st.s(1), static_cast<int>(st.i(2)), st.s(3), st.d(4), st.d(5), st.d(6),
-                     static_cast<int>(st.i(7))});
+      out.push_back({st.date(0), st.s(1), st.num(2), st.s(3), st.d(4), st.d(5), st.d(6),
+                     st.num(7)});
     st.close();
     return out;
   }

@@ -30,129 +30,109 @@ ViewerLinks& viewerLinks() {
 void WvVerCab(std::string& type, int& number) { screens::runForm<WvVerCabForm>(type, number); }
 
 WvVerCabForm::WvVerCabForm(std::string& type, int& number)
-    : Panel("WvVerCab", "Ver Cabezal Comprobante"), type_(type), number_(number) {
+    : Panel("WvVerCab", "Ver Cabezal Comprobante"), type_(type), number_(number), head_(bodyLayout(), this) {
   setHelpTopic(264073);
   resize(1150, 560);
   auto* body = bodyLayout();
-  auto line = [&] {
-    auto* l = new QHBoxLayout;
-    body->addLayout(l);
-    return l;
-  };
-  auto label = [&](QLayout* l, const std::string& text) { l->addWidget(caption(text, this)); };
 
   QFont bold = font();
   bold.setBold(true);
 
-  auto* l1 = line();
-  label(l1, "Comprobante");
-  add(l1, "DocuTip", Picture::text(7, true), 7)->setFont(bold);
-  add(l1, "DocuNro", kWhole, 7)->setFont(bold);
-  label(l1, "de Fecha");
-  add(l1, "DocuFchEmi", Picture::date(), 10)->setFont(bold);
-  label(l1, "Moneda");
-  add(l1, "DocuSimbMo", Picture::text(5), 5)->setFont(bold);
-  l1->addStretch(1);
+  head_.line();
+  head_.caption("Comprobante");
+  head_.field("DocuTip", Picture::text(7, true), 7)->setFont(bold);
+  head_.field("DocuNro", kWhole, 7)->setFont(bold);
+  head_.caption("de Fecha");
+  head_.field("DocuFchEmi", Picture::date(), 10)->setFont(bold);
+  head_.caption("Moneda");
+  head_.field("DocuSimbMo", Picture::text(5), 5)->setFont(bold);
 
-  auto* l2 = line();
-  label(l2, "Asociado a");
-  add(l2, "DocuAfcTip", Picture::text(7, true), 7);
-  add(l2, "DocuAfcNro", kWhole, 7);
-  label(l2, "de Fecha");
-  add(l2, "DocuAfcFch", Picture::date(), 10);
-  label(l2, "Status");
-  add(l2, "stat", kWhole, 2)->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff80; }"));
-  l2->addStretch(1);
+  head_.line();
+  head_.caption("Asociado a");
+  head_.field("DocuAfcTip", Picture::text(7, true), 7);
+  head_.field("DocuAfcNro", kWhole, 7);
+  head_.caption("de Fecha");
+  head_.field("DocuAfcFch", Picture::date(), 10);
+  head_.caption("Status");
+  head_.field("stat", kWhole, 2)->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff80; }"));
 
-  auto* l3 = line();
-  label(l3, "Cliente");
-  add(l3, "Nro_deudor", Picture::integer(true), 7);
-  add(l3, "Nom_deudor", Picture::text(30, true), 30);
-  label(l3, "RUT");
-  add(l3, "Ruc_deudor", Picture::text(20), 20);
-  l3->addStretch(1);
+  head_.line();
+  head_.caption("Cliente");
+  head_.field("Nro_deudor", Picture::integer(true), 7);
+  head_.field("Nom_deudor", Picture::text(30, true), 30);
+  head_.caption("RUT");
+  head_.field("Ruc_deudor", Picture::text(20), 20);
 
-  auto* l4 = line();
+  head_.line();
   QFont small = font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
-  add(l4, "DocuSCli", kWhole, 3)->setFont(small);
-  add(l4, "SCliNom", Picture::text(30, true), 30)->setFont(small);
-  l4->addStretch(1);
+  head_.field("DocuSCli", kWhole, 3)->setFont(small);
+  head_.field("SCliNom", Picture::text(30, true), 30)->setFont(small);
 
-  auto* l5 = line();
-  label(l5, "Corredores");
-  label(l5, "Actual");
-  add(l5, "Cod_corred", kWhole, 3);
-  add(l5, "Nom_corred", Picture::text(30, true), 30);
-  label(l5, "Histórico");
-  add(l5, "DocuCorr", kWhole, 3);
-  add(l5, "DocuCorNombre", Picture::text(30, true), 30);
-  l5->addStretch(1);
+  head_.line();
+  head_.caption("Corredores");
+  head_.caption("Actual");
+  head_.field("Cod_corred", kWhole, 3);
+  head_.field("Nom_corred", Picture::text(30, true), 30);
+  head_.caption("Histórico");
+  head_.field("DocuCorr", kWhole, 3);
+  head_.field("DocuCorNombre", Picture::text(30, true), 30);
 
-  auto* l6 = line();
-  label(l6, "Depósito");
-  add(l6, "DocuDeposi", kWhole, 3);
-  label(l6, "Sucursal");
-  add(l6, "SucuCod", kWhole, 3);
-  label(l6, "Cobrador");
-  add(l6, "DocuForm", kWhole, 8);
-  label(l6, "Asiento");
-  add(l6, "DocuNAsie", kWhole, 6);
-  add(l6, "DocuRango", Picture::text(6), 6);
-  l6->addStretch(1);
+  head_.line();
+  head_.caption("Depósito");
+  head_.field("DocuDeposi", kWhole, 3);
+  head_.caption("Sucursal");
+  head_.field("SucuCod", kWhole, 3);
+  head_.caption("Cobrador");
+  head_.field("DocuForm", kWhole, 8);
+  head_.caption("Asiento");
+  head_.field("DocuNAsie", kWhole, 6);
+  head_.field("DocuRango", Picture::text(6), 6);
 
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
   rule->setFrameShadow(QFrame::Sunken);
   body->addWidget(rule);
 
-  auto* l7 = line();
-  label(l7, "Subtotal Líneas");
-  add(l7, "DocuNeto", kAmount, 12);
-  label(l7, "Neto");
-  add(l7, "DocuMerca", kAmount, 12);
-  l7->addStretch(1);
+  head_.line();
+  head_.caption("Subtotal Líneas");
+  head_.field("DocuNeto", kAmount, 12);
+  head_.caption("Neto");
+  head_.field("DocuMerca", kAmount, 12);
 
-  auto* l8 = line();
-  label(l8, "Descuentos");
-  add(l8, "DocuDto1", kAmount, 5);
-  label(l8, "+");
-  add(l8, "DocuDto2", kAmount, 5);
-  label(l8, "R.F.");
-  add(l8, "DocuRecarg", kAmount, 6);
-  l8->addStretch(1);
+  head_.line();
+  head_.caption("Descuentos");
+  head_.field("DocuDto1", kAmount, 5);
+  head_.caption("+");
+  head_.field("DocuDto2", kAmount, 5);
+  head_.caption("R.F.");
+  head_.field("DocuRecarg", kAmount, 6);
 
-  auto* l9 = line();
-  label(l9, "Impuestos");
-  add(l9, "DocuCodIva", kWhole, 3);
-  add(l9, "DocuPorIva", kAmount, 5);
-  add(l9, "DocuIva", kAmount, 12);
-  l9->addStretch(1);
+  head_.line();
+  head_.caption("Impuestos");
+  head_.field("DocuCodIva", kWhole, 3);
+  head_.field("DocuPorIva", kAmount, 5);
+  head_.field("DocuIva", kAmount, 12);
 
-  auto* l10 = line();
-  label(l10, "Total");
-  add(l10, "DocuTotal", kAmount, 12);
-  label(l10, "Pendiente");
-  add(l10, "DocuPend", kAmount, 12);
-  l10->addStretch(1);
+  head_.line();
+  head_.caption("Total");
+  head_.field("DocuTotal", kAmount, 12);
+  head_.caption("Pendiente");
+  head_.field("DocuPend", kAmount, 12);
 
-  auto* l11 = line();
-  label(l11, "Obs");
-  add(l11, "DocuComent", Picture::text(60), 60);
-  l11->addStretch(1);
+  head_.line();
+  head_.caption("Obs");
+  head_.field("DocuComent", Picture::text(60), 60);
 
-  auto* l12 = line();
-  label(l12, "Carpeta");
-  add(l12, "CarpTipo", Picture::text(4, true), 4);
-  add(l12, "CarpNro", kWhole, 9);
-  duaCaption_ = caption("D.U.A.", this);
-  l12->addWidget(duaCaption_);
-  add(l12, "DocuDUA", Picture::text(10, true), 10);
-  brouCaption_ = caption(kBrouCaption, this);
+  head_.line();
+  head_.caption("Carpeta");
+  head_.field("CarpTipo", Picture::text(4, true), 4);
+  head_.field("CarpNro", kWhole, 9);
+  duaCaption_ = head_.caption("D.U.A.");
+  head_.field("DocuDUA", Picture::text(10, true), 10);
+  brouCaption_ = head_.caption(kBrouCaption);
   brouCaption_->setObjectName(QStringLiteral("brouCaption"));
-  l12->addWidget(brouCaption_);
-  add(l12, "DocuBROU", Picture::text(10, true), 10);
-  l12->addStretch(1);
+  head_.field("DocuBROU", Picture::text(10, true), 10);
 
   // The DGI block: the status, the tax authority's response identifier, the
   // signing time and the sentence that explains the status. The sentence
@@ -163,22 +143,21 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   dgi->setContentsMargins(0, 0, 0, 0);
   auto* l13 = new QHBoxLayout;
   dgi->addLayout(l13);
-  l13->addWidget(caption("Status DGI", dgiLine_));
-  add(l13, "DocuStatDG", kWhole, 3);
-  add(l13, "DocuIdResp", Picture::decimal(0, false), 10);
-  add(l13, "DocuFirmaF", Picture::text(8), 8);
-  add(l13, "DocuFirmaT", Picture::text(25), 25);
-  l13->addStretch(1);
-  auto* texto = new screens::ValueField(Picture::text(200), dgiLine_);
-  texto->setObjectName(QStringLiteral("TextoDGI"));
-  fields_["TextoDGI"] = texto;
+  head_.useLine(l13, dgiLine_);
+  head_.caption("Status DGI");
+  head_.field("DocuStatDG", kWhole, 3);
+  head_.field("DocuIdResp", Picture::decimal(0, false), 10);
+  head_.field("DocuFirmaF", Picture::text(8), 8);
+  head_.field("DocuFirmaT", Picture::text(25), 25);
+  auto* texto = screens::valueField(dgiLine_, "TextoDGI", Picture::text(200));
+  head_.keep("TextoDGI", texto);
   dgi->addWidget(texto);
   body->addWidget(dgiLine_);
   body->addStretch(1);
 
   // The buttons, with the actions of the menu.
   button(Button::Confirm)->setVisible(true);
-  setButtonTips(*this);
+  screens::setButtonTips(*this);
   struct Action {
     const char* caption;
     const char* menuCaption;
@@ -201,13 +180,6 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   }
 }
 
-screens::ValueField* WvVerCabForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
-  auto* f = displayField(name, picture, chars, this);
-  row->addWidget(f);
-  fields_[name] = f;
-  return f;
-}
-
 void WvVerCabForm::onStart() {
   showCompanyName(*this);
   reload();
@@ -220,55 +192,39 @@ void WvVerCabForm::reload() {
 
 void WvVerCabForm::display() {
   const SalesHeader& r = view_.rec;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  showDocumentFigures(head_, r);
   set("DocuTip", type_);
-  set("DocuNro", static_cast<long long>(number_));
-  set("DocuFchEmi", r.DocuFchEmi);
-  set("DocuSimbMo", r.DocuSimbMo);
-  set("DocuAfcTip", r.DocuAfcTip);
-  set("DocuAfcNro", static_cast<long long>(r.DocuAfcNro));
-  set("DocuAfcFch", r.DocuAfcFch);
-  set("stat", static_cast<long long>(view_.stat));
-  set("Nro_deudor", static_cast<long long>(r.Nro_deudor));
-  set("Nom_deudor", r.Nom_deudor);
+  set("DocuNro", number_);
+  set("stat", view_.stat);
   set("Ruc_deudor", r.Ruc_deudor);
-  set("DocuSCli", static_cast<long long>(r.DocuSCli));
+  set("DocuSCli", r.DocuSCli);
   set("SCliNom", view_.SCliNom);
-  set("Cod_corred", static_cast<long long>(r.Cod_corred));
   set("Nom_corred", r.Nom_corred);
-  set("DocuCorr", static_cast<long long>(r.DocuCorr));
+  set("DocuCorr", r.DocuCorr);
   set("DocuCorNombre", view_.DocuCorNombre);
-  set("DocuDeposi", static_cast<long long>(r.DocuDeposi));
-  set("SucuCod", static_cast<long long>(r.SucuCod));
-  set("DocuForm", static_cast<long long>(r.DocuForm));
-  set("DocuNAsie", static_cast<long long>(r.DocuNAsie));
+  set("DocuDeposi", r.DocuDeposi);
+  set("SucuCod", r.SucuCod);
+  set("DocuForm", r.DocuForm);
+  set("DocuNAsie", r.DocuNAsie);
   set("DocuRango", r.DocuRango);
-  set("DocuNeto", r.DocuNeto);
-  set("DocuMerca", r.DocuMerca);
-  set("DocuDto1", r.DocuDto1);
-  set("DocuDto2", r.DocuDto2);
-  set("DocuRecarg", r.DocuRecarg);
-  set("DocuCodIva", static_cast<long long>(r.DocuCodIva));
+  set("DocuCodIva", r.DocuCodIva);
   set("DocuPorIva", r.DocuPorIva);
-  set("DocuIva", r.DocuIva);
-  set("DocuTotal", r.DocuTotal);
-  set("DocuPend", r.DocuPend);
-  set("DocuComent", r.DocuComent);
   set("CarpTipo", r.CarpTipo);
-  set("CarpNro", static_cast<long long>(r.CarpNro));
+  set("CarpNro", r.CarpNro);
   set("DocuDUA", r.DocuDUA);
   set("DocuBROU", r.DocuBROU);
-  set("DocuStatDG", static_cast<long long>(r.DocuStatDG));
+  set("DocuStatDG", r.DocuStatDG);
   set("DocuIdResp", r.DocuIdResp);
   set("DocuFirmaF", r.DocuFirmaF.empty() ? std::string() : r.DocuFirmaF.dmy2());
   set("DocuFirmaT", r.DocuFirmaT);
   set("TextoDGI", view_.TextoDGI);
 
   duaCaption_->setVisible(view_.duaShown);
-  fields_.at("DocuDUA")->setVisible(view_.duaShown);
+  head_.at("DocuDUA")->setVisible(view_.duaShown);
   brouCaption_->setText(screens::qs(view_.brouCaption));
   brouCaption_->setVisible(view_.brouShown);
-  fields_.at("DocuBROU")->setVisible(view_.brouShown);
+  head_.at("DocuBROU")->setVisible(view_.brouShown);
   dgiLine_->setVisible(view_.dgiShown);
 }
 

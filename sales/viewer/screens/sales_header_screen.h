@@ -2,10 +2,9 @@
 // the hub of the document's actions.
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "platform/screens/fields.h"
+#include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 #include "sales/viewer/sales_header.h"
 
@@ -35,13 +34,12 @@ class WvVerCabForm : public screens::Panel {
   void confirm() override { closeForm(0); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
   void display();
 
   std::string& type_;
   int& number_;
   HeaderView view_;
-  std::map<std::string, screens::ValueField*> fields_;
+  screens::FieldLines head_;
   QLabel* duaCaption_ = nullptr;
   QLabel* brouCaption_ = nullptr;
   QWidget* dgiLine_ = nullptr;

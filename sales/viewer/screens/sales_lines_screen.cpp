@@ -6,6 +6,7 @@
 
 #include "kernel/number_format.h"
 #include "platform/core/session.h"
+#include "platform/screens/list_note.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales_viewer {
@@ -21,73 +22,61 @@ const Picture kWhole = Picture::integer(false);
 void WvVerLin(std::string& type, int& number) { screens::runForm<WvVerLinForm>(type, number); }
 
 WvVerLinForm::WvVerLinForm(std::string& type, int& number)
-    : Panel("WvVerLin", "Ver Líneas Comprob. Ventas"), type_(type), number_(number) {
+    : Panel("WvVerLin", "Ver Líneas Comprob. Ventas"), type_(type), number_(number), head_(bodyLayout(), this) {
   setHelpTopic(264074);
   resize(1250, 620);
   auto* body = bodyLayout();
-  auto line = [&] {
-    auto* l = new QHBoxLayout;
-    body->addLayout(l);
-    return l;
-  };
-  auto label = [&](QLayout* l, const std::string& text) { l->addWidget(caption(text, this)); };
 
-  auto* l1 = line();
-  label(l1, "Comprobante");
-  add(l1, "DocuTip", Picture::text(7, true), 7);
-  add(l1, "DocuNro", kWhole, 7);
-  label(l1, "de Fecha");
-  add(l1, "DocuFchEmi", Picture::date(), 10);
-  label(l1, "Moneda");
-  add(l1, "DocuSimbMo", Picture::text(5), 5);
-  label(l1, "Status");
-  add(l1, "Stat", kWhole, 2);
-  l1->addStretch(1);
+  head_.line();
+  head_.caption("Comprobante");
+  head_.field("DocuTip", Picture::text(7, true), 7);
+  head_.field("DocuNro", kWhole, 7);
+  head_.caption("de Fecha");
+  head_.field("DocuFchEmi", Picture::date(), 10);
+  head_.caption("Moneda");
+  head_.field("DocuSimbMo", Picture::text(5), 5);
+  head_.caption("Status");
+  head_.field("Stat", kWhole, 2);
 
-  auto* l2 = line();
-  label(l2, "Asociado a");
-  add(l2, "DocuAfcTip", Picture::text(7, true), 7);
-  add(l2, "DocuAfcNro", kWhole, 7);
-  label(l2, "de Fecha");
-  add(l2, "DocuAfcFch", Picture::date(), 10);
-  l2->addStretch(1);
+  head_.line();
+  head_.caption("Asociado a");
+  head_.field("DocuAfcTip", Picture::text(7, true), 7);
+  head_.field("DocuAfcNro", kWhole, 7);
+  head_.caption("de Fecha");
+  head_.field("DocuAfcFch", Picture::date(), 10);
 
-  auto* l3 = line();
-  label(l3, "Cliente");
-  add(l3, "Nro_deudor", Picture::integer(true), 7);
-  add(l3, "Nom_deudor", Picture::text(30, true), 30);
-  label(l3, "Corredor");
-  add(l3, "Cod_corred", kWhole, 3);
-  l3->addStretch(1);
+  head_.line();
+  head_.caption("Cliente");
+  head_.field("Nro_deudor", Picture::integer(true), 7);
+  head_.field("Nom_deudor", Picture::text(30, true), 30);
+  head_.caption("Corredor");
+  head_.field("Cod_corred", kWhole, 3);
 
-  auto* l4 = line();
-  label(l4, "Subtotal Líneas");
-  add(l4, "DocuNeto", kAmount, 12);
-  label(l4, "Neto");
-  add(l4, "DocuMerca", kAmount, 12);
-  label(l4, "Impuestos");
-  add(l4, "DocuIva", kAmount, 12);
-  l4->addStretch(1);
+  head_.line();
+  head_.caption("Subtotal Líneas");
+  head_.field("DocuNeto", kAmount, 12);
+  head_.caption("Neto");
+  head_.field("DocuMerca", kAmount, 12);
+  head_.caption("Impuestos");
+  head_.field("DocuIva", kAmount, 12);
 
-  auto* l5 = line();
-  label(l5, "Descuentos");
-  add(l5, "DocuDto1", kAmount, 5);
-  label(l5, "+");
-  add(l5, "DocuDto2", kAmount, 5);
-  label(l5, "R.F.");
-  add(l5, "DocuRecarg", kAmount, 6);
-  label(l5, "Total");
-  add(l5, "DocuTotal", kAmount, 12);
-  label(l5, "Pendiente");
-  add(l5, "DocuPend", kAmount, 12);
-  l5->addStretch(1);
+  head_.line();
+  head_.caption("Descuentos");
+  head_.field("DocuDto1", kAmount, 5);
+  head_.caption("+");
+  head_.field("DocuDto2", kAmount, 5);
+  head_.caption("R.F.");
+  head_.field("DocuRecarg", kAmount, 6);
+  head_.caption("Total");
+  head_.field("DocuTotal", kAmount, 12);
+  head_.caption("Pendiente");
+  head_.field("DocuPend", kAmount, 12);
 
-  auto* l6 = line();
-  label(l6, "Observaciones");
-  add(l6, "DocuComent", Picture::text(60), 60);
-  l6->addStretch(1);
+  head_.line();
+  head_.caption("Observaciones");
+  head_.field("DocuComent", Picture::text(60), 60);
 
-  grid_ = new OptionGrid(this);
+  grid_ = new screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("lines"));
   grid_->addColumn(" Op. ", Picture::text(1, true), 3);
   grid_->addColumn(" # ", kWhole, 3);
@@ -111,16 +100,9 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   grid_->onDoubleClick([this] { enterAction(); });
 
   button(Button::Confirm)->setVisible(true);
-  setButtonTips(*this);
+  screens::setButtonTips(*this);
   addButton("Mas Información", "1=Ver mas Información de una Línea", [this] { moreInformation(); });
   addMenuAction(Menu::Acciones, "Mas Informacion", {}, [this] { moreInformation(); });
-}
-
-screens::ValueField* WvVerLinForm::add(QLayout* row, const char* name, const Picture& picture, int chars) {
-  auto* f = displayField(name, picture, chars, this);
-  row->addWidget(f);
-  fields_[name] = f;
-  return f;
 }
 
 void WvVerLinForm::onStart() {
@@ -132,34 +114,18 @@ void WvVerLinForm::onStart() {
 void WvVerLinForm::load() {
   header_ = loadLinesHeader(type_, number_);
   const LinesHeader& h = header_;
-  auto set = [this](const char* name, screens::Cell v) { fields_.at(name)->setValue(std::move(v)); };
+  auto set = [this](const char* name, const screens::Cell& v) { head_.set(name, v); };
+  showDocumentFigures(head_, h);
   set("DocuTip", type_);
-  set("DocuNro", static_cast<long long>(number_));
-  set("DocuFchEmi", h.DocuFchEmi);
-  set("DocuSimbMo", h.DocuSimbMo);
-  set("Stat", static_cast<long long>(h.stat));
-  set("DocuAfcTip", h.DocuAfcTip);
-  set("DocuAfcNro", static_cast<long long>(h.DocuAfcNro));
-  set("DocuAfcFch", h.DocuAfcFch);
-  set("Nro_deudor", static_cast<long long>(h.Nro_deudor));
-  set("Nom_deudor", h.Nom_deudor);
-  set("Cod_corred", static_cast<long long>(h.Cod_corred));
-  set("DocuNeto", h.DocuNeto);
-  set("DocuMerca", h.DocuMerca);
-  set("DocuIva", h.DocuIva);
-  set("DocuDto1", h.DocuDto1);
-  set("DocuDto2", h.DocuDto2);
-  set("DocuRecarg", h.DocuRecarg);
-  set("DocuTotal", h.DocuTotal);
-  set("DocuPend", h.DocuPend);
-  set("DocuComent", h.DocuComent);
+  set("DocuNro", number_);
+  set("Stat", h.stat);
 
   grid_->beginLoad();
   loadSalesLines(type_, number_, [this](const SalesLine& l) {
-    return grid_->addRow({std::string(), static_cast<long long>(l.DocuNroLin),
+    return grid_->addRow({std::string(), l.DocuNroLin,
                           formatPicture(l.Cod_prod, "999999999 999 999"), l.Des_prod,
-                          static_cast<long long>(l.Cod_deposi), l.DocuCantid, l.Precio,
-                          static_cast<long long>(l.DLinPlazo), static_cast<long long>(l.DLinVend), l.DLinDevoPr,
+                          l.Cod_deposi, l.DocuCantid, l.Precio,
+                          l.DLinPlazo, l.DLinVend, l.DLinDevoPr,
                           l.DLinDevoRe, l.Precio2});
   });
   grid_->endLoad();
@@ -169,11 +135,11 @@ void WvVerLinForm::load() {
     firstLine_ = false;
     if (exportFolder(h.CarpTipo)) grid_->setCaption(kPrice, " Precio FOB");
   }
-  showListStatus(grid_->rowCount() == 0);
+  screens::showEmptyListNote(grid_->rowCount() == 0);
 }
 
 int WvVerLinForm::lineOf(int row) const {
-  return static_cast<int>(screens::cellOr<long long>(grid_->cell(row, kLine), 0));
+  return screens::cellInt(grid_->cell(row, kLine));
 }
 
 void WvVerLinForm::enterAction() {

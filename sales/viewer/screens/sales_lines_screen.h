@@ -3,11 +3,11 @@
 // every line marked "1", opens.
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "platform/screens/fields.h"
+#include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
+#include "platform/screens/option_grid.h"
 #include "sales/viewer/sales_lines.h"
 #include "sales/viewer/screens/option_grid.h"
 
@@ -21,7 +21,7 @@ class WvVerLinForm : public screens::Panel {
 
   WvVerLinForm(std::string& type, int& number);
 
-  OptionGrid* grid() const { return grid_; }
+  screens::OptionGrid* grid() const { return grid_; }
   const LinesHeader& header() const { return header_; }
   void load();
   // The Enter action: a report for every row marked "1", "Opción
@@ -36,15 +36,14 @@ class WvVerLinForm : public screens::Panel {
   void confirm() override { enterAction(); }
 
  private:
-  screens::ValueField* add(QLayout* row, const char* name, const screens::Picture& picture, int chars);
   int lineOf(int row) const;
 
   std::string& type_;
   int& number_;
   LinesHeader header_;
   bool firstLine_ = true;
-  OptionGrid* grid_ = nullptr;
-  std::map<std::string, screens::ValueField*> fields_;
+  screens::FieldLines head_;
+  screens::OptionGrid* grid_ = nullptr;
 };
 
 }  // namespace nax::sales_viewer

@@ -10,6 +10,7 @@
 
 #include "common/rights.h"
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/screens/testing/gui_test.h"
 #include "sales/viewer/header_actions.h"
 #include "sales/viewer/line_report.h"
@@ -149,7 +150,7 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
     whenModal([&](QWidget* w) {
       auto* form = dynamic_cast<WvVerLinForm*>(w);
       ASSERT_NE(form, nullptr);
-      OptionGrid* g = form->grid();
+      screens::OptionGrid* g = form->grid();
       ASSERT_EQ(g->rowCount(), 2);
       EXPECT_EQ(g->text(0, WvVerLinForm::kDescription), "IBUPROFENO 400 MG");
       EXPECT_EQ(g->text(0, WvVerLinForm::kProduct), "       10 001 000");
@@ -178,6 +179,18 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
   EXPECT_EQ(exclaimed(), std::vector<std::string>{"Opción Desconocida"});
   ASSERT_EQ(capture_->documents().size(), 1u);
   EXPECT_EQ(capture_->documents()[0].name, "info de una línea");
+}
+
+// The line report as a whole against its golden file: each block's texts
+// in their places, on both engines alike.
+TEST_P(ViewerScreens, TheLineReportMatchesItsGoldenFile) {
+  std::string type = "FCCRTA ";
+  int number = 60, line = 1;
+  PvMasInf(type, number, line);
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents()[0],
+                                                 "sales/viewer/tests/golden/line_report.txt",
+                                                 {nax::testing::kTestStation}));
 }
 
 // The report of a full line: every block in its place, read back from the

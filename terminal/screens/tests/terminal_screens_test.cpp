@@ -15,6 +15,7 @@
 #include "common/station_context.h"
 #include "platform/db/demo.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
 #include "platform/screens/picture.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
@@ -47,7 +48,7 @@ class TerminalScreens : public nax::testing::DbTest {
                         "WHERE D.DeudSusp IS NULL OR D.DeudSusp = ' ' OR D.DeudSusp = '' OR D.DeudSusp = 'A' "
                         "GROUP BY D.Nro_deudor, D.Ruc_deudor ORDER BY 3 DESC, 1");
     ASSERT_EQ(q.exec(), db::kOk);
-    account_ = static_cast<int>(q.i(0));
+    account_ = q.num(0);
     identity_ = q.s(1);
     // The test station is the demo's terminal, staffed by the cashier, who
     // may not change credit.
@@ -170,7 +171,7 @@ TEST_P(TerminalScreens, UnknownIdentityClosesTheScreen) {
   int sigue = 1;
   whenModal([&](QWidget* query) {
     key(query, Qt::Key_F5);
-    EXPECT_EQ(messages().lastStatus(), kNoRows);
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
     typeIdentity(query, "' OR 1=1 --");
   });
   WTesmira(sigue);

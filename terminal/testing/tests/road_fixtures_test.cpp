@@ -24,7 +24,7 @@ class RoadFixtures : public nax::testing::DbTest {
   std::pair<Decimal, int> pending(const DocKey& k) {
     auto& st = db().stmt("T:pend", "SELECT DocuPend, DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
     EXPECT_EQ(st.exec(k.type, k.number), db::kOk);
-    return {st.d(0), static_cast<int>(st.i(1))};
+    return {st.d(0), st.num(1)};
   }
 };
 

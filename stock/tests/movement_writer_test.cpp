@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "platform/core/session.h"
 #include "stock/tests/stock_fixture.h"
@@ -298,6 +299,57 @@ TEST_P(MovementWriter, ACreditNoteFollowsItsInvoice) {
   EXPECT_EQ(s.national, Decimal(45));
   EXPECT_EQ(s.dollars, Decimal("1.125"));
   EXPECT_TRUE(back.national.isZero()) << "no costs given, none handed back";
+}
+
+// A purchase credit note follows its invoice, a stock document that refers
+// to an intake follows the intake; an inventory line never follows
+// anything, and neither does a stock document on another kind.
+TEST_P(MovementWriter, PurchaseAndStockDocumentsFollowTheirAffectedDocument) {
+  const Date earlier = Date::ymd(2024, 2, 20);
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuAfcTi, CDocuAfcNr, CDocuAfcFc) "
+      "VALUES (?, 7, 77, ?, ?, 3, ?)",
+      "NCOM   ", kDay, "FCOM   ", earlier);
+  post({.system = "COM", .price = Decimal(40), .date = earlier, .quantity = Decimal(5), .type = "FCOM   ",
+        .number = 3, .account = 77});
+  for (const auto& [type, number, afcType, afcNumber] :
+       std::vector<std::tuple<std::string, int, std::string, int>>{{"TING   ", 3, "", 0},
+                                                                 {"TEGR   ", 5, "TING   ", 3},
+                                                                 {"TEGR   ", 6, "TEGR   ", 5},
+                                                                 {"INVE   ", 8, "TING   ", 3}})
+    run("INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiAfcTip, RasiAfcNro) VALUES (?, ?, ?, ?, ?)", type, number,
+        number == 3 ? earlier : kDay, afcType, afcNumber);
+  post({.system = "STK", .date = earlier, .quantity = Decimal(4), .type = "TING   ", .number = 3, .account = 0,
+        .national = Decimal(41), .origin = Decimal(41), .dollars = Decimal("1.025")});
+
+  struct Case {
+    const char* what;
+    Line line;
+    const char* key;
+    Decimal national;
+  };
+  for (const Case& c : {
+           Case{"a purchase credit note on its invoice",
+                {.system = "COM", .price = Decimal(38), .quantity = Decimal(-1), .type = "NCOM   ", .number = 7,
+                 .account = 77},
+                "20240220 9      3999", Decimal(40)},
+           Case{"an issue on its intake",
+                {.system = "STK", .price = Decimal(39), .quantity = Decimal(-1), .type = "TEGR   ", .number = 5,
+                 .account = 0},
+                "20240220 7      3999", Decimal(41)},
+           Case{"a stock document on one that is no intake",
+                {.system = "STK", .price = Decimal(39), .quantity = Decimal(-1), .type = "TEGR   ", .number = 6,
+                 .account = 0},
+                "20240305 5      6  1", Decimal(39)},
+           Case{"an inventory line",
+                {.system = "STI", .price = Decimal(39), .quantity = Decimal(-1), .type = "INVE   ", .number = 8,
+                 .account = 0},
+                "20240305 2      8  1", Decimal(39)},
+       }) {
+    post(c.line);
+    Stored s = stored(c.line.system, c.line.type, c.line.number, 1);
+    EXPECT_EQ(s.key, c.key) << c.what;
+    EXPECT_EQ(s.national, c.national) << c.what;
+  }
 }
 
 // Returnable containers at price 0 change hands: out to the customer on a

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "costing/stock_replays.h"
 #include "kernel/screens/kernel_screens.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/due_date_screens.h"
+#include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::program {
@@ -22,6 +24,16 @@ void installProgramLinks() {
   links.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
     duedates::WVerVAfc(t, number);
+  };
+
+  // The sales line report replays the average and last purchase of a
+  // movement that stores no average.
+  sales_viewer::lineReportServices().costing = [](const Date& date, const std::string& orderKey,
+                                                  const Decimal& product, sales_viewer::CostAnswer& out) {
+    int packages = 0;
+    costing::PCalc2015(date, orderKey, product, out.stock, packages, out.averageNational, out.averageDollars,
+                       out.lastNational, out.lastDollars, out.lastPurchase);
+    out.packages = Decimal(packages);
   };
 }
 

@@ -17,4 +17,6 @@ void PGetIva(int vatCode, const Date& date, const Date& secondDate, Decimal& per
   q.close();
 }
 
+void PGetIva(int vatCode, const Date& date, Decimal& percentage) { PGetIva(vatCode, date, Date(), percentage); }
+
 }  // namespace nax::prices

@@ -10,5 +10,7 @@ namespace nax::prices {
 // before the second date, or the first date when the second is empty; 0
 // when no row qualifies. Reads only.
 void PGetIva(int vatCode, const Date& date, const Date& secondDate, Decimal& percentage);
+// The same with the second date omitted.
+void PGetIva(int vatCode, const Date& date, Decimal& percentage);
 
 }  // namespace nax::prices

@@ -21,6 +21,9 @@ TEST_P(VatRate, TheRateOfTheLatestRowOnOrBeforeTheDate) {
     PGetIva(12, c.first, c.second, pct);
     EXPECT_EQ(pct, Decimal(c.expected)) << c.first << " " << c.second;
   }
+  Decimal omitted = 99;
+  PGetIva(12, Date::ymd(2020, 7, 1), omitted);
+  EXPECT_EQ(omitted, Decimal("22.5")) << "the second date omitted";
   Decimal pct = 99;
   PGetIva(13, Date::ymd(2020, 7, 1), Date(), pct);
   EXPECT_EQ(pct, Decimal(0)) << "a code without rows";

@@ -1,0 +1,143 @@
+#include "prices/dated_prices.h"
+
+#include <string>
+#include <vector>
+
+#include "common/site_flags.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+#include "prices/wholesale_freeze.h"
+
+namespace nax::prices {
+namespace {
+
+// Inserts the dated price with an empty freeze end, or replaces the price
+// of the row that already holds that date and leaves its freeze end.
+void storeDated(const char* insertId, const char* updateId, int list, const Decimal& product, const Date& on,
+                const Decimal& price) {
+  auto& ins = db::Default().stmt(insertId,
+                                 "INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis, VigHFMai) "
+                                 "VALUES (?, ?, ?, ?, ?)");
+  if (ins.exec(list, product, on, price, Date()) != db::kDuplicate) return;
+  auto& upd = db::Default().stmt(
+      updateId, "UPDATE FECHAP SET Precio_lis = ? WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?");
+  upd.exec(price, list, product, on);
+}
+
+}  // namespace
+
+void Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price) {
+  auto& db = db::Default();
+  int vatCode = 0;
+  auto& sub = db.stmt("Pnewprc:1",
+                      "SELECT S.ProdIva FROM PRODUC P "
+                      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                      "WHERE P.Cod_prod = ?");
+  if (sub.exec(product) == db::kOk) vatCode = sub.num(0);
+  sub.close();
+
+  // An existing row is used as it stands.
+  auto& entry = db.stmt("Pnewprc:2",
+                        "INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva, PromAble, Precio_vig, "
+                        "VigFecha, VigPromo, PromoPct, Lista_impu, CodCaPro, Cod_imesi, Upre_imesi, PrecioMapa) "
+                        "VALUES (?, ?, 1, ?, 'N', 0, ?, 0, 0, 0, 0, 0, 0, 0)");
+  entry.exec(list, product, vatCode, Date());
+
+  Date stored = validFrom;
+  Date freezeEnd;
+  std::string frozen;
+  PPrecBloq(product, validFrom, freezeEnd, frozen);
+  if (frozen == "S" && freezeEnd >= validFrom) stored = freezeEnd.addDays(1);
+  storeDated("Pnewprc:3", "Pnewprc:4", list, product, stored, price);
+  db.commit();
+  PFixPriz(list, product);
+  db.commit();
+}
+
+void PFixPriz(int list, const Decimal& product) {
+  auto& db = db::Default();
+  const Date today = Clock::today();
+  int vrk = 0;
+  common::PesVurak(vrk);
+
+  std::vector<Date> dates;
+  auto& walk = db.stmt("PFixPriz:1",
+                       "SELECT Fecha_prec FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? ORDER BY Fecha_prec DESC");
+  for (int rc = walk.exec(list, product); rc == db::kOk; rc = walk.next()) dates.push_back(walk.date(0));
+  walk.close();
+
+  Date nextScheduled;
+  for (const Date& on : dates) {
+    auto& row = db.stmt("PFixPriz:2",
+                        "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ? "
+                        "FOR UPDATE");
+    if (row.exec(list, product, on) != db::kOk) {
+      row.close();
+      continue;  // deleted meanwhile by another station
+    }
+    const Decimal listPrice = row.d(0);
+    row.close();
+
+    Decimal account;
+    int subfamilyVat = 0;
+    auto& sub = db.stmt("PFixPriz:3",
+                        "SELECT S.Ven_Imputa, S.ProdIva FROM PRODUC P "
+                        "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                        "WHERE P.Cod_prod = ?");
+    if (sub.exec(product) == db::kOk) {
+      account = sub.d(0);
+      subfamilyVat = sub.num(1);
+    }
+    sub.close();
+
+    Decimal units, salesAccount;
+    int vat = 0;
+    auto& entry = db.stmt("PFixPriz:4",
+                          "SELECT Upre_venta, Lista_impu, Pcod_iva FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ? "
+                          "FOR UPDATE");
+    if (entry.exec(list, product) == db::kOk) {
+      units = entry.d(0);
+      salesAccount = entry.d(1);
+      vat = entry.num(2);
+    }
+    entry.close();
+    if (units <= Decimal(0)) units = 1;
+    if (salesAccount <= Decimal(0)) salesAccount = account;
+    if (vat <= 0) vat = subfamilyVat;
+
+    auto writeDefaults = [&] {
+      auto& upd = db.stmt("PFixPriz:5",
+                          "UPDATE PRODPR SET Upre_venta = ?, Lista_impu = ?, Pcod_iva = ? "
+                          "WHERE Cod_lista = ? AND Cod_prod = ?");
+      upd.exec(units, salesAccount, vat, list, product);
+    };
+
+    if (on > today) {
+      nextScheduled = on;
+      writeDefaults();
+      continue;
+    }
+    if (vrk == 1) {
+      const WholesaleFreeze f = wholesaleFreezeAt(product, on);
+      // The wholesale price that declares a freeze stands inside its own
+      // freeze: moving it would drop its freeze end and could overwrite the
+      // price stored for the day after.
+      const bool declaresIt = f.list == list && f.declaredOn == on;
+      if (f.frozen && !declaresIt) {
+        auto& del = db.stmt("PFixPriz:6", "DELETE FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?");
+        del.exec(list, product, on);
+        storeDated("PFixPriz:7", "PFixPriz:8", list, product, f.end.addDays(1), listPrice);
+        writeDefaults();
+        break;
+      }
+    }
+    auto& upd = db.stmt("PFixPriz:9",
+                        "UPDATE PRODPR SET Upre_venta = ?, Lista_impu = ?, Pcod_iva = ?, Precio_vig = ?, VigFecha = ? "
+                        "WHERE Cod_lista = ? AND Cod_prod = ?");
+    upd.exec(units, salesAccount, vat, listPrice, nextScheduled, list, product);
+    break;
+  }
+  db.commit();
+}
+
+}  // namespace nax::prices

@@ -5,6 +5,7 @@
 #include "costing/production_cost.h"
 #include "kernel/text.h"
 #include "platform/db/connection.h"
+#include "prices/price_resolution.h"
 
 namespace nax::costing {
 namespace {
@@ -16,7 +17,6 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 void PGetCosZ(const Decimal& product, const std::string& criterion, int priceList, const Date& date,
               Decimal& national, Decimal& origin, Decimal& dollars, const std::string& labour,
               const Date& formulaDate) {
-  (void)priceList;
   national = origin = dollars = 0;
   std::string crit = trimBlanks(criterion);
   std::string fallback;
@@ -68,6 +68,20 @@ void PGetCosZ(const Decimal& product, const std::string& criterion, int priceLis
   if (startsWith(crit, "POND") || startsWith(crit, "HIST") || startsWith(crit, "UCOM") ||
       startsWith(crit, "URUT")) {
     PGetCosY(product, crit, date, national, origin, dollars, "XXX", Date());
+    return;
+  }
+  if (startsWith(crit, "PREC")) {
+    // The list's price asked in each currency needed; each lookup converts
+    // at the rate of the cost date itself.
+    auto price = [&](int wanted) {
+      Decimal p;
+      int asked = wanted;
+      prices::PGetPriz(priceList, product, asked, date, "FCDO", date, Decimal(0), p);
+      return p;
+    };
+    national = price(1);
+    origin = currency != 1 ? price(currency) : national;
+    dollars = currency != 2 ? price(2) : origin;
     return;
   }
   if (startsWith(crit, "PROD")) {

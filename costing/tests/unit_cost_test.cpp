@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "costing/tests/costing_fixture.h"
+#include "prices/price_resolution.h"
 
 namespace nax::costing {
 namespace {
@@ -94,6 +95,52 @@ TEST_P(UnitCost, TheOriginCostFollowsTheOriginCurrency) {
   EXPECT_EQ(c.n, Decimal(80));
   EXPECT_EQ(c.o, Decimal(2));
   EXPECT_EQ(c.d, Decimal(2));
+}
+
+// "PREC": the price of the cost list, asked once per currency needed, each
+// converted at the rate of the cost date itself: two lookups for a product
+// whose origin currency is 2 (the origin and dollar costs both the
+// currency-2 price), three for one of another currency.
+TEST_P(UnitCost, ThePriceListIsAskedOncePerCurrency) {
+  run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo, MonEquDGI, ListaPreRe) VALUES (3, 'EURO', 'EUR', "
+      "'EUR', 0)");
+  dollarRate(d(2024, 4, 15), Decimal(40));
+  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (3, ?, ?, 0, 0)",
+      d(2024, 4, 15), Decimal(50));
+  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
+  subfamily(10, 3, {.purchaseAccount = accountIn(3)});
+  product({.code = Decimal(2), .family = 10, .subfamily = 2});
+  product({.code = Decimal(3), .family = 10, .subfamily = 3});
+  product({.code = Decimal(9), .family = 10, .subfamily = 2});  // no price in the list
+  run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda, CodListAso) VALUES (7, '', 1, 0)");
+  for (int p : {2, 3}) {
+    run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta) VALUES (7, ?, 0)", Decimal(p));
+    run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis, VigHFMai) VALUES (7, ?, ?, ?, ?)",
+        Decimal(p), d(2024, 1, 1), Decimal(200), Date());
+  }
+  std::vector<int> asked;
+  prices::priceLinks().WNewPriz = [&](int&, Decimal&, Date&, int&, Decimal&, int& wanted) {
+    asked.push_back(wanted);
+  };
+  struct Case {
+    int product;
+    Date date;
+    const char *n, *o, *d;
+  };
+  for (const Case& c : {Case{2, d(2024, 4, 15), "200", "5", "5"}, Case{3, d(2024, 4, 15), "200", "4", "5"},
+                        Case{2, d(2024, 4, 16), "200", "0", "0"}}) {  // no rate on the day itself
+    Costs got{Decimal(-1), Decimal(-1), Decimal(-1)};
+    PGetCosZ(Decimal(c.product), "PREC", 7, c.date, got.n, got.o, got.d, "N", Date());
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.product << " " << c.date;
+    EXPECT_EQ(got.o, Decimal(c.o)) << c.product << " " << c.date;
+    EXPECT_EQ(got.d, Decimal(c.d)) << c.product << " " << c.date;
+  }
+  EXPECT_TRUE(asked.empty());
+  Costs got;
+  PGetCosZ(Decimal(9), " PREC", 7, d(2024, 4, 15), got.n, got.o, got.d, "N", Date());
+  prices::priceLinks() = {};
+  EXPECT_EQ(asked, (std::vector<int>{1, 2}));
+  EXPECT_EQ(got.n, Decimal(0));
 }
 
 NAX_DB_TEST_SUITE(UnitCost);

@@ -51,7 +51,7 @@ void demo(demo::Context& ctx) {
   const char* item = "INSERT INTO SUEUNI (Cod_per, Fech_liq, Liq_tipo, Cod_hade, Liq_total, Liq_cantid) "
                      "VALUES (?, ?, 'MEN', ?, ?, ?)";
   ctx.insert("CostingDemo:9", item, 101, paid, 1, Decimal("38400.00"), Decimal(1));
-  ctx.insert("CostingDemo:9", item, 101, paid, 10, Decimal("1920.00"), Decimal(0));
+  ctx.insert("CostingDemo:9", item, 101, paid, 10, Decimal("2320.00"), Decimal(0));
   ctx.insert("CostingDemo:9", item, 102, paid, 1, Decimal("36000.00"), Decimal(1));
   ctx.insert("CostingDemo:9", item, 102, paid, 40, Decimal("1200.00"), Decimal(8));
   ctx.insert("CostingDemo:10", "UPDATE SUBFAM SET ElabCod = 1 WHERE Cod_famili = 10 AND SFamCod = 2");

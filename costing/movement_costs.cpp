@@ -11,33 +11,36 @@ namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Rows of one newest-first read are fetched a page at a time, so a walk
-// that ends early reads only the newest movements.
-constexpr int kPage = 64;
+// A newest-first read fetches a page at a time, each twice the one before,
+// so a walk that ends early reads only the newest movements and a long one
+// reads each row about twice at most.
+constexpr int kFirstPage = 32;
 
 // Takes `quantity` from the newest inflows (purchases, intakes) on or
-// before `date` and adds portion x unit cost to the three sums.
+// before `date` and adds portion x unit cost to the three sums. Only the
+// movements that bring stock in are read: the outflows between them take
+// nothing.
 void coverFromNewestInflows(const Decimal& product, const Date& date, const Decimal& quantity, Decimal& sumN,
                             Decimal& sumO, Decimal& sumD) {
-  auto& q = db::Default().stmt(
-      "PGetCosFifo:1",
-      "SELECT StkMLogCan, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV "
-      "WHERE Cod_prod = ? AND StkMFech <= ? AND StkMLogCan > 0 AND (SisCod = 'COM' OR StkMTipo LIKE 'TING%') "
-      "ORDER BY StkMFech DESC, StkMOriCan, StkMNro DESC, StkMLin DESC, Cod_deposi LIMIT ? OFFSET ?");
+  auto& q = db::Default().stmt("PGetCosFifo:1",
+                               "SELECT SisCod, StkMTipo, StkMLogCan, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV "
+                               "WHERE Cod_prod = ? AND StkMFech <= ? AND StkMLogCan > 0 "
+                               "ORDER BY StkMFech DESC, StkMOriCan LIMIT ? OFFSET ?");
   Decimal left = quantity;
-  for (int offset = 0; left > 0; offset += kPage) {
+  for (int offset = 0, page = kFirstPage; left > 0; offset += page, page *= 2) {
     int rows = 0;
-    for (int rc = q.exec(product, date, kPage, offset); rc == db::kOk && left > 0; rc = q.next()) {
+    for (int rc = q.exec(product, date, page, offset); rc == db::kOk && left > 0; rc = q.next()) {
       ++rows;
-      const Decimal in = q.d(0);
+      const Decimal in = q.d(2);
+      if (!(q.s(0) == "COM" || startsWith(q.s(1), "TING"))) continue;
       const Decimal portion = left <= in ? left : in;
-      sumN += portion * q.d(1);
-      sumO += portion * q.d(2);
-      sumD += portion * q.d(3);
+      sumN += portion * q.d(3);
+      sumO += portion * q.d(4);
+      sumD += portion * q.d(5);
       left -= portion;
     }
     q.close();
-    if (rows < kPage) break;
+    if (rows < page) break;
   }
 }
 
@@ -155,14 +158,14 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
       "M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo FROM STKMOV M "
       "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
       "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? "
-      "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.StkMNro DESC, M.StkMLin DESC, M.Cod_deposi LIMIT ? OFFSET ?");
+      "ORDER BY M.StkMFech DESC, M.StkMOriCan LIMIT ? OFFSET ?");
   int counted = 0;
   bool found = false;
   // Reads one window [from, to]; `cap` > 0 stops it once the counter passes it.
   auto window = [&](const Date& from, const Date& to, int cap) {
-    for (int offset = 0; !found; offset += kPage) {
+    for (int offset = 0, page = kFirstPage; !found; offset += page, page *= 2) {
       int rows = 0;
-      for (int rc = q.exec(product, from, to, kPage, offset); rc == db::kOk; rc = q.next()) {
+      for (int rc = q.exec(product, from, to, page, offset); rc == db::kOk; rc = q.next()) {
         ++rows;
         const std::string system = q.s(1);
         if (!(q.date(0) == skipDate && system == skipSystem)) {
@@ -188,7 +191,7 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
         if (cap > 0 && counted > cap) break;
       }
       q.close();
-      if (rows < kPage || (cap > 0 && counted > cap)) break;
+      if (rows < page || (cap > 0 && counted > cap)) break;
     }
   };
   const Date oneBack = date.addMonths(-1), sixBack = date.addMonths(-6);

@@ -123,10 +123,10 @@ void PCalc2015(const Date& date, const std::string& limitKey, const Decimal& pro
   auto& walk = inventory.empty()
                    ? db::Default().stmt("PCalc2015:2", std::string(kWalkColumns) +
                                                            "WHERE Cod_prod = ? AND StkmOrden <= ? "
-                                                           "ORDER BY StkmOrden, Cod_deposi")
+                                                           "ORDER BY StkmOrden")
                    : db::Default().stmt("PCalc2015:3", std::string(kWalkColumns) +
                                                            "WHERE Cod_prod = ? AND StkmOrden >= ? AND StkmOrden <= ? "
-                                                           "ORDER BY StkmOrden, Cod_deposi");
+                                                           "ORDER BY StkmOrden");
   int rc = inventory.empty() ? walk.exec(product, upper) : walk.exec(product, stock::dayBound(inventory), upper);
   for (; rc == db::kOk; rc = walk.next())
     r.walk(walk.s(0), walk.s(1), walk.d(2), walk.num(3), walk.d(4), walk.d(5), walk.date(6));
@@ -185,7 +185,7 @@ void PCalc2018(const Date& target, Date& inventoryDate, const Decimal& product, 
   // The cost walk, by order key, over the depots above 0.
   auto& walk = db::Default().stmt("PCalc2018:3", std::string(kWalkColumns) +
                                                      "WHERE Cod_prod = ? AND StkmOrden >= ? AND StkmOrden <= ? "
-                                                     "ORDER BY StkmOrden, StkMOriCan");
+                                                     "ORDER BY StkmOrden");
   for (int rc = walk.exec(product, stock::dayBound(inventoryDate), stock::dayBound(target)); rc == db::kOk;
        rc = walk.next()) {
     if (walk.num(7) <= 0) continue;

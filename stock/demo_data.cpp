@@ -62,8 +62,9 @@ void demo(demo::Context& ctx) {
   // or the earliest known when the rates start later.
   Decimal earliestRate;
   {
-    auto& q = ctx.db.stmt("StockDemo:rate", "SELECT Imp_cotiz FROM COTIZA WHERE Cod_moneda = 2 AND Imp_cotiz > 0 "
-                                            "ORDER BY Fecha_coti LIMIT 1");
+    auto& q = ctx.db.stmt("StockDemo:rate",
+                          "SELECT Imp_cotiz FROM COTIZA WHERE Cod_moneda = 2 AND Imp_cotiz > 0 "
+                          "ORDER BY Fecha_coti LIMIT 1");
     if (q.tryExec() == db::kOk) earliestRate = q.d(0);
     q.close();
   }
@@ -77,11 +78,11 @@ void demo(demo::Context& ctx) {
       for (const Receipt& r : receipts)
         if (r.everyProduct || restocked(p.code))
           ctx.insert("StockDemo:lot",
-                   "INSERT INTO LOTES (Cod_prod, LoteCod, LoteDes, LoteMemo, LoteFchIni, LoteFchVto, LoteCant, "
-                   "LoteBlts, LoteStkP, LoteStkB, LoteCarT, LoteCarN, LoteTipo, CrAmCod) "
-                   "VALUES (?, ?, ?, '', ?, ?, 0, 0, 0, 0, '', 0, 0, 0)",
-                   Decimal(p.code), lotCode(p.code, r.date), "LOTE " + lotCode(p.code, r.date), r.date,
-                   r.date.addMonths(30).monthEnd());
+                     "INSERT INTO LOTES (Cod_prod, LoteCod, LoteDes, LoteMemo, LoteFchIni, LoteFchVto, LoteCant, "
+                     "LoteBlts, LoteStkP, LoteStkB, LoteCarT, LoteCarN, LoteTipo, CrAmCod) "
+                     "VALUES (?, ?, ?, '', ?, ?, 0, 0, 0, 0, '', 0, 0, 0)",
+                     Decimal(p.code), lotCode(p.code, r.date), "LOTE " + lotCode(p.code, r.date), r.date,
+                     r.date.addMonths(30).monthEnd());
 
   // Receipts: every goods product into both depots at the opening, a third
   // of them again into depot 1 two months ago at a higher cost.
@@ -100,12 +101,14 @@ void demo(demo::Context& ctx) {
         const int number = r.number * 10 + depot;
         if (lotKept(p)) {
           const int pallet = palletOf(p.code, depot);
-          ctx.insert("StockDemo:pallet", "INSERT INTO PALLETS (PallNro, PallDepo) VALUES (?, 0)", pallet * 10 + r.number);
-          ctx.insert("StockDemo:lotrow",
-                     "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
-                     "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('COM', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)",
-                     kReceipt, number, kSupplier, line, depot, lotCode(p.code, r.date), pallet * 10 + r.number,
-                     Decimal(p.code), Date(), qty, 24);
+          ctx.insert("StockDemo:pallet", "INSERT INTO PALLETS (PallNro, PallDepo) VALUES (?, 0)",
+                     pallet * 10 + r.number);
+          ctx.insert(
+              "StockDemo:lotrow",
+              "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
+              "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('COM', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)",
+              kReceipt, number, kSupplier, line, depot, lotCode(p.code, r.date), pallet * 10 + r.number,
+              Decimal(p.code), Date(), qty, 24);
         }
         const Decimal rate = rateAt(r.date);
         Decimal product(p.code), origin;
@@ -125,9 +128,10 @@ void demo(demo::Context& ctx) {
   };
   std::map<std::pair<long long, int>, Costs> received;
   {
-    auto& q = ctx.db.stmt("StockDemo:received",
-                          "SELECT Cod_prod, StkMNro, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV WHERE SisCod = 'COM' "
-                          "AND StkMTipo = ? AND StkMCuen = ?");
+    auto& q =
+        ctx.db.stmt("StockDemo:received",
+                    "SELECT Cod_prod, StkMNro, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV WHERE SisCod = 'COM' "
+                    "AND StkMTipo = ? AND StkMCuen = ?");
     for (int rc = q.tryExec(kReceipt, kSupplier); rc == db::kOk; rc = q.next())
       received[{q.d(0).toInteger(), static_cast<int>(q.i(1))}] = {q.d(2), q.d(3), q.d(4)};
     q.close();
@@ -161,16 +165,17 @@ void demo(demo::Context& ctx) {
         if (c != received.end()) cost = c->second;
       }
       if (lotKept(p)) {
-        ctx.insert("StockDemo:salelot",
-                   "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
-                   "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1)",
-                   l.DocuTip, l.DocuNro, d.Nro_deudor, l.DocuNroLin, l.Cod_deposi, lotCode(code, r.date),
-                   palletOf(code, l.Cod_deposi) * 10 + r.number, Decimal(code), Date(), qty);
+        ctx.insert(
+            "StockDemo:salelot",
+            "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
+            "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, -1)",
+            l.DocuTip, l.DocuNro, d.Nro_deudor, l.DocuNroLin, l.Cod_deposi, lotCode(code, r.date),
+            palletOf(code, l.Cod_deposi) * 10 + r.number, Decimal(code), Date(), qty);
         ++rows;
       }
       Decimal product(code);
-      PStock(l.DocuNroLin, "VEN", l.LogCriteri, product, price, d.DocuMoneda, d.DocuFchEmi, l.Cod_deposi, qty,
-             0, l.DocuTip, l.DocuNro, d.Nro_deudor, cost.national, cost.origin, cost.dollars);
+      PStock(l.DocuNroLin, "VEN", l.LogCriteri, product, price, d.DocuMoneda, d.DocuFchEmi, l.Cod_deposi, qty, 0,
+             l.DocuTip, l.DocuNro, d.Nro_deudor, cost.national, cost.origin, cost.dollars);
       ++rows;
     }
     written += rows;

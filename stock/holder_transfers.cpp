@@ -18,8 +18,7 @@ void holderRow(const std::string& docType, int docNumber, int line, const Decima
       "VALUES ('TRA', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, 0, ?, 0, 0, ?)");
   // A duplicate key leaves the stored row as it is, unreported.
   ins.exec(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
-           depot ? quantity.round(3) : Decimal(0), containerCount(quantity), "", holderClass.substr(0, 1), "",
-           Date());
+           depot ? quantity.round(3) : Decimal(0), containerCount(quantity), "", holderClass.substr(0, 1), "", Date());
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ struct MovedLot {
 
 }  // namespace
 
-void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line,
-               int depot, const Decimal& quantity, const Date& date) {
+void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
+               const Decimal& quantity, const Date& date) {
   auto& db = db::Default();
   const bool transfer = movementType.rfind("TMOV", 0) == 0;
   std::vector<MovedLot> moved;
@@ -40,8 +40,7 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
                         "SELECT StkLStat, LoteProd, StkLCant, StkLBlts FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "
                         "AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? AND LoteCod = ? "
                         "AND PallNro = ? FOR UPDATE");
-    if (row.exec(system, movementType, number, rowAccount, line, rowDepot, lot, pallet) != db::kOk ||
-        row.i(0) >= 0) {
+    if (row.exec(system, movementType, number, rowAccount, line, rowDepot, lot, pallet) != db::kOk || row.i(0) >= 0) {
       row.close();
       continue;
     }
@@ -77,8 +76,7 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
       db.stmt("PActLotes:5", "UPDATE PALLETS SET PallDepo = ? WHERE PallNro = ?").exec(depot, pallet);
 
     auto& lotDepot = db.stmt(
-        "PActLotes:6",
-        "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?)");
+        "PActLotes:6", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?)");
     if (lotDepot.exec(product, lot, depot, lotQuantity, lotPackages) == db::kDuplicate)
       db.stmt("PActLotes:7",
               "UPDATE LOTDEP SET LoteStkD = COALESCE(LoteStkD, 0) + ?, LoteStBD = COALESCE(LoteStBD, 0) + ? "
@@ -101,9 +99,10 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
   pending.close();
 
   for (const MovedLot& m : moved) {
-    auto& ins = db.stmt("PActLotes:10",
-                        "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
-                        "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    auto& ins =
+        db.stmt("PActLotes:10",
+                "INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, "
+                "LoteProd, LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
     // The lot already stands in the movement's depot under the same key:
     // the moved quantity joins it rather than being lost.
     if (ins.exec(system, movementType, number, m.account, line, depot, m.lot, m.pallet, m.product, date, m.quantity,

@@ -17,7 +17,7 @@ namespace nax::stock {
 // sign of `quantity` are activated. Sales ("VEN") move the lot's stock but
 // not its bought totals. A moved row whose key already stands in the
 // movement's depot adds its quantity and packages to that row.
-void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line,
-               int depot, const Decimal& quantity, const Date& date);
+void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
+               const Decimal& quantity, const Date& date);
 
 }  // namespace nax::stock

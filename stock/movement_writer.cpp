@@ -76,24 +76,23 @@ bool purchaseInflow(const std::string& system, const std::string& docType, const
 }  // namespace
 
 void phaycolor(int& colours) {
-  auto& q = db::Default().stmt("phaycolor:1",
-                               "SELECT CarpTipo FROM FOLDER WHERE CarpTipo = 'COLR' AND CarpNro = 1");
+  auto& q = db::Default().stmt("phaycolor:1", "SELECT CarpTipo FROM FOLDER WHERE CarpTipo = 'COLR' AND CarpNro = 1");
   colours = q.exec() == db::kOk ? 1 : 0;
   q.close();
 }
 
 void PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-            int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-            Decimal& costOrigin, Decimal& costDollars) {
-  PStock2015(line, system, criterion, product, unitPrice, currency, date, depot, quantity, packages, docType,
-             docNumber, account, costNational, costOrigin, costDollars);
+            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+            Decimal& costDollars) {
+  PStock2015(line, system, criterion, product, unitPrice, currency, date, depot, quantity, packages, docType, docNumber,
+             account, costNational, costOrigin, costDollars);
 }
 
-void PStock2015(int line, const std::string& system, const std::string&, Decimal& product,
-                const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-                int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-                Decimal& costOrigin, Decimal& costDollars) {
+void PStock2015(int line, const std::string& system, const std::string&, Decimal& product, const Decimal& unitPrice,
+                int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+                const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+                Decimal& costDollars) {
   auto& db = db::Default();
   const Decimal namedProduct = product;
   const Decimal passedNational = costNational, passedOrigin = costOrigin, passedDollars = costDollars;
@@ -183,8 +182,8 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
   std::string subfamilyType, pieces, lots;
   Decimal purchaseAccount;
   {
-    auto& p = db.stmt("PStock2015:8",
-                      "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+    auto& p =
+        db.stmt("PStock2015:8", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
     if (p.exec(stockProduct) == db::kOk) {
       stockRow = true;
       const long long family = p.i(0), subfamily = p.i(1);

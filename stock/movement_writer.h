@@ -31,9 +31,9 @@ void phaycolor(int& colours);
 // cut to its base product only when the site rule cut it and the line
 // moved nothing.
 void PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-            int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-            Decimal& costOrigin, Decimal& costDollars);
+            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+            Decimal& costDollars);
 // The same; PStock hands its call to it unchanged.
 void PStock2015(int line, const std::string& system, const std::string& criterion, Decimal& product,
                 const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,

@@ -23,8 +23,7 @@ void PGetPendOrd(const Decimal& product, Decimal& pending) {
     const std::string type = q.s(0);
     const long long number = q.i(1), supplier = q.i(2), line = q.i(3);
     rc = q.next();
-    const bool lineEnds =
-        rc != db::kOk || q.s(0) != type || q.i(1) != number || q.i(2) != supplier || q.i(3) != line;
+    const bool lineEnds = rc != db::kOk || q.s(0) != type || q.i(1) != number || q.i(2) != supplier || q.i(3) != line;
     if (lineEnds && messages().cancelRequested()) break;
   }
   q.close();

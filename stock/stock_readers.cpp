@@ -29,8 +29,8 @@ void addDepotSums(db::Statement& q, int rc, nax::array& depots) {
 }  // namespace
 
 void PGetUIFF(int depot, const Date& date, Date& inventoryDate) {
-  auto& q = db::Default().stmt(
-      "PGetUIFF:1", "SELECT InvFFch FROM INVEFI WHERE Cod_deposi = ? AND InvFFch < ? ORDER BY InvFFch");
+  auto& q = db::Default().stmt("PGetUIFF:1",
+                               "SELECT InvFFch FROM INVEFI WHERE Cod_deposi = ? AND InvFFch < ? ORDER BY InvFFch");
   for (int rc = q.exec(depot, date); rc == db::kOk; rc = q.next()) {
     inventoryDate = q.date(0);
     if (messages().cancelRequested()) break;
@@ -38,7 +38,8 @@ void PGetUIFF(int depot, const Date& date, Date& inventoryDate) {
   q.close();
 }
 
-void pcalcsi2(const Date& limitDate, const Decimal& product, int firstDepot, int lastDepot, const std::string&, nax::array& depots, const std::string& skipSystem) {
+void pcalcsi2(const Date& limitDate, const Decimal& product, int firstDepot, int lastDepot, const std::string&,
+              nax::array& depots, const std::string& skipSystem) {
   zeroDepots(depots, firstDepot, lastDepot);
   if (firstDepot > lastDepot) return;
   auto& q = db::Default().stmt(
@@ -64,8 +65,7 @@ void pcalcsi2015(const Date& limitDate, const Date& inventoryDate, const Decimal
   addDepotSums(q, q.exec(product, inventoryDate, limitDate, firstDepot, lastDepot, skipSystem), depots);
 }
 
-void PStkProd(const Date& date, int firstDepot, int lastDepot, const Decimal& product, Decimal& stock,
-              int& packages) {
+void PStkProd(const Date& date, int firstDepot, int lastDepot, const Decimal& product, Decimal& stock, int& packages) {
   const Date limit = date.addDays(1);
   nax::array depots = nax::xarray(kLastDepot, 9);
   // Depots outside 1 to 999 hold no stock of their own.
@@ -91,8 +91,7 @@ void PgetUCOF(const Decimal& product, Date& date) {
   // Newest first, stopping at the first inflow: the index on product and
   // date is read backwards and only as far as the newest inflow.
   auto& q = db::Default().stmt(
-      "PgetUCOF:1",
-      "SELECT StkMFech FROM STKMOV WHERE Cod_prod = ? AND StkMLogCan > 0 ORDER BY StkMFech DESC LIMIT 1");
+      "PgetUCOF:1", "SELECT StkMFech FROM STKMOV WHERE Cod_prod = ? AND StkMLogCan > 0 ORDER BY StkMFech DESC LIMIT 1");
   if (q.exec(product) == db::kOk) date = q.date(0);
   q.close();
 }
@@ -106,8 +105,8 @@ void PStkProdG(const Date& date, const Date& inventoryDate, const Decimal& produ
   lastPurchaseDate = Date();
   if (inventoryDate.empty()) return;
 
-  auto& p = db::Default().stmt(
-      "PStkProdG:1", "SELECT ProdUCOMFe, UCOMCant, Ucomn_prod, Ucodo_prod FROM PRODUC WHERE Cod_prod = ?");
+  auto& p = db::Default().stmt("PStkProdG:1",
+                               "SELECT ProdUCOMFe, UCOMCant, Ucomn_prod, Ucodo_prod FROM PRODUC WHERE Cod_prod = ?");
   if (p.exec(product) != db::kOk) {
     p.close();
     return;
@@ -125,8 +124,7 @@ void PStkProdG(const Date& date, const Date& inventoryDate, const Decimal& produ
   }
 
   auto& c = db::Default().stmt(
-      "PStkProdG:2",
-      "SELECT InvFCant, InvFBlts FROM INVFIS WHERE InvFFch = ? AND Cod_deposi = 0 AND Cod_prod = ?");
+      "PStkProdG:2", "SELECT InvFCant, InvFBlts FROM INVFIS WHERE InvFFch = ? AND Cod_deposi = 0 AND Cod_prod = ?");
   if (c.exec(inventoryDate, product) == db::kOk) {
     stock = c.d(0);
     packages = static_cast<int>(c.i(1));

@@ -26,8 +26,7 @@ void PGetUIFF(int depot, const Date& date, Date& inventoryDate);
 // the depots `firstDepot` to `lastDepot` (within 1 to 999; a range that is
 // empty there gives 0 and 0). Counted from the last general inventory
 // before the date.
-void PStkProd(const Date& date, int firstDepot, int lastDepot, const Decimal& product, Decimal& stock,
-              int& packages);
+void PStkProd(const Date& date, int firstDepot, int lastDepot, const Decimal& product, Decimal& stock, int& packages);
 
 // The stock calculators behind PStkProd: they set columns 5 and 6 of rows
 // `firstDepot` to `lastDepot` of `depots` to the product's quantity and
@@ -36,8 +35,8 @@ void PStkProd(const Date& date, int firstDepot, int lastDepot, const Decimal& pr
 // movements after it (pcalcsi2015). Movements of the system `skipSystem`
 // are left out ("XXX" leaves out nothing); the document-type text that
 // callers pass (two blanks) selects nothing.
-void pcalcsi2(const Date& limitDate, const Decimal& product, int firstDepot, int lastDepot,
-              const std::string& docType, nax::array& depots, const std::string& skipSystem);
+void pcalcsi2(const Date& limitDate, const Decimal& product, int firstDepot, int lastDepot, const std::string& docType,
+              nax::array& depots, const std::string& skipSystem);
 void pcalcsi2015(const Date& limitDate, const Date& inventoryDate, const Decimal& product, int firstDepot,
                  int lastDepot, const std::string& docType, nax::array& depots, const std::string& skipSystem);
 

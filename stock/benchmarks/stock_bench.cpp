@@ -22,7 +22,7 @@ using namespace nax;
 
 namespace {
 
-const Decimal kBusy(99001000);  // the product with the long history
+const Decimal kBusy(99001000);                        // the product with the long history
 constexpr long long kFirstReceiptProduct = 99100000;  // 50 products, one per receipt line
 const Date kInventory = Date::ymd(2020, 12, 31);
 constexpr int kMovements = 100000;
@@ -39,24 +39,28 @@ void must(int rc, const char* what) {
 }
 
 void prepare(db::Connection& db) {
-  auto& have = db.stmt("bench:have", "SELECT COUNT(*) FROM PRODUC WHERE Cod_prod = ?");
+  auto& have = db.stmt("StockBench:have", "SELECT COUNT(*) FROM PRODUC WHERE Cod_prod = ?");
   must(have.exec(kBusy), "read");
   const bool ready = have.i(0) > 0;
   have.close();
   if (ready) return;
-  must(db.stmt("bench:sub", "INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, CstActua, "
-                            "LoteActua, PiezActua, SFamTipo, Com_imputa) VALUES (99, 1, 'S', 'S', 'S', 'S', 'N', 'N', '', 0)")
+  must(db.stmt("StockBench:sub",
+               "INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, CstActua, "
+               "LoteActua, PiezActua, SFamTipo, Com_imputa) VALUES (99, 1, 'S', 'S', 'S', 'S', 'N', 'N', '', 0)")
            .exec(),
        "subfamily");
-  auto& prod = db.stmt("bench:prod", "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, ?, 99, 1)");
+  auto& prod =
+      db.stmt("StockBench:prod", "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, ?, 99, 1)");
   must(prod.exec(kBusy, "BENCH"), "product");
   for (int i = 0; i < 50; ++i) must(prod.exec(Decimal(kFirstReceiptProduct + i * 1000LL), "BENCH LINE"), "product");
-  must(db.stmt("bench:inv", "INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)").exec(kInventory), "inventory");
-  must(db.stmt("bench:cnt", "INSERT INTO INVFIS (InvFFch, Cod_deposi, Cod_prod, InvFCant, InvFBlts) VALUES (?, 0, ?, ?, 0)")
+  must(db.stmt("StockBench:inv", "INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)").exec(kInventory),
+       "inventory");
+  must(db.stmt("StockBench:cnt",
+               "INSERT INTO INVFIS (InvFFch, Cod_deposi, Cod_prod, InvFCant, InvFBlts) VALUES (?, 0, ?, ?, 0)")
            .exec(kInventory, kBusy, Decimal(500000)),
        "count");
   auto& mov = db.stmt(
-      "bench:mov",
+      "StockBench:mov",
       "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
       "StkMBltCan, StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMCMNPon, StkMCMOPon, StkMCUSPon, "
       "StkmOrden, StkMOriCan, StkMCDif, StkMDto, StkMTipoOr, DCMV_COD_M, DMSK_ORDEN, DMSK_FEC_P) "
@@ -89,7 +93,7 @@ Bench* bench() {
   b->session.messages = &b->messages;
   setSession(&b->session);
   prepare(*b->conn);
-  auto& last = b->conn->stmt("bench:last", "SELECT MAX(StkMNro) FROM STKMOV WHERE StkMTipo = 'BENCH  '");
+  auto& last = b->conn->stmt("StockBench:last", "SELECT MAX(StkMNro) FROM STKMOV WHERE StkMTipo = 'BENCH  '");
   if (last.exec() == db::kOk) b->nextReceipt = static_cast<int>(last.i(0));
   last.close();
   return b.get();

@@ -24,7 +24,7 @@ class DemoStock : public nax::testing::DbTest {
 
 TEST_P(DemoStock, APharmacyLineShowsItsMovementCostsLotsAndPallet) {
   // The newest pharmacy invoice line, as docs/demo.md finds it.
-  auto& q = db().stmt("T:pharmacy",
+  auto& q = db().stmt("StockTest:pharmacy",
                       "SELECT L.DocuTip, L.DocuNro, L.DocuNroLin FROM DOCULI L JOIN DOCUME D ON D.DocuTip = L.DocuTip "
                       "AND D.DocuNro = L.DocuNro WHERE L.DocuTip = ? "
                       "AND L.Cod_prod >= 70001000 AND L.Cod_prod < 70100000 ORDER BY D.DocuFchEmi DESC, L.DocuNro DESC");
@@ -40,13 +40,13 @@ TEST_P(DemoStock, APharmacyLineShowsItsMovementCostsLotsAndPallet) {
   ASSERT_EQ(info.lots.size(), 1u);
   EXPECT_NE(info.lots[0].pallet, 0) << "the lot came on a pallet";
 
-  auto& p = db().stmt("T:pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = ?");
+  auto& p = db().stmt("StockTest:pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = ?");
   ASSERT_EQ(p.exec(info.lots[0].pallet), db::kOk);
   EXPECT_EQ(p.i(0), info.Cod_deposi) << "the pallet stands in the depot the lot was received into";
   p.close();
 
   // Its unit cost is the one of the receipt it was sold from.
-  auto& c = db().stmt("T:cost", "SELECT StkMCMNUCo FROM STKMOV WHERE SisCod = 'COM' AND Cod_prod = ? "
+  auto& c = db().stmt("StockTest:cost", "SELECT StkMCMNUCo FROM STKMOV WHERE SisCod = 'COM' AND Cod_prod = ? "
                                 "AND Cod_deposi = ? ORDER BY StkMFech");
   ASSERT_EQ(c.exec(info.Cod_prod, info.Cod_deposi), db::kOk);
   const Decimal opening = c.d(0);
@@ -58,8 +58,8 @@ TEST_P(DemoStock, APharmacyLineShowsItsMovementCostsLotsAndPallet) {
 // What the customers hold of the crates is what went out with the beer,
 // less what came back; the general inventory starts the stock readers.
 TEST_P(DemoStock, CratesHeldByCustomersAndTheInventoryCount) {
-  auto& held = db().stmt("T:held", "SELECT SUM(StkMBltCan) FROM STKMOV WHERE SisCod = 'TRA' AND StkMCDif = 'C'");
-  auto& out = db().stmt("T:out", "SELECT SUM(StkMLogCan) FROM STKMOV WHERE SisCod = 'VEN' AND Cod_prod = 20109000");
+  auto& held = db().stmt("StockTest:held", "SELECT SUM(StkMBltCan) FROM STKMOV WHERE SisCod = 'TRA' AND StkMCDif = 'C'");
+  auto& out = db().stmt("StockTest:out", "SELECT SUM(StkMLogCan) FROM STKMOV WHERE SisCod = 'VEN' AND Cod_prod = 20109000");
   ASSERT_EQ(held.exec(), db::kOk);
   ASSERT_EQ(out.exec(), db::kOk);
   EXPECT_GT(held.d(0), Decimal(0));
@@ -76,7 +76,7 @@ TEST_P(DemoStock, CratesHeldByCustomersAndTheInventoryCount) {
   Decimal fromInventory, fromStart;
   int packages = 0;
   PStkProd(kToday, 1, 999, rice, fromInventory, packages);
-  auto& all = db().stmt("T:all", "SELECT SUM(StkMLogCan) FROM STKMOV WHERE Cod_prod = ? AND Cod_deposi > 0");
+  auto& all = db().stmt("StockTest:all", "SELECT SUM(StkMLogCan) FROM STKMOV WHERE Cod_prod = ? AND Cod_deposi > 0");
   ASSERT_EQ(all.exec(rice), db::kOk);
   fromStart = all.d(0);
   all.close();

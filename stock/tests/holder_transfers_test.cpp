@@ -31,7 +31,7 @@ class HolderTransfers : public testing::StockTest {
  protected:
   std::vector<TraRow> rows(int number) {
     std::vector<TraRow> v;
-    auto& q = db().stmt("tra", "SELECT StkMLin, StkMCuen, Cod_deposi, StkMCDif, StkMLogCan, StkMBltCan, StkmOrden, "
+    auto& q = db().stmt("StockTest:tra", "SELECT StkMLin, StkMCuen, Cod_deposi, StkMCDif, StkMLogCan, StkMBltCan, StkmOrden, "
                                "StkMOriCan, StkMCMNUCo, StkMPrec, DMSK_FEC_P FROM STKMOV WHERE SisCod = 'TRA' "
                                "AND StkMNro = ? ORDER BY StkMLin");
     for (int rc = q.exec(number); rc == db::kOk; rc = q.next()) {
@@ -89,7 +89,7 @@ TEST_P(HolderTransfers, CommitsTheConnection) {
   run("INSERT INTO PALLETS (PallNro, PallDepo) VALUES (?, ?)", 5, 1);
   PStkTras("FCCRTA ", 1, 1, kCrate, kDay, "", 0, "", 0, Decimal(-1));
   auto other = openStation("OTRO01");
-  auto& q = other->conn->stmt("pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = 5");
+  auto& q = other->conn->stmt("StockTest:palletFive", "SELECT PallDepo FROM PALLETS WHERE PallNro = 5");
   EXPECT_EQ(q.tryExec(), db::kOk) << "the other station sees the caller's row";
 }
 

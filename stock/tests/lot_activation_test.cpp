@@ -40,7 +40,7 @@ class LotActivation : public testing::StockTest {
   };
   std::vector<LotRow> lines(const std::string& lotCode) {
     std::vector<LotRow> v;
-    auto& q = db().stmt("lots", "SELECT StkMCuen, Cod_deposi, PallNro, StkLStat, StkLCant, StkLBlts, LoteMovFec "
+    auto& q = db().stmt("StockTest:lots", "SELECT StkMCuen, Cod_deposi, PallNro, StkLStat, StkLCant, StkLBlts, LoteMovFec "
                                 "FROM STKLOT WHERE LoteCod = ? ORDER BY StkMCuen, Cod_deposi, PallNro");
     for (int rc = q.exec(lotCode); rc == db::kOk; rc = q.next())
       v.push_back({static_cast<int>(q.i(0)), static_cast<int>(q.i(1)), static_cast<int>(q.i(2)),
@@ -50,7 +50,7 @@ class LotActivation : public testing::StockTest {
   }
   // LoteCant, LoteBlts, LoteStkP, LoteStkB
   std::vector<Decimal> totals(const std::string& lotCode) {
-    auto& q = db().stmt("totals", "SELECT LoteCant, LoteBlts, LoteStkP, LoteStkB FROM LOTES WHERE LoteCod = ?");
+    auto& q = db().stmt("StockTest:totals", "SELECT LoteCant, LoteBlts, LoteStkP, LoteStkB FROM LOTES WHERE LoteCod = ?");
     std::vector<Decimal> v;
     if (q.exec(lotCode) == db::kOk) v = {q.d(0), q.d(1), q.d(2), q.d(3)};
     q.close();
@@ -58,14 +58,14 @@ class LotActivation : public testing::StockTest {
   }
   // LoteStkD, LoteStBD of the lot in a depot; empty when it has no row.
   std::vector<Decimal> inDepot(const std::string& lotCode, int depot) {
-    auto& q = db().stmt("lotdep", "SELECT LoteStkD, LoteStBD FROM LOTDEP WHERE LoteCod = ? AND Cod_deposi = ?");
+    auto& q = db().stmt("StockTest:lotdep", "SELECT LoteStkD, LoteStBD FROM LOTDEP WHERE LoteCod = ? AND Cod_deposi = ?");
     std::vector<Decimal> v;
     if (q.exec(lotCode, depot) == db::kOk) v = {q.d(0), q.d(1)};
     q.close();
     return v;
   }
   int palletDepot(int pallet) {
-    auto& q = db().stmt("pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = ?");
+    auto& q = db().stmt("StockTest:pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = ?");
     int depot = q.exec(pallet) == db::kOk ? static_cast<int>(q.i(0)) : -1;
     q.close();
     return depot;
@@ -184,7 +184,7 @@ TEST_P(LotActivation, TwoStationsShareTheFirstDepotRow) {
   // duplicate and adds.
   {
     ScopedSession s(other->session);
-    auto& ins = other->conn->stmt("lotdep", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) "
+    auto& ins = other->conn->stmt("StockTest:lotdepInsert", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) "
                                             "VALUES (?, 'L1', 1, ?, 0)");
     ASSERT_EQ(ins.exec(kAspirin, Decimal(-3)), db::kOk);
   }
@@ -208,9 +208,9 @@ TEST_P(LotActivation, TwoStationsAddToOneLotsTotals) {
   auto other = openStation("OTRO01");
   {
     ScopedSession s(other->session);
-    auto& lock = other->conn->stmt("lock", "SELECT LoteCant FROM LOTES WHERE LoteCod = 'L1' FOR UPDATE");
+    auto& lock = other->conn->stmt("StockTest:lock", "SELECT LoteCant FROM LOTES WHERE LoteCod = 'L1' FOR UPDATE");
     ASSERT_EQ(lock.exec(), db::kOk);
-    auto& add = other->conn->stmt("add", "UPDATE LOTES SET LoteCant = ?, LoteBlts = 2, LoteStkP = ?, LoteStkB = 2 "
+    auto& add = other->conn->stmt("StockTest:add", "UPDATE LOTES SET LoteCant = ?, LoteBlts = 2, LoteStkP = ?, LoteStkB = 2 "
                                          "WHERE LoteCod = 'L1'");
     ASSERT_EQ(add.exec(Decimal(5), Decimal(5)), db::kOk);
   }

@@ -84,7 +84,7 @@ class MovementWriter : public testing::StockTest {
   }
   Stored stored(const std::string& system, const std::string& type, int number, int line) {
     Stored s;
-    auto& q = db().stmt("stored",
+    auto& q = db().stmt("StockTest:stored",
                         "SELECT Cod_prod, StkMLogCan, StkMPrec, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMOriCan, "
                         "Cod_deposi, StkMMon, StkMBltCan, StkMCuen, StkmOrden FROM STKMOV WHERE SisCod = ? "
                         "AND StkMTipo = ? AND StkMNro = ? AND StkMLin = ?");
@@ -95,7 +95,7 @@ class MovementWriter : public testing::StockTest {
     return s;
   }
   int movements() {
-    auto& q = db().stmt("count", "SELECT COUNT(*) FROM STKMOV");
+    auto& q = db().stmt("StockTest:count", "SELECT COUNT(*) FROM STKMOV");
     q.exec();
     int n = static_cast<int>(q.i(0));
     q.close();
@@ -108,7 +108,7 @@ class MovementWriter : public testing::StockTest {
   };
   LastPurchase lastPurchase(const Decimal& product) {
     LastPurchase p;
-    auto& q = db().stmt("last", "SELECT ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC "
+    auto& q = db().stmt("StockTest:last", "SELECT ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC "
                                 "WHERE Cod_prod = ?");
     if (q.exec(product) == db::kOk) p = {q.date(0), q.d(1), q.d(2), q.d(3), static_cast<int>(q.i(4))};
     q.close();
@@ -356,7 +356,7 @@ TEST_P(MovementWriter, PurchaseAndStockDocumentsFollowTheirAffectedDocument) {
 // sale, back from the customer on a return; priced lines record none.
 TEST_P(MovementWriter, ReturnableContainersAtPriceZero) {
   auto holder = [&](int number) {
-    auto& q = db().stmt("holder", "SELECT StkMCDif, StkMCuen, Cod_deposi, StkMBltCan, StkMLin FROM STKMOV "
+    auto& q = db().stmt("StockTest:holder", "SELECT StkMCDif, StkMCuen, Cod_deposi, StkMBltCan, StkMLin FROM STKMOV "
                                   "WHERE SisCod = 'TRA' AND StkMNro = ?");
     std::string found;
     for (int rc = q.exec(number); rc == db::kOk; rc = q.next())
@@ -384,11 +384,11 @@ TEST_P(MovementWriter, LotsOfTheLineAreActivated) {
       "FCCRTA ", kAspirin, Date(), Decimal(-2));
   post({.product = kAspirin, .quantity = Decimal(-2), .number = 50});
   auto other = openStation("OTRO01");
-  auto& q = other->conn->stmt("lot", "SELECT StkLStat, LoteMovFec FROM STKLOT WHERE StkMNro = 50");
+  auto& q = other->conn->stmt("StockTest:lot", "SELECT StkLStat, LoteMovFec FROM STKLOT WHERE StkMNro = 50");
   ASSERT_EQ(q.tryExec(), db::kOk);
   EXPECT_EQ(q.i(0), 0);
   EXPECT_EQ(q.date(1), kDay);
-  auto& m = other->conn->stmt("mov", "SELECT Cod_prod FROM STKMOV WHERE StkMNro = 50");
+  auto& m = other->conn->stmt("StockTest:mov", "SELECT Cod_prod FROM STKMOV WHERE StkMNro = 50");
   EXPECT_EQ(m.tryExec(), db::kOk) << "committed with the lots";
 }
 

@@ -83,7 +83,7 @@ TEST_P(StockKeys, TheTextKeyComparesByteByByteOnBothEngines) {
               .product = product, .quantity = Decimal(-1), .key = r.key.empty() ? "-" : r.key});
   auto keys = [&](const std::string& low, const std::string& high) {
     std::vector<int> numbers;
-    auto& q = db().stmt("keys", "SELECT StkMNro, StkMLin FROM STKMOV WHERE Cod_prod = ? AND StkmOrden >= ? "
+    auto& q = db().stmt("StockTest:keys", "SELECT StkMNro, StkMLin FROM STKMOV WHERE Cod_prod = ? AND StkmOrden >= ? "
                                 "AND StkmOrden <= ? ORDER BY StkmOrden");
     for (int rc = q.exec(product, low, high); rc == db::kOk; rc = q.next())
       numbers.push_back(static_cast<int>(q.i(0) * 10 + q.i(1)));
@@ -95,7 +95,7 @@ TEST_P(StockKeys, TheTextKeyComparesByteByByteOnBothEngines) {
   EXPECT_EQ(keys(dayBound(kMarch7), dayBound(Date::ymd(2015, 3, 8))), (std::vector<int>{11}));
 
   if (GetParam() == db::Engine::PostgreSQL) {
-    auto& c = db().stmt("collation",
+    auto& c = db().stmt("StockTest:collation",
                         "SELECT collation_name FROM information_schema.columns WHERE table_schema = current_schema() "
                         "AND table_name = 'stkmov' AND column_name = 'stkmorden'");
     ASSERT_EQ(c.exec(), db::kOk);

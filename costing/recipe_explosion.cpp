@@ -27,10 +27,10 @@ void PCalcPr2(const Decimal& product, const Decimal& quantity, const Date& formu
     return cancelled;
   };
 
-  auto& exact = db::Default().stmt("PCalcPr2:1",
-                                   "SELECT PrPrInicio FROM PRPROM WHERE PrPrProd = ? AND PrPrTipo = ? AND PrPrInicio = ?");
-  auto& all = db::Default().stmt("PCalcPr2:2",
-                                 "SELECT PrPrInicio FROM PRPROM WHERE PrPrProd = ? AND PrPrTipo = ? ORDER BY PrPrInicio");
+  auto& exact = db::Default().stmt(
+      "PCalcPr2:1", "SELECT PrPrInicio FROM PRPROM WHERE PrPrProd = ? AND PrPrTipo = ? AND PrPrInicio = ?");
+  auto& all = db::Default().stmt(
+      "PCalcPr2:2", "SELECT PrPrInicio FROM PRPROM WHERE PrPrProd = ? AND PrPrTipo = ? ORDER BY PrPrInicio");
   // The revision of `code` starting on `date`, else its latest; empty
   // when it has none.
   auto revisionOf = [&](const Decimal& code, const Date& date) {

@@ -155,7 +155,8 @@ void PCalc2018(const Date& target, Date& inventoryDate, const Decimal& product, 
                  Decimal(0), inventoryDate);
     filled.insert(depot);
   };
-  auto& dep = db::Default().stmt("PCalc2018:1", "SELECT Cod_deposi FROM DEPOSI WHERE Cod_deposi > 0 ORDER BY Cod_deposi");
+  auto& dep =
+      db::Default().stmt("PCalc2018:1", "SELECT Cod_deposi FROM DEPOSI WHERE Cod_deposi > 0 ORDER BY Cod_deposi");
   for (int rc = dep.exec(); rc == db::kOk; rc = dep.next()) fill(dep.num(0));
   dep.close();
 

@@ -119,7 +119,120 @@ TEST_P(RunningAverageWriter, MarksLateInflowsAndKeepsWhatIsNotStocked) {
   EXPECT_EQ(row(kService).lastN, Decimal(7));
 }
 
+// The writer with depot stock keeps the average from the product row.
+class DepotStockWriter : public RunningAverageWriter {
+ protected:
+  void SetUp() override {
+    RunningAverageWriter::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed(DateTime{d(2024, 3, 20), 10, 0, 0, 0});
+  }
+  void TearDown() override {
+    Clock::reset();
+    RunningAverageWriter::TearDown();
+  }
+  void holds(const Decimal& product, const char* stock, const char* average) {
+    run("UPDATE PRODUC SET Stk_prod = ?, Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stkmin_pro = 2 "
+        "WHERE Cod_prod = ?",
+        Decimal(stock), Decimal(average), Decimal(average), Decimal(average), product);
+  }
+  Costs postC(const std::string& system, const std::string& type, int number, const Date& date, const Decimal& qty,
+              const Decimal& cost, const Decimal& price = Decimal(0), const Decimal& product = kRice,
+              int depot = 1) {
+    Costs c{cost, cost, cost};
+    PStockC(1, system, "FIFO", product, price, 1, date, depot, qty, 0, type, number, system == "VEN" ? 1001 : 77,
+            c.n, c.o, c.d);
+    return c;
+  }
+  Decimal depotStock(const Decimal& product, int depot) {
+    auto& q = db().stmt("T:dep", "SELECT Stk_deposi, StkDMinimo FROM STKDEP WHERE Cod_prod = ? AND Cod_deposi = ?");
+    Decimal v(-999);
+    if (q.exec(product, depot) == db::kOk) {
+      v = q.d(0);
+      EXPECT_EQ(q.d(1), Decimal(2));
+    }
+    q.close();
+    return v;
+  }
+};
+
+// Purchases weigh into the stored average, or restart it from their cost
+// when the stock is not positive; a sale of today at the stored average
+// that empties the stock leaves no average and hands back 0.
+TEST_P(DepotStockWriter, TheStoredAverageRuns) {
+  const Date today = d(2024, 3, 20);
+  holds(kRice, "10", "5");
+  postC("COM", "FCOM   ", 1, today, Decimal(10), Decimal(7));
+  EXPECT_EQ(row().stock, Decimal(20));
+  EXPECT_EQ(row().avgN, Decimal(6));
+  EXPECT_EQ(row().lastN, Decimal(7));
+  EXPECT_EQ(movementOf("COM", 1).unitN, Decimal(7));
+  EXPECT_EQ(movementOf("COM", 1).avgN, Decimal(6));
+
+  holds(kRice, "-3", "5");
+  postC("COM", "FCOM   ", 2, today, Decimal(5), Decimal(7));
+  EXPECT_EQ(row().stock, Decimal(2));
+  EXPECT_EQ(row().avgN, Decimal(7));
+
+  holds(kRice, "4", "5");
+  const Costs sale = postC("VEN", "FCCRTA ", 3, today, Decimal(-4), Decimal(0));
+  EXPECT_EQ(sale.n, Decimal(0));
+  EXPECT_EQ(row().avgN, Decimal(0));
+  EXPECT_EQ(movementOf("VEN", 3).avgN, Decimal(5));
+  EXPECT_EQ(movementOf("VEN", 3).unitN, Decimal(5));
+  // The depot row was born with the first posting and added to since.
+  EXPECT_EQ(depotStock(kRice, 1), Decimal(11));
+  EXPECT_EQ(depotStock(kRice, 3), Decimal(-999));
+}
+
+// A sale of yesterday goes out at the history average of its date; a late
+// inflow is marked; a transfer in is stored under account 1.
+TEST_P(DepotStockWriter, EarlierLinesTakeTheHistory) {
+  holds(kRice, "10", "5");
+  postC("COM", "FCOM   ", 1, d(2024, 3, 1), Decimal(10), Decimal(8));  // the history's average: 6.5
+  holds(kRice, "20", "9");
+  postC("VEN", "FCCRTA ", 2, d(2024, 3, 19), Decimal(-2), Decimal(0));
+  EXPECT_EQ(movementOf("VEN", 2).unitN, Decimal("6.5"));
+  postC("COM", "FCOM   ", 3, d(2024, 2, 1), Decimal(1), Decimal(8), Decimal(0), kRice, 3);
+  EXPECT_EQ(movementOf("COM", 3).dif, "X");
+  EXPECT_EQ(depotStock(kRice, 3), Decimal(1));
+  postC("STK", "TMOV   ", 4, d(2024, 3, 20), Decimal(1), Decimal(8));
+  auto& q = db().stmt("T:acc", "SELECT StkMCuen FROM STKMOV WHERE StkMNro = 4");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.num(0), 1);
+  q.close();
+}
+
+// A product that keeps no stock moves as its parent (2 bought at 120.00
+// become 24 at 10.00, the average handed back per unit of the product), and one
+// that is costed without a parent keeps its averages and last purchase
+// but writes no movement and no depot row.
+TEST_P(DepotStockWriter, ParentsAndProductsWithoutStock) {
+  const Decimal dozen(10003000);
+  subfamily(10, 3, {.stocked = "N"});
+  product({.code = dozen, .subfamily = 3, .parent = kRice, .factor = Decimal(12)});
+  const Costs c = postC("COM", "FCOM   ", 1, d(2024, 3, 20), Decimal(2), Decimal(0), Decimal(120), dozen);
+  EXPECT_EQ(row().stock, Decimal(24));
+  EXPECT_EQ(row().avgN, Decimal(10));
+  EXPECT_EQ(c.n, Decimal(120));
+  auto& q = db().stmt("T:par", "SELECT Cod_prod, StkMLogCan, StkMPrec FROM STKMOV WHERE StkMNro = 1");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.d(0), kRice);
+  EXPECT_EQ(q.d(1), Decimal(24));
+  EXPECT_EQ(q.d(2), Decimal(10));
+  q.close();
+
+  holds(kService, "3", "4");
+  postC("COM", "FCOM   ", 2, d(2024, 3, 20), Decimal(1), Decimal(8), Decimal(0), kService);
+  EXPECT_FALSE(movementOf("COM", 2).found);
+  EXPECT_EQ(depotStock(kService, 1), Decimal(-999));
+  EXPECT_EQ(row(kService).stock, Decimal(3));
+  EXPECT_EQ(row(kService).avgN, Decimal(5));
+  EXPECT_EQ(row(kService).lastN, Decimal(8));
+}
+
 NAX_DB_TEST_SUITE(RunningAverageWriter);
+NAX_DB_TEST_SUITE(DepotStockWriter);
 
 }  // namespace
 }  // namespace nax::stock

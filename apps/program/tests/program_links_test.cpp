@@ -93,8 +93,9 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
 // leaves it: its line report shows the average and last purchase replayed
 // up to that movement.
 TEST_P(ProgramLinks, TheSalesLineReportReplaysTheAverage) {
-  auto& q = db().stmt("T:sold", "SELECT StkMTipo, StkMNro, StkMLin, StkmOrden, Cod_prod FROM STKMOV "
-                                "WHERE SisCod = ? AND StkMCMNPon = 0 AND StkMLogCan < 0 ORDER BY StkmOrden DESC LIMIT 1");
+  auto& q = db().stmt("T:sold",
+                      "SELECT StkMTipo, StkMNro, StkMLin, StkmOrden, Cod_prod FROM STKMOV "
+                      "WHERE SisCod = ? AND StkMCMNPon = 0 AND StkMLogCan < 0 ORDER BY StkmOrden DESC LIMIT 1");
   ASSERT_EQ(q.exec("VEN"), db::kOk);
   const std::string type = common::fixedWidth(q.s(0), 7), key = q.text(3);
   const int number = q.num(1), line = q.num(2);

@@ -4,6 +4,9 @@
 
 #include "costing/stock_replays.h"
 #include "kernel/screens/kernel_screens.h"
+#include "prices/price_resolution.h"
+#include "prices/screens/price_screens.h"
+#include "prices/shelf_labels.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/due_date_screens.h"
 #include "sales/viewer/line_report.h"
@@ -35,6 +38,16 @@ void installProgramLinks() {
                        out.lastNational, out.lastDollars, out.lastPurchase);
     out.packages = Decimal(packages);
   };
+
+  // A price resolution without a price asks for one; the shelf labels
+  // print through their reports.
+  prices::priceLinks().WNewPriz = [](int& list, Decimal& product, Date& date, int& marker, Decimal& price,
+                                     int& wanted) { prices::screens::WNewPriz(list, product, date, marker, price, wanted); };
+  auto& labels = prices::labelLinks();
+  labels.retiquetagondola = prices::screens::retiquetagondola;
+  labels.retiquetasuper = prices::screens::retiquetasuper;
+  labels.retiqprecscr = prices::screens::retiqprecscr;
+  labels.retiquetamarcado = prices::screens::retiquetamarcado;
 }
 
 }  // namespace nax::program

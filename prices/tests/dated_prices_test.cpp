@@ -265,6 +265,28 @@ TEST_P(DatedPrices, TwoStationsStoringOneDateBothSucceed) {
   EXPECT_EQ(entryOf(1).inForce, Decimal(21));
 }
 
+// The price in force is written under the row lock of the list's row: a
+// station holding it is waited for, and what it stored stays.
+TEST_P(DatedPrices, ThePriceInForceWaitsForTheRowsLock) {
+  entry(1);
+  dated(1, d(3, 1), 12);
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("CAJA2");
+  auto& lock = other->conn->stmt("test:lock", "SELECT Upre_venta FROM PRODPR WHERE Cod_lista = 1 AND Cod_prod = ? "
+                                              "FOR UPDATE");
+  auto& units = other->conn->stmt("test:units", "UPDATE PRODPR SET Upre_venta = 12 WHERE Cod_lista = 1 AND Cod_prod = ?");
+  ASSERT_EQ(lock.tryExec(kProduct), db::kOk);
+  ASSERT_EQ(units.tryExec(kProduct), db::kOk);
+  std::thread desk([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other->conn->commit();
+  });
+  PFixPriz(1, kProduct);
+  desk.join();
+  EXPECT_EQ(entryOf(1).units, Decimal(12));
+  EXPECT_EQ(entryOf(1).inForce, Decimal(12));
+}
+
 NAX_DB_TEST_SUITE(DatedPrices);
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/viewer/line_report.h"
+#include "prices/price_resolution.h"
 #include "sales/viewer/screens/viewer_screens.h"
+
+#include <QComboBox>
 
 namespace nax::program {
 namespace {
@@ -116,6 +119,35 @@ TEST_P(ProgramLinks, TheSalesLineReportReplaysTheAverage) {
   EXPECT_EQ(info.stock->costs.averageConverted, avgD);
   EXPECT_EQ(info.stock->costs.lastNational, lastN);
   EXPECT_EQ(info.stock->costs.lastConverted, lastD);
+}
+
+// The demo product without a price opens the prompt; entered into the
+// list with option 1, the price stands there and resolves the next time.
+TEST_P(ProgramLinks, APriceMissingFromTheListIsAskedAndStays) {
+  const Decimal unpriced(30002000);
+  std::string title;
+  whenModal([&](QWidget* prompt) {
+    title = prompt->windowTitle().toStdString();
+    auto* option = prompt->findChild<QComboBox*>(QStringLiteral("option"));
+    ASSERT_NE(option, nullptr);
+    option->setCurrentIndex(option->findData(QStringLiteral("1")));
+    whenModal([&](QWidget* entry) {
+      auto* price = entry->findChild<QLineEdit*>(QStringLiteral("price"));
+      ASSERT_NE(price, nullptr);
+      price->setFocus();
+      typeText(entry, QStringLiteral("55"));
+      key(entry, Qt::Key_Return);
+    });
+    key(prompt, Qt::Key_C, Qt::AltModifier);
+  });
+  int currency = 1;
+  Decimal price = 0;
+  prices::PGetPriz(1, unpriced, currency, Clock::today(), "FCRE", Date(), 0, price);
+  EXPECT_EQ(title, "Prompt para altas de Precios");
+  EXPECT_EQ(price, Decimal(55));
+  price = 0;
+  prices::PGetPriz(1, unpriced, currency, Clock::today(), "NO", Date(), 0, price);
+  EXPECT_EQ(price, Decimal(55)) << "resolved from the list without the prompt";
 }
 
 NAX_DB_TEST_SUITE(ProgramLinks);

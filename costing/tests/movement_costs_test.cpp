@@ -235,6 +235,26 @@ TEST_P(MovementCosts, ThePreferencesCanAskForTheReplay) {
   }
 }
 
+// The windows of 31 March start on 29 February and on 30 September: a
+// cost on those very days is found within the window they close, although
+// enough rows without a cost come first to keep the next window shut.
+TEST_P(MovementCosts, TheWindowsEndOnTheClampedDays) {
+  struct Case {
+    Decimal product;
+    Date costed;
+    Date firstEmpty;
+    int empty;
+  };
+  for (const Case& c : {Case{Decimal(901), d(2024, 2, 29), d(2024, 3, 1), 200},
+                        Case{Decimal(902), d(2023, 9, 30), d(2023, 10, 1), 310}}) {
+    const int base = c.product.toInteger() * 1000;
+    saleWithAverage(c.product, c.costed, base, Decimal(7));
+    for (int i = 0; i < c.empty; ++i)
+      saleWithAverage(c.product, c.firstEmpty.addDays(i % 28), base + i + 1, Decimal(0));
+    EXPECT_EQ(cosY(c.product, "POND", d(2024, 3, 31)).n, Decimal(7)) << c.costed;
+  }
+}
+
 NAX_DB_TEST_SUITE(MovementCosts);
 
 }  // namespace

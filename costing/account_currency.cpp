@@ -18,7 +18,7 @@ void PGetMone(const Decimal& account, int& currency) {
   if (acc.exec(account) == db::kOk) group = acc.i(0);
   acc.close();
   auto& grp = db::Default().stmt("PGetMone:2", "SELECT Cod_moneda FROM RUBROS WHERE Cod_rubro = ?");
-  if (grp.exec(group) == db::kOk) currency = static_cast<int>(grp.i(0));
+  if (grp.exec(group) == db::kOk) currency = grp.num(0);
   grp.close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "costing/stock_replays.h"
 #include "kernel/kernel_links.h"
 #include "kernel/screens/tools.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -12,6 +13,7 @@
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
+#include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "terminal/screens/terminal_screens.h"
 
@@ -50,6 +52,16 @@ void installProgramLinks() {
   viewer.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
     sales::duedates::WVerVAfc(t, number);
+  };
+
+  // The sales line report replays the average and last purchase of a
+  // movement that stores no average.
+  sales::viewer::lineReportLinks().costing = [](const Date& date, const std::string& orderKey,
+                                                  const Decimal& product, sales::viewer::CostAnswer& out) {
+    int packages = 0;
+    costing::PCalc2015(date, orderKey, product, out.stock, packages, out.averageNational, out.averageDollars,
+                       out.lastNational, out.lastDollars, out.lastPurchase);
+    out.packages = Decimal(packages);
   };
 
   // A price resolution without a price asks for one; the shelf labels

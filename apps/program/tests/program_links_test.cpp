@@ -10,10 +10,12 @@
 #include "apps/program/program_links.h"
 #include "retention/retention_review.h"
 #include "common/fixed_text.h"
+#include "costing/stock_replays.h"
 #include "platform/db/demo.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "sales/viewer/line_report.h"
 #include "prices/price_resolution.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -88,6 +90,35 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
   sales::viewer::screens::WvVerCab(type, number);
   EXPECT_EQ(opened, "Ver Vencimientos");
   EXPECT_TRUE(messages().texts("exclaim").empty());
+}
+
+// A demo sales line's movement stores no average, as the live writer
+// leaves it: its line report shows the average and last purchase replayed
+// up to that movement.
+TEST_P(ProgramLinks, TheSalesLineReportReplaysTheAverage) {
+  auto& q = db().stmt("T:sold",
+                      "SELECT StkMTipo, StkMNro, StkMLin, StkmOrden, Cod_prod FROM STKMOV "
+                      "WHERE SisCod = ? AND StkMCMNPon = 0 AND StkMLogCan < 0 ORDER BY StkmOrden DESC LIMIT 1");
+  ASSERT_EQ(q.exec("VEN"), db::kOk);
+  const std::string type = common::fixedWidth(q.s(0), 7), key = q.text(3);
+  const int number = q.num(1), line = q.num(2);
+  const Decimal product = q.d(4);
+  q.close();
+
+  Decimal stock, avgN, avgD, lastN, lastD;
+  int packages = 0;
+  Date last;
+  costing::PCalc2015(Date(), key, product, stock, packages, avgN, avgD, lastN, lastD, last);
+  ASSERT_GT(avgN, 0);
+  ASSERT_GT(lastN, 0);
+
+  const sales::viewer::LineInfo info = sales::viewer::gatherLineInfo(type, number, line);
+  ASSERT_TRUE(info.found);
+  ASSERT_TRUE(info.stock.has_value());
+  EXPECT_EQ(info.stock->costs.averageNational, avgN);
+  EXPECT_EQ(info.stock->costs.averageConverted, avgD);
+  EXPECT_EQ(info.stock->costs.lastNational, lastN);
+  EXPECT_EQ(info.stock->costs.lastConverted, lastD);
 }
 
 // The demo product without a price opens the prompt; entered into the

@@ -1,0 +1,261 @@
+// Unit costs from the stored movements: a sales line's cost, the newest
+// inflows that cover a quantity or the stock, and the history scan with
+// its windows and caps or the replay the preferences ask for.
+#include "costing/movement_costs.h"
+
+#include <gtest/gtest.h>
+
+#include "costing/tests/costing_fixture.h"
+
+namespace nax::costing {
+namespace {
+
+using testing::d;
+const Decimal kOil(10003000), kParent(20000000), kFlour(10006000);
+
+struct Costs {
+  Decimal n, o, d;
+};
+
+class MovementCosts : public testing::CostingTest {
+ protected:
+  void line(const std::string& type, int number, int line, const Decimal& product, int depot, const Decimal& moved) {
+    run("INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, Cod_deposi, LogCantida) VALUES (?, ?, ?, ?, ?, ?)",
+        type, number, line, product, depot, moved);
+  }
+  void header(const std::string& type, int number, int account) {
+    run("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor) VALUES (?, ?, ?)", type, number, account);
+  }
+  void sold(const std::string& type, int number, int line, int depot, const Decimal& product, const Decimal& qty,
+            const Costs& c) {
+    movement({.system = "VEN", .type = type, .number = number, .account = 1001, .line = line, .depot = depot,
+              .date = d(2024, 2, 1), .product = product, .quantity = qty, .national = c.n, .dollars = c.d,
+              .origin = c.o});
+  }
+  Costs cosY(const Decimal& product, const std::string& criterion, const Date& date,
+             const std::string& skipSystem = "XXX", const Date& skipDate = Date()) {
+    Costs c{Decimal(-99), Decimal(-99), Decimal(-99)};
+    PGetCosY(product, criterion, date, c.n, c.o, c.d, skipSystem, skipDate);
+    return c;
+  }
+  // A movement with its averages after it, of a sale on `date`.
+  void saleWithAverage(const Decimal& product, const Date& date, int number, const Decimal& avg) {
+    averaged({.system = "VEN", .type = "FCCRTA ", .number = number, .account = 1001, .date = date, .product = product,
+              .quantity = Decimal(-1)},
+             avg, avg * 2, avg / 4);
+  }
+};
+
+// The first line of the product that moved stock gives the movement; a
+// movement under the parent is spread over the line's own quantity, with
+// the line's sign.
+TEST_P(MovementCosts, ASoldLineTakesItsMovementsCost) {
+  const std::string fc = "FCCRTA ";
+  for (int n : {10, 11, 12, 13}) header(fc, n, 1001);
+  line(fc, 10, 1, kOil, 1, Decimal(0));
+  line(fc, 10, 2, kOil, 1, Decimal(12));
+  line(fc, 10, 3, kOil, 1, Decimal(6));
+  sold(fc, 10, 2, 1, kParent, Decimal(-1), {Decimal(120), Decimal(24), Decimal(3)});
+  sold(fc, 10, 3, 1, kOil, Decimal(-6), {Decimal(7), Decimal(7), Decimal(7)});
+  line(fc, 11, 1, kOil, 1, Decimal(-12));
+  sold(fc, 11, 1, 1, kParent, Decimal(-1), {Decimal(120), Decimal(24), Decimal(3)});
+  line(fc, 12, 1, kOil, 1, Decimal(3));
+  sold(fc, 12, 1, 1, kOil, Decimal(-3), {Decimal("7.5"), Decimal("7.1"), Decimal("0.2")});
+  line(fc, 13, 1, kOil, 1, Decimal(3));
+  sold(fc, 13, 1, 2, kOil, Decimal(-3), {Decimal(7), Decimal(7), Decimal(7)});  // another depot
+  line(fc, 14, 1, kOil, 1, Decimal(3));                                           // no header
+  struct Case {
+    int number;
+    Decimal product;
+    const char *n, *o, *d;
+  };
+  for (const Case& c : {Case{10, kOil, "10", "2", "0.25"}, Case{11, kOil, "-10", "-2", "-0.25"},
+                        Case{12, kOil, "7.5", "7.1", "0.2"}, Case{13, kOil, "0", "0", "0"},
+                        Case{14, kOil, "0", "0", "0"}, Case{10, kFlour, "0", "0", "0"}}) {
+    Costs got{Decimal(5), Decimal(5), Decimal(5)};
+    PGetCost(fc, c.number, c.product, got.n, got.o, got.d);
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.number;
+    EXPECT_EQ(got.o, Decimal(c.o)) << c.number;
+    EXPECT_EQ(got.d, Decimal(c.d)) << c.number;
+  }
+}
+
+// A quantity is taken from the newest inflows, purchases and intakes of
+// any depot, passing over sales and transfers; what no inflow covers
+// counts at 0; no quantity gives the last purchase.
+TEST_P(MovementCosts, AQuantityIsCoveredByTheNewestInflows) {
+  bought(kOil, d(2024, 3, 1), 1, Decimal(8), Decimal(6));
+  movement({.system = "VEN", .type = "FCCRTA ", .number = 2, .date = d(2024, 3, 5), .product = kOil,
+            .quantity = Decimal(-3), .national = Decimal(1)});
+  movement({.system = "STK", .type = "TMOV   ", .number = 3, .depot = 2, .date = d(2024, 3, 6), .product = kOil,
+            .quantity = Decimal(3), .national = Decimal(1)});
+  movement({.system = "STK", .type = "TING   ", .number = 4, .depot = 3, .date = d(2024, 3, 10), .product = kOil,
+            .quantity = Decimal(4), .national = Decimal(5), .dollars = Decimal(1), .origin = Decimal(5)});
+  bought(kOil, d(2024, 3, 20), 5, Decimal(50), Decimal(99));  // after the date
+  bought(kFlour, d(2024, 3, 1), 6, Decimal(4), Decimal(5));
+  struct Case {
+    Decimal product;
+    const char* qty;
+    const char* n;
+  };
+  for (const Case& c : {Case{kOil, "10", "5.6"}, Case{kOil, "3", "5"}, Case{kFlour, "10", "2"},
+                        Case{kOil, "0", "5"}, Case{kOil, "-2", "5"}, Case{kParent, "4", "0"}}) {
+    Costs got;
+    PGetFifK(c.product, d(2024, 3, 15), Decimal(c.qty), got.n, got.o, got.d);
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.product << " " << c.qty;
+  }
+  Costs got;
+  PGetFifK(kOil, d(2024, 3, 15), Decimal(10), got.n, got.o, got.d);
+  EXPECT_EQ(got.d, Decimal(4));  // (4 x 1 + 6 x 6) / 10
+  EXPECT_EQ(got.o, Decimal("5.6"));
+}
+
+// The stock on hand valued at the newest inflows that make it up; the part
+// no inflow covers at 0; no stock gives the last purchase.
+TEST_P(MovementCosts, TheStockIsValuedAtTheNewestInflows) {
+  bought(kOil, d(2024, 2, 1), 1, Decimal(10), Decimal(12));
+  bought(kOil, d(2024, 2, 10), 2, Decimal(5), Decimal(10));
+  movement({.system = "VEN", .type = "FCCRTA ", .number = 3, .date = d(2024, 2, 12), .product = kOil,
+            .quantity = Decimal(-7)});
+  bought(kFlour, d(2024, 2, 1), 4, Decimal(6), Decimal(5));
+  movement({.system = "STK", .type = "AJUSTE ", .number = 5, .date = d(2024, 2, 2), .product = kFlour,
+            .quantity = Decimal(4), .national = Decimal(50)});
+  bought(kParent, d(2024, 2, 1), 6, Decimal(2), Decimal(8));
+  movement({.system = "VEN", .type = "FCCRTA ", .number = 7, .date = d(2024, 2, 2), .product = kParent,
+            .quantity = Decimal(-2)});
+  movement({.system = "STK", .type = "AJUSTE ", .number = 8, .date = d(2024, 2, 2), .product = Decimal(30001000),
+            .quantity = Decimal(4), .national = Decimal(50)});
+  struct Case {
+    Decimal product;
+    const char* n;
+  };
+  for (const Case& c : {Case{kOil, "10.75"}, Case{kFlour, "3"}, Case{kParent, "8"}, Case{Decimal(30001000), "0"}}) {
+    Costs got;
+    PGetCosFifo(c.product, d(2024, 2, 29), got.n, got.o, got.d);
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.product;
+    EXPECT_EQ(got.n, cosY(c.product, "FIFO", d(2024, 2, 29)).n) << c.product;
+  }
+}
+
+// The history scan, newest first: the average after the newest movement
+// that has one, or the unit cost of the newest inflow at a cost; an
+// intake before a purchase of the same day, the higher document first;
+// under "URUT" an intake only from an import folder.
+TEST_P(MovementCosts, TheHistoryGivesTheNewestCost) {
+  const Decimal pond(1), zeros(2), ucom(3), sameDay(4), urut(5), purchases(6), old(7), skip(8);
+  const Date date = d(2024, 3, 31);
+  saleWithAverage(pond, d(2024, 3, 1), 101, Decimal(9));
+  saleWithAverage(pond, d(2024, 3, 20), 102, Decimal("12.5"));
+  saleWithAverage(pond, d(2024, 4, 1), 103, Decimal(99));  // after the date
+  saleWithAverage(zeros, d(2024, 3, 1), 201, Decimal(4));
+  saleWithAverage(zeros, d(2024, 3, 2), 202, Decimal(0));
+  saleWithAverage(zeros, d(2024, 3, 31), 203, Decimal(0));
+  bought(ucom, d(2024, 2, 1), 301, Decimal(5), Decimal(7));
+  bought(ucom, d(2024, 3, 1), 302, Decimal(5), Decimal(0));
+  movement({.system = "VEN", .type = "FCCRTA ", .number = 303, .date = d(2024, 3, 2), .product = ucom,
+            .quantity = Decimal(-1), .national = Decimal(50)});
+  bought(sameDay, d(2024, 3, 10), 401, Decimal(1), Decimal(6));
+  movement({.system = "STK", .type = "TING   ", .number = 402, .date = d(2024, 3, 10), .product = sameDay,
+            .quantity = Decimal(1), .national = Decimal(8)});
+  bought(purchases, d(2024, 3, 10), 601, Decimal(1), Decimal(6));
+  bought(purchases, d(2024, 3, 10), 602, Decimal(1), Decimal(11));
+  bought(urut, d(2024, 3, 1), 501, Decimal(1), Decimal(3));
+  movement({.system = "STK", .type = "TING   ", .number = 20, .date = d(2024, 3, 5), .product = urut,
+            .quantity = Decimal(1), .national = Decimal(4)});
+  movement({.system = "STK", .type = "TING   ", .number = 21, .date = d(2024, 3, 9), .product = urut,
+            .quantity = Decimal(1), .national = Decimal(5)});
+  run("INSERT INTO TRASIE (RasiTip, RasiNro, CarpTipo) VALUES (?, ?, ?)", "TING   ", 20, "CIMP");
+  run("INSERT INTO TRASIE (RasiTip, RasiNro, CarpTipo) VALUES (?, ?, ?)", "TING   ", 21, "NAC ");
+  bought(old, d(2023, 8, 31), 701, Decimal(1), Decimal("3.5"));  // seven months back: the third window
+  bought(skip, d(2024, 3, 30), 801, Decimal(1), Decimal(8));
+  bought(skip, d(2024, 3, 1), 802, Decimal(1), Decimal(2));
+  struct Case {
+    Decimal product;
+    const char* criterion;
+    const char *n, *o, *d;
+  };
+  for (const Case& c : {Case{pond, "POND", "12.5", "25", "3.125"}, Case{pond, "HIST", "12.5", "25", "3.125"},
+                        Case{zeros, "POND", "4", "8", "1"}, Case{ucom, "UCOM", "7", "7", "7"},
+                        Case{sameDay, "UCOM", "8", "0", "0"}, Case{purchases, "UCOM", "11", "11", "11"},
+                        Case{urut, "UCOM", "5", "0", "0"}, Case{urut, "URUT", "4", "0", "0"},
+                        Case{old, "UCOM", "3.5", "3.5", "3.5"}, Case{Decimal(99), "UCOM", "0", "0", "0"}}) {
+    const Costs got = cosY(c.product, c.criterion, date);
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.product << " " << c.criterion;
+    EXPECT_EQ(got.o, Decimal(c.o)) << c.product << " " << c.criterion;
+    EXPECT_EQ(got.d, Decimal(c.d)) << c.product << " " << c.criterion;
+  }
+  // A movement of the system passed over on the date passed over gives nothing.
+  EXPECT_EQ(cosY(skip, "UCOM", date, "COM", d(2024, 3, 30)).n, Decimal(2));
+  EXPECT_EQ(cosY(skip, "UCOM", date, "VEN", d(2024, 3, 30)).n, Decimal(8));
+}
+
+// More than 150 rows without a cost in the first month close the search
+// before the second window; fewer let it find the older average.
+TEST_P(MovementCosts, TheRowCapsBoundTheHistory) {
+  struct Case {
+    int rows;
+    const char* n;
+  };
+  for (const Case& c : {Case{200, "0"}, Case{100, "9"}}) {
+    const Decimal product(100 + c.rows);
+    const int base = c.rows * 10;
+    saleWithAverage(product, d(2024, 1, 10), base, Decimal(9));  // the second window
+    for (int i = 0; i < c.rows; ++i)
+      saleWithAverage(product, d(2024, 3, 1).addDays(i % 28), base + i + 1, Decimal(0));
+    EXPECT_EQ(cosY(product, "POND", d(2024, 3, 31)).n, Decimal(c.n)) << c.rows;
+  }
+}
+
+// From the replay when the preferences ask for it: the average or the
+// last purchase, the origin cost by the product's origin currency.
+TEST_P(MovementCosts, ThePreferencesCanAskForTheReplay) {
+  preferences("POND", "X");
+  subfamily(10, 1, {.purchaseAccount = accountIn(1)});
+  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
+  product({.code = kOil, .family = 10, .subfamily = 1});
+  product({.code = kFlour, .family = 10, .subfamily = 2});
+  int number = 0;
+  for (const Decimal& p : {kOil, kFlour}) {
+    movement({.number = ++number, .date = d(2024, 3, 1), .product = p, .quantity = Decimal(2), .national = Decimal(10),
+              .dollars = Decimal(1)});
+    movement({.number = ++number, .date = d(2024, 3, 2), .product = p, .quantity = Decimal(2), .national = Decimal(20),
+              .dollars = Decimal(2)});
+  }
+  struct Case {
+    Decimal product;
+    const char* criterion;
+    const char *n, *o, *d;
+  };
+  for (const Case& c : {Case{kOil, "POND", "15", "15", "1.5"}, Case{kOil, "UCOM", "20", "20", "2"},
+                        Case{kFlour, "POND", "15", "1.5", "1.5"}, Case{kFlour, "URUT", "20", "2", "2"}}) {
+    const Costs got = cosY(c.product, c.criterion, d(2024, 3, 31));
+    EXPECT_EQ(got.n, Decimal(c.n)) << c.product << " " << c.criterion;
+    EXPECT_EQ(got.o, Decimal(c.o)) << c.product << " " << c.criterion;
+    EXPECT_EQ(got.d, Decimal(c.d)) << c.product << " " << c.criterion;
+  }
+}
+
+// The windows of 31 March start on 29 February and on 30 September: a
+// cost on those very days is found within the window they close, although
+// enough rows without a cost come first to keep the next window shut.
+TEST_P(MovementCosts, TheWindowsEndOnTheClampedDays) {
+  struct Case {
+    Decimal product;
+    Date costed;
+    Date firstEmpty;
+    int empty;
+  };
+  for (const Case& c : {Case{Decimal(901), d(2024, 2, 29), d(2024, 3, 1), 200},
+                        Case{Decimal(902), d(2023, 9, 30), d(2023, 10, 1), 310}}) {
+    const int base = c.product.toInteger() * 1000;
+    saleWithAverage(c.product, c.costed, base, Decimal(7));
+    for (int i = 0; i < c.empty; ++i)
+      saleWithAverage(c.product, c.firstEmpty.addDays(i % 28), base + i + 1, Decimal(0));
+    EXPECT_EQ(cosY(c.product, "POND", d(2024, 3, 31)).n, Decimal(7)) << c.costed;
+  }
+}
+
+NAX_DB_TEST_SUITE(MovementCosts);
+
+}  // namespace
+}  // namespace nax::costing

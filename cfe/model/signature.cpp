@@ -1,5 +1,8 @@
 #include "cfe/model/signature.h"
 
+#include <filesystem>
+
+#include "cfe/model/cfe_files.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/sdt_schema.h"
 #include "kernel/xml_text.h"
@@ -70,6 +73,14 @@ std::string xCryptoUtils::SignTag2(const std::string& element, const std::string
   if (gt == std::string::npos || close == std::string::npos || close < gt) return {};
   bool version = element.substr(0, gt).find("version=") != std::string::npos;
   std::string e = startTag(tag, version) + element.substr(gt + 1);
+  // The certification documents carry their fiscal complement encrypted
+  // for the tax authority while its test certificate is present. No plain
+  // copy of the document is written anywhere.
+  std::error_code ec;
+  if (isEncryptedCertificationDocument(e) && std::filesystem::is_regular_file("dgiprueba.pem", ec)) {
+    e = xtriple(e, "dgiprueba.pem");
+    if (e.empty()) return {};
+  }
   pki::Bytes digest = pki::sha1(e);
   if (digest.size() != 20) return {};
   std::string info = signedInfo(pki::base64(digest));

@@ -1,6 +1,7 @@
 #include "cfe/model/testing/cfe_fixtures.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/testing/golden.h"
 
@@ -19,9 +20,16 @@ const std::vector<Kind>& allKinds() {
 
 void useRepositoryTable() { xObjIndex::setTablePath(nax::testing::sourceDir() + "/cfe/model/data/_sdtdata.dbf"); }
 std::string pinnedXsdDir() { return nax::testing::sourceDir() + "/cfe/model/xsd"; }
-std::string samplesDir() {
-  const char* s = std::getenv("NAX_SHARED_DIR");
-  return std::string(s ? s : nax::testing::sourceDir() + "/../shared") + "/dgi/samples";
+std::string samplesDir() { return nax::testing::sourceDir() + "/cfe/model/tests/dgi/samples"; }
+
+std::string authorityDir() {
+  std::vector<std::string> candidates;
+  if (const char* s = std::getenv("NAX_SHARED_DIR")) candidates.push_back(std::string(s) + "/dgi");
+  candidates.push_back(nax::testing::sourceDir() + "/../shared/dgi");
+  candidates.push_back(nax::testing::sourceDir() + "/../../shared/dgi");
+  for (const auto& c : candidates)
+    if (std::filesystem::is_directory(c + "/xsd")) return c;
+  return {};
 }
 
 std::shared_ptr<xsdt> makeCfe(const Kind& kind, int lines, const DocumentText& text) {
@@ -117,8 +125,8 @@ std::shared_ptr<xsdt> makeCfe(const Kind& kind, int lines, const DocumentText& t
       c->set("cod", "P" + std::to_string(1000 + i));
       codes.add(c);
     }
-    it->set("indfact", vatKind ? 3 : (k == "eboleta" ? 1 : (k == "erem" ? 0 : 10)));
-    if (k == "erem") it->set("indfact", 0);
+    // The billing indicator each kind's schema allows.
+    it->set("indfact", vatKind ? 3 : (k == "eboleta" || k == "erem_exp") ? 5 : k == "erem" ? 8 : 10);
     it->set("nomitem", text.item);
     it->set("cantidad", qty);
     it->set("unimed", "N/A");
@@ -126,7 +134,6 @@ std::shared_ptr<xsdt> makeCfe(const Kind& kind, int lines, const DocumentText& t
     it->set("montoitem", lineAmount);
     items.add(it);
   }
-  if (k == "erem") items.Item(1).objectAs<xsdt>()->set("indfact", 0);
   xsdt& cae = doc.obj("caedata");
   cae.set("cae_id", Value(90120000208LL));
   cae.set("dnro", 1);

@@ -21,7 +21,9 @@ const std::vector<Kind>& allKinds();
 // Points the data classes at the repository's metadata table.
 void useRepositoryTable();
 std::string pinnedXsdDir();
-std::string samplesDir();  // the authority's samples
+std::string samplesDir();  // the authority's samples, pinned beside the tests
+// The authority's published folder when this machine has it ("" otherwise).
+std::string authorityDir();
 
 struct DocumentText {
   std::string customer = "Peña Núñez & Cía. <Sucursal>";

@@ -25,17 +25,25 @@ class Sdt : public ::testing::Test {
   void SetUp() override { testing::useRepositoryTable(); }
 };
 
-// The pinned schemas are the authority's files, byte for byte and under
-// the same names.
-TEST(SdtSchema, PinnedSchemasAreTheAuthoritysFiles) {
-  std::string shared = fs::path(testing::samplesDir()).parent_path().string() + "/xsd";
-  std::set<std::string> theirs, ours;
-  for (auto& e : fs::directory_iterator(shared)) theirs.insert(e.path().filename().string());
-  for (auto& e : fs::directory_iterator(testing::pinnedXsdDir())) ours.insert(e.path().filename().string());
-  EXPECT_EQ(theirs, ours);
-  for (const auto& f : theirs)
-    EXPECT_EQ(pki::readFile(shared + "/" + f), pki::readFile(testing::pinnedXsdDir() + "/" + f)) << f;
+// The pinned schemas, samples and certificates are the authority's files,
+// byte for byte and under the same names.
+TEST(SdtSchema, PinnedFilesAreTheAuthoritys) {
   EXPECT_EQ(pki::readFile(testing::pinnedXsdDir() + "/version.txt").substr(0, 15), "version: 1.44.1");
+  std::string shared = testing::authorityDir();
+  if (shared.empty()) GTEST_SKIP() << "the authority's published folder is not on this machine";
+  struct Pinned {
+    std::string theirs, ours;
+  };
+  for (const Pinned& p : {Pinned{shared + "/xsd", testing::pinnedXsdDir()},
+                          Pinned{shared + "/samples", testing::samplesDir()},
+                          Pinned{shared + "/certs", testing::samplesDir() + "/../certs"}}) {
+    std::set<std::string> theirs, ours;
+    for (auto& e : fs::directory_iterator(p.theirs)) theirs.insert(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(p.ours)) ours.insert(e.path().filename().string());
+    EXPECT_EQ(theirs, ours) << p.ours;
+    for (const auto& f : theirs)
+      EXPECT_EQ(pki::readFile(p.theirs + "/" + f), pki::readFile(p.ours + "/" + f)) << f;
+  }
 }
 
 // The committed table is what the generator makes from the pinned schemas

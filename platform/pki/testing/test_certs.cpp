@@ -35,7 +35,7 @@ PrivateKey makeKey(int bits) {
 
 TestCert makeCertificate(const CertSpec& spec) {
   TestCert out;
-  out.key = makeKey(spec.bits);
+  out.key = spec.key.valid() ? spec.key : makeKey(spec.bits);
   std::unique_ptr<X509, decltype(&X509_free)> x(X509_new(), X509_free);
   X509_set_version(x.get(), 2);
   unsigned char serial[16];

@@ -19,6 +19,7 @@ struct CertSpec {
   int64_t notBefore = 0;  // UTC instants; 0: an hour ago
   int64_t notAfter = 0;   // 0: a year from now
   int bits = 2048;
+  PrivateKey key;  // the key to certify; a fresh one when empty
 };
 
 struct TestCert {

@@ -60,11 +60,12 @@ ToolResult xmlsecVerify(const std::string& xml, const Certificate& cert) {
   return runTool({"xmlsec1", "--verify", "--pubkey-cert-pem", d.file("cert.pem"), d.file("doc.xml")});
 }
 
-ToolResult xmlsecDecrypt(const std::string& xml, const PrivateKey& key) {
+ToolResult xmlsecDecrypt(const std::string& xml, const PrivateKey& key, const std::string& keyName) {
   ScratchDir d;
   writeFile(d.file("doc.xml"), xml);
   writePrivateKeyPem(d.file("key.pem"), key);
-  ToolResult r = runTool({"xmlsec1", "--decrypt", "--lax-key-search", "--privkey-pem", d.file("key.pem"),
+  std::string option = keyName.empty() ? "--privkey-pem" : "--privkey-pem:" + keyName;
+  ToolResult r = runTool({"xmlsec1", "--decrypt", option, d.file("key.pem"),
                           "--output", d.file("out.xml"), d.file("doc.xml")});
   if (r.status == 0) r.output = readFile(d.file("out.xml"));
   return r;

@@ -37,6 +37,7 @@ class ScratchDir {
 ToolResult xmlsecVerify(const std::string& xml, const Certificate& cert);
 // xmlsec1 --decrypt of a document with a private key: the decrypted text in
 // output when status is 0.
-ToolResult xmlsecDecrypt(const std::string& xml, const PrivateKey& key);
+// `keyName` names the key as the document's KeyName does.
+ToolResult xmlsecDecrypt(const std::string& xml, const PrivateKey& key, const std::string& keyName = {});
 
 }  // namespace nax::pki::testing

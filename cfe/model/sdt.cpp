@@ -66,6 +66,7 @@ std::string isoDateTime(const DateTime& dt) {
 }  // namespace
 
 std::string xmlEscape(const std::string& text, bool attribute) {
+  if (text.find_first_of(attribute ? "&<\"\r\t\n" : "&<>\r") == std::string::npos) return text;
   std::string out;
   out.reserve(text.size() + 8);
   for (char c : text) {
@@ -186,12 +187,12 @@ xsdt::xsdt(const SdtClass* cls) : _xmlname(cls->xmlname), _xmlnspace(cls->xmlnsp
   for (const auto& r : cls->rows) {
     switch (r.kind) {
       case 'N': values_.emplace_back(Decimal(0)); break;
-      case 'O': {
-        auto m = create(r.memberClass);
-        if (m) m->_xmlname = r.element;
-        values_.emplace_back(m ? Value(m) : Value());
+      case 'O':
+        // A nested member is made when it is first reached: an untouched
+        // member reads as empty, so the object behaves as complete while a
+        // CFE root does not build seven document kinds it leaves out.
+        values_.emplace_back();
         break;
-      }
       case 'L': values_.emplace_back(std::make_shared<sdtCollection>(r.itemXml, r.itemClass)); break;
       default: values_.emplace_back(std::string());
     }
@@ -199,7 +200,10 @@ xsdt::xsdt(const SdtClass* cls) : _xmlname(cls->xmlname), _xmlnspace(cls->xmlnsp
 }
 
 int xsdt::index(const std::string& name) const {
-  auto it = cls_->byName.find(lower(name));
+  bool isLower = true;
+  for (char c : name)
+    if (c >= 'A' && c <= 'Z') isLower = false;
+  auto it = isLower ? cls_->byName.find(name) : cls_->byName.find(lower(name));
   return it == cls_->byName.end() ? -1 : it->second;
 }
 
@@ -225,9 +229,22 @@ bool xsdt::set(const std::string& name, const Value& v) {
   return true;
 }
 
+xsdt* xsdt::member(size_t i) {
+  const SdtRow& r = cls_->rows[i];
+  if (r.kind != 'O') return nullptr;
+  Value& v = values_[i];
+  if (!v.isObject()) {
+    auto m = create(r.memberClass);
+    if (!m) return nullptr;
+    m->_xmlname = r.element;
+    v = Value(m);
+  }
+  return v.objectAs<xsdt>().get();
+}
+
 xsdt& xsdt::obj(const std::string& name) {
   int i = index(name);
-  auto o = i < 0 ? nullptr : values_[static_cast<size_t>(i)].objectAs<xsdt>();
+  xsdt* o = i < 0 ? nullptr : member(static_cast<size_t>(i));
   if (!o) throw std::out_of_range(cls_->name + " has no member " + name);
   return *o;
 }
@@ -255,20 +272,28 @@ void xsdt::writeProperty(std::string& out, const SdtRow& row, const Value& v, bo
     if (!o->esNulo()) out += o->toString();
     return;
   }
+  auto element = [&](const std::string& content) {
+    out += '<';
+    out += e;
+    out += '>';
+    out += content;
+    out += "</";
+    out += e;
+    out += ">\n";
+  };
   switch (v.kind()) {
     case Value::Kind::Text:
-      if (!blank(v.text()) || (root && row.writeZero))
-        out += "<" + e + ">" + xmlEscape(v.text()) + "</" + e + ">\n";
+      if (!blank(v.text()) || (root && row.writeZero)) element(xmlEscape(v.text()));
       return;
     case Value::Kind::Number:
-      if (!v.number().isZero() || row.writeZero) out += "<" + e + ">" + numberText(v.number(), row) + "</" + e + ">\n";
+      if (!v.number().isZero() || row.writeZero) element(numberText(v.number(), row));
       return;
     case Value::Kind::Date:
       // The schema's xs:date.
-      if (!v.date().empty()) out += "<" + e + ">" + v.date().iso() + "</" + e + ">\n";
+      if (!v.date().empty()) element(v.date().iso());
       return;
     case Value::Kind::DateTime:
-      out += "<" + e + ">" + isoDateTime(v.dateTime()) + "</" + e + ">\n";
+      element(isoDateTime(v.dateTime()));
       return;
     default:
       return;
@@ -317,6 +342,10 @@ void xsdt::FromNode(const pki::XmlNode& node) {
     for (size_t i = 0; i < cls_->rows.size(); ++i) {
       const SdtRow& r = cls_->rows[i];
       if (!xmlRow(r) || r.element != local) continue;
+      if (r.kind == 'O') {
+        if (xsdt* o = member(i)) o->FromNode(child);
+        continue;
+      }
       Value& v = values_[i];
       if (auto l = v.objectAs<sdtCollection>()) {
         if (auto item = l->newItem()) {
@@ -367,8 +396,10 @@ void xsdt::CopyTo(xsdt& target) const {
     if (ti < 0) continue;
     Value& tv = target.values_[static_cast<size_t>(ti)];
     const Value& v = values_[i];
-    if (auto o = v.objectAs<xsdt>()) {
-      if (auto t = tv.objectAs<xsdt>()) o->CopyTo(*t);
+    if (cls_->rows[i].kind == 'O') {
+      auto o = v.objectAs<xsdt>();
+      if (!o) continue;  // never reached: nothing to copy
+      if (xsdt* t = target.member(static_cast<size_t>(ti))) o->CopyTo(*t);
     } else if (auto l = v.objectAs<sdtCollection>()) {
       auto tl = tv.objectAs<sdtCollection>();
       if (!tl) continue;

@@ -131,6 +131,7 @@ class xsdt : public Object {
   void write(std::string& out, bool root) const;
   void writeProperty(std::string& out, const SdtRow& row, const Value& v, bool root) const;
   int index(const std::string& name) const;
+  xsdt* member(size_t i);  // the nested member of row i, made at first reach
 
   const SdtClass* cls_;
   std::vector<Value> values_;

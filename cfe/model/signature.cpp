@@ -138,9 +138,18 @@ bool xCheckSigned(const std::string& envelope, std::string* why) {
     return false;
   };
   std::string certB64 = between(envelope, "<X509Certificate>", "</X509Certificate>");
-  pki::Certificate cert = pki::Certificate::fromPemOrDer(pki::fromBase64(certB64));
-  if (!cert.valid()) return fail("the cover carries no certificate");
-  pki::PublicKey pub = cert.publicKey();
+  // The cover's certificate read once while it stays the same: every
+  // envelope of a session carries the same one.
+  static thread_local std::string lastB64;
+  static thread_local pki::PublicKey lastKey;
+  if (certB64 != lastB64 || !lastKey.valid()) {
+    pki::Certificate cert = pki::Certificate::fromPemOrDer(pki::fromBase64(certB64));
+    lastB64.clear();
+    lastKey = cert.valid() ? cert.publicKey() : pki::PublicKey();
+    if (!lastKey.valid()) return fail("the cover carries no certificate");
+    lastB64 = certB64;
+  }
+  const pki::PublicKey& pub = lastKey;
   int n = 0;
   for (int k = 1;; ++k) {
     std::string cfe = gettoken(envelope, "CFE", k);

@@ -279,33 +279,65 @@ std::string isoUtc(int64_t instant) {
 int PublicKey::sizeBytes() const { return k_ ? EVP_PKEY_get_size(k_.get()) : 0; }
 int PrivateKey::sizeBytes() const { return k_ ? EVP_PKEY_get_size(k_.get()) : 0; }
 
+namespace {
+
+// One prepared context per key and operation for this thread: preparing
+// one costs as much as a tenth of the signature itself. The context holds
+// its own reference to the key.
+struct PreparedCtx {
+  EVP_PKEY* key = nullptr;
+  EVP_PKEY_CTX* ctx = nullptr;
+  ~PreparedCtx() { EVP_PKEY_CTX_free(ctx); }
+};
+
+EVP_PKEY_CTX* prepared(PreparedCtx& slot, EVP_PKEY* key, bool sign) {
+  if (slot.key == key && slot.ctx) return slot.ctx;
+  EVP_PKEY_CTX_free(slot.ctx);
+  slot.ctx = nullptr;
+  slot.key = nullptr;
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
+  bool ok = ctx && (sign ? EVP_PKEY_sign_init(ctx) : EVP_PKEY_verify_init(ctx)) == 1 &&
+            EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1 &&
+            EVP_PKEY_CTX_set_signature_md(ctx, EVP_sha1()) == 1;
+  if (!ok) {
+    noteError();
+    EVP_PKEY_CTX_free(ctx);
+    return nullptr;
+  }
+  slot.ctx = ctx;
+  slot.key = key;
+  return ctx;
+}
+
+}  // namespace
+
 bool PublicKey::verifySha1(std::string_view data, std::string_view signature) const {
   if (!k_) return false;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_PKEY_CTX* pctx = nullptr;
-  bool ok = ctx && EVP_DigestVerifyInit(ctx.get(), &pctx, EVP_sha1(), nullptr, k_.get()) == 1 &&
-            EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
-            EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+  thread_local PreparedCtx slot;
+  EVP_PKEY_CTX* ctx = prepared(slot, k_.get(), false);
+  Bytes md = sha1(data);
+  bool ok = ctx && md.size() == 20 &&
+            EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                            reinterpret_cast<const unsigned char*>(md.data()), md.size()) == 1;
   if (!ok) noteError();
   return ok;
 }
 
 Bytes PrivateKey::signSha1(std::string_view data) const {
   if (!k_) return {};
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_PKEY_CTX* pctx = nullptr;
+  thread_local PreparedCtx slot;
+  EVP_PKEY_CTX* ctx = prepared(slot, k_.get(), true);
+  Bytes md = sha1(data);
   size_t len = 0;
-  if (!ctx || EVP_DigestSignInit(ctx.get(), &pctx, EVP_sha1(), nullptr, k_.get()) != 1 ||
-      EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1 ||
-      EVP_DigestSign(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1 ||
+  if (!ctx || md.size() != 20 ||
+      EVP_PKEY_sign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(md.data()), md.size()) != 1 ||
       len == 0) {
     noteError();
     return {};
   }
   Bytes out(len, '\0');
-  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                     reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
+  if (EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
+                    reinterpret_cast<const unsigned char*>(md.data()), md.size()) != 1) {
     noteError();
     return {};
   }

@@ -374,3 +374,36 @@ TEST(SigningSamples, AuthoritysSamplesVerifyWithXmlsec) {
 
 }  // namespace
 }  // namespace nax::cfe
+
+namespace nax::cfe {
+namespace {
+
+// The wrappers: conversions, and the certificate files made from a key
+// file; a certificate that does not read says so.
+TEST_F(Signing, WrappersAndCertificateFilesFromAKeyFile) {
+  EXPECT_EQ(cnvB64StrFromBytes("abc"), "YWJj");
+  EXPECT_EQ(cnvBytesFromB64Str("YWJj"), "abc");
+  EXPECT_EQ(cnvHexStrFromBytes("\x01\xAB"), "01AB");
+  EXPECT_EQ(cnvBytesFromHexStr("01AB"), "\x01\xAB");
+  EXPECT_EQ(cnvB64StrFromHexStr("616263"), "YWJj");
+  EXPECT_EQ(cnvHexStrFromB64Str("YWJj"), "616263");
+  EXPECT_EQ(ConvertUTF8("Pe\xF1" "a"), "Peña");
+  EXPECT_EQ(ConvertLatin1("Peña"), "Pe\xF1" "a");
+  EXPECT_EQ(ConvertLatin1(""), "");
+  auto tc = install("clave");
+  EXPECT_EQ(xmakecert("nada.pfx", kPassword), -1);
+  std::filesystem::remove("clave.pem");
+  EXPECT_EQ(xmakecert("CLAVE.PFX", xencripta(kPassword)), 1);
+  EXPECT_EQ(pki::Certificate::fromFile("clave.pem").derBase64(), tc.certificate.derBase64());
+  EXPECT_EQ(pki::Certificate::fromFile("clave.cer").derBase64(), tc.certificate.derBase64());
+  EXPECT_NE(GetRSAKeyValueFromCert("clave.pem").find("<Modulus>"), std::string::npos);
+  EXPECT_EQ(GetRSAKeyValueFromCert("nada.pem"), "");
+  EXPECT_EQ(shown().back(), "Cannot read certificate file 'nada.pem'");
+  // The distinctive password is in no file the session or these steps wrote.
+  for (auto& e : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(pki::readFile(e.path().string()).find(kPassword), std::string::npos) << e.path();
+  for (const auto& m : shown()) EXPECT_EQ(m.find(kPassword), std::string::npos) << m;
+}
+
+}  // namespace
+}  // namespace nax::cfe

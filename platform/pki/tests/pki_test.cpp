@@ -136,11 +136,14 @@ TEST(Pki, TripleDesAndPkcs1EncryptionRoundTrip) {
 TEST(PkiXml, ParsesWithoutEntitiesOrNetwork) {
   EXPECT_TRUE(XmlDocument::parse("<a>x</a>").valid());
   EXPECT_FALSE(XmlDocument::parse("<a>x</b>").valid());
-  auto d = XmlDocument::parse("<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>");
-  if (d.valid()) {
-    SchemaSet none("/nonexistent.xsd");
-    EXPECT_FALSE(none.loaded());
-  }
+  ScratchDir dir;
+  ASSERT_TRUE(writeFile(dir.file("secret.txt"), "SECRET"));
+  std::string doc = "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + dir.file("secret.txt") + "\">]><a>[&e;]</a>";
+  auto d = XmlDocument::parse(doc);
+  if (d.valid()) EXPECT_EQ(d.root().text().find("SECRET"), std::string::npos) << d.root().text();
+  auto dtd = XmlDocument::parse("<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>ok</a>");
+  ASSERT_TRUE(dtd.valid());
+  EXPECT_EQ(dtd.root().text(), "ok");
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ void BM_Step_SelfCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_Step_SelfCheck)->Unit(benchmark::kMicrosecond);
 
+void BM_Step_SchemaCheck(benchmark::State& state) {
+  world();
+  static nax::pki::SchemaSet schema(testing::pinnedXsdDir() + "/EnvioCFE.xsd");
+  std::string s = oneCfe(testing::allKinds()[1], 20);
+  for (auto _ : state) benchmark::DoNotOptimize(schema.validate(s));
+}
+BENCHMARK(BM_Step_SchemaCheck)->Unit(benchmark::kMicrosecond);
+
+void BM_Step_Parse(benchmark::State& state) {
+  world();
+  std::string s = oneCfe(testing::allKinds()[1], 20);
+  for (auto _ : state) benchmark::DoNotOptimize(nax::pki::XmlDocument::parse(s));
+}
+BENCHMARK(BM_Step_Parse)->Unit(benchmark::kMicrosecond);
+
 void BM_RsaSha1Sign(benchmark::State& state) {
   world();
   for (auto _ : state) benchmark::DoNotOptimize(cryptoSession()->privatekey.signSha1("<SignedInfo></SignedInfo>"));

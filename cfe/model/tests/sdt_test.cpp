@@ -119,6 +119,13 @@ TEST_F(Sdt, WritingFollowsTheRowsAndTheirFlags) {
   // A list of no items writes nothing; the issuer without phones has no Telefono.
   EXPECT_EQ(em->toString().find("Telefono"), std::string::npos);
 
+  // Dates go as the schema's xs:date, whether set as a date or as its text.
+  auto cae = xsdt::create("dgi_CAEDataType");
+  cae->set("fecvenc", Date::ymd(2027, 12, 31));
+  EXPECT_NE(cae->toString().find("<FecVenc>2027-12-31</FecVenc>"), std::string::npos) << cae->toString();
+  cae->set("fecvenc", "2027-11-30");
+  EXPECT_NE(cae->toString().find("<FecVenc>2027-11-30</FecVenc>"), std::string::npos);
+
   // Lists: items straight in the owner, in slot order; an emptied inner
   // slot is passed over and still counted.
   auto det = xsdt::create("eFactDetalle");

@@ -228,6 +228,18 @@ TEST_F(Signing, SchemaCheckRefusesNamingElementAndLine) {
   env.erase(at, serie.size());
   env.insert(env.find("<Nro>"), "<Nro>1</Nro>\n");
   env.insert(env.find("<FchEmis>"), serie);
+  // The authority's own test certificates carry 47- and 48-digit serials:
+  // excused as digits, never when anything else stands there.
+  for (const char* f : {"DGI_RUC219999830019.pem", "RUC219999830019.pem"}) {
+    std::string serial = pki::Certificate::fromFile(testing::samplesDir() + "/../certs/" + f).serialDecimal();
+    ASSERT_GE(serial.size(), 47u) << f;
+    std::string wide = signedEnvelope(allKinds()[0], 1);
+    auto s0 = wide.find("<X509SerialNumber>") + 18;
+    wide.replace(s0, wide.find('<', s0) - s0, serial);
+    EXPECT_TRUE(schema.validate(wide).empty()) << f;
+    wide.insert(s0, "-");
+    EXPECT_FALSE(schema.validate(wide).empty()) << f;
+  }
   auto misplaced = schema.validate(env);
   ASSERT_FALSE(misplaced.empty());
   EXPECT_NE(misplaced[0].message.find("Serie"), std::string::npos) << misplaced[0].message;

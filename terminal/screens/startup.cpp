@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "cfe/model/crypto_session.h"
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/screens/application.h"
@@ -53,6 +54,8 @@ int UTesm_Main(int argc, char** argv) {
   nax::screens::QtMessages messages;
   Session session;
   startProgramSession(session, messages);
+  // The fiscal documents' PKI library, bound once before anything signs.
+  cfe::decpki();
 
   Connector connector;
   if (!connector.connectOnce(session)) {

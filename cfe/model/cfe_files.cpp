@@ -12,7 +12,7 @@
 #include "kernel/xml_text.h"
 #include "platform/pki/pki.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 constexpr const char* kElement = "http://www.w3.org/2001/04/xmlenc#Element";
@@ -163,4 +163,4 @@ std::string xGetHash(const std::string& text, int tipoCfe, const std::string& se
   return getValue(gettoken(cfe, "DigestValue"));
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 // The text with its first Compl_Fiscal_Data element replaced by an
 // EncryptedData element readable only with the private key of the
@@ -35,4 +35,4 @@ int xQRBitMap(const std::string& text, const std::string& destination);
 // The DigestValue of the signed CFE of that type, series and number.
 std::string xGetHash(const std::string& text, int tipoCfe, const std::string& serie, long long nro);
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

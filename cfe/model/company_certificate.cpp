@@ -8,7 +8,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 void PGetCertEmp(std::string& certificate) {
   std::string company, file;
@@ -33,4 +33,4 @@ void PGetCertEmp(std::string& certificate) {
   if (std::filesystem::is_regular_file(name, ec)) certificate = xCrypCreate(name, password);
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

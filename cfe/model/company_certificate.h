@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 // The setting that holds the password of the company key file. The stored
 // company row's password column is never read: a password lives only in
@@ -16,4 +16,4 @@ inline constexpr const char* kCertificatePasswordSetting = "cfe.certificate.pass
 // non-empty answer the session is open on it.
 void PGetCertEmp(std::string& certificate);
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

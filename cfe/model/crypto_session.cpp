@@ -8,7 +8,7 @@
 #include "platform/core/session.h"
 #include "platform/money/date.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 std::unique_ptr<xCryptoUtils>& slot() {
@@ -175,4 +175,4 @@ std::string GetRSAKeyValueFromCert(const std::string& file) {
   return c.publicKey().rsaKeyValueXml();
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

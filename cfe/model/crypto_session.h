@@ -11,7 +11,7 @@
 
 #include "platform/pki/pki.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 class xCryptoUtils {
  public:
@@ -65,4 +65,4 @@ pki::PrivateKey rsaReadPrivateKeyInfo(const std::string& file);
 pki::PublicKey rsaGetPublicKeyFromCert(const std::string& file);
 std::string GetRSAKeyValueFromCert(const std::string& file);
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -8,7 +8,7 @@
 #include "cfe/model/program_values.h"
 #include "platform/pki/xml.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 std::string lower(std::string s) {
@@ -471,4 +471,4 @@ void xsdt::Clear() {
   }
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -28,7 +28,7 @@ namespace nax::pki {
 class XmlNode;
 }
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 class xsdt;
 class sdtCollection;
@@ -141,4 +141,4 @@ class xsdt : public Object {
 // carriage return in element text; the quote too in attribute values.
 std::string xmlEscape(const std::string& text, bool attribute = false);
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -10,7 +10,7 @@
 #include "platform/pki/pki.h"
 #include "platform/pki/xml.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 using pki::XmlDocument;
@@ -409,4 +409,4 @@ bool readSdtData(const std::string& path, std::vector<SdtRow>& rows) {
   return true;
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

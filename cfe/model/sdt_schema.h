@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 // One row of `_sdtdata`, 17 fields. The data classes read the property
 // (3), the owner's type identifier `padre` (6), the item class (7), the list
@@ -47,4 +47,4 @@ inline constexpr const char* kCfeNs = "http://cfe.dgi.gub.uy";
 inline constexpr const char* kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kXencNs = "http://www.w3.org/2001/04/xmlenc#";
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

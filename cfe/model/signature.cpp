@@ -8,7 +8,7 @@
 #include "kernel/xml_text.h"
 #include "platform/pki/pki.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 constexpr const char* kC14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
@@ -173,4 +173,4 @@ bool xCheckSigned(const std::string& envelope, std::string* why) {
   return true;
 }
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 
 inline constexpr const char* kXsdNs = "http://www.w3.org/2001/XMLSchema";
 inline constexpr const char* kXsiNs = "http://www.w3.org/2001/XMLSchema-instance";
@@ -26,4 +26,4 @@ std::string xGetDigest(const std::string& signedText);
 // says what failed.
 bool xCheckSigned(const std::string& envelope, std::string* why = nullptr);
 
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

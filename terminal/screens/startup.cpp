@@ -55,7 +55,7 @@ int UTesm_Main(int argc, char** argv) {
   Session session;
   startProgramSession(session, messages);
   // The fiscal documents' PKI library, bound once before anything signs.
-  cfe::decpki();
+  cfe::model::decpki();
 
   Connector connector;
   if (!connector.connectOnce(session)) {

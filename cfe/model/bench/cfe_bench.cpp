@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace nax::cfe;
+using namespace nax::cfe::model;
 
 struct World {
   World() {

@@ -5,7 +5,7 @@
 
 #include "platform/testing/golden.h"
 
-namespace nax::cfe::testing {
+namespace nax::cfe::model::testing {
 namespace {
 
 void put(xsdt& o, const char* name, const Value& v) { o.set(name, v); }
@@ -157,4 +157,4 @@ std::shared_ptr<xsdt> makeEnvelope(const std::shared_ptr<xsdt>& cfe, const std::
   return env;
 }
 
-}  // namespace nax::cfe::testing
+}  // namespace nax::cfe::model::testing

@@ -9,7 +9,7 @@
 
 #include "cfe/model/sdt.h"
 
-namespace nax::cfe::testing {
+namespace nax::cfe::model::testing {
 
 // The seven document kinds as the root's members name them.
 struct Kind {
@@ -36,4 +36,4 @@ std::shared_ptr<xsdt> makeCfe(const Kind& kind, int lines, const DocumentText& t
 // The envelope of one CFE with its cover; `certificateB64` is the cover's certificate.
 std::shared_ptr<xsdt> makeEnvelope(const std::shared_ptr<xsdt>& cfe, const std::string& certificateB64);
 
-}  // namespace nax::cfe::testing
+}  // namespace nax::cfe::model::testing

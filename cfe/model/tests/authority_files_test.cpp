@@ -12,7 +12,7 @@
 namespace nax::pki {
 namespace {
 
-namespace testing = nax::cfe::testing;
+namespace testing = nax::cfe::model::testing;
 
 // The content of the first element `tag` of a text, with or without a prefix.
 std::string firstValue(const std::string& text, const std::string& tag) {

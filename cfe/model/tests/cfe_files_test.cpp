@@ -14,7 +14,7 @@
 #include "platform/pki/xml.h"
 #include "platform/testing/headless_session.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 using pki::testing::makeCertificate;
@@ -156,4 +156,4 @@ TEST_F(CfeFiles, HashIsFoundByTypeSeriesAndNumber) {
 }
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

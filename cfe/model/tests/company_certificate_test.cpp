@@ -12,7 +12,7 @@
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/testing/db_fixture.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 const std::string kPassword = "Emp-Cert-Pw-77";
@@ -92,4 +92,4 @@ TEST_P(CompanyCertificate, FallsBackToTheCompanysFirstWord) {
 NAX_DB_TEST_SUITE(CompanyCertificate);
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

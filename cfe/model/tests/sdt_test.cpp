@@ -12,7 +12,7 @@
 #include "platform/pki/xml.h"
 #include "platform/testing/golden.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 namespace fs = std::filesystem;
@@ -298,4 +298,4 @@ TEST_F(Sdt, AcknowledgementsAreRead) {
 }
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -19,7 +19,7 @@
 #include "platform/testing/golden.h"
 #include "platform/testing/headless_session.h"
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 using pki::testing::CertSpec;
@@ -385,9 +385,9 @@ TEST(SigningSamples, AuthoritysSamplesVerifyWithXmlsec) {
 }
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model
 
-namespace nax::cfe {
+namespace nax::cfe::model {
 namespace {
 
 // The wrappers: conversions, and the certificate files made from a key
@@ -418,4 +418,4 @@ TEST_F(Signing, WrappersAndCertificateFilesFromAKeyFile) {
 }
 
 }  // namespace
-}  // namespace nax::cfe
+}  // namespace nax::cfe::model

@@ -11,12 +11,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  auto rows = nax::cfe::generateSdtRows(argv[1], &error);
+  auto rows = nax::cfe::model::generateSdtRows(argv[1], &error);
   if (rows.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (!nax::cfe::writeSdtData(argv[2], rows)) {
+  if (!nax::cfe::model::writeSdtData(argv[2], rows)) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }

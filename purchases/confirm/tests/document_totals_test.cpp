@@ -116,6 +116,9 @@ TEST_P(DocumentTotals, AnOrderWithEveryLineCoveredIsSettled) {
   s = ajust("ORDC", 6);
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.pend, Decimal("24.4"));
+  // Its total changed from 0 while confirmed: its receipts are re-costed,
+  // and with none to re-cost nothing is shown.
+  EXPECT_TRUE(messages().entries().empty());
 }
 
 // Phase B of a document at 1 or 2: its pending amount from its instalments

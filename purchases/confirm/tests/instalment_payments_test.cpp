@@ -113,7 +113,7 @@ TEST_P(InstalmentPayments, AnAutomaticCancellationSettlesWithItsDocument) {
   PCCCDO("FC", 10, 3);
   auto& h = db().stmt("test:ccdo",
                       "SELECT CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
-                      "CDocuMerca, CDocuTotal, CDocuPend, CDocuComen, SucuCod, CDocuCrUsu, CDocuVale, CDocuAfcFc "
+                      "CDocuMerca, CDocuTotal, CDocuPend, CDocuComen, SucuCod, CDocuCrUsu, CDocuVale, CDocuAfcFc, CDocuCrFec "
                       "FROM CDOCUM WHERE CDocuTip = 'CCDO'");
   ASSERT_EQ(h.tryExec(), db::kOk);
   EXPECT_EQ(h.num(0), 18);
@@ -131,6 +131,7 @@ TEST_P(InstalmentPayments, AnAutomaticCancellationSettlesWithItsDocument) {
   EXPECT_EQ(h.num(12), 0);
   EXPECT_EQ(h.s(13), "");
   EXPECT_EQ(h.date(14), Date());
+  EXPECT_EQ(h.timestamp(15), DateTime{}) << "unstamped";
   EXPECT_EQ(h.next(), db::kNoMoreRows);
   auto& c = db().stmt("test:cancelled", "SELECT CDocuPend, CDocuStatu FROM CDOCUM WHERE CDocuTip = 'FC' AND CDocuNro = 10");
   ASSERT_EQ(c.tryExec(), db::kOk);

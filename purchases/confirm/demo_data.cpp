@@ -1,9 +1,9 @@
 // The purchase world of the demo: three suppliers (one in dollars that
 // turns its purchase prices into list prices), the purchase types and
 // their set-up at branch 1, a confirmed order partly received and
-// invoiced in three instalments with one partly paid, a credit note, a
-// return, a dollar invoice, and an open order with a delivery note and an
-// invoice waiting to be confirmed. Deterministic around ctx.today.
+// invoiced in three instalments with one partly paid by a cheque, a credit
+// note, a return, a dollar invoice, and an open order with a delivery note
+// and an invoice waiting to be confirmed. Deterministic around ctx.today.
 #include <string>
 #include <vector>
 
@@ -148,6 +148,17 @@ void demo(demo::Context& ctx) {
              "CDocuMerca, CDocuIva, CDocuTotal, CDocuPend, SucuCod, CDocuComen) "
              "VALUES ('PAGO', 901, ?, ?, 2, 1, ?, ?, 0, ?, 0, 1, 'Pago a cuenta')",
              kLocal, ctx.today.addDays(-5), paid, paid, paid);
+  // The payment's cheque to the supplier, moved by the purchase side.
+  ctx.insert("demo19:10",
+             "INSERT INTO OPFI (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiEmitNo, OpFiImport, Cod_moneda, OpFiLibrad, "
+             "OpFiBCta, OpFiLibrFe, OpFiVencFe, OpFiEfectF, OpFiAcrNom, OpfiUltSta) "
+             "VALUES ('CHEQUE', '9011', 0, 'COOPERATIVA', ?, 1, 'COOPERATIVA', '0012345678', ?, ?, ?, ?, 1)",
+             paid, ctx.today.addDays(-5), ctx.today.addDays(-5), Date(), "ALMACEN MAYORISTA DEL NORTE");
+  ctx.insert("demo19:11",
+             "INSERT INTO OFMOV (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiMovimi, OpFiMoviFe, OpFiStatus, SisCod, "
+             "OpFiAsocTi, OpFiAsocNr, OpFiAsocEm, OFMvImport, Cod_imputa) "
+             "VALUES ('CHEQUE', '9011', 0, 1, ?, 1, 'COM', 'PAGO', '901', ?, ?, ?)",
+             ctx.today.addDays(-5), kLocal, paid, Decimal("2111.001"));
 
   // A credit note of the other local supplier, a return with its amount on
   // itself, and a dollar invoice.

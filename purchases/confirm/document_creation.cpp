@@ -29,7 +29,7 @@ void PCSumDNu(const std::string& type, int branch, int& number) {
     auto& raise = conn.stmt("PCSumDNu:2",
                             "UPDATE CDSUC SET CDocuLast = ? WHERE CDocuTip = ? AND SucuCod = ? "
                             "AND COALESCE(CDocuLast, 0) < ?");
-    if (raise.exec(number, type, branch, number) != db::kOk) conn.rollback();
+    raise.exec(number, type, branch, number);
     conn.commit();
     return;
   }
@@ -51,11 +51,10 @@ void PCSumDNu(const std::string& type, int branch, int& number) {
     candidate += rows;
   }
   auto& store = conn.stmt("PCSumDNu:5", "UPDATE CDSUC SET CDocuLast = ? WHERE CDocuTip = ? AND SucuCod = ?");
-  if (store.exec(candidate, type, branch) != db::kOk) {
-    conn.rollback();
-    return;
-  }
-  if (conn.commit() != db::kOk) return;
+  // A counter that could not be stored hands out nothing: the number would
+  // be drawn again by the next station.
+  const bool stored = store.exec(candidate, type, branch) == db::kOk;
+  if (conn.commit() != db::kOk || !stored) return;
   number = candidate;
 }
 

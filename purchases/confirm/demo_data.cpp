@@ -1,0 +1,177 @@
+// The purchase world of the demo: three suppliers (one in dollars that
+// turns its purchase prices into list prices), the purchase types and
+// their set-up at branch 1, a confirmed order partly received and
+// invoiced in three instalments with one partly paid by a cheque, a credit
+// note, a return, a dollar invoice, and an open order with a delivery note
+// and an invoice waiting to be confirmed. Deterministic around ctx.today.
+#include <string>
+#include <vector>
+
+#include "platform/db/demo.h"
+#include "prices/vat_rate.h"
+#include "purchases/confirm/purchase_conventions.h"
+
+namespace nax::purchases::confirm {
+
+namespace {
+
+constexpr int kLocal = 502, kSouth = 504, kDollar = 503;
+constexpr int kVatCode = 2;
+
+struct Line { long long product; const char* qty; const char* price; const char* covered; };
+
+struct Doc {
+  const char* type;
+  int number;
+  int supplier;
+  int daysAgo;
+  int status;
+  int currency;
+  const char* affectedType;
+  int affectedNumber;
+  std::vector<Line> lines;
+};
+
+struct Totals { Decimal net, vat, total; };
+
+Totals writeDoc(demo::Context& ctx, const Doc& d, const char* paidOverride = nullptr) {
+  const Date issued = ctx.today.addDays(-d.daysAgo);
+  Decimal rate = 0;
+  prices::PGetIva(kVatCode, issued, issued, rate);
+  Decimal net = 0, vat = 0;
+  int n = 0;
+  const int flag = typeIs(d.type, "OR") && d.status >= 0 ? kLineOpen : kLineWritten;
+  for (const Line& l : d.lines) {
+    const Decimal lineNet = (Decimal(l.qty) * Decimal(l.price)).round(2);
+    net += lineNet;
+    vat += lineNet * rate / Decimal(100);
+    ctx.insert("demo19:1",
+               "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
+               "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogFecha, "
+               "CLogCantid, CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, ?, 1, ?, ?, ?, ?, '', 0, 0, ' ', 0, 0)",
+               d.type, d.number, d.supplier, ++n, Decimal(l.product), Decimal(l.qty), Decimal(l.price), lineNet,
+               kVatCode, rate, flag, d.status >= 0 ? issued : Date(),
+               d.status >= 0 && !typeIs(d.type, "OR") ? Decimal(l.qty) : Decimal(0), Decimal(l.covered));
+  }
+  vat = vat.round(2);
+  const Decimal total = net + vat;
+  const Decimal pending = paidOverride ? Decimal(paidOverride) : d.status == kSettled ? Decimal(0) : total;
+  ctx.insert("demo19:2",
+             "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuAfcTi, "
+             "CDocuAfcNr, CDocuAfcFc, CDocuAfFcC, CDocuMoned, CDocuFcCot, CDocuNeto, CDocuDto1, CDocuDto2, CDocuMerca, "
+             "CDocuCodIv, CDocuPorIv, CDocuIva, CDocuComet, CDocuTotal, CDocuPend, C_NCRF_Des, SucuCod, CDocuDepos, "
+             "Cod_sector, Cod_seccio, CarpTipo, CarpNro, CDocuComen, CDocuCom2, CDocuUltLi, CLinTUltNr, CDocuCrUsu, "
+             "CDocuCrFec, CDocuCoUsu, CDocuCoFec, CDocuApUsu, C_NCRF_Nro, CDocuFcCon, DREL_Inver, cDocuDeven, "
+             "CDocuVale, cDocuNCNro, cOrdPerfil, cOrdMModo, cOrdMargen, DORD_MESES, DORD_MINI, DORD_PERFI, "
+             "CDocuStatD, cDocuPreSt, CDocuSeq) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 0, 0, ?, 0, ?, ?, 0, 1, 1, 0, 0, '', 0, '', '', "
+             "?, 0, 1, ?, ?, ?, 0, 0, ?, 0, '', ?, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0)",
+             d.type, d.number, d.supplier, issued, d.status, d.status >= 0 ? 1 : 0, d.affectedType, d.affectedNumber,
+             d.affectedNumber ? ctx.today.addDays(-d.daysAgo - 2) : Date(), Date(), d.currency, Date(), net, net, vat,
+             total, pending, n, DateTime{issued, 9, 0, 0}, d.status >= 0 ? 1 : 0,
+             d.status >= 0 ? DateTime{issued, 10, 0, 0} : DateTime{}, Date(), family(d.type) == "NC" ? "A" : "");
+  return {net, vat, total};
+}
+
+void instalment(demo::Context& ctx, const char* type, int number, int supplier, const Date& due,
+                const char* assocType, int assocNumber, const char* kindOf, const Decimal& amount, const Decimal& paid,
+                int profile) {
+  ctx.insert("demo19:3",
+             "INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+             "CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, CVencEfect) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+             type, number, supplier, due, assocType, assocNumber, kindOf, amount, paid, profile);
+}
+
+void delivery(demo::Context& ctx, int order, int line, long long product, const Date& on, const char* docType,
+              int docNumber, int docLine, const char* received, const char* invoiced) {
+  ctx.insert("demo19:4",
+             "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+             "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, CEntrStatu) "
+             "VALUES ('ORDC', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ' ')",
+             order, kLocal, line, on, docType, docNumber, docLine, Decimal(received), Decimal(invoiced),
+             Decimal(product));
+}
+
+}  // namespace
+
+void demo(demo::Context& ctx) {
+  ctx.say("compras: proveedores, tipos y comprobantes");
+  struct Supplier { int number; const char* name; const char* apLst; int list1, list2; };
+  for (const Supplier& s : {Supplier{kLocal, "ALMACEN MAYORISTA DEL NORTE", "N", 0, 0},
+                            Supplier{kSouth, "FRIGORIFICO DEL SUR S.A.", "N", 0, 0},
+                            Supplier{kDollar, "IMPORTADORA RIVERA LTDA.", "S", 2, 3}})
+    ctx.insert("demo19:5",
+               "INSERT INTO ACREED (Nro_acreed, Nom_acreed, Cod_imputa, PrTrIVA, AcreRzSoc, Ruc_acreed, Dir_acreed, "
+               "Tel_fax_ac, ProeMail, ProvEMail2, PlazCod, ProvApLst, ProvLst1, ProvLst2, Acr_ult_li) "
+               "VALUES (?, ?, ?, 0, ?, '210000000019', 'AV. ITALIA 1234', '2600 0000', '', '', 0, ?, ?, ?, 0)",
+               s.number, s.name, Decimal("2111.001"), s.name, s.apLst, s.list1, s.list2);
+
+  struct Type { const char* type; const char* title; int last; };
+  for (const Type& t : {Type{"ORDC", "Orden de Compra", 2}, Type{"REMI", "Remito", 7002}, Type{"FC", "Factura", 0},
+                        Type{"NC", "Nota de Crédito", 0}, Type{"NCRE", "Nota de Crédito", 40},
+                        Type{"DEVO", "Devolución", 15}, Type{"PAGO", "Pago", 901},
+                        Type{"CCDO", "Cancelación", 0}}) {
+    ctx.insert("demo19:6", "INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, ?)", t.type, t.title);
+    ctx.insert("demo19:7",
+               "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES (?, 1, ?, 1, ?, ?)",
+               t.type, t.last, std::string("C") + t.type, typeIs(t.type, "ORDC") ? 2 : 1);
+  }
+
+  // The confirmed order, partly received and invoiced.
+  const Date received = ctx.today.addDays(-20), invoiced = ctx.today.addDays(-18);
+  writeDoc(ctx, {"ORDC", 1, kLocal, 25, kPartlyPending, 1, "", 0,
+                 {{10005000, "10", "100.00", "10"}, {10003000, "20", "50.00", "12"}, {10007000, "5", "200.00", "0"}}});
+  writeDoc(ctx, {"REMI", 7001, kLocal, 20, kFullyPending, 1, "ORDC", 1,
+                 {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}});
+  delivery(ctx, 1, 1, 10005000, received, "REMI", 7001, 1, "10", "0");
+  delivery(ctx, 1, 2, 10003000, received, "REMI", 7001, 2, "12", "0");
+  delivery(ctx, 1, 1, 10005000, invoiced, "FC", 3301, 1, "0", "10");
+  delivery(ctx, 1, 2, 10003000, invoiced, "FC", 3301, 2, "0", "12");
+  // Three instalments; the first partly paid by the payment 901.
+  const Totals fc = writeDoc(ctx, {"FC", 3301, kLocal, 18, kPartlyPending, 1, "REMI", 7001,
+                                   {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}},
+                             nullptr);
+  const Decimal third = (fc.total / Decimal(3)).round(2);
+  const Decimal last = fc.total - third - third;
+  const Decimal paid = Decimal("300.00");
+  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(1), "FC", 3301, "CRE", third, 0, 3);
+  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(2), "FC", 3301, "CRE", third, 0, 3);
+  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(3), "FC", 3301, "CRE", last, 0, 3);
+  instalment(ctx, "FC", 3301, kLocal, ctx.today.addDays(-5), "PAGO", 901, "   ", 0, paid, 0);
+  ctx.insert("demo19:8",
+             "UPDATE CDOCUM SET CDocuPend = ? WHERE CDocuTip = 'FC' AND CDocuNro = 3301 AND Nro_acreed = ?",
+             fc.total - paid, kLocal);
+  ctx.insert("demo19:9",
+             "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuMoned, CDocuNeto, "
+             "CDocuMerca, CDocuIva, CDocuTotal, CDocuPend, SucuCod, CDocuComen) "
+             "VALUES ('PAGO', 901, ?, ?, 2, 1, ?, ?, 0, ?, 0, 1, 'Pago a cuenta')",
+             kLocal, ctx.today.addDays(-5), paid, paid, paid);
+  // The payment's cheque to the supplier, moved by the purchase side.
+  ctx.insert("demo19:10",
+             "INSERT INTO OPFI (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiEmitNo, OpFiImport, Cod_moneda, OpFiLibrad, "
+             "OpFiBCta, OpFiLibrFe, OpFiVencFe, OpFiEfectF, OpFiAcrNom, OpfiUltSta) "
+             "VALUES ('CHEQUE', '9011', 0, 'COOPERATIVA', ?, 1, 'COOPERATIVA', '0012345678', ?, ?, ?, ?, 1)",
+             paid, ctx.today.addDays(-5), ctx.today.addDays(-5), Date(), "ALMACEN MAYORISTA DEL NORTE");
+  ctx.insert("demo19:11",
+             "INSERT INTO OFMOV (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiMovimi, OpFiMoviFe, OpFiStatus, SisCod, "
+             "OpFiAsocTi, OpFiAsocNr, OpFiAsocEm, OFMvImport, Cod_imputa) "
+             "VALUES ('CHEQUE', '9011', 0, 1, ?, 1, 'COM', 'PAGO', '901', ?, ?, ?)",
+             ctx.today.addDays(-5), kLocal, paid, Decimal("2111.001"));
+
+  // A credit note of the other local supplier, a return with its amount on
+  // itself, and a dollar invoice.
+  writeDoc(ctx, {"NC", 120, kSouth, 10, kFullyPending, 1, "", 0, {{10007000, "1", "123.45", "0"}}});
+  const Totals devo = writeDoc(ctx, {"DEVO", 15, kLocal, 8, kFullyPending, 1, "REMI", 7001,
+                                     {{10003000, "2", "50.00", "0"}}});
+  instalment(ctx, "DEVO", 15, kLocal, ctx.today.addDays(-8), "DEVO", 15, "   ", 0, Decimal(0) - devo.total, 0);
+  writeDoc(ctx, {"FC", 88, kDollar, 12, kFullyPending, 2, "", 0, {{10005000, "4", "25.50", "0"}}});
+
+  // The open order with its delivery note and invoice still to confirm.
+  writeDoc(ctx, {"ORDC", 2, kLocal, 6, kFullyPending, 1, "", 0, {{10007000, "8", "190.00", "0"}}});
+  writeDoc(ctx, {"REMI", 7002, kLocal, 2, kNotConfirmed, 1, "ORDC", 2, {{10007000, "8", "190.00", "0"}}});
+  writeDoc(ctx, {"FC", 3302, kLocal, 1, kNotConfirmed, 1, "REMI", 7002, {{10007000, "8", "190.00", "0"}}});
+}
+
+}  // namespace nax::purchases::confirm

@@ -1,0 +1,69 @@
+// Creator and confirmer stamps of purchase and stock documents.
+#include "purchases/confirm/document_stamps.h"
+
+#include "common/station_context.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+#include "purchases/confirm/purchase_conventions.h"
+
+namespace nax::purchases::confirm {
+
+namespace {
+
+int stationUser() {
+  auto& q = db::Default().stmt("PGrbCrCo:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  return q.exec(common::stationName()) == db::kOk ? q.num(0) : 0;
+}
+
+}  // namespace
+
+void PGrbCrCo(const std::string& type, int number, int supplier, const std::string& circuit,
+              const std::string& moment) {
+  auto& conn = db::Default();
+  const int user = stationUser();
+  const bool creation = typeIs(moment, "I");
+  const bool confirmation = typeIs(moment, "C");
+  if (typeIs(circuit, "C")) {
+    auto& q = conn.stmt("PGrbCrCo:2",
+                        "SELECT CDocuCrUsu, CDocuCrFec, CDocuCoUsu, CDocuCoFec FROM CDOCUM "
+                        "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
+    if (q.exec(type, number, supplier) == db::kOk) {
+      int crUser = q.num(0), coUser = q.num(2);
+      DateTime crAt = q.timestamp(1), coAt = q.timestamp(3);
+      if (creation && crUser <= 0) {
+        crUser = user;
+        crAt = Clock::now();
+      }
+      if (confirmation) {
+        coUser = user;
+        coAt = Clock::now();
+      }
+      auto& u = conn.stmt("PGrbCrCo:3",
+                          "UPDATE CDOCUM SET CDocuCrUsu = ?, CDocuCrFec = ?, CDocuCoUsu = ?, CDocuCoFec = ? "
+                          "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+      if (u.exec(crUser, crAt, coUser, coAt, type, number, supplier) != db::kOk) conn.rollback();
+    }
+  } else if (typeIs(circuit, "T")) {
+    auto& q = conn.stmt("PGrbCrCo:4",
+                        "SELECT RasiCrUsua, RasiCrFech, RasiCoUsua, RasiCoFech FROM TRASIE "
+                        "WHERE RasiTip = ? AND RasiNro = ? FOR UPDATE");
+    if (q.exec(type, number) == db::kOk) {
+      int crUser = q.num(0), coUser = q.num(2);
+      DateTime crAt = q.timestamp(1), coAt = q.timestamp(3);
+      if (creation && crUser <= 0) {
+        crUser = user;
+        crAt = Clock::now();
+      } else if (confirmation && coUser <= 0) {
+        coUser = user;
+        coAt = Clock::now();
+      }
+      auto& u = conn.stmt("PGrbCrCo:5",
+                          "UPDATE TRASIE SET RasiCrUsua = ?, RasiCrFech = ?, RasiCoUsua = ?, RasiCoFech = ? "
+                          "WHERE RasiTip = ? AND RasiNro = ?");
+      if (u.exec(crUser, crAt, coUser, coAt, type, number) != db::kOk) conn.rollback();
+    }
+  }
+  conn.commit();
+}
+
+}  // namespace nax::purchases::confirm

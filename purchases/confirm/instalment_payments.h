@@ -1,0 +1,23 @@
+// One purchase document applying an amount to another of the same
+// supplier: one row on the debit side of the pair in CVENCI, a second
+// application of the same key adding to it; an NCRF note applied to an
+// invoice adds the percentage of the invoice's total it credited.
+#pragma once
+
+#include <string>
+
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::purchases::confirm {
+
+using nax::Date;
+using nax::Decimal;
+
+// `date` is raised to the affected debit document's issue date when that is
+// later. Commits nothing: the row and the header's lock wait for the
+// caller's commit.
+void PCVencim(const std::string& affectedType, int affectedNumber, int supplier, const std::string& applyingType,
+              int applyingNumber, Date& date, const Decimal& amount, const std::string& instalmentType);
+
+}  // namespace nax::purchases::confirm

@@ -282,25 +282,127 @@ std::string exactArithmetic(std::string_view sql) {
   return exactLevel(toks, i, false);
 }
 
+namespace {
+
+// A DECIMAL column whose extra places a trigger rounds away.
+struct Rounded {
+  std::string column;
+  int scale;
+};
+
+size_t nextWordOf(const std::vector<Token>& toks, size_t from) {
+  while (from < toks.size() && toks[from].kind != Token::Word) {
+    if (!blankOrComment(toks[from])) return toks.size();
+    ++from;
+  }
+  return from;
+}
+
+// One column definition, tokens [i, end), as SQLite keeps it: a DECIMAL(p,s)
+// becomes exact text compared as a number and refused when its integer
+// part needs more than p-s digits (its extra places go to `rounded`); a
+// CHAR(n) refuses a value of more than n characters. A table constraint
+// comes back as it is.
+void sqliteColumn(const std::vector<Token>& toks, size_t i, size_t end, std::string& out, std::vector<Rounded>& rounded) {
+  size_t name = nextWordOf(toks, i);
+  size_t type = name < end ? nextWordOf(toks, name + 1) : end;
+  static const std::set<std::string> constraints{"CONSTRAINT", "PRIMARY", "FOREIGN", "UNIQUE", "CHECK"};
+  if (name >= end || type >= end || constraints.count(upper(toks[name].text))) {
+    for (size_t j = i; j < end; ++j) out += toks[j].text;
+    return;
+  }
+  const std::string column(toks[name].text);
+  const std::string typeName = upper(toks[type].text);
+  // The type's "(n)" or "(p,s)".
+  std::vector<int> args;
+  size_t after = type + 1;
+  size_t g = after;
+  while (g < end && blankOrComment(toks[g])) ++g;
+  if (g < end && toks[g].text == "(") {
+    size_t j = g + 1;
+    for (; j < end && toks[j].text != ")"; ++j)
+      if (toks[j].kind == Token::Word) args.push_back(std::atoi(std::string(toks[j].text).c_str()));
+    after = j + 1;
+  }
+  for (size_t j = i; j < type; ++j) out += toks[j].text;
+  if (typeName == "DECIMAL" || typeName == "NUMERIC") {
+    out += "TEXT COLLATE NAXDEC";
+    if (!args.empty()) {
+      const int p = args[0], sc = args.size() > 1 ? args[1] : 0;
+      const std::string declared = "DECIMAL(" + std::to_string(p) + "," + std::to_string(sc) + ")";
+      out += " CONSTRAINT \"" + column + " " + declared + "\" CHECK (nax_decimal_fits(" + column + ", " +
+             std::to_string(p) + ", " + std::to_string(sc) + "))";
+      rounded.push_back({column, sc});
+    }
+  } else {
+    for (size_t j = type; j < after && j < end; ++j) out += toks[j].text;
+    if ((typeName == "CHAR" || typeName == "VARCHAR" || typeName == "CHARACTER") && args.size() == 1)
+      out += " CONSTRAINT \"" + column + " CHAR(" + std::to_string(args[0]) + ")\" CHECK (length(" + column +
+             ") <= " + std::to_string(args[0]) + ")";
+  }
+  for (size_t j = after; j < end; ++j) out += toks[j].text;
+}
+
+// The triggers that round a value with more places than its column keeps,
+// as PostgreSQL rounds it: half away from zero. `name` tells the triggers
+// of one statement from those of another on the same table.
+void roundingTriggers(const std::string& table, const std::string& name, bool ifNotExists,
+                      const std::vector<Rounded>& rounded, std::string& out) {
+  if (rounded.empty()) return;
+  std::string when, set;
+  for (const Rounded& r : rounded) {
+    const std::string sc = std::to_string(r.scale);
+    when += std::string(when.empty() ? "" : " OR ") + "nax_decimal_excess(NEW." + r.column + ", " + sc + ")";
+    set += std::string(set.empty() ? "" : ", ") + r.column + " = nax_decimal_round(" + r.column + ", " + sc + ")";
+  }
+  while (!out.empty() && (std::isspace(static_cast<unsigned char>(out.back())) || out.back() == ';')) out.pop_back();
+  for (const char* event : {"INSERT", "UPDATE"}) {
+    out += std::string(";\nCREATE TRIGGER ") + (ifNotExists ? "IF NOT EXISTS " : "") + "\"" + name + "_" + event +
+           "\" AFTER " + event + " ON " + table + " WHEN " + when + " BEGIN UPDATE " + table + " SET " + set +
+           " WHERE rowid = NEW.rowid; END";
+  }
+}
+
+// ALTER TABLE t ADD [COLUMN] definition: the column as a CREATE TABLE
+// keeps it, with triggers of its own for its extra places.
+std::string sqliteAddColumn(const std::vector<Token>& toks, size_t k, std::string_view sql) {
+  k = nextWordOf(toks, k + 1);
+  if (k >= toks.size() || upper(toks[k].text) != "TABLE") return std::string(sql);
+  const size_t tableAt = nextWordOf(toks, k + 1);
+  if (tableAt >= toks.size()) return std::string(sql);
+  const size_t add = nextWordOf(toks, tableAt + 1);
+  if (add >= toks.size() || upper(toks[add].text) != "ADD") return std::string(sql);
+  size_t def = nextWordOf(toks, add + 1);
+  if (def < toks.size() && upper(toks[def].text) == "COLUMN") def = nextWordOf(toks, def + 1);
+  if (def >= toks.size()) return std::string(sql);
+  size_t end = toks.size();
+  while (end > def && (blankOrComment(toks[end - 1]) || toks[end - 1].text == ";")) --end;
+  const std::string table(toks[tableAt].text);
+  std::string out;
+  for (size_t j = 0; j < def; ++j) out += toks[j].text;
+  std::vector<Rounded> rounded;
+  sqliteColumn(toks, def, end, out, rounded);
+  const std::string column = rounded.empty() ? std::string() : rounded.front().column;
+  roundingTriggers(table, table + "_round_" + column, false, rounded, out);
+  return out;
+}
+
+}  // namespace
+
 std::string sqliteDdl(std::string_view sql) {
   std::vector<Token> toks = tokenize(sql);
-  auto nextWord = [&](size_t from) {
-    while (from < toks.size() && toks[from].kind != Token::Word) {
-      if (!blankOrComment(toks[from])) return toks.size();
-      ++from;
-    }
-    return from;
-  };
-  size_t k = nextWord(0);
+  size_t k = nextWordOf(toks, 0);
+  if (k < toks.size() && upper(toks[k].text) == "ALTER") return sqliteAddColumn(toks, k, sql);
   if (k >= toks.size() || upper(toks[k].text) != "CREATE") return std::string(sql);
-  k = nextWord(k + 1);
-  if (k < toks.size() && (upper(toks[k].text) == "TEMP" || upper(toks[k].text) == "TEMPORARY")) k = nextWord(k + 1);
+  k = nextWordOf(toks, k + 1);
+  if (k < toks.size() && (upper(toks[k].text) == "TEMP" || upper(toks[k].text) == "TEMPORARY"))
+    k = nextWordOf(toks, k + 1);
   if (k >= toks.size() || upper(toks[k].text) != "TABLE") return std::string(sql);
-  k = nextWord(k + 1);
+  k = nextWordOf(toks, k + 1);
   bool ifNotExists = false;
   if (k < toks.size() && upper(toks[k].text) == "IF") {
     ifNotExists = true;
-    k = nextWord(nextWord(nextWord(k + 1) + 1) + 1);  // IF NOT EXISTS name
+    k = nextWordOf(toks, nextWordOf(toks, nextWordOf(toks, k + 1) + 1) + 1);  // IF NOT EXISTS name
     k = k < toks.size() ? k : toks.size();
   }
   if (k >= toks.size()) return std::string(sql);
@@ -309,10 +411,6 @@ std::string sqliteDdl(std::string_view sql) {
   while (open < toks.size() && toks[open].text != "(") ++open;
   if (open >= toks.size()) return std::string(sql);
 
-  struct Rounded {
-    std::string column;
-    int scale;
-  };
   std::vector<Rounded> rounded;
   std::string out;
   for (size_t i = 0; i <= open; ++i) out += toks[i].text;
@@ -330,65 +428,13 @@ std::string sqliteDdl(std::string_view sql) {
       if (t == ")" && depth-- == 0) break;
       if (t == "," && depth == 0) break;
     }
-    size_t name = nextWord(i);
-    size_t type = name < end ? nextWord(name + 1) : end;
-    static const std::set<std::string> constraints{"CONSTRAINT", "PRIMARY", "FOREIGN", "UNIQUE", "CHECK"};
-    if (name < end && type < end && !constraints.count(upper(toks[name].text))) {
-      const std::string column(toks[name].text);
-      const std::string typeName = upper(toks[type].text);
-      // The type's "(n)" or "(p,s)".
-      std::vector<int> args;
-      size_t after = type + 1;
-      size_t g = after;
-      while (g < end && blankOrComment(toks[g])) ++g;
-      if (g < end && toks[g].text == "(") {
-        size_t j = g + 1;
-        for (; j < end && toks[j].text != ")"; ++j)
-          if (toks[j].kind == Token::Word) args.push_back(std::atoi(std::string(toks[j].text).c_str()));
-        after = j + 1;
-      }
-      for (size_t j = i; j < type; ++j) out += toks[j].text;
-      if (typeName == "DECIMAL" || typeName == "NUMERIC") {
-        out += "TEXT COLLATE NAXDEC";
-        if (!args.empty()) {
-          const int p = args[0], sc = args.size() > 1 ? args[1] : 0;
-          const std::string declared = "DECIMAL(" + std::to_string(p) + "," + std::to_string(sc) + ")";
-          out += " CONSTRAINT \"" + column + " " + declared + "\" CHECK (nax_decimal_fits(" + column + ", " +
-                 std::to_string(p) + ", " + std::to_string(sc) + "))";
-          rounded.push_back({column, sc});
-        }
-      } else {
-        for (size_t j = type; j < after && j < end; ++j) out += toks[j].text;
-        if ((typeName == "CHAR" || typeName == "VARCHAR" || typeName == "CHARACTER") && args.size() == 1)
-          out += " CONSTRAINT \"" + column + " CHAR(" + std::to_string(args[0]) + ")\" CHECK (length(" + column +
-                 ") <= " + std::to_string(args[0]) + ")";
-      }
-      for (size_t j = after; j < end; ++j) out += toks[j].text;
-    } else {
-      for (size_t j = i; j < end; ++j) out += toks[j].text;
-    }
+    sqliteColumn(toks, i, end, out, rounded);
     if (end < toks.size()) out += toks[end].text;
     i = end + 1;
     if (end < toks.size() && toks[end].text == ")") break;
   }
   for (; i < toks.size(); ++i) out += toks[i].text;
-
-  // A value with more places than its column keeps is rounded as
-  // PostgreSQL rounds it: half away from zero.
-  if (!rounded.empty()) {
-    std::string when, set;
-    for (const Rounded& r : rounded) {
-      const std::string sc = std::to_string(r.scale);
-      when += std::string(when.empty() ? "" : " OR ") + "nax_decimal_excess(NEW." + r.column + ", " + sc + ")";
-      set += std::string(set.empty() ? "" : ", ") + r.column + " = nax_decimal_round(" + r.column + ", " + sc + ")";
-    }
-    while (!out.empty() && (std::isspace(static_cast<unsigned char>(out.back())) || out.back() == ';')) out.pop_back();
-    for (const char* event : {"INSERT", "UPDATE"}) {
-      out += std::string(";\nCREATE TRIGGER ") + (ifNotExists ? "IF NOT EXISTS " : "") + "\"" + table + "_round_" +
-             event + "\" AFTER " + event + " ON " + table + " WHEN " + when + " BEGIN UPDATE " + table + " SET " +
-             set + " WHERE rowid = NEW.rowid; END";
-    }
-  }
+  roundingTriggers(table, table + "_round", ifNotExists, rounded, out);
   return out;
 }
 

@@ -443,7 +443,11 @@ TEST_P(Connection_, AmountsStayExactThroughRelativeUpdatesSumsAndComparisons) {
 // value does not fit its column. SQLite once stored a 15-digit credit as
 // 1e15.
 TEST_P(Connection_, DeclaredSizesHoldOnBothEngines) {
-  ddl("CREATE TABLE TSIZE (Cod INTEGER NOT NULL PRIMARY KEY, Imp DECIMAL(12,2), Pct DECIMAL(4,2), Nom CHAR(5))");
+  // Pct and Nom come by ALTER TABLE, as a later schema file adds columns:
+  // they hold their sizes as those a CREATE TABLE declares.
+  ddl("CREATE TABLE TSIZE (Cod INTEGER NOT NULL PRIMARY KEY, Imp DECIMAL(12,2))");
+  ddl("ALTER TABLE TSIZE ADD COLUMN Pct DECIMAL(4,2)");
+  ddl("ALTER TABLE TSIZE ADD Nom CHAR(5)");
   auto& ins = db().stmt("T120", "INSERT INTO TSIZE (Cod, Imp, Pct, Nom) VALUES (?, ?, ?, ?)");
   auto& read = db().stmt("T121", "SELECT Imp, Pct, Nom FROM TSIZE WHERE Cod = ?");
   struct Case {

@@ -124,6 +124,17 @@ TEST(Dialect, SqliteTablesKeepTheirDeclaredSizes) {
             "CREATE TRIGGER IF NOT EXISTS \"DEUDOR_round_UPDATE\" AFTER UPDATE ON DEUDOR WHEN "
             "nax_decimal_excess(NEW.Cred, 2) OR nax_decimal_excess(NEW.Tasa, 3) BEGIN UPDATE DEUDOR SET "
             "Cred = nax_decimal_round(Cred, 2), Tasa = nax_decimal_round(Tasa, 3) WHERE rowid = NEW.rowid; END");
+  // A column added later keeps its size the same way, with triggers of its own.
+  EXPECT_EQ(sqliteDdl("ALTER TABLE DEUDOR ADD COLUMN Tasa DECIMAL(5,3) DEFAULT 0;"),
+            "ALTER TABLE DEUDOR ADD COLUMN Tasa TEXT COLLATE NAXDEC CONSTRAINT \"Tasa DECIMAL(5,3)\" CHECK "
+            "(nax_decimal_fits(Tasa, 5, 3)) DEFAULT 0;\n"
+            "CREATE TRIGGER \"DEUDOR_round_Tasa_INSERT\" AFTER INSERT ON DEUDOR WHEN nax_decimal_excess(NEW.Tasa, 3) "
+            "BEGIN UPDATE DEUDOR SET Tasa = nax_decimal_round(Tasa, 3) WHERE rowid = NEW.rowid; END;\n"
+            "CREATE TRIGGER \"DEUDOR_round_Tasa_UPDATE\" AFTER UPDATE ON DEUDOR WHEN nax_decimal_excess(NEW.Tasa, 3) "
+            "BEGIN UPDATE DEUDOR SET Tasa = nax_decimal_round(Tasa, 3) WHERE rowid = NEW.rowid; END");
+  EXPECT_EQ(sqliteDdl("ALTER TABLE T ADD Nom CHAR(5)"),
+            "ALTER TABLE T ADD Nom CHAR(5) CONSTRAINT \"Nom CHAR(5)\" CHECK (length(Nom) <= 5)");
+  EXPECT_EQ(sqliteDdl("ALTER TABLE T RENAME TO U"), "ALTER TABLE T RENAME TO U");
   EXPECT_EQ(sqliteDdl("CREATE INDEX I1 ON T (a)"), "CREATE INDEX I1 ON T (a)");
   EXPECT_EQ(sqliteDdl("CREATE TABLE T (a INTEGER, b TEXT)"), "CREATE TABLE T (a INTEGER, b TEXT)");
 }

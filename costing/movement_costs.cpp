@@ -97,15 +97,7 @@ void PGetCosFifo(const Decimal& product, const Date& date, Decimal& national, De
   Decimal onHand;
   int packages = 0;
   stock::PStkProd(date, 1, stock::kLastDepot, product, onHand, packages);
-  if (onHand <= 0) {
-    PGetCosY(product, "UCOM", date, national, origin, dollars, "XXX", Date());
-    return;
-  }
-  Decimal sumN, sumO, sumD;
-  coverFromNewestInflows(product, date, onHand, sumN, sumO, sumD);
-  national = sumN / onHand;
-  origin = sumO / onHand;
-  dollars = sumD / onHand;
+  PGetFifK(product, date, onHand, national, origin, dollars);
 }
 
 void PGetFifK(const Decimal& product, const Date& date, const Decimal& quantity, Decimal& national, Decimal& origin,

@@ -7,6 +7,7 @@
 #include "stock/holder_transfers.h"
 #include "stock/lot_activation.h"
 #include "stock/order_keys.h"
+#include "stock/stock_behaviour.h"
 
 namespace nax::stock {
 namespace {
@@ -114,44 +115,17 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
   }
 
   // 3. The product whose stock moves, and the priority.
-  Decimal price = unitPrice, qty = quantity;
-  Decimal nat = costNational, orig = costOrigin, usd = costDollars;
-  bool toParent = false;
-  Decimal factor;
-  int priority = 0;
-  {
-    auto& q = db.stmt("PStock2015:1",
-                      "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
-                      "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                      "WHERE P.Cod_prod = ?");
-    if (q.exec(stockProduct) == db::kOk) {
-      const Decimal productFactor = q.d(0), parent = q.d(1);
-      const bool stocked = q.s(2) == "S", sold = q.s(3) == "S", bought = q.s(4) == "S", costed = q.s(5) == "S";
-      q.close();
-      if (!stocked) {
-        if ((bought || sold) && !parent.isZero() && !productFactor.isZero()) {
-          toParent = true;
-          stockProduct = parent;
-          factor = productFactor;
-          if (packages != 0) {
-            const Decimal perPackage = qty / Decimal(packages);
-            price *= perPackage, nat *= perPackage, orig *= perPackage, usd *= perPackage;
-            qty = Decimal(packages);
-          } else {
-            qty *= factor;
-            price /= factor, nat /= factor, orig /= factor, usd /= factor;
-          }
-        } else if (!costed) {
-          product = stockProduct;  // nothing moved: the code comes back as the site rule left it
-          return;
-        }
-      } else {
-        priority = movementPriority(system, docType, qty);
-      }
-    } else {
-      q.close();
-    }
+  StockLine in{.product = stockProduct, .quantity = quantity, .price = unitPrice, .national = costNational,
+               .origin = costOrigin, .dollars = costDollars};
+  const StockBehaviour behaviour = stockBehaviour(in, packages);
+  if (behaviour == StockBehaviour::kNothing) {
+    product = stockProduct;  // nothing moved: the code comes back as the site rule left it
+    return;
   }
+  stockProduct = in.product;
+  Decimal price = in.price, qty = in.quantity;
+  Decimal nat = in.national, orig = in.origin, usd = in.dollars;
+  const int priority = behaviour == StockBehaviour::kStocked ? movementPriority(system, docType, qty) : 0;
 
   // 4-5. Order keys: a follow-on line sorts right after its affected
   // document and takes the costs of that document's movement of the same
@@ -255,20 +229,12 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
 
   // 10. Back to the named product.
   if (stockProduct != namedProduct) {
-    if (toParent) {
-      if (packages != 0) {
-        // A line of quantity 0 given in packages has no ratio to undo: its
-        // costs go back as they came.
-        if (quantity.isZero()) {
-          nat = passedNational, orig = passedOrigin, usd = passedDollars;
-        } else {
-          const Decimal back = Decimal(packages) / quantity;
-          nat *= back, orig *= back, usd *= back;
-        }
-      } else {
-        nat *= factor, orig *= factor, usd *= factor;
-      }
-    }
+    // A line of quantity 0 given in packages has no ratio to undo: its
+    // costs go back as they came.
+    if (in.toParent && packages != 0 && quantity.isZero())
+      nat = passedNational, orig = passedOrigin, usd = passedDollars;
+    else
+      backFromParent(in, quantity, packages, nat, orig, usd);
     if (purchaseInflow(system, docType, qty)) {
       auto& n = db.stmt("PStock2015:12", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
       if (n.exec(namedProduct) == db::kOk) {

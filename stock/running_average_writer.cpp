@@ -7,6 +7,7 @@
 #include "stock/holder_transfers.h"
 #include "stock/lot_activation.h"
 #include "stock/order_keys.h"
+#include "stock/stock_behaviour.h"
 #include "stock/stock_readers.h"
 
 namespace nax::stock {
@@ -38,39 +39,13 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
 
   // The product whose stock moves: a product that keeps no stock moves as
   // its parent when it names one with a factor.
-  Decimal stockProduct = product, price = unitPrice, qty = quantity, factor;
-  Triple given{costNational, costOrigin, costDollars};
-  bool toParent = false;
-  {
-    auto& q = db.stmt("PStockN:1",
-                      "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
-                      "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                      "WHERE P.Cod_prod = ?");
-    if (q.exec(product) != db::kOk) {
-      q.close();
-      return;
-    }
-    const Decimal productFactor = q.d(0), parent = q.d(1);
-    const bool stocked = q.s(2) == "S", sold = q.s(3) == "S", bought = q.s(4) == "S", costed = q.s(5) == "S";
-    q.close();
-    if (!stocked) {
-      if ((bought || sold) && !parent.isZero() && !productFactor.isZero()) {
-        toParent = true;
-        stockProduct = parent;
-        factor = productFactor;
-        if (packages != 0) {
-          const Decimal perPackage = qty / Decimal(packages);
-          price *= perPackage, given.n *= perPackage, given.o *= perPackage, given.d *= perPackage;
-          qty = Decimal(packages);
-        } else {
-          qty *= factor;
-          price /= factor, given.n /= factor, given.o /= factor, given.d /= factor;
-        }
-      } else if (!costed) {
-        return;
-      }
-    }
-  }
+  StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
+               .origin = costOrigin, .dollars = costDollars};
+  const StockBehaviour behaviour = stockBehaviour(in, packages);
+  if (behaviour == StockBehaviour::kUnknown || behaviour == StockBehaviour::kNothing) return;
+  const Decimal stockProduct = in.product;
+  Decimal price = in.price, qty = in.quantity;
+  Triple given{in.national, in.origin, in.dollars};
   const bool averageOutflow = qty < 0 && given.n <= 0 && given.o <= 0 && given.d <= 0 &&
                               (system == "VEN" || startsWith(docType, "TMOV") || price <= 0);
 
@@ -173,18 +148,8 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
     p.close();
   }
 
-  // Back to the unit of the product passed; a quantity of 0 given in
-  // packages has no ratio to undo and keeps its costs.
-  if (toParent) {
-    if (packages != 0) {
-      if (!quantity.isZero()) {
-        const Decimal back = Decimal(packages) / quantity;
-        result.n *= back, result.o *= back, result.d *= back;
-      }
-    } else {
-      result.n *= factor, result.o *= factor, result.d *= factor;
-    }
-  }
+  // Back to the unit of the product passed.
+  backFromParent(in, quantity, packages, result.n, result.o, result.d);
   costNational = result.n;
   costOrigin = result.o;
   costDollars = result.d;
@@ -196,39 +161,12 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
              Decimal& costOrigin, Decimal& costDollars) {
   auto& db = db::Default();
 
-  Decimal stockProduct = product, price = unitPrice, qty = quantity, factor;
-  Triple given{costNational, costOrigin, costDollars};
-  bool toParent = false;
-  {
-    auto& q = db.stmt("PStockC:1",
-                      "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
-                      "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                      "WHERE P.Cod_prod = ?");
-    if (q.exec(product) == db::kOk) {
-      const Decimal productFactor = q.d(0), parent = q.d(1);
-      const bool stocked = q.s(2) == "S", sold = q.s(3) == "S", bought = q.s(4) == "S", costed = q.s(5) == "S";
-      q.close();
-      if (!stocked) {
-        if ((bought || sold) && !parent.isZero() && !productFactor.isZero()) {
-          toParent = true;
-          stockProduct = parent;
-          factor = productFactor;
-          if (packages != 0) {
-            const Decimal perPackage = qty / Decimal(packages);
-            price *= perPackage, given.n *= perPackage, given.o *= perPackage, given.d *= perPackage;
-            qty = Decimal(packages);
-          } else {
-            qty *= factor;
-            price /= factor, given.n /= factor, given.o /= factor, given.d /= factor;
-          }
-        } else if (!costed) {
-          return;
-        }
-      }
-    } else {
-      q.close();
-    }
-  }
+  StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
+               .origin = costOrigin, .dollars = costDollars};
+  if (stockBehaviour(in, packages) == StockBehaviour::kNothing) return;
+  const Decimal stockProduct = in.product;
+  Decimal price = in.price, qty = in.quantity;
+  Triple given{in.national, in.origin, in.dollars};
   const bool atAverage = system == "VEN" || startsWith(docType, "TMOV") || price <= 0;
   const bool averageOutflow = atAverage && qty < 0 && given.n <= 0 && given.o <= 0 && given.d <= 0;
 
@@ -338,16 +276,7 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
     return;
   }
 
-  if (toParent) {
-    if (packages != 0) {
-      if (!quantity.isZero()) {
-        const Decimal back = Decimal(packages) / quantity;
-        result.n *= back, result.o *= back, result.d *= back;
-      }
-    } else {
-      result.n *= factor, result.o *= factor, result.d *= factor;
-    }
-  }
+  backFromParent(in, quantity, packages, result.n, result.o, result.d);
   costNational = result.n;
   costOrigin = result.o;
   costDollars = result.d;

@@ -1,19 +1,16 @@
 // What costing costs on the server: the replay of a product with 100,000
 // movements after its last general inventory, and the FIFO costs of its
-// stock, which the newest few inflows cover. The database comes from
-//   NAX_BENCH_PG   e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
-// holding the program's schema (nax-admin init); the benchmark writes its
-// own product and movements there the first time.
+// stock, which the newest few inflows cover. The database is the one
+// NAX_BENCH_PG names (nax-admin init); the benchmark writes its own product
+// and movements there the first time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "costing/movement_costs.h"
 #include "costing/stock_replays.h"
-#include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/testing/bench_database.h"
 #include "stock/order_keys.h"
 
 using namespace nax;
@@ -27,15 +24,7 @@ const Date kInventory = Date::ymd(2020, 12, 31);
 const Date kRecount = Date::ymd(2029, 12, 31), kAsked = Date::ymd(2029, 12, 30);
 constexpr int kMovements = 100000;
 
-struct Bench {
-  std::unique_ptr<db::Connection> conn;
-  HeadlessMessages messages;
-  Session session;
-};
-
-void must(int rc, const char* what) {
-  if (rc != db::kOk) throw std::runtime_error(std::string("bench: ") + what + " " + std::to_string(rc));
-}
+using nax::testing::must;
 
 void prepare(db::Connection& db) {
   auto& have = db.stmt("bench:have", "SELECT COUNT(*) FROM STKMOV WHERE Cod_prod = ?");
@@ -96,27 +85,7 @@ void prepare(db::Connection& db) {
   }
 }
 
-Bench* bench() {
-  static std::unique_ptr<Bench> b;
-  static bool tried = false;
-  if (tried) return b.get();
-  tried = true;
-  const char* url = std::getenv("NAX_BENCH_PG");
-  if (!url || !*url) return nullptr;
-  b = std::make_unique<Bench>();
-  b->conn = db::Connection::open({.url = url});
-  b->session.connection = b->conn.get();
-  b->session.messages = &b->messages;
-  setSession(&b->session);
-  prepare(*b->conn);
-  return b.get();
-}
-
-bool skip(benchmark::State& state) {
-  if (bench()) return false;
-  state.SkipWithError("NAX_BENCH_PG names no database");
-  return true;
-}
+bool skip(benchmark::State& state) { return nax::testing::noBenchDatabase(state, prepare); }
 
 // 100,000 movements since the inventory: one statement, one pass.
 void BM_PCalc2015(benchmark::State& state) {

@@ -130,15 +130,17 @@ void BulkLoad::send() {
   labels_ = {};
   labels_.reserve(batchRows_);
   // One batch travels while the next is queued; an older one is answered.
-  while (inFlight_.size() > 1) {
-    std::vector<Label> oldest = std::move(inFlight_.front());
-    inFlight_.erase(inFlight_.begin());
-    draining_ = true;
-    Connection::BatchOutcome outcome = db_->engineSide().awaitBatch();
-    if (!outcome.message.empty()) outcome.message = db_->masked(std::move(outcome.message));
-    draining_ = false;
-    check(outcome, oldest);
-  }
+  while (inFlight_.size() > 1) awaitOldest();
+}
+
+void BulkLoad::awaitOldest() {
+  std::vector<Label> oldest = std::move(inFlight_.front());
+  inFlight_.erase(inFlight_.begin());
+  draining_ = true;
+  Connection::BatchOutcome outcome = db_->engineSide().awaitBatch();
+  if (!outcome.message.empty()) outcome.message = db_->masked(std::move(outcome.message));
+  draining_ = false;
+  check(outcome, oldest);
 }
 
 void BulkLoad::check(const Connection::BatchOutcome& outcome, const std::vector<Label>& labels) {
@@ -163,15 +165,7 @@ void BulkLoad::abandon() {
 void BulkLoad::flush() {
   if (!db_ || draining_) return;
   send();
-  while (!inFlight_.empty()) {
-    std::vector<Label> oldest = std::move(inFlight_.front());
-    inFlight_.erase(inFlight_.begin());
-    draining_ = true;
-    Connection::BatchOutcome outcome = db_->engineSide().awaitBatch();
-    if (!outcome.message.empty()) outcome.message = db_->masked(std::move(outcome.message));
-    draining_ = false;
-    check(outcome, oldest);
-  }
+  while (!inFlight_.empty()) awaitOldest();
 }
 
 void BulkLoad::finish() {

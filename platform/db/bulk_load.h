@@ -73,6 +73,8 @@ class BulkLoad {
     long long row;
   };
   void send();
+  // Waits for the oldest batch in flight and checks its answer.
+  void awaitOldest();
   void check(const Connection::BatchOutcome& outcome, const std::vector<Label>& labels);
   void abandon();
   void detach();

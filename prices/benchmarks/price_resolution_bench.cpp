@@ -1,17 +1,11 @@
 // What a price costs on the server: 10,000 resolutions by PGetPriz of
 // products priced in the asked list, each with a history of dated prices.
-// The database comes from
-//   NAX_BENCH_PG   e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
-// holding the program's schema (nax-admin init); the benchmark writes its
-// own list, products and prices there the first time.
+// The database is the one NAX_BENCH_PG names (nax-admin init); the
+// benchmark writes its own list, products and prices there the first time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/testing/bench_database.h"
 #include "prices/price_resolution.h"
 
 using namespace nax;
@@ -23,15 +17,7 @@ constexpr long long kFirstProduct = 990000000;
 constexpr int kProducts = 10000;
 const Date kDay = Date::ymd(2024, 5, 20);
 
-struct Bench {
-  std::unique_ptr<db::Connection> conn;
-  HeadlessMessages messages;
-  Session session;
-};
-
-void must(int rc, const char* what) {
-  if (rc != db::kOk) throw std::runtime_error(std::string("bench: ") + what + " " + std::to_string(rc));
-}
+using nax::testing::must;
 
 void prepare(db::Connection& db) {
   auto& have = db.stmt("bench:have", "SELECT COUNT(*) FROM LISTA WHERE Cod_lista = ?");
@@ -56,27 +42,8 @@ void prepare(db::Connection& db) {
   must(db.commit(), "commit");
 }
 
-Bench* bench() {
-  static std::unique_ptr<Bench> b;
-  static bool tried = false;
-  if (tried) return b.get();
-  tried = true;
-  const char* url = std::getenv("NAX_BENCH_PG");
-  if (!url || !*url) return nullptr;
-  b = std::make_unique<Bench>();
-  b->conn = db::Connection::open({.url = url});
-  b->session.connection = b->conn.get();
-  b->session.messages = &b->messages;
-  setSession(&b->session);
-  prepare(*b->conn);
-  return b.get();
-}
-
 void BM_PGetPriz10000Products(benchmark::State& state) {
-  if (!bench()) {
-    state.SkipWithError("NAX_BENCH_PG names no database");
-    return;
-  }
+  if (nax::testing::noBenchDatabase(state, prepare)) return;
   for (auto _ : state) {
     Decimal total;
     for (int i = 0; i < kProducts; ++i) {

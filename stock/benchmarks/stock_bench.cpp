@@ -2,18 +2,15 @@
 // 50-line purchase receipt, and the readers of a product with 100,000
 // movements after its last general inventory (the stock over all depots,
 // the stock from a given inventory, the date of the latest inflow when the
-// newest 20,000 movements are sales). The database comes from
-//   NAX_BENCH_PG   e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
-// holding the program's schema (nax-admin init); the benchmark writes its
-// own products and movements there the first time.
+// newest 20,000 movements are sales). The database is the one
+// NAX_BENCH_PG names (nax-admin init); the benchmark writes its own
+// products and movements there the first time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/testing/bench_database.h"
 #include "stock/movement_writer.h"
 #include "stock/order_keys.h"
 #include "stock/stock_readers.h"
@@ -27,16 +24,9 @@ constexpr long long kFirstReceiptProduct = 99100000;  // 50 products, one per re
 const Date kInventory = Date::ymd(2020, 12, 31);
 constexpr int kMovements = 100000;
 
-struct Bench {
-  std::unique_ptr<db::Connection> conn;
-  HeadlessMessages messages;
-  Session session;
-  int nextReceipt = 0;
-};
+using nax::testing::must;
 
-void must(int rc, const char* what) {
-  if (rc != db::kOk) throw std::runtime_error(std::string("bench: ") + what + " " + std::to_string(rc));
-}
+int nextReceipt = 0;  // the last receipt number written, in this or an earlier run
 
 void prepare(db::Connection& db) {
   auto& have = db.stmt("StockBench:have", "SELECT COUNT(*) FROM PRODUC WHERE Cod_prod = ?");
@@ -80,44 +70,29 @@ void prepare(db::Connection& db) {
   must(db.commit(), "commit");
 }
 
-Bench* bench() {
-  static std::unique_ptr<Bench> b;
-  static bool tried = false;
-  if (tried) return b.get();
-  tried = true;
-  const char* url = std::getenv("NAX_BENCH_PG");
-  if (!url || !*url) return nullptr;
-  b = std::make_unique<Bench>();
-  b->conn = db::Connection::open({.url = url});
-  b->session.connection = b->conn.get();
-  b->session.messages = &b->messages;
-  setSession(&b->session);
-  prepare(*b->conn);
-  auto& last = b->conn->stmt("StockBench:last", "SELECT MAX(StkMNro) FROM STKMOV WHERE StkMTipo = 'BENCH  '");
-  if (last.exec() == db::kOk) b->nextReceipt = static_cast<int>(last.i(0));
+// The rows, then the receipt numbering where the last run left it.
+void setUp(db::Connection& db) {
+  prepare(db);
+  auto& last = db.stmt("StockBench:last", "SELECT MAX(StkMNro) FROM STKMOV WHERE StkMTipo = 'BENCH  '");
+  if (last.exec() == db::kOk) nextReceipt = static_cast<int>(last.i(0));
   last.close();
-  return b.get();
 }
 
-bool skip(benchmark::State& state) {
-  if (bench()) return false;
-  state.SkipWithError("NAX_BENCH_PG names no database");
-  return true;
-}
+bool skip(benchmark::State& state) { return nax::testing::noBenchDatabase(state, setUp); }
 
 // One purchase receipt of 50 lines of 50 products, committed: the
 // statements per line do not grow with the lines before them.
 void BM_PStockReceipt50Lines(benchmark::State& state) {
   if (skip(state)) return;
-  Bench& b = *bench();
+  db::Connection& conn = *nax::testing::benchDatabase(setUp)->conn;
   for (auto _ : state) {
-    const int number = ++b.nextReceipt;
+    const int number = ++nextReceipt;
     for (int line = 1; line <= 50; ++line) {
       Decimal product(kFirstReceiptProduct + (line - 1) * 1000LL), n, o, u;
       stock::PStock(line, "COM", "POND", product, Decimal("12.5"), 1, Clock::today(), 1, Decimal(10), 0, "BENCH  ",
                     number, 5001, n, o, u);
     }
-    b.conn->commit();
+    conn.commit();
   }
 }
 BENCHMARK(BM_PStockReceipt50Lines)->Unit(benchmark::kMillisecond);

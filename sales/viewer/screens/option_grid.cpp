@@ -10,7 +10,15 @@
 
 namespace nax::sales::viewer::screens {
 
+using nax::screens::Picture;
 using nax::screens::us;
+
+namespace {
+
+const Picture kAmount = Picture::decimal(2, false);
+const Picture kWhole = Picture::integer(false);
+
+}  // namespace
 
 void notAvailable() { messages().exclaim(kNotAvailableText); }
 
@@ -18,6 +26,55 @@ void showCompanyName(nax::screens::Form& form) {
   std::string company(40, ' ');
   common::PGetNemp(company);
   form.setCompanyName(std::string(rtrimBlanks(company)));
+}
+
+std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields) {
+  std::vector<nax::screens::ValueField*> made;
+  fields.caption("Comprobante");
+  made.push_back(fields.field("DocuTip", Picture::text(7, true), 7));
+  made.push_back(fields.field("DocuNro", kWhole, 7));
+  fields.caption("de Fecha");
+  made.push_back(fields.field("DocuFchEmi", Picture::date(), 10));
+  fields.caption("Moneda");
+  made.push_back(fields.field("DocuSimbMo", Picture::text(5), 5));
+  return made;
+}
+
+void layAssociated(nax::screens::FieldLines& fields) {
+  fields.caption("Asociado a");
+  fields.field("DocuAfcTip", Picture::text(7, true), 7);
+  fields.field("DocuAfcNro", kWhole, 7);
+  fields.caption("de Fecha");
+  fields.field("DocuAfcFch", Picture::date(), 10);
+}
+
+void layAccount(nax::screens::FieldLines& fields) {
+  fields.caption("Cliente");
+  fields.field("Nro_deudor", Picture::integer(true), 7);
+  fields.field("Nom_deudor", Picture::text(30, true), 30);
+}
+
+void layNet(nax::screens::FieldLines& fields) {
+  fields.caption("Subtotal Líneas");
+  fields.field("DocuNeto", kAmount, 12);
+  fields.caption("Neto");
+  fields.field("DocuMerca", kAmount, 12);
+}
+
+void layDiscounts(nax::screens::FieldLines& fields) {
+  fields.caption("Descuentos");
+  fields.field("DocuDto1", kAmount, 5);
+  fields.caption("+");
+  fields.field("DocuDto2", kAmount, 5);
+  fields.caption("R.F.");
+  fields.field("DocuRecarg", kAmount, 6);
+}
+
+void layTotals(nax::screens::FieldLines& fields) {
+  fields.caption("Total");
+  fields.field("DocuTotal", kAmount, 12);
+  fields.caption("Pendiente");
+  fields.field("DocuPend", kAmount, 12);
 }
 
 std::string fieldText(QWidget* form, const char* name) {

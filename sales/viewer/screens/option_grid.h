@@ -2,10 +2,12 @@
 // (platform/screens: the option grid, the empty-list note, display fields,
 // the button tips): the note of an unknown option letter and of an action
 // whose subsystem is not installed, the company's name in the title band,
-// and the document's figures that both the header and the lines show.
+// and the document's figures that both the header and the lines lay out
+// and show.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
@@ -23,6 +25,23 @@ void notAvailable();
 // The company's name (PGetNemp, trailing blanks off) in the form's title
 // band; without a company row the band stays blank.
 void showCompanyName(nax::screens::Form& form);
+
+// The runs of captions and fields that the header and the lines views both
+// lay out, each on the current line of `fields` (the views arrange the
+// lines their own way). The document: "Comprobante" type and number, "de
+// Fecha", "Moneda"; answers those four fields, which the header sets in
+// bold.
+std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields);
+// "Asociado a" type and number, "de Fecha".
+void layAssociated(nax::screens::FieldLines& fields);
+// "Cliente" number and name.
+void layAccount(nax::screens::FieldLines& fields);
+// "Subtotal Líneas" and "Neto".
+void layNet(nax::screens::FieldLines& fields);
+// "Descuentos", "+" and "R.F.".
+void layDiscounts(nax::screens::FieldLines& fields);
+// "Total" and "Pendiente".
+void layTotals(nax::screens::FieldLines& fields);
 
 // The figures of the document that the header and the lines views both
 // show, into the fields of those names: its date and currency, the

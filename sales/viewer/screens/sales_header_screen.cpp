@@ -39,27 +39,15 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   bold.setBold(true);
 
   head_.line();
-  head_.caption("Comprobante");
-  head_.field("DocuTip", Picture::text(7, true), 7)->setFont(bold);
-  head_.field("DocuNro", kWhole, 7)->setFont(bold);
-  head_.caption("de Fecha");
-  head_.field("DocuFchEmi", Picture::date(), 10)->setFont(bold);
-  head_.caption("Moneda");
-  head_.field("DocuSimbMo", Picture::text(5), 5)->setFont(bold);
+  for (auto* f : layDocument(head_)) f->setFont(bold);
 
   head_.line();
-  head_.caption("Asociado a");
-  head_.field("DocuAfcTip", Picture::text(7, true), 7);
-  head_.field("DocuAfcNro", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("DocuAfcFch", Picture::date(), 10);
+  layAssociated(head_);
   head_.caption("Status");
   head_.field("stat", kWhole, 2)->setStyleSheet(QStringLiteral("QLineEdit { background: #ffff80; }"));
 
   head_.line();
-  head_.caption("Cliente");
-  head_.field("Nro_deudor", Picture::integer(true), 7);
-  head_.field("Nom_deudor", Picture::text(30, true), 30);
+  layAccount(head_);
   head_.caption("RUT");
   head_.field("Ruc_deudor", Picture::text(20), 20);
 
@@ -95,18 +83,10 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   body->addWidget(rule);
 
   head_.line();
-  head_.caption("Subtotal Líneas");
-  head_.field("DocuNeto", kAmount, 12);
-  head_.caption("Neto");
-  head_.field("DocuMerca", kAmount, 12);
+  layNet(head_);
 
   head_.line();
-  head_.caption("Descuentos");
-  head_.field("DocuDto1", kAmount, 5);
-  head_.caption("+");
-  head_.field("DocuDto2", kAmount, 5);
-  head_.caption("R.F.");
-  head_.field("DocuRecarg", kAmount, 6);
+  layDiscounts(head_);
 
   head_.line();
   head_.caption("Impuestos");
@@ -115,10 +95,7 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   head_.field("DocuIva", kAmount, 12);
 
   head_.line();
-  head_.caption("Total");
-  head_.field("DocuTotal", kAmount, 12);
-  head_.caption("Pendiente");
-  head_.field("DocuPend", kAmount, 12);
+  layTotals(head_);
 
   head_.line();
   head_.caption("Obs");

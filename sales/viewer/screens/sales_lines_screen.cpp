@@ -28,49 +28,26 @@ WvVerLinForm::WvVerLinForm(std::string& type, int& number)
   auto* body = bodyLayout();
 
   head_.line();
-  head_.caption("Comprobante");
-  head_.field("DocuTip", Picture::text(7, true), 7);
-  head_.field("DocuNro", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("DocuFchEmi", Picture::date(), 10);
-  head_.caption("Moneda");
-  head_.field("DocuSimbMo", Picture::text(5), 5);
+  layDocument(head_);
   head_.caption("Status");
   head_.field("Stat", kWhole, 2);
 
   head_.line();
-  head_.caption("Asociado a");
-  head_.field("DocuAfcTip", Picture::text(7, true), 7);
-  head_.field("DocuAfcNro", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("DocuAfcFch", Picture::date(), 10);
+  layAssociated(head_);
 
   head_.line();
-  head_.caption("Cliente");
-  head_.field("Nro_deudor", Picture::integer(true), 7);
-  head_.field("Nom_deudor", Picture::text(30, true), 30);
+  layAccount(head_);
   head_.caption("Corredor");
   head_.field("Cod_corred", kWhole, 3);
 
   head_.line();
-  head_.caption("Subtotal Líneas");
-  head_.field("DocuNeto", kAmount, 12);
-  head_.caption("Neto");
-  head_.field("DocuMerca", kAmount, 12);
+  layNet(head_);
   head_.caption("Impuestos");
   head_.field("DocuIva", kAmount, 12);
 
   head_.line();
-  head_.caption("Descuentos");
-  head_.field("DocuDto1", kAmount, 5);
-  head_.caption("+");
-  head_.field("DocuDto2", kAmount, 5);
-  head_.caption("R.F.");
-  head_.field("DocuRecarg", kAmount, 6);
-  head_.caption("Total");
-  head_.field("DocuTotal", kAmount, 12);
-  head_.caption("Pendiente");
-  head_.field("DocuPend", kAmount, 12);
+  layDiscounts(head_);
+  layTotals(head_);
 
   head_.line();
   head_.caption("Observaciones");

@@ -292,6 +292,40 @@ std::string sqliteDdl(std::string_view sql) {
     return from;
   };
   size_t k = nextWord(0);
+  // A column added later is kept the way a column of the table's creation
+  // is: its definition goes through the same rewriting (exact decimal text,
+  // the size checks, the rounding triggers, named for the column).
+  if (k < toks.size() && upper(toks[k].text) == "ALTER") {
+    size_t t = nextWord(k + 1);
+    if (t >= toks.size() || upper(toks[t].text) != "TABLE") return std::string(sql);
+    const size_t name = nextWord(t + 1);
+    const size_t add = name < toks.size() ? nextWord(name + 1) : toks.size();
+    if (add >= toks.size() || upper(toks[add].text) != "ADD") return std::string(sql);
+    size_t col = nextWord(add + 1);
+    if (col < toks.size() && upper(toks[col].text) == "COLUMN") col = nextWord(col + 1);
+    if (col >= toks.size()) return std::string(sql);
+    const std::string table(toks[name].text), column(toks[col].text);
+    std::string head, def;
+    for (size_t j = 0; j < col; ++j) head += toks[j].text;
+    for (size_t j = col; j < toks.size(); ++j) def += toks[j].text;
+    while (!def.empty() && (std::isspace(static_cast<unsigned char>(def.back())) || def.back() == ';')) def.pop_back();
+    const std::string prefix = "CREATE TABLE " + table + " (";
+    const std::string created = sqliteDdl(prefix + def + ")");
+    const std::string triggerMark = ";\nCREATE TRIGGER ";
+    const size_t triggers = created.find(triggerMark);
+    const size_t defEnd = (triggers == std::string::npos ? created.size() : triggers) - 1;
+    std::string out = head + created.substr(prefix.size(), defEnd - prefix.size());
+    if (triggers != std::string::npos) {
+      std::string rest = created.substr(triggers);
+      for (const char* event : {"INSERT", "UPDATE"}) {
+        const std::string from = "\"" + table + "_round_" + event + "\"";
+        const size_t at = rest.find(from);
+        if (at != std::string::npos) rest.replace(at, from.size(), "\"" + table + "_round_" + event + "_" + column + "\"");
+      }
+      out += rest;
+    }
+    return out;
+  }
   if (k >= toks.size() || upper(toks[k].text) != "CREATE") return std::string(sql);
   k = nextWord(k + 1);
   if (k < toks.size() && (upper(toks[k].text) == "TEMP" || upper(toks[k].text) == "TEMPORARY")) k = nextWord(k + 1);

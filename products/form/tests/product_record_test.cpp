@@ -108,6 +108,26 @@ TEST_P(ProductRecord, ValuesBeyondAColumnAreRefused) {
   }
 }
 
+// A stock document line keeps its exact quantity and costs, and is read
+// with its product joined as optional.
+TEST_P(ProductRecord, AStockDocumentLineKeepsItsFiguresWithoutItsProduct) {
+  run("INSERT INTO RASILI (RasiTip, RasiNro, RasiNroLin, Cod_prod, RasiCantid, RasiPrecio, RLogCrit, RLogCosMN, "
+      "RLogCosMO, RLogCosUS, RLinDoc, RasiORDP) VALUES ('TRASLA', 12, 1, 99999, ?, ?, 'PPP', ?, ?, ?, 'A', 4321)",
+      Decimal("-2.125"), Decimal("10.0001"), Decimal("45.6789"), Decimal("1.2345"), Decimal("0.0301"));
+  auto& q = db().stmt("test:rasili",
+                      "SELECT R.RasiCantid, R.RasiPrecio, R.RLogCosMN, R.RLogCosUS, R.RasiORDP, P.Des_prod "
+                      "FROM RASILI R LEFT JOIN PRODUC P ON P.Cod_prod = R.Cod_prod "
+                      "WHERE R.RasiTip = ? AND R.RasiNro = ? AND R.RasiNroLin = ?");
+  ASSERT_EQ(q.exec("TRASLA", 12, 1), db::kOk);
+  EXPECT_EQ(q.d(0), Decimal("-2.125"));
+  EXPECT_EQ(q.d(1), Decimal("10.0001"));
+  EXPECT_EQ(q.d(2), Decimal("45.6789"));
+  EXPECT_EQ(q.d(3), Decimal("0.0301"));
+  EXPECT_EQ(q.num(4), 4321);
+  EXPECT_EQ(q.s(5), "");
+  q.close();
+}
+
 NAX_DB_TEST_SUITE(ProductRecord);
 
 }  // namespace

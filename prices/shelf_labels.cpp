@@ -6,6 +6,7 @@
 #include "prices/list_raise.h"
 #include "prices/price_resolution.h"
 #include "prices/vat_rate.h"
+#include "products/form/cobol_queue.h"
 #include "stock/stock_readers.h"
 
 namespace nax::prices {
@@ -16,45 +17,23 @@ const Decimal kFirstLongCode("1000000000000");
 
 Decimal baseProduct(const Decimal& product) { return (product / kThousand).trunc(0) * kThousand; }
 
-DateTime toTheSecond(DateTime t) {
-  t.millisecond = 0;
-  return t;
-}
-
-DateTime nextSecond(DateTime t) {
-  if (++t.second < 60) return t;
-  t.second = 0;
-  if (++t.minute < 60) return t;
-  t.minute = 0;
-  if (++t.hour < 24) return t;
-  t.hour = 0;
-  t.date = t.date.addDays(1);
-  return t;
-}
-
-// Queues one "ETIQ" task with its single line. The task key is the date
-// and the time stamp to the second, shared by every writer of the queue: a
-// stamp already taken is refused and the next second is tried.
+// Queues one "ETIQ" task with its single line, through the queue writer
+// every task for the external system goes through; the line's count is a
+// whole number of labels.
 void queueLabelJob(const std::string& docType, int docNumber, int supplier, const Decimal& product,
                    const Decimal& quantity) {
-  auto& db = db::Default();
-  const Date today = Clock::today();
-  DateTime stamp = toTheSecond(Clock::now());
-  auto& task = db.stmt("PEtiq9_2020:1",
-                       "INSERT INTO COBOL (CoboFech, CoboTStamp, CoboStat, CoboID, TaskTipo, TaskUltLin, TaskVTipo, "
-                       "TaskVNro, TaskVCuent, TaskVFEmi, CoboParm1, CoboParm2, CoboTSProc, TaskSuspen, TaskPriori, "
-                       "TaskRealiz, TaskUsua) VALUES (?, ?, 0, ?, 'ETIQ', 1, ?, ?, ?, ?, '', '', ?, ?, 0, 0, 0)");
-  while (task.exec(today, stamp, xttoc(stamp), docType, docNumber, supplier, today, db::Null{}, db::Null{}) ==
-         db::kDuplicate) {
-    const DateTime now = toTheSecond(Clock::now());
-    stamp = now > stamp ? now : nextSecond(stamp);
-  }
-  // The line's count is a whole number of labels.
-  auto& line = db.stmt("PEtiq9_2020:2",
-                       "INSERT INTO TASKLIN (CoboFech, CoboTStamp, TaskLin, TaskLTip, TaskLNro, TaskLProd, TaskLCant, "
-                       "TaskLTSIni, TaskLTSFin, TaskError, TaskMensaj) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, 0, '')");
-  line.exec(today, stamp, docType, docNumber, product, quantity.round(0), toTheSecond(Clock::now()), db::Null{});
-  db.commit();
+  products::form::CobolTask task;
+  task.kind = products::form::CobolTaskKind::Labels;
+  task.docType = docType;
+  task.docNumber = docNumber;
+  task.account = supplier;
+  task.lineDocType = docType;
+  task.lineDocNumber = docNumber;
+  task.lineProduct = product;
+  task.lineQuantity = quantity.round(0);
+  products::form::QueuedTask queued;
+  products::form::queueCobolTask(task, queued);
+  db::Default().commit();
 }
 
 struct Product {

@@ -138,3 +138,20 @@ TEST(Dialect, SqliteTablesKeepTheirDeclaredSizes) {
   EXPECT_EQ(sqliteDdl("CREATE INDEX I1 ON T (a)"), "CREATE INDEX I1 ON T (a)");
   EXPECT_EQ(sqliteDdl("CREATE TABLE T (a INTEGER, b TEXT)"), "CREATE TABLE T (a INTEGER, b TEXT)");
 }
+
+// A column added to a standing table keeps its declared size as a column
+// of the table's creation does; without it a decimal would take SQLite's
+// numeric affinity and be stored as binary floating point.
+TEST(Dialect, SqliteAddedColumnsKeepTheirDeclaredSizes) {
+  EXPECT_EQ(sqliteDdl("ALTER TABLE PRODUC ADD COLUMN Peso DECIMAL(11,4)"),
+            "ALTER TABLE PRODUC ADD COLUMN Peso TEXT COLLATE NAXDEC CONSTRAINT \"Peso DECIMAL(11,4)\" CHECK "
+            "(nax_decimal_fits(Peso, 11, 4));\n"
+            "CREATE TRIGGER \"PRODUC_round_Peso_INSERT\" AFTER INSERT ON PRODUC WHEN nax_decimal_excess(NEW.Peso, 4) "
+            "BEGIN UPDATE PRODUC SET Peso = nax_decimal_round(Peso, 4) WHERE rowid = NEW.rowid; END;\n"
+            "CREATE TRIGGER \"PRODUC_round_Peso_UPDATE\" AFTER UPDATE ON PRODUC WHEN nax_decimal_excess(NEW.Peso, 4) "
+            "BEGIN UPDATE PRODUC SET Peso = nax_decimal_round(Peso, 4) WHERE rowid = NEW.rowid; END");
+  EXPECT_EQ(sqliteDdl("ALTER TABLE PRODUC ADD Abr CHAR(10);"),
+            "ALTER TABLE PRODUC ADD Abr CHAR(10) CONSTRAINT \"Abr CHAR(10)\" CHECK (length(Abr) <= 10)");
+  EXPECT_EQ(sqliteDdl("ALTER TABLE PRODUC ADD COLUMN Nro INTEGER"), "ALTER TABLE PRODUC ADD COLUMN Nro INTEGER");
+  EXPECT_EQ(sqliteDdl("ALTER TABLE PRODUC RENAME TO P2"), "ALTER TABLE PRODUC RENAME TO P2");
+}

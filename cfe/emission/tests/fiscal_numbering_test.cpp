@@ -368,8 +368,13 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   ASSERT_EQ(db().commit(), db::kOk);
   const std::string log = ::testing::TempDir() + "nax_numbers_" + std::to_string(getpid()) + ".log";
   std::remove(log.c_str());
-  // A station numbers `count` documents (forever when -1), writing each
-  // reserved number to the log before its insert and "R" on a refusal.
+  // Every reservation as it commits, whenever the station is killed.
+  ddl("CREATE TABLE NUMLOG (LogiWkSt CHAR(10), WkstDNro INTEGER)");
+  ddl("CREATE FUNCTION numlog_f() RETURNS trigger AS $$ BEGIN "
+      "INSERT INTO NUMLOG VALUES (NEW.LogiWkSt, NEW.WkstDNro); RETURN NEW; END $$ LANGUAGE plpgsql");
+  ddl("CREATE TRIGGER numlog_t AFTER UPDATE OF WkstDNro ON LOGIN FOR EACH ROW EXECUTE FUNCTION numlog_f()");
+  // A station numbers `count` documents (forever when -1), writing "R" to
+  // the log on a refused insert.
   auto start = [&](int s, int count) {
     pid_t pid = fork();
     if (pid != 0) return pid;
@@ -383,8 +388,6 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
         int branch = 1, number = 0;
         std::string type = "FCCRT";
         PGetDNum(branch, type, number);
-        std::string line = std::to_string(number) + "\n";
-        if (::write(fd, line.data(), line.size()) < 0) _exit(2);
         if (number <= 0 || ins.tryExec(type, number, kToday, 1) != db::kOk) {
           if (::write(fd, "R\n", 2) < 0) _exit(2);
         }
@@ -411,13 +414,13 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  std::set<int> reserved;
   std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    EXPECT_NE(line, "R") << "an insert was refused";
-    if (line != "R") reserved.insert(std::stoi(line));
-  }
+  for (std::string line; std::getline(in, line);) EXPECT_NE(line, "R") << "an insert was refused";
   std::remove(log.c_str());
+  std::set<int> reserved;
+  auto& r = db().stmt("t:reserved", "SELECT WkstDNro FROM NUMLOG");
+  for (int rc = r.exec(); rc == db::kOk; rc = r.next()) reserved.insert(r.num(0));
+  r.close();
   std::set<int> used;
   auto& q = db().stmt("t:used", "SELECT DocuNro FROM DOCUME WHERE DocuTip = ?");
   for (int rc = q.exec("FCCRTA "); rc == db::kOk; rc = q.next()) used.insert(q.num(0));

@@ -59,18 +59,40 @@ void writeLast(const std::string& salesType, int branch, const Range& r, int las
   u.exec(last, salesType, branch, r.from);
 }
 
-bool documentExists(const std::string& type, int number) {
-  auto& q = db::Default().stmt("PGetDNum:doc", "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-  const bool found = q.exec(type, number) == db::kOk;
-  q.close();
-  return found;
-}
-
 bool stationHasRow(const std::string& station) {
   auto& q = db::Default().stmt("PGetDNum:station", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
   const bool found = q.exec(station) == db::kOk;
   q.close();
   return found;
+}
+
+
+constexpr int kWindow = 64;
+
+// The first number from `from` to `last` that no document of `docType` uses
+// and no station but `station` holds; last + 1 when there is none.
+int firstFree(const std::string& docType, const std::string& station, int from, int last) {
+  auto& db = db::Default();
+  auto& docs = db.stmt("PGetDNum:docs",
+                       "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? AND DocuNro >= ? AND DocuNro <= ?");
+  auto& held = db.stmt("PGetDNum:held",
+                       "SELECT WkstDNro FROM LOGIN WHERE WkstDTip = ? AND WkstDNro >= ? AND WkstDNro <= ? "
+                       "AND LogiWkSt <> ?");
+  for (int low = std::max(from, 1); low <= last;) {
+    const int high = last - low < kWindow ? last : low + kWindow - 1;
+    std::vector<bool> taken(static_cast<std::size_t>(high - low + 1), false);
+    for (int rc = docs.exec(docType, low, high); rc == db::kOk; rc = docs.next())
+      taken[static_cast<std::size_t>(docs.num(0) - low)] = true;
+    docs.close();
+    for (int rc = held.exec(docType, low, high, station); rc == db::kOk; rc = held.next())
+      taken[static_cast<std::size_t>(held.num(0) - low)] = true;
+    held.close();
+    for (std::size_t i = 0; i < taken.size(); ++i)
+      if (!taken[i]) return low + static_cast<int>(i);
+    if (high == last) break;
+    low = high + 1;
+  }
+  return last + 1;
 }
 
 }  // namespace
@@ -95,7 +117,7 @@ void PGetDNum(int& branch, std::string& type, int& number) {
 
   std::vector<Range> ranges;
   if (!lockRanges("PGetDNum:ranges", salesType, branch, Clock::today(), ranges)) {
-    db.commit();  // nothing of ours is pending: this only lets the ranges go
+    db.commit();  // lets the ranges go, as the reservation would have
     return;
   }
   int candidate = 0;
@@ -126,22 +148,9 @@ void PGetDNum(int& branch, std::string& type, int& number) {
   if (!ranges.empty() && candidate < first) candidate = first;
 
   // The first number from there that no document uses and no other station
-  // holds; the search ends at the range's end.
-  auto& held = db.stmt("PGetDNum:held", "SELECT LogiWkSt FROM LOGIN WHERE WkstDTip = ? AND WkstDNro = ?");
-  while (candidate <= last && documentExists(docType, candidate)) ++candidate;
-  for (bool taken = true; taken && candidate <= last;) {
-    taken = false;
-    for (int rc = held.exec(docType, candidate); rc == db::kOk; rc = held.next())
-      if (common::fixedWidth(held.s(0), common::kStationWidth) != station) {
-        ++candidate;
-        taken = true;
-      }
-    held.close();
-    if (!taken && documentExists(docType, candidate)) {
-      ++candidate;
-      taken = true;
-    }
-  }
+  // holds; the search ends at the range's end. Numbers are looked at a
+  // window at a time, two reads a window, to keep the ranges held briefly.
+  candidate = firstFree(docType, station, candidate, last);
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
     terminal::PReservar(docType, candidate);  // commits, and with it lets the ranges go

@@ -93,6 +93,8 @@ TEST_P(FiscalNumbering, GetDNumTakesTheFirstFreeNumberNearTheLastOne) {
       {"raised to the first number", 2001, 3000, 0, 9, {}, 2001, ""},
       {"first number 3 starts at 3, not below", 3, 100, 0, 9, {}, 3, ""},
       {"stored documents passed over", 1, 100, 10, 9, {{7, 12}}, 13, ""},
+      {"a long run of stored documents", 1, 300, 10, 9, {{7, 150}}, 151, ""},
+      {"stored up to the range's very end", 1, 140, 10, 9, {{7, 140}}, 0, kCaeAgotadoText},
       {"full by its last number, gap found", 1, 20, 20, 9, {{1, 9}, {11, 20}}, 10, ""},
       {"full and no gap", 1, 20, 20, 9, {{1, 20}}, 0, kNoCaeText},
       {"room by its last but every number stored", 1, 20, 10, 9, {{1, 20}}, 0, kCaeAgotadoText},

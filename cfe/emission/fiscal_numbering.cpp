@@ -1,0 +1,211 @@
+#include "cfe/emission/fiscal_numbering.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/fixed_text.h"
+#include "common/station_context.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+#include "terminal/station_row.h"
+
+namespace nax::cfe::emission {
+namespace {
+
+constexpr std::size_t kTypeWidth = 7;
+constexpr std::size_t kSalesTypeWidth = 5;
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// One range as read under its lock.
+struct Range {
+  Date from;
+  Decimal cae;
+  std::string series;
+  int first = 0;
+  int last = 0;
+  int used = 0;
+};
+
+// The ranges of the sales type and branch valid at `day` (both bounds
+// inclusive), locked in ascending CAESDFch. False when the lock could not
+// be had (the layer has shown why).
+bool lockRanges(const char* id, const std::string& salesType, int branch, const Date& day,
+                std::vector<Range>& out) {
+  out.clear();
+  if (!common::fitsSmallint(branch)) return true;
+  auto& q = db::Default().stmt(id,
+                               "SELECT CAESDFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, CAESUltNum "
+                               "FROM VTIPSUC WHERE VDTiTip = ? AND SucuCod = ? AND CAESDFch <= ? "
+                               "AND CAESHFch >= ? ORDER BY CAESDFch FOR UPDATE");
+  int rc = q.exec(salesType, branch, day, day);
+  for (; rc == db::kOk; rc = q.next())
+    out.push_back({q.date(0), q.d(1), common::fixedWidth(q.s(2), 2), q.num(3), q.num(4), q.num(5)});
+  q.close();
+  return rc == db::kNoMoreRows && !db::Default().workGivenUp();
+}
+
+void writeLast(const std::string& salesType, int branch, const Range& r, int last) {
+  auto& u = db::Default().stmt("VTIPSUC:last",
+                               "UPDATE VTIPSUC SET CAESUltNum = ? WHERE VDTiTip = ? AND SucuCod = ? "
+                               "AND CAESDFch = ?");
+  u.exec(last, salesType, branch, r.from);
+}
+
+bool stationHasRow(const std::string& station) {
+  auto& q = db::Default().stmt("PGetDNum:station", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
+  const bool found = q.exec(station) == db::kOk;
+  q.close();
+  return found;
+}
+
+
+constexpr int kWindow = 64;
+
+// The first number from `from` to `last` that no document of `docType` uses
+// and no station but `station` holds; last + 1 when there is none.
+int firstFree(const std::string& docType, const std::string& station, int from, int last) {
+  auto& db = db::Default();
+  auto& docs = db.stmt("PGetDNum:docs",
+                       "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? AND DocuNro >= ? AND DocuNro <= ?");
+  auto& held = db.stmt("PGetDNum:held",
+                       "SELECT WkstDNro FROM LOGIN WHERE WkstDTip = ? AND WkstDNro >= ? AND WkstDNro <= ? "
+                       "AND LogiWkSt <> ?");
+  for (int low = std::max(from, 1); low <= last;) {
+    const int high = last - low < kWindow ? last : low + kWindow - 1;
+    std::vector<bool> taken(static_cast<std::size_t>(high - low + 1), false);
+    for (int rc = docs.exec(docType, low, high); rc == db::kOk; rc = docs.next())
+      taken[static_cast<std::size_t>(docs.num(0) - low)] = true;
+    docs.close();
+    for (int rc = held.exec(docType, low, high, station); rc == db::kOk; rc = held.next())
+      taken[static_cast<std::size_t>(held.num(0) - low)] = true;
+    held.close();
+    for (std::size_t i = 0; i < taken.size(); ++i)
+      if (!taken[i]) return low + static_cast<int>(i);
+    if (high == last) break;
+    low = high + 1;
+  }
+  return last + 1;
+}
+
+}  // namespace
+
+void PGetDNum(int& branch, std::string& type, int& number) {
+  const std::string padded = common::fixedWidth(type, kTypeWidth);
+  const std::string salesType = padded.substr(0, kSalesTypeWidth);
+  if (blank(salesType)) return;
+  type = padded;
+  number = 0;
+  if (branch == 0) common::PGetSucu(branch);
+  if (branch == 100) branch = 99;
+
+  auto& db = db::Default();
+  const std::string station = common::stationName();
+  // The reservation is what keeps other stations off the number: a station
+  // that cannot hold one must not be handed a number at all.
+  if (!stationHasRow(station)) {
+    messages().exclaim(kNoStationText);
+    return;
+  }
+
+  std::vector<Range> ranges;
+  if (!lockRanges("PGetDNum:ranges", salesType, branch, Clock::today(), ranges)) {
+    db.commit();  // lets the ranges go, as the reservation would have
+    return;
+  }
+  int candidate = 0;
+  Decimal chosenCae;
+  std::string series = "  ";
+  int first = 0, last = 0;
+  for (const Range& r : ranges) {
+    series = r.series;
+    first = r.first;
+    last = r.last;
+    candidate = std::max(r.used + 1, r.first);
+    if (candidate > r.last) {
+      candidate = 0;
+      continue;
+    }
+    chosenCae = r.cae;
+    break;
+  }
+  const std::string docType = salesType + series;
+
+  // Start a little below the next number, to fill a gap a failed insert
+  // left; never below the range's first number.
+  if (candidate > 5) {
+    if (candidate % 1000 > 5 && candidate > first + 4) candidate -= 4;
+  } else {
+    candidate = 1;
+  }
+  if (!ranges.empty() && candidate < first) candidate = first;
+
+  // The first number from there that no document uses and no other station
+  // holds; the search ends at the range's end. Numbers are looked at a
+  // window at a time, two reads a window, to keep the ranges held briefly.
+  candidate = firstFree(docType, station, candidate, last);
+
+  if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
+    terminal::PReservar(docType, candidate);  // commits, and with it lets the ranges go
+    type = docType;
+    number = candidate;
+    return;
+  }
+  db.commit();
+  messages().exclaim(chosenCae.sign() > 0 ? kCaeAgotadoText : kNoCaeText);
+}
+
+void PSumDNum(const std::string& type, int number) {
+  auto& db = db::Default();
+  const std::string padded = common::fixedWidth(type, kTypeWidth);
+  const std::string salesType = padded.substr(0, kSalesTypeWidth);
+  const std::string series = rtrim(padded.substr(kSalesTypeWidth));
+  Date day = Clock::today();
+  int branch = 0;
+  auto& d = db.stmt("PSumDNum:doc", "SELECT DocuFchEmi, SucuCod FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (d.exec(padded, number) == db::kOk) {
+    day = d.date(0);
+    branch = d.num(1);
+  }
+  d.close();
+  if (branch <= 0) common::PGetSucu(branch);
+  if (branch == 100) branch = 99;
+
+  std::vector<Range> ranges;
+  if (!day.empty() && lockRanges("PSumDNum:ranges", salesType, branch, day, ranges))
+    for (const Range& r : ranges)
+      // Only the document's own series, and never down: a gap filled below
+      // the last number leaves the last number where it was.
+      if (r.cae.sign() > 0 && rtrim(r.series) == series && number >= r.first && number <= r.last &&
+          number > r.used)
+        writeLast(salesType, branch, r, number);
+  db.commit();
+}
+
+void PkGetNro(std::string& type, int& number, int branch) {
+  auto& db = db::Default();
+  const std::string salesType = common::fixedWidth(type, kSalesTypeWidth);
+  type = salesType;
+  number = 0;
+  std::vector<Range> ranges;
+  if (lockRanges("PkGetNro:ranges", salesType, branch, Clock::today(), ranges))
+    for (const Range& r : ranges) {
+      if (r.cae.sign() <= 0) continue;
+      const int next = std::max(r.used + 1, r.first);
+      if (next > r.last) continue;
+      writeLast(salesType, branch, r, next);
+      type = salesType + r.series;
+      number = next;
+      break;
+    }
+  db.commit();
+}
+
+}  // namespace nax::cfe::emission

@@ -1,0 +1,40 @@
+// Fiscal numbers of sales documents inside their CAE ranges (VTIPSUC).
+//
+// Every reader takes a type and branch's ranges in ascending CAESDFch and
+// locks them in that order, so two stations never wait on each other in a
+// circle. PGetDNum holds the ranges it read until its reservation commits:
+// two stations choosing at once take turns, and the second sees the first
+// one's reservation. Nothing slow (network, signing) runs inside.
+#pragma once
+
+#include <string>
+
+namespace nax::cfe::emission {
+
+inline constexpr const char* kCaeAgotadoText = "CAE Agotado, Imposible Generar Comprobantes";
+inline constexpr const char* kNoCaeText = "No se encontró CAE, Imposible Generar Comprobantes";
+inline constexpr const char* kNoStationText = "Estación sin registro, Imposible Generar Comprobantes";
+
+// A free number of the range valid today for the sales type (the first five
+// characters of `type`) at `branch` (0: the station's; 100: branch 99's
+// ranges), reserved for this station (committed). On success `type` is the
+// sales type and the range's series, `number` the number, `branch` the one
+// used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
+// sales type returns at once. A station without its LOGIN row, whose
+// reservation could not be kept, gets no number.
+void PGetDNum(int& branch, std::string& type, int& number);
+
+// Records `number` of the stored document `type` as its range's last
+// number: the ranges of its sales type, branch and series valid at its
+// issue date with a CAE and containing the number. The last number never
+// goes down. Commits, also when nothing matched.
+void PSumDNum(const std::string& type, int number);
+
+// Draws and records, in one locked step, the next number of the first range
+// valid today for the sales type at `branch` (as passed) that has a CAE and
+// room; a range whose last number lies below its first starts at its first.
+// `type` comes back as the sales type plus the series, or the five-character
+// sales type with `number` 0. Commits.
+void PkGetNro(std::string& type, int& number, int branch);
+
+}  // namespace nax::cfe::emission

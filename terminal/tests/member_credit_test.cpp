@@ -74,7 +74,7 @@ TEST_P(MemberCreditDb, ShowsTheAccountsFiguresAndClosings) {
 // As the screen opens, one read gives the row and the closing dates, each
 // as its own read gives it: for an account with an exception month in
 // view, one on a habilitation of its own, one whose habilitation has no
-// row and one without a row (which read their calendar month by month).
+// row and one without a row (which reads its calendar month by month).
 TEST_P(MemberCreditDb, OpensWithTheRowAndTheClosingsInOneRead) {
   const int habi = road::makeHabilitation(db(), {.closingDay = 20, .name = "HABILITACION UNO"});
   road::makeClosingException(db(), habi, d(1, 4, 2024), 5);
@@ -92,7 +92,7 @@ TEST_P(MemberCreditDb, OpensWithTheRowAndTheClosingsInOneRead) {
     Date today;
     long long statements;
   } cases[] = {{withException, d(10, 3, 2024), 1}, {withException, d(25, 3, 2024), 1}, {plain, d(13, 3, 2024), 1},
-               {noHabilitation, d(10, 3, 2024), 5}, {424242, d(10, 3, 2024), 5}};
+               {noHabilitation, d(10, 3, 2024), 1}, {424242, d(10, 3, 2024), 5}};
   for (const auto& c : cases) {
     MemberCredit together;
     CreditClosings closings;

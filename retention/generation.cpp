@@ -100,9 +100,17 @@ long long interestDays(const std::string& type, const Date& due, const Date& hor
 
 void PHayOtra(int account, const Date& retentionDate, int habilitation, std::string& flag) {
   flag = "N";
-  auto& st = db::Default().stmt("PHayOtra:1", "SELECT HabiCod FROM RETCLI WHERE CliNro = ? AND ReteFEmi = ?");
+  // The member's runs from the December before the date's year to the
+  // January after it, so that the dates of one computation (inside a
+  // ReadOnce scope) share one read; the date's own rows decide.
+  if (retentionDate.empty()) return;  // no run has an empty date
+  const Date from = Date::ymd(retentionDate.year() - 1, 12, 1), to = Date::ymd(retentionDate.year() + 1, 1, 31);
+  auto& st = db::Default().stmt("PHayOtra:1",
+                                "SELECT HabiCod, ReteFEmi FROM RETCLI WHERE CliNro = ? AND ReteFEmi >= ? "
+                                "AND ReteFEmi <= ?");
   EscCheck esc;
-  for (int rc = st.exec(account, retentionDate); rc == db::kOk; rc = st.next()) {
+  for (int rc = st.exec(account, from, to); rc == db::kOk; rc = st.next()) {
+    if (st.date(1) != retentionDate) continue;
     if (st.i(0) != habilitation) {
       flag = "S";
       break;

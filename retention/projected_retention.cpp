@@ -268,8 +268,9 @@ void PRetPrevData(int account, const Date& retentionDate, const std::string& inc
   EscCheck esc;
   auto& member = db::Default().stmt(
       "RRetPrev:1",
-      "SELECT D.ClieNom2, D.Nom_deudor, D.DeudCobNro, D.HabiCod, H.HabiDes, H.CierCod, D.DeudWindMN, D.DeudWindow "
-      "FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
+      "SELECT D.ClieNom2, D.Nom_deudor, D.DeudCobNro, D.HabiCod, H.HabiDes, H.CierCod, D.DeudWindMN, D.DeudWindow, "
+      "D.DeudSusp, C.CierDay FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
+      "LEFT JOIN CIERRES C ON C.CierCod = H.CierCod WHERE D.Nro_deudor = ?");
   if (member.exec(account) == db::kOk) {
     r.name = member.s(0).empty() ? member.s(1) : member.s(0);
     r.collectionNumber = member.d(2);
@@ -278,9 +279,11 @@ void PRetPrevData(int account, const Date& retentionDate, const std::string& inc
     r.closingCode = member.num(5);
     r.monthlyCredit = member.d(6);
     r.creditAvailable = member.d(7);
-    member.close();
+    // The situation as PSitCli gives it, from the same row.
     std::string usable;
-    terminal::PSitCli(account, r.statusText, usable);
+    terminal::situationOf(member.s(8), member.i(9), r.statusText, usable);
+    member.close();
+    messages().cancelRequested();  // a single row: nothing left to stop
   }
   esc.afterRow();
 

@@ -150,6 +150,12 @@ TEST_P(ProjectedRetentionData, ReadsOncePerComputationWhateverTheInstalments) {
     return std::make_pair(db().statementCount() - before, lines);
   };
   const auto few = computation();
+  // The site flags, the member with its situation, the budget, per date
+  // its stored sum and run rate, the closing pattern with its exceptions of
+  // the year around the dates, the member's runs of that year, the open
+  // debts and their references, the last collection, the rate, the
+  // company, the currency symbol and the station's user.
+  EXPECT_EQ(few.first, 21);
   EXPECT_EQ(computation(), few);
   for (int i = 0; i < 30; ++i) sale("J R", d(15, 5, 2024), Decimal(10));
   const auto many = computation();

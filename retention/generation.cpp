@@ -12,6 +12,7 @@
 #include "retention/instalment_list.h"
 #include "retention/late_interest.h"
 #include "retention/member_debts.h"
+#include "retention/member_row.h"
 #include "retention/run_rate.h"
 #include "retention/retention_links.h"
 #include "retention/sent_to_retention.h"
@@ -201,16 +202,14 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
   Date previousCollection;
   common::PGetLastCobF(account, previousCollection);
 
-  auto& member = db::Default().stmt("PRetF1Ind:1",
-                                    "SELECT Nom_deudor, HabiCod, DeudAdeuCa FROM DEUDOR WHERE Nro_deudor = ?");
+  const MemberRow member = readMemberRow(account);
   outcome = GenerationOutcome::Computed;
-  if (member.exec(account) != db::kOk) {
+  if (!member.found) {
     outcome = GenerationOutcome::NoMember;
   } else {
-    const std::string name = member.s(0);
-    const int ownHabilitation = member.num(1);
-    const Decimal ceiling = member.d(2);
-    member.close();
+    const std::string name = member.name;
+    const int ownHabilitation = member.habilitation;
+    const Decimal ceiling = member.ceiling;
     messages().status(rightAligned(std::to_string(account), 6) + "  " + name);
     std::string other;
     PHayOtra(account, retentionDate, ownHabilitation, other);

@@ -5,18 +5,23 @@
 namespace nax::common {
 namespace {
 
-int marker(const char* id, const char* folderType) {
-  auto& q = db::Default().stmt(id, "SELECT CarpTipo, CarpNro FROM FOLDER WHERE CarpTipo = ? AND CarpNro = 1");
-  int flag = q.exec(folderType) == db::kOk ? 1 : 0;
+// Both markers in one read, so that work asking both inside one ReadOnce
+// scope reads them once: the same statement with the same values.
+int marker(int which) {
+  auto& q = db::Default().stmt("PesVurak:1",
+                               "SELECT SUM(CASE WHEN CarpTipo = ? THEN 1 ELSE 0 END), "
+                               "SUM(CASE WHEN CarpTipo = ? THEN 1 ELSE 0 END) FROM FOLDER "
+                               "WHERE CarpNro = 1 AND CarpTipo IN (?, ?)");
+  int flag = q.exec("VRK", "PILU", "VRK", "PILU") == db::kOk && q.i(which) > 0 ? 1 : 0;
   q.close();
   return flag;
 }
 
 }  // namespace
 
-void PesVurak(int& flag) { flag = marker("PesVurak:1", "VRK"); }
+void PesVurak(int& flag) { flag = marker(0); }
 
-void PesPilun(int& flag) { flag = marker("PesPilun:1", "PILU"); }
+void PesPilun(int& flag) { flag = marker(1); }
 
 void PesApagon(int& flag) { flag = 1; }
 

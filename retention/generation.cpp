@@ -12,6 +12,7 @@
 #include "retention/instalment_list.h"
 #include "retention/late_interest.h"
 #include "retention/member_debts.h"
+#include "retention/member_row.h"
 #include "retention/run_rate.h"
 #include "retention/retention_links.h"
 #include "retention/sent_to_retention.h"
@@ -100,9 +101,17 @@ long long interestDays(const std::string& type, const Date& due, const Date& hor
 
 void PHayOtra(int account, const Date& retentionDate, int habilitation, std::string& flag) {
   flag = "N";
-  auto& st = db::Default().stmt("PHayOtra:1", "SELECT HabiCod FROM RETCLI WHERE CliNro = ? AND ReteFEmi = ?");
+  // The member's runs from the December before the date's year to the
+  // January after it, so that the dates of one computation (inside a
+  // ReadOnce scope) share one read; the date's own rows decide.
+  if (retentionDate.empty()) return;  // no run has an empty date
+  const Date from = Date::ymd(retentionDate.year() - 1, 12, 1), to = Date::ymd(retentionDate.year() + 1, 1, 31);
+  auto& st = db::Default().stmt("PHayOtra:1",
+                                "SELECT HabiCod, ReteFEmi FROM RETCLI WHERE CliNro = ? AND ReteFEmi >= ? "
+                                "AND ReteFEmi <= ?");
   EscCheck esc;
-  for (int rc = st.exec(account, retentionDate); rc == db::kOk; rc = st.next()) {
+  for (int rc = st.exec(account, from, to); rc == db::kOk; rc = st.next()) {
+    if (st.date(1) != retentionDate) continue;
     if (st.i(0) != habilitation) {
       flag = "S";
       break;
@@ -193,16 +202,14 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
   Date previousCollection;
   common::PGetLastCobF(account, previousCollection);
 
-  auto& member = db::Default().stmt("PRetF1Ind:1",
-                                    "SELECT Nom_deudor, HabiCod, DeudAdeuCa FROM DEUDOR WHERE Nro_deudor = ?");
+  const MemberRow member = readMemberRow(account);
   outcome = GenerationOutcome::Computed;
-  if (member.exec(account) != db::kOk) {
+  if (!member.found) {
     outcome = GenerationOutcome::NoMember;
   } else {
-    const std::string name = member.s(0);
-    const int ownHabilitation = member.num(1);
-    const Decimal ceiling = member.d(2);
-    member.close();
+    const std::string name = member.name;
+    const int ownHabilitation = member.habilitation;
+    const Decimal ceiling = member.ceiling;
     messages().status(rightAligned(std::to_string(account), 6) + "  " + name);
     std::string other;
     PHayOtra(account, retentionDate, ownHabilitation, other);

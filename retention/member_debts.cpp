@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
 #include "retention/instalment_list.h"
+#include "retention/member_row.h"
 #include "retention/mother_account.h"
 
 namespace nax::retention {
@@ -138,12 +139,7 @@ void loadMemberDebts(DebtRecords& records, int account, const Date& date, array&
   for (const DocumentRecord& d : records.openDocuments(account))
     if (isDebitType(d.type)) appendDocument(d, date, list, rows);
 
-  auto& st = db::Default().stmt("PvCarga2:1",
-                                "SELECT H.HabiTipo FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
-                                "WHERE D.Nro_deudor = ?");
-  std::string kind;
-  if (st.exec(account) == db::kOk) kind = st.s(0);
-  st.close();
+  const std::string kind = readMemberRow(account).habilitationKind;
   if (kind == "2" || kind == "4") {
     int mother = 0;
     PCuentaMadre(account, mother);

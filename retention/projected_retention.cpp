@@ -15,6 +15,7 @@
 #include "retention/generation.h"
 #include "retention/instalment_list.h"
 #include "retention/instalment_reference.h"
+#include "retention/member_row.h"
 #include "retention/reference_text.h"
 #include "terminal/member_status.h"
 
@@ -49,9 +50,14 @@ struct DatedList {
 // The list of date X: its stored run read back, else computed.
 DatedList loadList(DebtRecords& records, const ProjectedRetention& r, const Date& x, EscCheck& esc) {
   DatedList out;
-  auto& sum = db::Default().stmt("RRetPrev:2", "SELECT SUM(VenRMonto) FROM RETVEN WHERE CliNro = ? AND ReteFEmi = ?");
+  // What is stored for both dates of the computation, in a read the other
+  // date's list shares inside the computation's ReadOnce scope.
+  auto& sum = db::Default().stmt("RRetPrev:2",
+                                 "SELECT ReteFEmi, SUM(VenRMonto) FROM RETVEN WHERE CliNro = ? "
+                                 "AND (ReteFEmi = ? OR ReteFEmi = ?) GROUP BY ReteFEmi");
   Decimal stored;
-  if (sum.exec(r.account, x) == db::kOk) stored = sum.d(0);
+  for (int rc = sum.exec(r.account, r.retentionDate, r.nextDate); rc == db::kOk; rc = sum.next())
+    if (sum.date(0) == x) stored = sum.d(1);
   sum.close();
 
   if (stored.isZero()) {
@@ -266,21 +272,19 @@ void PRetPrevData(int account, const Date& retentionDate, const std::string& inc
   r.previousBudgetMonth = monthName(retentionDate.month());
 
   EscCheck esc;
-  auto& member = db::Default().stmt(
-      "RRetPrev:1",
-      "SELECT D.ClieNom2, D.Nom_deudor, D.DeudCobNro, D.HabiCod, H.HabiDes, H.CierCod, D.DeudWindMN, D.DeudWindow "
-      "FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Nro_deudor = ?");
-  if (member.exec(account) == db::kOk) {
-    r.name = member.s(0).empty() ? member.s(1) : member.s(0);
-    r.collectionNumber = member.d(2);
-    r.habilitation = member.num(3);
-    r.habilitationText = member.s(4);
-    r.closingCode = member.num(5);
-    r.monthlyCredit = member.d(6);
-    r.creditAvailable = member.d(7);
-    member.close();
+  const MemberRow member = readMemberRow(account);
+  if (member.found) {
+    r.name = member.secondName.empty() ? member.name : member.secondName;
+    r.collectionNumber = member.collectionNumber;
+    r.habilitation = member.habilitation;
+    r.habilitationText = member.habilitationText;
+    r.closingCode = member.closingCode;
+    r.monthlyCredit = member.monthlyCredit;
+    r.creditAvailable = member.creditAvailable;
+    // The situation as PSitCli gives it, from the same row.
     std::string usable;
-    terminal::PSitCli(account, r.statusText, usable);
+    terminal::situationOf(member.status, member.closingDay, r.statusText, usable);
+    messages().cancelRequested();  // a single row: nothing left to stop
   }
   esc.afterRow();
 

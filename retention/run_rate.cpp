@@ -39,6 +39,18 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
 void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal& rate, RateOutcome& outcome) {
   rate = Decimal(0);
   outcome = RateOutcome::Stored;
+  // The site's own rate answers without the stored runs: they are read
+  // only where they count.
+  int vrk = 0, pilu = 0;
+  common::PesVurak(vrk);
+  common::PesPilun(pilu);
+  if (vrk == 1 && pilu == 0) {
+    rate = vrkRunRate();
+    outcome = RateOutcome::SiteRate;
+    db::Default().commit();
+    return;
+  }
+
   auto& runs = db::Default().stmt("PReteCoti:1",
                                   "SELECT HabiCod, ReteCoti FROM RETENC WHERE ReteFEmi = ? ORDER BY HabiCod");
   {
@@ -51,16 +63,6 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
       if (esc.afterRow()) break;
     }
     runs.close();
-  }
-
-  int vrk = 0, pilu = 0;
-  common::PesVurak(vrk);
-  common::PesPilun(pilu);
-  if (vrk == 1 && pilu == 0) {
-    rate = vrkRunRate();
-    outcome = RateOutcome::SiteRate;
-    db::Default().commit();
-    return;
   }
 
   bool asked = false;

@@ -7,7 +7,6 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "terminal/closing_dates.h"
-#include "terminal/last_collection.h"
 #include "terminal/member_status.h"
 #include "terminal/venc_tipo.h"
 
@@ -150,7 +149,7 @@ void distributeFlow(const array& rows, int count, const Date& today, const std::
 
 namespace {
 
-// The flow screen's account columns, first in both of its reads.
+// The flow screen's account columns, as a refresh reads them.
 void fillFlowAccount(const db::Statement& q, FlowAccount& a) {
   a.account = q.num(0);
   a.name = q.s(1);
@@ -172,23 +171,24 @@ void openAccountFlow(int account, const Date& today, AccountFlow& f) {
   f.vatFactor = Decimal(1) + vat(common::kVatBasicRow, 2) / Decimal(100);
 
   // The account's row, for its situation (as PSitCli reads it) and for the
-  // screen's first showing (as loadFlowAccount reads it).
-  {
-    auto& q = db::Default().stmt("WAnioCuenta:3",
-                                 "SELECT D.Nro_deudor, D.Nom_deudor, D.DeudWindow, D.DeudWindMN, D.DeudCredMN, "
-                                 "D.DeudAdeuda, D.HabiCod, H.HabiDes, D.DeudSusp, C.CierDay FROM DEUDOR D "
-                                 "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
-                                 "LEFT JOIN CIERRES C ON C.CierCod = H.CierCod WHERE D.Nro_deudor = ?");
+  // screen's first showing (as loadFlowAccount reads it), comes with the
+  // closing calendar.
+  CalendarAccount row;
+  const ClosingCalendar calendar = accountCalendar(account, today, row);
+  if (row.found) {
+    f.found = true;
+    f.row.account = account;
+    f.row.name = row.name;
+    f.row.availableMonth = row.availableMonth;
+    f.row.monthlyCredit = row.monthlyCredit;
+    f.row.globalCredit = row.globalCredit;
+    f.row.owed = row.owed;
+    f.row.availableGlobal = row.globalCredit - row.owed;
+    f.row.habilitation = row.habilitation;
+    f.row.habilitationName = row.habilitationName;
     std::string usable = "N";
-    if (q.exec(account) == db::kOk) {
-      f.found = true;
-      fillFlowAccount(q, f.row);
-      situationOf(q.s(8), q.i(9), f.situation, usable);
-    }
-    q.close();
-    messages().cancelRequested();  // a single row: nothing left to stop
+    situationOf(row.status, row.closingDay, f.situation, usable);
   }
-  const ClosingCalendar calendar = accountCalendar(account, today);
   f.nextClosing = closingDate(calendar, today, "CP");
   f.firstMonthEnd = f.nextClosing.monthEnd();
   f.currentClosing = closingDate(calendar, today, "CA");
@@ -203,18 +203,22 @@ void openAccountFlow(int account, const Date& today, AccountFlow& f) {
   f.monthEnds = flowMonthEnds(f.nextClosing);
   distributeFlow(rows, f.loaded, today, f.monthEnds, f.currentPeriodEnd, f.buckets);
 
-  PGetLastCob(account, f.lastCollected);
-  if (!f.lastCollected.empty()) {
-    // Each row replaces the one before: the row read last counts.
-    auto& q = db::Default().stmt("WAnioCuenta:1",
-                                 "SELECT HabiCod, ReteFEmi, CliNro, RetePagado, ReteMonto FROM RETCLI "
-                                 "WHERE CliNro = ? AND ReteFEmi = ? ORDER BY CliNro, ReteFEmi DESC");
-    for (int rc = q.exec(account, f.lastCollected); rc == db::kOk; rc = q.next()) {
-      f.unpaid = q.d(4) - q.d(3);
-      if (messages().cancelRequested()) break;
-    }
-    q.close();
+  // The rows of the member's last collected run (the run PGetLastCob
+  // names, by its rule) in one read. Each row replaces the one before: the
+  // row read last counts.
+  auto& q = db::Default().stmt(
+      "WAnioCuenta:1",
+      "SELECT R.ReteFEmi, R.RetePagado, R.ReteMonto FROM RETCLI R WHERE R.CliNro = ? AND R.ReteFEmi = "
+      "(SELECT L.ReteFEmi FROM RETCLI L JOIN RETENC E ON E.ReteFEmi = L.ReteFEmi AND E.HabiCod = L.HabiCod "
+      "WHERE L.CliNro = ? AND E.ReteFCob IS NOT NULL AND E.ReteFCob > ? "
+      "ORDER BY L.CliNro, L.ReteFEmi DESC LIMIT 1) "
+      "ORDER BY R.CliNro, R.ReteFEmi DESC");
+  for (int rc = q.exec(account, account, Date()); rc == db::kOk; rc = q.next()) {
+    f.lastCollected = q.date(0);
+    f.unpaid = q.d(2) - q.d(1);
+    if (messages().cancelRequested()) break;
   }
+  q.close();
 }
 
 bool loadFlowAccount(int account, FlowAccount& a) {

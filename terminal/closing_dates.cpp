@@ -58,14 +58,25 @@ Date closingDate(const ClosingCalendar& calendar, const Date& date, const std::s
 }
 
 ClosingCalendar accountCalendar(int account, const Date& around) {
+  CalendarAccount row;
+  return accountCalendar(account, around, row);
+}
+
+ClosingCalendar accountCalendar(int account, const Date& around, CalendarAccount& row) {
   auto& db = db::Default();
+  row = CalendarAccount{};
   // The account's closing code with its exceptions of the months a
-  // selector can reach from `around`, in one read.
+  // selector can reach from `around`, and the account's row, in one read.
+  // Without a code of its own the account's exceptions are those of code
+  // 0; an exception counts only with its code's CIERRES row.
   auto& acc = db.stmt("PgetApeCli:3",
-                      "SELECT H.CierCod, C.CierDay, F.CierFch, F.CierFDay, C.CierMVen FROM DEUDOR D "
+                      "SELECT H.CierCod, C.CierDay, F.CierFch, F.CierFDay, X.CierMVen, "
+                      "D.Nom_deudor, D.DeudSusp, D.DeudTRetxG, D.DeudWindow, D.DeudWindMN, D.DeudCredMN, "
+                      "D.DeudAdeuda, D.DeudAdeuCa, D.HabiCod, H.HabiDes, X.CierCod FROM DEUDOR D "
                       "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
                       "LEFT JOIN CIERRES C ON C.CierCod = H.CierCod "
-                      "LEFT JOIN CIEFCH F ON F.CierCod = C.CierCod AND F.CierFch >= ? AND F.CierFch <= ? "
+                      "LEFT JOIN CIEFCH F ON F.CierCod = COALESCE(H.CierCod, 0) AND F.CierFch >= ? AND F.CierFch <= ? "
+                      "LEFT JOIN CIERRES X ON X.CierCod = F.CierCod "
                       "WHERE D.Nro_deudor = ?");
   Date from, to;
   if (!around.empty()) {
@@ -77,14 +88,26 @@ ClosingCalendar accountCalendar(int account, const Date& around) {
   auto months = std::make_shared<std::map<Date, ClosingException>>();
   ClosingCalendar calendar;
   for (int rc = acc.exec(from, to, account); rc == db::kOk; rc = acc.next()) {
+    if (!row.found) {
+      row.found = true;
+      row.closingDay = acc.i(1);
+      row.name = acc.s(5);
+      row.status = acc.s(6);
+      row.ceilingBasis = acc.s(7);
+      row.availableMonth = acc.d(8);
+      row.monthlyCredit = acc.d(9);
+      row.globalCredit = acc.d(10);
+      row.owed = acc.d(11);
+      row.ceiling = acc.d(12);
+      row.habilitation = acc.num(13);
+      row.habilitationName = acc.s(14);
+    }
     if (!loaded) {
       closingCode = acc.num(0);
       calendar.regularDay = acc.num(1);
-      // Without a code of its own the account's exceptions are those of
-      // code 0, read month by month.
-      loaded = !acc.isNull(0) && !around.empty();
+      loaded = !around.empty();
     }
-    if (!acc.isNull(2))
+    if (!acc.isNull(2) && !acc.isNull(15))
       months->emplace(acc.date(2), ClosingException{acc.num(3), acc.num(4)});
   }
   acc.close();

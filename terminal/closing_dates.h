@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/money/date.h"
+#include "platform/money/decimal.h"
 
 namespace nax::terminal {
 
@@ -46,5 +47,17 @@ void PgetApeCli(int account, const Date& date, const std::string& selector, Date
 // within a few months of it is answered without reading again.
 inline constexpr int kCalendarMonths = 4;
 ClosingCalendar accountCalendar(int account, const Date& around);
+
+// The account's own row, which the screens that need the calendar also
+// show: read in the calendar's statement, so one read serves both.
+struct CalendarAccount {
+  bool found = false;  // the account has a DEUDOR row
+  std::string name, status, ceilingBasis;  // Nom_deudor, DeudSusp, DeudTRetxG
+  Decimal availableMonth, monthlyCredit, globalCredit, owed, ceiling;  // DeudWindow, DeudWindMN, DeudCredMN, DeudAdeuda, DeudAdeuCa
+  int habilitation = 0;
+  std::string habilitationName;  // blank when the habilitation has no row
+  long long closingDay = 0;      // CierDay of the habilitation's closing code
+};
+ClosingCalendar accountCalendar(int account, const Date& around, CalendarAccount& row);
 
 }  // namespace nax::terminal

@@ -1,6 +1,7 @@
 #include "terminal/closing_pattern.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/db/connection.h"
 #include "platform/core/esc_check.h"
@@ -58,28 +59,49 @@ void PcieInfo(int closingCode, const Date& retentionDate, const std::string& mod
   const bool alternative = mode == "A";
   const int first = alternative ? 101 : 1, last = alternative ? 200 : 100;
 
-  auto& code = db::Default().stmt("PcieInfo:1", "SELECT CierDay FROM CIERRES WHERE CierCod = ?");
-  if (code.exec(closingCode) != db::kOk) return;
-  const int ownDay = code.num(0);
-
+  // The code's day with its pattern lines in one read; a code without its
+  // CIERRES row has no pattern.
   EscCheck esc;
   auto& lines = db::Default().stmt(
-      "PcieInfo:2",
-      "SELECT CiePMone, CiePTipo, CiePVTip, CiePDMod, CiePDNro, CiePHMod, CiePHNro FROM CIEPAU "
-      "WHERE CierCod = ? AND CiePCod >= ? AND CiePCod <= ? ORDER BY CiePCod");
-  for (int rc = lines.exec(closingCode, first, last); rc == db::kOk; rc = lines.next()) {
+      "PcieInfo:1",
+      "SELECT C.CierDay, P.CiePMone, P.CiePTipo, P.CiePVTip, P.CiePDMod, P.CiePDNro, P.CiePHMod, P.CiePHNro, "
+      "P.CiePCod FROM CIERRES C "
+      "LEFT JOIN CIEPAU P ON P.CierCod = C.CierCod AND P.CiePCod >= ? AND P.CiePCod <= ? "
+      "WHERE C.CierCod = ? ORDER BY P.CiePCod");
+  int rc = lines.exec(first, last, closingCode);
+  if (rc != db::kOk) {
+    lines.close();
+    return;
+  }
+  const int ownDay = lines.num(0);
+  for (; rc == db::kOk && !lines.isNull(8); rc = lines.next()) {
     ++rows;
-    std::string mask = lines.text(2);
+    std::string mask = lines.text(3);
     mask.resize(3, ' ');
-    xassign(pattern, rows, static_cast<long long>(lines.i(0)), lines.s(1), mask.substr(0, 3), lines.s(3),
-            static_cast<long long>(lines.i(4)), lines.s(5), static_cast<long long>(lines.i(6)));
+    xassign(pattern, rows, static_cast<long long>(lines.i(1)), lines.s(2), mask.substr(0, 3), lines.s(4),
+            static_cast<long long>(lines.i(5)), lines.s(6), static_cast<long long>(lines.i(7)));
     if (esc.afterRow()) break;
   }
+  lines.close();
 
   // The closing day of a period: its CIEFCH exception, else the code's day.
-  auto& exception = db::Default().stmt("PcieInfo:3", "SELECT CierFDay FROM CIEFCH WHERE CierCod = ? AND CierFch = ?");
+  // The code's exceptions from the December before the date's year to the
+  // January after it are read at once, so that the dates of one
+  // computation (inside a ReadOnce scope) share one read.
+  const int year = retentionDate.empty() ? 2000 : retentionDate.year();
+  const Date from = Date::ymd(year - 1, 12, 1), to = Date::ymd(year + 1, 1, 31);
+  std::map<Date, int> days;
+  auto& exception = db::Default().stmt("PcieInfo:3",
+                                       "SELECT CierFch, CierFDay FROM CIEFCH WHERE CierCod = ? "
+                                       "AND CierFch >= ? AND CierFch <= ? ORDER BY CierFch");
+  if (!retentionDate.empty()) {
+    for (int rc = exception.exec(closingCode, from, to); rc == db::kOk; rc = exception.next())
+      days.emplace(exception.date(0), exception.num(1));
+    exception.close();
+  }
   auto dayOf = [&](const Date& monthEnd) {
-    int day = exception.exec(closingCode, monthEnd) == db::kOk ? exception.num(0) : ownDay;
+    auto it = days.find(monthEnd);
+    int day = it != days.end() ? it->second : ownDay;
     esc.afterRow();
     return day;
   };

@@ -44,6 +44,27 @@ CreditClosings creditClosings(int account, const Date& today) {
   return c;
 }
 
+void loadMemberCredit(int account, const Date& today, MemberCredit& c, CreditClosings& closings) {
+  c = MemberCredit{};
+  c.account = account;
+  CalendarAccount row;
+  const ClosingCalendar calendar = accountCalendar(account, today, row);
+  closings = CreditClosings{};
+  closings.next = closingDate(calendar, today, "CP");
+  closings.current = closingDate(calendar, today, "CA");
+  if (!row.found) return;
+  c.found = true;
+  c.status = row.status;
+  c.ceilingBasis = row.ceilingBasis;
+  c.ceiling = row.ceiling;
+  c.owed = row.owed;
+  c.globalCredit = row.globalCredit;
+  c.monthlyCredit = row.monthlyCredit;
+  c.availableMonth = row.availableMonth;
+  c.name = row.name;
+  c.availableGlobal = c.globalCredit - c.owed;
+}
+
 Date monthEndBefore(const Date& closing) { return closing.addMonths(-1).monthEnd(); }
 
 Date retentionReportDate(int account, const Date& today) {

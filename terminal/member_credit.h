@@ -43,6 +43,10 @@ struct CreditClosings {
 };
 CreditClosings creditClosings(int account, const Date& today);
 
+// The credit row and the closing dates for `today` together, as the screen
+// opens: one read gives both, each as the two calls above give it.
+void loadMemberCredit(int account, const Date& today, MemberCredit& credit, CreditClosings& closings);
+
 // The base date of the projected retention report: the last day of the
 // month before the previous closing ("CO") of the account for `today`.
 Date retentionReportDate(int account, const Date& today);

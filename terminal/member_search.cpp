@@ -19,18 +19,50 @@ std::string identityKey(const std::string& typed) {
   return key;
 }
 
-void pkbuscli(const std::string& identity, int /*first*/, int /*second*/, array& result, int& count) {
+namespace {
+
+ListedAccount listedRow(const array& result, int i) {
+  ListedAccount a;
+  a.account = static_cast<int>(result.getInt(i, 1));
+  a.name = result.getText(i, 3);
+  a.statusText = statusCaption(result.getText(i, 5));
+  return a;
+}
+
+// The search, with the habilitation's description of each account found
+// when `listed` asks for the list's rows.
+void search(const std::string& identity, array& result, int& count, std::vector<ListedAccount>* listed) {
   count = 0;
   const std::string key = identityKey(identity);
   if (key.empty()) return;
   auto& q = db::Default().stmt("pkbuscli:1",
-                               "SELECT Nro_deudor, CateTip, Nom_deudor, DeudSusp, HabiCod, Ruc_deudor FROM DEUDOR "
-                               "WHERE Ruc_deudor = ? ORDER BY Nro_deudor");
+                               "SELECT D.Nro_deudor, D.CateTip, D.Nom_deudor, D.DeudSusp, D.HabiCod, D.Ruc_deudor, "
+                               "H.HabiDes FROM DEUDOR D LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod "
+                               "WHERE D.Ruc_deudor = ? ORDER BY D.Nro_deudor");
   for (int rc = q.exec(key); rc == db::kOk; rc = q.next()) {
     ++count;
     xassign(result, count, q.i(0), q.i(1), common::cutChars(q.s(2), 30), 0, q.s(3), q.i(4), q.s(5));
+    if (listed) {
+      ListedAccount a = listedRow(result, count);
+      a.habilitation = q.num(4);
+      a.habilitationName = q.s(6);
+      listed->push_back(std::move(a));
+    }
   }
   q.close();
+}
+
+}  // namespace
+
+void pkbuscli(const std::string& identity, int /*first*/, int /*second*/, array& result, int& count) {
+  search(identity, result, count, nullptr);
+}
+
+std::vector<ListedAccount> findListedAccounts(const std::string& identity, int /*first*/, int /*second*/,
+                                              array& result, int& count) {
+  std::vector<ListedAccount> rows;
+  search(identity, result, count, &rows);
+  return rows;
 }
 
 std::vector<ListedAccount> listedAccounts(const array& result, int count) {
@@ -40,10 +72,7 @@ std::vector<ListedAccount> listedAccounts(const array& result, int count) {
                                "WHERE D.Nro_deudor = ?");
   for (int i = 1; i <= count; ++i) {
     if (result.getDecimal(i, 4).sign() < 0) continue;
-    ListedAccount a;
-    a.account = static_cast<int>(result.getInt(i, 1));
-    a.name = result.getText(i, 3);
-    a.statusText = statusCaption(result.getText(i, 5));
+    ListedAccount a = listedRow(result, i);
     if (q.exec(a.account) == db::kOk) {
       a.habilitation = q.num(0);
       a.habilitationName = q.s(1);

@@ -40,4 +40,9 @@ struct ListedAccount {
 // more), each with its habilitation and description read afresh.
 std::vector<ListedAccount> listedAccounts(const array& result, int count);
 
+// pkbuscli and the listed rows of what it found, from its one read: each
+// row with the habilitation and description read with the search.
+std::vector<ListedAccount> findListedAccounts(const std::string& identity, int first, int second, array& result,
+                                              int& count);
+
 }  // namespace nax::terminal

@@ -150,6 +150,13 @@ TEST_P(ProjectedRetentionData, ReadsOncePerComputationWhateverTheInstalments) {
     return std::make_pair(db().statementCount() - before, lines);
   };
   const auto few = computation();
+  // The company, the site flags, the member's row, the budget, what is
+  // stored for both dates, the day's rate, the closing pattern with its
+  // exceptions of the year around the dates, each date's run rate, the
+  // last collection, the member's runs of that year, the open debts with
+  // their payments and lines, the currency symbol and the station's user
+  // (two reads: the test station has no row).
+  EXPECT_EQ(few.first, 18);
   EXPECT_EQ(computation(), few);
   for (int i = 0; i < 30; ++i) sale("J R", d(15, 5, 2024), Decimal(10));
   const auto many = computation();

@@ -69,15 +69,17 @@ int findAccount(const std::string& identity) {
   std::string typed = identity;
   int a = 0, b = 0, count = 0;
   array result = xarray(10, 7);
-  terminal::pkbuscli(typed, a, b, result, count);
-  terminal::listedAccounts(result, count);
+  // As the query screen searches: the list's rows come with the search.
+  benchmark::DoNotOptimize(terminal::findListedAccounts(typed, a, b, result, count));
   return count > 0 ? static_cast<int>(result.getInt(1, 1)) : 0;
 }
 
 void credit(int account) {
+  // As the credit screen opens: the closing dates come with the row.
   terminal::MemberCredit c;
-  terminal::loadMemberCredit(account, c);
-  benchmark::DoNotOptimize(terminal::creditClosings(account, bench().today));
+  terminal::CreditClosings closings;
+  terminal::loadMemberCredit(account, bench().today, c, closings);
+  benchmark::DoNotOptimize(closings);
 }
 
 void flow(int account) {

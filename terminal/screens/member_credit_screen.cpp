@@ -88,15 +88,15 @@ class WSocCredForm : public Panel {
     common::PGetNemp(company);
     setCompanyName(std::string(rtrimBlanks(company)));
     const Date today = Clock::today();
-    closings_ = creditClosings(account_, today);
+    // The credit row comes with the closing dates; a refresh reads it again.
+    loadMemberCredit(account_, today, credit_, closings_);
     common::PTienePermiso(kCreditMenu, kCreditOption, right_);
     if (right_ == 0) creditButton_->setVisible(false);
     int pilu = 0;
     common::PesPilun(pilu);
     if (pilu == 1) {
       flowButton_->setVisible(false);
-      MemberCredit c;
-      loadMemberCredit(account_, c);
+      const MemberCredit& c = credit_;
       if (c.found && redirect_) {
         if (c.status.empty() || c.status == "A" || c.status == "R")
           wsoccred2(account_);
@@ -106,7 +106,7 @@ class WSocCredForm : public Panel {
         return;
       }
     }
-    load();
+    showCredit();
   }
   void refresh() override { load(); }
   void confirm() override { print(false); }
@@ -121,6 +121,10 @@ class WSocCredForm : public Panel {
 
   void load() {
     loadMemberCredit(account_, credit_);
+    showCredit();
+  }
+
+  void showCredit() {
     number_->setValue(account_);
     name_->setValue(credit_.name);
     monthly_->setValue(credit_.monthlyCredit);

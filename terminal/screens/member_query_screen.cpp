@@ -96,18 +96,21 @@ class WTesmiraForm : public Panel {
     result_ = xarray(10, 7);
     count_ = 0;
     std::string typed = identity_->value();
-    pkbuscli(typed, first_, second_, result_, count_);
+    // The list's rows come with the search; a refresh reads them again.
+    const std::vector<ListedAccount> listed = findListedAccounts(typed, first_, second_, result_, count_);
     if (count_ == 0) {
       messages().exclaim("No se encontró Cliente con esa cédula");
       closeForm(0);
       return;
     }
-    load();
+    showRows(listed);
   }
 
-  void load() {
+  void load() { showRows(listedAccounts(result_, count_)); }
+
+  void showRows(const std::vector<ListedAccount>& listed) {
     std::vector<Grid::Row> rows;
-    for (const ListedAccount& a : listedAccounts(result_, count_))
+    for (const ListedAccount& a : listed)
       rows.push_back({std::string(a.name), a.account, a.statusText,
                       a.habilitation, a.habilitationName});
     grid_->setRows(std::move(rows));

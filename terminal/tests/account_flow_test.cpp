@@ -6,6 +6,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/account_flow.h"
 #include "road/fixtures.h"
+#include "terminal/last_collection.h"
 #include "terminal/member_status.h"
 
 namespace nax::terminal {
@@ -172,9 +173,28 @@ TEST_P(AccountFlowDb, ReadsTheAccountsRowWithTheFlow) {
   const int noDay = road::makeHabilitation(db(), {.closingDay = 0});
   const int withoutDay = road::makeMember(db(), {.habilitation = noDay});
   db().commit();
-  for (int account : {active, suspended, withoutDay, 999999}) {
+  road::makeRetentionRun(db(), {.habilitation = habilitation, .date = d(31, 1, 2024), .collected = d(29, 2, 2024)});
+  const road::Sale sale = road::postSale(db(), {.account = active, .date = d(5, 1, 2024), .total = Decimal(300),
+                                                .instalments = 1, .firstDue = d(31, 1, 2024)});
+  road::retainInstalment(db(), {.habilitation = habilitation, .date = d(31, 1, 2024)}, sale, 0, Decimal(300),
+                         Decimal(100));
+  db().commit();
+  // The statements of the opening: the VAT rates, the account's row with
+  // its calendar, the instalments and the last collected run's rows; an
+  // account without a row reads the months of its calendar one by one.
+  const struct {
+    int account;
+    long long statements;
+  } cases[] = {{active, 4}, {suspended, 4}, {withoutDay, 4}, {999999, 8}};
+  for (const auto& c : cases) {
+    const int account = c.account;
     AccountFlow flow;
+    const long long before = db().statementCount();
     openAccountFlow(account, d(15, 3, 2024), flow);
+    EXPECT_EQ(db().statementCount() - before, c.statements) << account;
+    Date collected;
+    PGetLastCob(account, collected);
+    EXPECT_EQ(flow.lastCollected, collected) << account;
     std::string situation, usable;
     PSitCli(account, situation, usable);
     FlowAccount row;
@@ -191,6 +211,8 @@ TEST_P(AccountFlowDb, ReadsTheAccountsRowWithTheFlow) {
   openAccountFlow(active, d(15, 3, 2024), flow);
   EXPECT_EQ(flow.row.name, "PEREZ, ANA");
   EXPECT_EQ(flow.row.habilitationName, "HABILITACION UNO");
+  EXPECT_EQ(flow.lastCollected, d(31, 1, 2024));
+  EXPECT_EQ(flow.unpaid, Decimal(200));
   std::string suspendedText, usable;
   PSitCli(suspended, suspendedText, usable);
   std::string noDayText;

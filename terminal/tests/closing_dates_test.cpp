@@ -142,6 +142,19 @@ TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
   const int farAccount = road::makeMember(db(), {.habilitation = farHabi});
   road::makeClosingException(db(), farHabi, d(1, 3, 2024), 15);
   road::makeClosingException(db(), farHabi, d(1, 10, 2024), 5);
+  // An account whose habilitation has no row takes the exceptions of code
+  // 0 (month ends otherwise), and so does one whose habilitation has no
+  // code; a code without its CIERRES row has no exceptions.
+  road::insert(db(), road::Cierres{0, 0, 0, 0});
+  road::insert(db(), road::Ciefch{0, d(30, 4, 2024), 12});
+  const int lost = road::makeMember(db(), {.habilitation = 31337});
+  const int noCodeHabi = road::makeHabilitation(db(), {.closingDay = 20});
+  const int noCode = road::makeMember(db(), {.habilitation = noCodeHabi});
+  run("UPDATE HABILI SET CierCod = NULL WHERE HabiCod = ?", noCodeHabi);
+  const int orphanHabi = road::makeHabilitation(db(), {.closingDay = 20});
+  const int orphan = road::makeMember(db(), {.habilitation = orphanHabi});
+  road::insert(db(), road::Ciefch{777, d(31, 3, 2024), 8});
+  run("UPDATE HABILI SET CierCod = ? WHERE HabiCod = ?", 777, orphanHabi);
   db().commit();
 
   struct Row {
@@ -154,7 +167,9 @@ TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
       {account, d(10, 3, 2024), "CA", d(15, 3, 2024), 1},   {account, d(10, 3, 2024), "CP", d(15, 4, 2024), 1},
       {account, d(10, 3, 2024), "CO", d(15, 2, 2024), 1},   {account, d(10, 3, 2024), "AP", d(16, 4, 2024), 1},
       {account, d(25, 5, 2024), "1V", d(30, 6, 2024), 1},   {farAccount, d(10, 3, 2024), "CA", d(5, 3, 2024), 2},
-      {999999, d(10, 3, 2024), "CA", d(31, 3, 2024), 3},
+      {999999, d(10, 3, 2024), "CA", d(31, 3, 2024), 3},    {lost, d(10, 4, 2024), "CA", d(12, 4, 2024), 1},
+      {lost, d(10, 4, 2024), "CP", d(12, 5, 2024), 1},      {noCode, d(13, 4, 2024), "CA", d(12, 5, 2024), 1},
+      {orphan, d(10, 3, 2024), "CA", d(31, 3, 2024), 1},
   };
   for (const Row& r : rows) {
     const long long before = db().statementCount();

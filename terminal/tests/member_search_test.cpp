@@ -51,6 +51,26 @@ TEST_P(MemberSearch, ListsEveryAccountOfThePerson) {
   EXPECT_EQ(rows[1].habilitation, 31337);
   EXPECT_EQ(rows[1].habilitationName, "");
 
+  // Searching with the list's rows gives the same result and rows in one
+  // read.
+  array together = xarray(10, 7);
+  int found = 0;
+  const long long before = db().statementCount();
+  const std::vector<ListedAccount> listed = findListedAccounts(typed, first, second, together, found);
+  EXPECT_EQ(db().statementCount() - before, 1);
+  ASSERT_EQ(found, count);
+  ASSERT_EQ(listed.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    for (int col : {1, 2, 4, 6}) EXPECT_EQ(together.getInt(r, col), result.getInt(r, col)) << r << "," << col;
+    for (int col : {3, 5, 7}) EXPECT_EQ(together.getText(r, col), result.getText(r, col)) << r << "," << col;
+    EXPECT_EQ(listed[i].account, rows[i].account);
+    EXPECT_EQ(listed[i].name, rows[i].name);
+    EXPECT_EQ(listed[i].statusText, rows[i].statusText);
+    EXPECT_EQ(listed[i].habilitation, rows[i].habilitation);
+    EXPECT_EQ(listed[i].habilitationName, rows[i].habilitationName);
+  }
+
   // A row with a negative listing flag is left out.
   xset(result, 1, 4, -1);
   EXPECT_EQ(listedAccounts(result, count).size(), 1u);

@@ -18,10 +18,10 @@ class BulkLoad_ : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    ASSERT_EQ(db().execDirect("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))"), kOk);
-    ASSERT_EQ(db().execDirect("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
-                              "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), Fch DATE, Xml TEXT)"),
-              kOk);
+    // ddl() asks again while the server's catalogue is busy with other tests.
+    ddl("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
+    ddl("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
+        "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), Fch DATE, Xml TEXT)");
     ASSERT_EQ(db().commit(), kOk);
   }
   void parent(int cod, const std::string& nom) {

@@ -18,8 +18,7 @@ class ReadOnce_ : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    ASSERT_EQ(db().execDirect("CREATE TABLE TFLAG (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10), Imp DECIMAL(12,2))"),
-              kOk);
+    ddl("CREATE TABLE TFLAG (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10), Imp DECIMAL(12,2))");
     run("INSERT INTO TFLAG (Cod, Nom, Imp) VALUES (?, ?, ?)", 1, "UNO", Decimal("1.50"));
     ASSERT_EQ(db().commit(), kOk);
   }

@@ -149,7 +149,7 @@ class GridsOverDb : public nax::testing::DbTest {
 // A result of 10,001 rows loads 10,000, says so, and the cells read by the
 // columns' pictures show as money and dates.
 TEST_P(GridsOverDb, LoadsAResultUpToTheLimit) {
-  ASSERT_EQ(db().execDirect("CREATE TABLE GRIDT (Importe DECIMAL(12,2), Fecha DATE)"), db::kOk);
+  ddl("CREATE TABLE GRIDT (Importe DECIMAL(12,2), Fecha DATE)");
   ASSERT_EQ(db().stmt("GridTest:0", "INSERT INTO GRIDT (Importe, Fecha) VALUES (?, ?)")
                 .exec(Decimal("1234.5"), Date::ymd(2024, 3, 31)),
             db::kOk);

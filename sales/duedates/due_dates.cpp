@@ -4,6 +4,7 @@
 
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
+#include "sales/duedates/instalment_change.h"
 
 namespace nax::sales::duedates {
 namespace {
@@ -123,10 +124,6 @@ bool dueDateModifyRight(int userCode) {
   return granted;
 }
 
-std::string voucherNumberText(int number) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%14d", number);
-  return buf;
-}
+std::string voucherNumberText(int number) { return instalments::voucherNumberText(number); }
 
 }  // namespace nax::sales::duedates

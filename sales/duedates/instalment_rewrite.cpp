@@ -8,12 +8,7 @@
 namespace nax::sales::duedates {
 namespace {
 
-constexpr const char* kNotModified = "El Vencimiento No Será Modificado";
-constexpr const char* kBeforeDocument = "El Vencimiento no Puede ser Anterior al Comprobante";
-constexpr const char* kPositiveAmount = "Debe Indicarse un Importe Positivo";
-constexpr const char* kSecondDateMissing = "Falta la Fecha del Segundo Vencimiento";
 constexpr const char* kTypeMissing = "Debe Indicarse el Tipo de Vencimiento";
-constexpr const char* kAmountsDiffer = "Los importes no coinciden";
 
 // A blank type would take the instalment out of every class that retention
 // and the account flow look at; it is kept only by an instalment that is
@@ -22,17 +17,17 @@ bool blankTypeRefused(const std::string& newType, const std::string& oldType) {
   return terminal::VencTipo(newType).blank() && !terminal::VencTipo(oldType).blank();
 }
 
+// The sales side's own test of the new types.
+std::string typeProblem(const InstalmentKey& key, const NewInstalments& in) {
+  if (blankTypeRefused(in.type1, key.vencTipo)) return kTypeMissing;
+  if (!in.date2.empty() && blankTypeRefused(in.type2, key.vencTipo)) return kTypeMissing;
+  return "";
+}
+
 // The tests that do not depend on the row as read: the first that fails.
 std::string shapeProblem(const InstalmentKey& key, const NewInstalments& in) {
-  const bool second = !in.date2.empty();
-  if (in.date1.empty() || in.date1 == key.docuFchVto) return kNotModified;
-  if (in.amount1 <= Decimal(0)) return kPositiveAmount;
-  if (second && in.amount2 <= Decimal(0)) return kPositiveAmount;
-  // A second amount without its date would vanish from the document.
-  if (!second && !in.amount2.isZero()) return kSecondDateMissing;
-  if (blankTypeRefused(in.type1, key.vencTipo)) return kTypeMissing;
-  if (second && blankTypeRefused(in.type2, key.vencTipo)) return kTypeMissing;
-  return "";
+  return instalments::shapeProblem(key.docuFchVto, in,
+                                   [&key](const NewInstalments& n) { return typeProblem(key, n); });
 }
 
 // Whether the instalment stands in a retention run not yet collected: a
@@ -99,13 +94,8 @@ bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate) 
 
 std::string checkNewInstalments(const InstalmentKey& key, const Decimal& amount, const Date& issueDate,
                                 const NewInstalments& in) {
-  const bool second = !in.date2.empty();
-  if (in.date1.empty() || in.date1 == key.docuFchVto) return kNotModified;
-  if (in.date1 < issueDate) return kBeforeDocument;
-  if (second && in.date2 < issueDate) return kBeforeDocument;
-  if (std::string p = shapeProblem(key, in); !p.empty()) return p;
-  if (in.amount1 + in.amount2 != amount) return kAmountsDiffer;
-  return "";
+  return instalments::changeProblem(key.docuFchVto, amount, issueDate, in,
+                                    [&key](const NewInstalments& n) { return typeProblem(key, n); });
 }
 
 std::string modiVtoText(ModiVtoResult result) {
@@ -113,26 +103,17 @@ std::string modiVtoText(ModiVtoResult result) {
     case ModiVtoResult::Done:
       return "";
     case ModiVtoResult::Gone:
-      return "El Vencimiento ya no existe: fue modificado desde otro puesto. No se grabó ningún cambio";
+      return instalments::kGoneText;
     case ModiVtoResult::Changed:
-      return "El Vencimiento fue modificado desde otro puesto. No se grabó ningún cambio";
+      return instalments::kChangedText;
     case ModiVtoResult::InRetention:
       return "El Vencimiento está incluido en una Retención no cobrada y no puede modificarse";
     case ModiVtoResult::Refused:
-      return "Los nuevos vencimientos no son válidos. No se grabó ningún cambio";
+      return instalments::kRefusedText;
     case ModiVtoResult::Failed:
       break;
   }
-  return "No se pudo grabar el cambio del Vencimiento. No se grabó ningún cambio";
-}
-
-Shares spreadInDueDateOrder(const Decimal& total, const NewInstalments& in) {
-  if (in.date2.empty()) return {total, Decimal(0)};
-  const bool secondEarlier = in.date2 < in.date1;
-  const Decimal& earlierAmount = secondEarlier ? in.amount2 : in.amount1;
-  Decimal earlier = total > earlierAmount ? earlierAmount : total;
-  Decimal later = total - earlier;
-  return secondEarlier ? Shares{later, earlier} : Shares{earlier, later};
+  return instalments::kFailedText;
 }
 
 void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result) {

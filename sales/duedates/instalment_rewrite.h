@@ -11,6 +11,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "sales/duedates/due_dates.h"
+#include "sales/duedates/instalment_change.h"
 
 namespace nax::sales::duedates {
 
@@ -26,13 +27,7 @@ inline constexpr const char* kNoRightText = "No tiene Permiso para modificar Ven
 // missing.
 bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate);
 
-// What the user typed: one or two new lines of type, date and amount. An
-// empty second date means no second instalment.
-struct NewInstalments {
-  std::string type1, type2;
-  Date date1, date2;
-  Decimal amount1, amount2;
-};
+using instalments::NewInstalments;
 
 // The dialog's tests in their order; the message of the first that fails,
 // or "" when the change may go ahead. `amount` and `issueDate` are the
@@ -67,11 +62,8 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
 // new lines as the dialog took them, and how it ended.
 void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result);
 
-// How an amount is spread over the new rows in due-date order: the shares
-// of the first and the second line (the second 0 without a second date).
-struct Shares {
-  Decimal first, second;
-};
-Shares spreadInDueDateOrder(const Decimal& total, const NewInstalments& in);
+// How an amount is spread over the new rows in due-date order.
+using instalments::Shares;
+using instalments::spreadInDueDateOrder;
 
 }  // namespace nax::sales::duedates

@@ -55,7 +55,10 @@ TEST(Https, ACertificateThatFailsTheChecksSendsNothing) {
     HttpsAnswer a = httpsPost(server.url(), "secret body", {}, trusting());
     EXPECT_EQ(a.outcome, Outcome::Refused) << static_cast<int>(cert) << " " << a.error;
     EXPECT_TRUE(server.requests().empty()) << static_cast<int>(cert);
-    EXPECT_EQ(server.handshakes(), 0) << static_cast<int>(cert);
+    // A chain that fails ends the handshake; a name that does not match is
+    // checked by the client once the handshake is done, so the server may
+    // count that one, but no request reaches it.
+    if (cert != ServerCert::WrongName) EXPECT_EQ(server.handshakes(), 0) << static_cast<int>(cert);
   }
   // Without the test authority the system store does not know it either.
   TestHttpsServer server([](const Request&) { return httpReply(200, envelope("<r/>")); });

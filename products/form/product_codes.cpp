@@ -29,7 +29,7 @@ std::string collectionText(const std::string& code) {
   return "";
 }
 
-std::string specificationsText(const std::string& code) {
+std::string prodReUTText(const std::string& code) {
   const std::string c = trimBlanks(code);
   if (c == "S") return "Si";
   if (c == "N") return "No";

@@ -21,6 +21,6 @@ std::string decimalsText(const std::string& code);
 // DSTK_COLEC: "General", "Invierno", "Verano", "Envase", and blank "Sin Envase".
 std::string collectionText(const std::string& code);
 // ProdReUT: "Si", "No".
-std::string specificationsText(const std::string& code);
+std::string prodReUTText(const std::string& code);
 
 }  // namespace nax::products::form

@@ -29,9 +29,9 @@ TEST(ProductCodes, EveryCodeHasItsTextAndOthersNone) {
       {collectionText, "E", "Envase"},
       {collectionText, " ", "Sin Envase"},
       {collectionText, "Z", ""},
-      {specificationsText, "S", "Si"},
-      {specificationsText, "N", "No"},
-      {specificationsText, "", ""},
+      {prodReUTText, "S", "Si"},
+      {prodReUTText, "N", "No"},
+      {prodReUTText, "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text(c.code), c.expected) << "[" << c.code << "]";
 }

@@ -1,4 +1,4 @@
-// What the document views keep of their own beside the shared panel pieces
+// What the document views keep of their own beside what every panel shares
 // (platform/screens: the option grid, the empty-list note, display fields,
 // the button tips): the note of an unknown option letter and of an action
 // whose subsystem is not installed, the company's name in the title band,

@@ -1,4 +1,4 @@
-// The pieces the panels share: header lines that keep their fields by name
+// What the panels share: header lines that keep their fields by name
 // and in order, grid rows with the caption first, the note of an empty list
 // that clears only itself, and the shared buttons' tips in either spelling.
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ std::vector<std::string> shown(QLayout* line) {
   return out;
 }
 
-TEST(PanelPieces, FieldLinesKeepTheirFieldsByNameAndInOrder) {
+TEST(SharedPanel, FieldLinesKeepTheirFieldsByNameAndInOrder) {
   QWidget w;
   auto* body = new QVBoxLayout(&w);
   FieldLines head(body, &w);
@@ -57,7 +57,7 @@ TEST(PanelPieces, FieldLinesKeepTheirFieldsByNameAndInOrder) {
   EXPECT_THROW(head.at("DocuFchEmi"), std::out_of_range);
 }
 
-TEST(PanelPieces, FieldRowsPutTheCaptionFirstAndSpanTheLastField) {
+TEST(SharedPanel, FieldRowsPutTheCaptionFirstAndSpanTheLastField) {
   QWidget w;
   auto* g = new QGridLayout(&w);
   FieldRows rows(g, &w);
@@ -77,7 +77,7 @@ TEST(PanelPieces, FieldRowsPutTheCaptionFirstAndSpanTheLastField) {
 
 // After a load with rows the note goes, but only while it is what the
 // status line shows: a text another step put there stays.
-TEST(PanelPieces, TheEmptyListNoteClearsOnlyItself) {
+TEST(SharedPanel, TheEmptyListNoteClearsOnlyItself) {
   nax::testing::HeadlessSession h;
   showEmptyListNote(true);
   EXPECT_EQ(h.messages.lastStatus(), kEmptyListText);
@@ -89,7 +89,7 @@ TEST(PanelPieces, TheEmptyListNoteClearsOnlyItself) {
   EXPECT_EQ(h.messages.texts("status").size(), 3u) << "nothing written over another text";
 }
 
-TEST(PanelPieces, ButtonTipsKeepEachPanelsSpelling) {
+TEST(SharedPanel, ButtonTipsKeepEachPanelsSpelling) {
   nax::testing::HeadlessSession h;
   struct Case {
     TipSpelling spelling;

@@ -6,33 +6,20 @@
 // own documents there the first time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/testing/bench_database.h"
 #include "purchases/confirm/document_creation.h"
 #include "purchases/confirm/document_totals.h"
 
 using namespace nax;
 using namespace nax::purchases::confirm;
+using nax::testing::must;
 
 namespace {
 
 constexpr int kSupplier = 990001;
 constexpr int kInvoice = 990001;
 constexpr int kCounterBase = 500000;
-
-struct Bench {
-  std::unique_ptr<db::Connection> conn;
-  HeadlessMessages messages;
-  Session session;
-};
-
-void must(int rc, const char* what) {
-  if (rc != db::kOk) throw std::runtime_error(std::string("bench: ") + what + " " + std::to_string(rc));
-}
 
 void prepare(db::Connection& db) {
   auto& have = db.stmt("bench:have", "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'FCBN' AND Nro_acreed = ?");
@@ -59,27 +46,8 @@ void prepare(db::Connection& db) {
   must(db.commit(), "commit");
 }
 
-Bench* bench() {
-  static std::unique_ptr<Bench> b;
-  static bool tried = false;
-  if (tried) return b.get();
-  tried = true;
-  const char* url = std::getenv("NAX_BENCH_PG");
-  if (!url || !*url) return nullptr;
-  b = std::make_unique<Bench>();
-  b->conn = db::Connection::open({.url = url});
-  b->session.connection = b->conn.get();
-  b->session.messages = &b->messages;
-  setSession(&b->session);
-  prepare(*b->conn);
-  return b.get();
-}
-
 void BM_PCAjustUnconfirmed50Lines(benchmark::State& state) {
-  if (!bench()) {
-    state.SkipWithError("NAX_BENCH_PG names no database");
-    return;
-  }
+  if (nax::testing::noBenchDatabase(state, prepare)) return;
   for (auto _ : state) {
     Decimal net, vat, goods, rounding, total;
     PCAjust("FCBN", kInvoice, kSupplier, Decimal(10), Decimal(5), net, vat, goods, rounding, total);
@@ -89,11 +57,8 @@ void BM_PCAjustUnconfirmed50Lines(benchmark::State& state) {
 BENCHMARK(BM_PCAjustUnconfirmed50Lines)->Unit(benchmark::kMillisecond);
 
 void BM_PCSumDNuSkipping20Used(benchmark::State& state) {
-  Bench* b = bench();
-  if (!b) {
-    state.SkipWithError("NAX_BENCH_PG names no database");
-    return;
-  }
+  if (nax::testing::noBenchDatabase(state, prepare)) return;
+  nax::testing::BenchDatabase* b = nax::testing::benchDatabase(prepare);
   auto& reset = b->conn->stmt("bench:reset", "UPDATE CDSUC SET CDocuLast = ? WHERE CDocuTip = 'NCBN' AND SucuCod = 1");
   for (auto _ : state) {
     state.PauseTiming();

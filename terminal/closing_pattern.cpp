@@ -59,46 +59,46 @@ void PcieInfo(int closingCode, const Date& retentionDate, const std::string& mod
   const bool alternative = mode == "A";
   const int first = alternative ? 101 : 1, last = alternative ? 200 : 100;
 
-  // The code's day with its pattern lines in one read; a code without its
-  // CIERRES row has no pattern.
+  // The code's day with its pattern lines, and its closing-day exceptions
+  // from the December before the date's year to the January after it, in
+  // one read: the dates of one computation (inside a ReadOnce scope) share
+  // it. A code without its CIERRES row has no pattern. Kind 0 rows are the
+  // day with a pattern line each (none: one row of nulls), kind 1 rows the
+  // exceptions.
+  const int year = retentionDate.empty() ? 2000 : retentionDate.year();
+  const Date from = Date::ymd(year - 1, 12, 1), to = Date::ymd(year + 1, 1, 31);
   EscCheck esc;
   auto& lines = db::Default().stmt(
       "PcieInfo:1",
-      "SELECT C.CierDay, P.CiePMone, P.CiePTipo, P.CiePVTip, P.CiePDMod, P.CiePDNro, P.CiePHMod, P.CiePHNro, "
-      "P.CiePCod FROM CIERRES C "
+      "SELECT 0, C.CierDay, P.CiePMone, P.CiePTipo, P.CiePVTip, P.CiePDMod, P.CiePDNro, P.CiePHMod, "
+      "P.CiePHNro, P.CiePCod, NULL FROM CIERRES C "
       "LEFT JOIN CIEPAU P ON P.CierCod = C.CierCod AND P.CiePCod >= ? AND P.CiePCod <= ? "
-      "WHERE C.CierCod = ? ORDER BY P.CiePCod");
-  int rc = lines.exec(first, last, closingCode);
-  if (rc != db::kOk) {
+      "WHERE C.CierCod = ? "
+      "UNION ALL SELECT 1, F.CierFDay, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, F.CierFch FROM CIEFCH F "
+      "WHERE F.CierCod = ? AND F.CierFch >= ? AND F.CierFch <= ? ORDER BY 1, 10, 11");
+  int rc = lines.exec(first, last, closingCode, closingCode, from, to);
+  if (rc != db::kOk || lines.num(0) != 0) {
     lines.close();
     return;
   }
-  const int ownDay = lines.num(0);
-  for (; rc == db::kOk && !lines.isNull(8); rc = lines.next()) {
+  const int ownDay = lines.num(1);
+  // The closing day of a period: its CIEFCH exception, else the code's day.
+  std::map<Date, int> days;
+  bool stopped = false;
+  for (; rc == db::kOk; rc = lines.next()) {
+    if (lines.num(0) == 1) {
+      days.emplace(lines.date(10), lines.num(1));
+      continue;
+    }
+    if (stopped || lines.isNull(9)) continue;
     ++rows;
-    std::string mask = lines.text(3);
+    std::string mask = lines.text(4);
     mask.resize(3, ' ');
-    xassign(pattern, rows, static_cast<long long>(lines.i(1)), lines.s(2), mask.substr(0, 3), lines.s(4),
-            static_cast<long long>(lines.i(5)), lines.s(6), static_cast<long long>(lines.i(7)));
-    if (esc.afterRow()) break;
+    xassign(pattern, rows, static_cast<long long>(lines.i(2)), lines.s(3), mask.substr(0, 3), lines.s(5),
+            static_cast<long long>(lines.i(6)), lines.s(7), static_cast<long long>(lines.i(8)));
+    stopped = esc.afterRow();
   }
   lines.close();
-
-  // The closing day of a period: its CIEFCH exception, else the code's day.
-  // The code's exceptions from the December before the date's year to the
-  // January after it are read at once, so that the dates of one
-  // computation (inside a ReadOnce scope) share one read.
-  const int year = retentionDate.empty() ? 2000 : retentionDate.year();
-  const Date from = Date::ymd(year - 1, 12, 1), to = Date::ymd(year + 1, 1, 31);
-  std::map<Date, int> days;
-  auto& exception = db::Default().stmt("PcieInfo:3",
-                                       "SELECT CierFch, CierFDay FROM CIEFCH WHERE CierCod = ? "
-                                       "AND CierFch >= ? AND CierFch <= ? ORDER BY CierFch");
-  if (!retentionDate.empty()) {
-    for (int rc = exception.exec(closingCode, from, to); rc == db::kOk; rc = exception.next())
-      days.emplace(exception.date(0), exception.num(1));
-    exception.close();
-  }
   auto dayOf = [&](const Date& monthEnd) {
     auto it = days.find(monthEnd);
     int day = it != days.end() ? it->second : ownDay;

@@ -156,7 +156,7 @@ TEST_P(ProjectedRetentionData, ReadsOncePerComputationWhateverTheInstalments) {
   // last collection, the member's runs of that year, the open debts with
   // their payments and lines, the currency symbol and the station's user
   // (two reads: the test station has no row).
-  EXPECT_EQ(few.first, 18);
+  EXPECT_EQ(few.first, 17);
   EXPECT_EQ(computation(), few);
   for (int i = 0; i < 30; ++i) sale("J R", d(15, 5, 2024), Decimal(10));
   const auto many = computation();

@@ -56,27 +56,22 @@ std::vector<std::string> filledTables(db::Connection& c) {
 double engineCopy(const nax::testing::TestDatabase& loaded, const nax::testing::TestDatabase& target,
                   const std::vector<std::string>& tables) {
   if (loaded.engine() == db::Engine::SQLite) {
-    sqlite3* lite = nullptr;
-    sqlite3_open(target.options().url.substr(7).c_str(), &lite);
-    // The layer's own settings, so that the copy pays what the load pays.
-    sqlite3_exec(lite, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
-                 nullptr, nullptr);
-    std::string attach = "ATTACH DATABASE '" + loaded.options().url.substr(7) + "' AS src";
-    sqlite3_exec(lite, attach.c_str(), nullptr, nullptr, nullptr);
+    // Through the layer's own connection: the copy then pays what the load
+    // pays (the same PRAGMAs, and the exact-decimal checks and rounding
+    // triggers, whose functions only the layer's connections know), in one
+    // INSERT ... SELECT per table and one commit.
+    auto conn = target.connect();
+    auto& attach = conn->stmt("bench:attach", "ATTACH DATABASE ? AS src");
+    if (attach.exec(loaded.options().url.substr(7)) != db::kOk) std::fprintf(stderr, "ATTACH: %s\n", attach.lastError().c_str());
+    attach.close();
     auto start = std::chrono::steady_clock::now();
-    sqlite3_exec(lite, "BEGIN", nullptr, nullptr, nullptr);
     for (const std::string& t : tables) {
-      std::string sql = "INSERT INTO main." + t + " SELECT * FROM src." + t;
-      char* err = nullptr;
-      if (sqlite3_exec(lite, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", t.c_str(), err ? err : "");
-        sqlite3_free(err);
-      }
+      auto& copy = conn->stmt("bench:copy:" + t, "INSERT INTO main." + t + " SELECT * FROM src." + t);
+      if (copy.exec() != db::kOk) std::fprintf(stderr, "%s: %s\n", t.c_str(), copy.lastError().c_str());
+      copy.close();
     }
-    sqlite3_exec(lite, "COMMIT", nullptr, nullptr, nullptr);
-    double s = seconds(start);
-    sqlite3_close(lite);
-    return s;
+    conn->commit();
+    return seconds(start);
   }
   // The rows as COPY writes them, read before the clock starts.
   PGconn* from = PQconnectdb(loaded.options().url.substr(3).c_str());

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cfe/model/company_certificate.h"
+#include "cfe/model/crypto_session.h"
 #include "cfe/model/dgi_services.h"
 #include "kernel/basics.h"
 #include "cfe/model/signature.h"
@@ -206,16 +207,26 @@ std::string enviosCfe(const std::vector<Envelope>& envelopes) {
   return out + "</ColeccionDatosSobres></Ackconsultaenvioscfe>";
 }
 
-pki::testing::TestCert installCompanyCertificate(Settings& settings) {
-  const std::string password = "Cfe-Emp!77";
+CompanyFolder::CompanyFolder(Settings& settings) : old_(std::filesystem::current_path()), password_("Cfe-Emp!77") {
+  std::filesystem::current_path(dir_.path());
+  useRepositoryTable();
+  decpki();
   pki::testing::CertSpec spec;
   spec.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC219999830019"}};
-  auto cert = pki::testing::makeCertificate(spec);
-  pki::testing::writeCertificatePem("empresa.pem", cert.certificate);
-  pki::testing::writePkcs12("empresa.pfx", cert.key, cert.certificate, xencripta(password));
-  settings.set(kCertificatePasswordSetting, password);
-  return cert;
+  cert_ = pki::testing::makeCertificate(spec);
+  pki::testing::writeCertificatePem("empresa.pem", cert_.certificate);
+  pki::testing::writePkcs12("empresa.pfx", cert_.key, cert_.certificate, xencripta(password_));
+  settings.set(kCertificatePasswordSetting, password_);
 }
+
+CompanyFolder::~CompanyFolder() {
+  xCrypClose();
+  std::filesystem::current_path(old_);
+}
+
+bool CompanyFolder::openSession() const { return !xCrypCreate("empresa.pem", password_).empty(); }
+
+std::string soapEnvelope(const std::string& inner) { return envelopeOf(inner); }
 
 FakeDgi::FakeDgi(net::testing::ServerCert cert)
     : server_([this](const Request& r) { return handle(r); }, cert) {}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "platform/net/testing/test_https_server.h"
 #include "platform/pki/testing/test_certs.h"
+#include "platform/pki/testing/xmlsec_tool.h"
 
 namespace nax {
 class Settings;
@@ -72,11 +74,33 @@ struct Envelope {
 };
 std::string enviosCfe(const std::vector<Envelope>& envelopes);
 
-// The company's certificate as the tests install it in the working folder:
-// "empresa.pem" and its key file, the password in the settings; the tax
-// number 219999830019 in the subject. The company row that names it
-// (EMPRES.EmprCertif "empresa") is the test's to write.
-pki::testing::TestCert installCompanyCertificate(Settings& settings);
+// A scratch working folder for the scope, holding the company's
+// certificate as the tests install it: "empresa.pem" and its key file, the
+// key's password in the settings, the tax number 219999830019 in the
+// subject. The data classes read the repository's metadata table. At its
+// end the certificate session is closed and the process's folder is back.
+// The company row that names the file (EMPRES.EmprCertif "empresa") is the
+// test's to write.
+class CompanyFolder {
+ public:
+  explicit CompanyFolder(Settings& settings);
+  ~CompanyFolder();
+  CompanyFolder(const CompanyFolder&) = delete;
+  CompanyFolder& operator=(const CompanyFolder&) = delete;
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  const pki::testing::TestCert& certificate() const { return cert_; }
+  // Opens the certificate session on the company's certificate.
+  bool openSession() const;
+
+ private:
+  pki::testing::ScratchDir dir_;
+  std::filesystem::path old_;
+  std::string password_;
+  pki::testing::TestCert cert_;
+};
+
+// A SOAP 1.1 envelope around a Body's content, as the services answer.
+std::string soapEnvelope(const std::string& inner);
 
 class FakeDgi {
  public:

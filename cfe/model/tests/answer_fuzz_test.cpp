@@ -24,11 +24,7 @@ using net::testing::Reply;
 using net::testing::Request;
 using net::testing::TestHttpsServer;
 
-std::string soap(const std::string& inner) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
-         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" +
-         inner + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
+using testing::soapEnvelope;
 
 // Mutates a valid answer a few times over: bytes changed to markup
 // characters or anything at all, ranges cut, repeated or dropped, and
@@ -78,36 +74,26 @@ class Mutator {
 class AnswerFuzz : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    decpki();
-    testing::installCompanyCertificate(hs_.session.settings);
-    ASSERT_NE(xCrypCreate("empresa.pem", hs_.session.settings.get(kCertificatePasswordSetting)), "");
+    ASSERT_TRUE(folder_.openSession());
     hs_.session.settings.set("net.ca_file", net::testing::testTls().caFile);
     hs_.session.settings.set("net.total_timeout_s", "5");
   }
-  void TearDown() override {
-    xCrypClose();
-    std::filesystem::current_path(old_);
-  }
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
   nax::testing::HeadlessSession hs_;
+  testing::CompanyFolder folder_{hs_.session.settings};
 };
 
 TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
   const std::string statusAnswer =
-      soap("<WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse xmlns=\"http://dgi.gub.uy\">" +
+      soapEnvelope("<WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse xmlns=\"http://dgi.gub.uy\">" +
            testing::estadoCfe("AE") + "</WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse>");
   const std::string ackAnswer =
-      soap("<WS_eFactura.EFACCONSULTARESTADOENVIOResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData><![CDATA[" +
+      soapEnvelope("<WS_eFactura.EFACCONSULTARESTADOENVIOResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData><![CDATA[" +
            testing::ackCfe({testing::AckLine{}}) + "]]></xmlData></Dataout></WS_eFactura.EFACCONSULTARESTADOENVIOResponse>");
   const std::string escapedAnswer =
-      soap("<R xmlns=\"http://dgi.gub.uy\"><xmlData>&lt;ACKCFE&gt;&lt;CantenSobre&gt;1&lt;/CantenSobre&gt;"
+      soapEnvelope("<R xmlns=\"http://dgi.gub.uy\"><xmlData>&lt;ACKCFE&gt;&lt;CantenSobre&gt;1&lt;/CantenSobre&gt;"
            "&lt;/ACKCFE&gt;</xmlData></R>");
   const std::string rateAnswer =
-      soap("<wsbcucotizaciones.ExecuteResponse xmlns=\"Cotiza\"><Salida><datoscotizaciones><TCC>38,512</TCC>"
+      soapEnvelope("<wsbcucotizaciones.ExecuteResponse xmlns=\"Cotiza\"><Salida><datoscotizaciones><TCC>38,512</TCC>"
            "</datoscotizaciones></Salida></wsbcucotizaciones.ExecuteResponse>");
 
   std::string current;

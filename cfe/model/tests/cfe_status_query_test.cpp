@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/testing/fake_dgi.h"
@@ -25,11 +26,7 @@ class CfeStatusQuery : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    moved_ = true;
-    decpki();
-    testing::installCompanyCertificate(session().settings);
+    folder_.emplace(session().settings);
     session().settings.set("net.total_timeout_s", "10");
     run("INSERT INTO EMPRES (Cod_empres, Des_empres, EmprCertif) VALUES (0, 'COOPERATIVA DE PRUEBA', 'empresa')");
     for (auto [tip, code] : {std::pair<const char*, int>{"FCCRT", 111}, {"REMIT", 99}, {"CIENT", 100}, {"NOCFE", 0}})
@@ -37,8 +34,7 @@ class CfeStatusQuery : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
-    xCrypClose();
-    if (moved_) std::filesystem::current_path(old_);
+    folder_.reset();
     DbTest::TearDown();
   }
   std::string query(const std::string& tip, int nro) {
@@ -47,9 +43,7 @@ class CfeStatusQuery : public nax::testing::DbTest {
     return reply;
   }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  bool moved_ = false;
+  std::optional<testing::CompanyFolder> folder_;
 };
 
 // The outcomes of the status operation itself.

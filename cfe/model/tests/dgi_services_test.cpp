@@ -14,6 +14,7 @@
 #include "kernel/text.h"
 #include "kernel/basics.h"
 #include "cfe/model/testing/cfe_fixtures.h"
+#include "cfe/model/testing/fake_dgi.h"
 #include "platform/net/soap.h"
 #include "platform/net/testing/test_https_server.h"
 #include "platform/pki/testing/test_certs.h"
@@ -31,11 +32,7 @@ using net::testing::TestHttpsServer;
 
 const std::string kPassword = "Sv9-Dgi!pw";
 
-std::string answerEnvelope(const std::string& inner) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
-         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" +
-         inner + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
+std::string answerEnvelope(const std::string& inner) { return testing::soapEnvelope(inner); }
 
 const std::string kAckSobre =
     "<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula><RUCReceptor>219999830019</RUCReceptor>"

@@ -58,25 +58,15 @@ TEST(FakeDgiAnswers, AcknowledgementsValidateWhereMeantValid) {
 class FakeDgiOutcomes : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    decpki();
-    testing::installCompanyCertificate(hs_.session.settings);
     hs_.session.settings.set("net.total_timeout_s", "2");
-    ASSERT_NE(xCrypCreate("empresa.pem", hs_.session.settings.get(kCertificatePasswordSetting)), "");
-  }
-  void TearDown() override {
-    xCrypClose();
-    std::filesystem::current_path(old_);
+    ASSERT_TRUE(folder_.openSession());
   }
   std::string envelope() const {
     auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[0], 1), cryptoSession()->x509certificate);
     return xCryptoSign(1, env->toXml(), "CFE", 0);
   }
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
   nax::testing::HeadlessSession hs_;
+  testing::CompanyFolder folder_{hs_.session.settings};
 };
 
 TEST_F(FakeDgiOutcomes, EachOutcomeReachesTheServicesAsTheAuthoritysWould) {

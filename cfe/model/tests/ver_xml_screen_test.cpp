@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <filesystem>
+#include <optional>
 
 #include "cfe/model/company_certificate.h"
 #include "cfe/model/crypto_session.h"
@@ -38,26 +38,20 @@ class VerXmlScreen : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    moved_ = true;
-    testing::useRepositoryTable();
-    decpki();
-    testing::installCompanyCertificate(session().settings);
+    folder_.emplace(session().settings);
     session().settings.set("net.total_timeout_s", "10");
     dgi_.pointSettings(session().settings);
     run("INSERT INTO EMPRES (Cod_empres, Des_empres, EmprCertif) VALUES (0, 'COOPERATIVA DE PRUEBA', 'empresa')");
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'FACTURA CREDITO', 111)");
     run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1001, 'PEREZ, MARIA')");
-    ASSERT_NE(xCrypCreate("empresa.pem", session().settings.get(kCertificatePasswordSetting)), "");
+    ASSERT_TRUE(folder_->openSession());
     auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
     xml_ = xCryptoSign(1, env->toXml(), "CFE", 0);
     ASSERT_FALSE(xml_.empty());
     xCrypClose();
   }
   void TearDown() override {
-    xCrypClose();
-    if (moved_) std::filesystem::current_path(old_);
+    folder_.reset();
     DbTest::TearDown();
   }
   void document(int nro, int statDg, const std::string& stamp) {
@@ -73,9 +67,7 @@ class VerXmlScreen : public nax::testing::DbTest {
   static QPushButton* consulta(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("consulta")); }
   std::vector<std::string> boxes() { return messages().texts("info"); }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  bool moved_ = false;
+  std::optional<testing::CompanyFolder> folder_;
   testing::FakeDgi dgi_;
   std::string xml_;
 };

@@ -43,6 +43,15 @@ class ProgramLinks : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
   }
+  // The member's first invoice, its type as the column holds it.
+  std::pair<std::string, int> firstInvoice(int member) {
+    auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
+                                     "ORDER BY DocuNro LIMIT 1");
+    EXPECT_EQ(q.exec(member, "FC%"), db::kOk);
+    auto out = std::make_pair(common::fixedWidth(q.s(0), 7), q.num(1));
+    q.close();
+    return out;
+  }
 };
 
 // The next run has no rate yet: the review asks it first, then lists the
@@ -72,12 +81,7 @@ TEST_P(ProgramLinks, TheRetentionReviewListsTheMembersInstalments) {
 }
 
 TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
-  auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
-                                   "ORDER BY DocuNro LIMIT 1");
-  ASSERT_EQ(q.exec(1001, "FC%"), db::kOk);
-  std::string type = common::fixedWidth(q.s(0), 7);
-  int number = q.num(1);
-  q.close();
+  auto [type, number] = firstInvoice(1001);
 
   std::string opened;
   whenModal([&](QWidget* header) {
@@ -95,12 +99,7 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
 
 // "Ver XML" of the sales header opens the document's CFE screen.
 TEST_P(ProgramLinks, TheSalesHeaderOpensItsXml) {
-  auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
-                                   "ORDER BY DocuNro LIMIT 1");
-  ASSERT_EQ(q.exec(1001, "FC%"), db::kOk);
-  std::string type = common::fixedWidth(q.s(0), 7);
-  int number = q.num(1);
-  q.close();
+  auto [type, number] = firstInvoice(1001);
 
   std::string opened, shownNumber;
   whenModal([&](QWidget* header) {

@@ -179,6 +179,29 @@ TEST_P(VerXmlScreen, WithoutTheServicesTheButtonIsOff) {
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Este Comprobante No es Electrónico"});
 }
 
+// A key without a document opens with blank fields, the company name
+// too; the query works from the key alone and changes nothing.
+TEST_P(VerXmlScreen, AMissingDocumentShowsBlankAndIsOnlyAsked) {
+  dgi_.queue("statcfe", testing::answer(testing::estadoCfe("AE")));
+  std::string shown, company;
+  whenModal([&](QWidget* w) {
+    shown = field(w, "DocuTip") + "|" + field(w, "DocuNro") + "|" + field(w, "Nom_deudor") + "|" +
+            field(w, "DocuStatDG") + "|" + field(w, "DocuFirmaT");
+    company = static_cast<nax::screens::Form*>(w)->companyName();
+    consulta(w)->click();
+    key(w, Qt::Key_Escape);
+  });
+  screens::WVerXML("FCCRTA ", 99);
+  EXPECT_EQ(shown, "FCCRTA|99|||");
+  EXPECT_EQ(company, "");
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0], " Se ha recibido esta respuesta de la DGI\rAE\r\nAceptado\r\r");
+  auto& q = db().stmt("t:audit", "SELECT COUNT(*) FROM AUDITO");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.i(0), 0);
+  q.close();
+}
+
 NAX_DB_TEST_SUITE(VerXmlScreen);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cfe/model/screens/cfe_screens.h"
 #include "costing/stock_replays.h"
 #include "kernel/kernel_links.h"
 #include "kernel/screens/tools.h"
@@ -53,6 +54,8 @@ void installProgramLinks() {
     std::string t = type;
     sales::duedates::WVerVAfc(t, number);
   };
+  // The sales header shows its CFE and queries its state at the tax authority.
+  viewer.WVerXML = cfe::model::screens::WVerXML;
 
   // The sales line report replays the average and last purchase of a
   // movement that stores no average.

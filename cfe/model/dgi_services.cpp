@@ -4,13 +4,18 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "cfe/model/crypto_session.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/net/soap.h"
+#include "cfe/model/signature.h"
 #include "platform/pki/pki.h"
+#include "platform/pki/xml.h"
 
 namespace nax::cfe::model {
 namespace {
@@ -70,7 +75,7 @@ const Operation* operation(const std::string& code) {
   return nullptr;
 }
 
-std::string serviceNamespace() { return settings().get(kDgiNamespaceSetting, "http://dgi.gub.uy"); }
+std::string serviceNamespace() { return dgiServiceNamespace(); }
 
 // A reception payload travels as the text of xmlData, escaped in full: the
 // receiver's parser reads it back to the very bytes digested ("&" first,
@@ -123,7 +128,54 @@ std::string element(const std::string& name, const std::string& value) {
   return "<dgi:" + name + ">" + value + "</dgi:" + name + ">";
 }
 
+// The schema a reception document must pass before it is sent; none for "estado".
+const char* documentSchema(const Operation& op) {
+  std::string code = op.code;
+  if (code == "sobre") return "EnvioCFE.xsd";
+  if (code == "reporte") return "ReporteDiarioCFE.xsd";
+  return nullptr;
+}
+
+// What the authority would refuse is not sent: the schema, and for an
+// envelope the signature of each CFE, checked on the very bytes posted.
+bool fitToSend(const Operation& op, const std::string& payload) {
+  const char* schema = documentSchema(op);
+  if (!schema) return true;
+  std::string why;
+  if (!xCheckSchema(schema, payload, &why)) {
+    messages().status("No se envía a DGI: " + why);
+    return false;
+  }
+  if (std::string(op.code) == "sobre" && !xCheckSigned(payload, &why)) {
+    messages().status("No se envía a DGI: la firma del sobre no verifica: " + why);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string dgiServiceNamespace() { return settings().get(kDgiNamespaceSetting, "http://dgi.gub.uy"); }
+
+bool xCheckSchema(const std::string& mainFile, const std::string& document, std::string* why) {
+  // Each schema set is read once per folder and file.
+  static std::map<std::string, std::unique_ptr<pki::SchemaSet>> loaded;
+  std::string path = (std::filesystem::path(settings().get(kCfeSchemaDirSetting, "xsd")) / mainFile).string();
+  auto& set = loaded[path];
+  if (!set) set = std::make_unique<pki::SchemaSet>(path);
+  if (!set->loaded()) {
+    if (why) *why = "no se pudo leer el esquema " + path;
+    loaded.erase(path);
+    return false;
+  }
+  auto errors = set->validate(document);
+  if (errors.empty()) return true;
+  if (why) {
+    errors.resize(std::min<size_t>(errors.size(), 3));
+    *why = mainFile + ": " + pki::describe(errors);
+  }
+  return false;
+}
 
 std::string SignSoap(const std::string& payload, const std::string& code) {
   const Operation* op = operation(code);
@@ -164,6 +216,7 @@ std::string xcall(const std::string& code, const std::string& payload) {
     messages().status(kNoWebServices);
     return "";
   }
+  if (!fitToSend(*op, payload)) return "";
   std::string request = SignSoap(payload, code);
   if (request.empty()) return "";
   net::SoapAnswer answer = net::soapCall(url, soapAction(*op), request, net::httpsOptionsFromSettings());

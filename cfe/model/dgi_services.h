@@ -18,6 +18,16 @@ inline constexpr const char* kDgiCertificationSetting = "cfe.dgi.certification_u
 inline constexpr const char* kDgiTestSetting = "cfe.dgi.test_url";
 inline constexpr const char* kDgiQuerySetting = "cfe.dgi.query_url";
 // The SOAP action of a query code is `cfe.dgi.action.<code>`.
+// The folder of the authority's schemas ("xsd" of the working folder).
+inline constexpr const char* kCfeSchemaDirSetting = "cfe.xsd_dir";
+
+// The services' namespace (the setting, `http://dgi.gub.uy` by default).
+std::string dgiServiceNamespace();
+
+// Whether a document passes the authority's schema `mainFile`
+// ("EnvioCFE.xsd") of the schema folder; `why` names the first errors, or
+// that the schema could not be read.
+bool xCheckSchema(const std::string& mainFile, const std::string& document, std::string* why = nullptr);
 
 // The request of a code ("sobre", "reporte", "estado", "ruc", "statcfe",
 // "envios", "statrep", "resprep", "diacfe", any case) for a payload; empty
@@ -26,7 +36,10 @@ std::string SignSoap(const std::string& payload, const std::string& code);
 
 // Posts the request of a code and hands back the answer's element (tags
 // included): `xmlData`'s document for the reception codes, the code's
-// acknowledgement for the query codes; "" after a shown reason.
+// acknowledgement for the query codes; "" after a shown reason. An
+// envelope ("sobre") goes only when it passes its schema and our own check
+// of its signatures, a daily report ("reporte") only when it passes its
+// schema: what the authority would refuse is never sent.
 std::string xcall(const std::string& code, const std::string& payload);
 
 std::string xStatCFE(int cfeType, const std::string& series, int number);

@@ -43,9 +43,20 @@ class QtMessages::KeyWatch : public QObject {
 
 namespace {
 
+// A box's text is plain text: answers of other systems shown in it carry
+// markup ("<TS>", "<Motivo>") that must show as written. A CR, alone or
+// before a LF, breaks the line as the texts of the procedures mean it to.
+QString boxText(const std::string& text) {
+  QString t = qs(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
 QMessageBox* makeBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
-  auto* box = new QMessageBox(icon, qs(title.empty() ? std::string("Nax") : title), qs(text),
+  auto* box = new QMessageBox(icon, qs(title.empty() ? std::string("Nax") : title), boxText(text),
                               QMessageBox::NoButton, QtMessages::frontWindow());
+  box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose, false);
   box->setWindowModality(Qt::ApplicationModal);
   return box;

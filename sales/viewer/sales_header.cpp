@@ -1,5 +1,6 @@
 #include "sales/viewer/sales_header.h"
 
+#include "cfe/model/dgi_status.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "kernel/text.h"
@@ -32,14 +33,15 @@ bool electronicType(std::string_view type) { return type.size() >= 5 && type[4] 
 
 std::string dgiStatusText(int statusDG, std::string_view xml) {
   const std::string text = trimSpace(xml);
+  using State = cfe::model::DgiDocState;
   switch (statusDG) {
-    case 0: return "Sin Firmar. " + gettoken(text, "Motivos", 1);
-    case 1:
+    case State::NotSigned: return "Sin Firmar. " + gettoken(text, "Motivos", 1);
+    case State::Signed:
       return gettoken(text, "Token", 1).empty() ? "Firmado. Sin Enviar" : "Enviado. Aguardando Respuesta";
-    case 2: return "Comprobante Aceptado por DGI";
-    case -1: return "Comprobante RECHAZADO por DGI. " + gettoken(text, "Glosa", 1);
-    case -2: return "Sobre RECHAZADO por DGI. " + gettoken(text, "MotivosRechazo", 1);
-    case -3: return "Comprobante Rechazado y Clonado para Reenviar";
+    case State::Accepted: return "Comprobante Aceptado por DGI";
+    case State::Rejected: return "Comprobante RECHAZADO por DGI. " + gettoken(text, "Glosa", 1);
+    case State::EnvelopeRejected: return "Sobre RECHAZADO por DGI. " + gettoken(text, "MotivosRechazo", 1);
+    case State::RejectedCloned: return "Comprobante Rechazado y Clonado para Reenviar";
     default: return "";
   }
 }

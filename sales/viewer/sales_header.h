@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "cfe/model/ver_xml.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
 namespace nax::sales::viewer {
 
 // The longest DocuXML the screen takes.
-inline constexpr size_t kXmlLimit = 120832;
+inline constexpr size_t kXmlLimit = cfe::model::kDocuXmlLimit;
 
 // The name of the salesman a document records: on the 'PILU' site the code
 // is a user code and names USUARI.UsuaNom; elsewhere CORRED.Nom_corred. An

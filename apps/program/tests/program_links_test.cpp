@@ -12,6 +12,7 @@
 #include "common/fixed_text.h"
 #include "costing/stock_replays.h"
 #include "platform/db/demo.h"
+#include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
@@ -42,6 +43,15 @@ class ProgramLinks : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
   }
+  // The member's first invoice, its type as the column holds it.
+  std::pair<std::string, int> firstInvoice(int member) {
+    auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
+                                     "ORDER BY DocuNro LIMIT 1");
+    EXPECT_EQ(q.exec(member, "FC%"), db::kOk);
+    auto out = std::make_pair(common::fixedWidth(q.s(0), 7), q.num(1));
+    q.close();
+    return out;
+  }
 };
 
 // The next run has no rate yet: the review asks it first, then lists the
@@ -71,12 +81,7 @@ TEST_P(ProgramLinks, TheRetentionReviewListsTheMembersInstalments) {
 }
 
 TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
-  auto& q = db().stmt("T:invoice", "SELECT DocuTip, DocuNro FROM DOCUME WHERE Nro_deudor = ? AND DocuTip LIKE ? "
-                                   "ORDER BY DocuNro LIMIT 1");
-  ASSERT_EQ(q.exec(1001, "FC%"), db::kOk);
-  std::string type = common::fixedWidth(q.s(0), 7);
-  int number = q.num(1);
-  q.close();
+  auto [type, number] = firstInvoice(1001);
 
   std::string opened;
   whenModal([&](QWidget* header) {
@@ -90,6 +95,26 @@ TEST_P(ProgramLinks, TheSalesHeaderOpensItsDueDates) {
   sales::viewer::screens::WvVerCab(type, number);
   EXPECT_EQ(opened, "Ver Vencimientos");
   EXPECT_TRUE(messages().texts("exclaim").empty());
+}
+
+// "Ver XML" of the sales header opens the document's CFE screen.
+TEST_P(ProgramLinks, TheSalesHeaderOpensItsXml) {
+  auto [type, number] = firstInvoice(1001);
+
+  std::string opened, shownNumber;
+  whenModal([&](QWidget* header) {
+    whenModal([&](QWidget* xml) {
+      opened = static_cast<screens::Form*>(xml)->panelId();
+      if (auto* f = xml->findChild<QLineEdit*>(QStringLiteral("DocuNro"))) shownNumber = f->text().trimmed().toStdString();
+      key(xml, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(clickButton(header, QStringLiteral("Ver XML")));
+    key(header, Qt::Key_Escape);
+  });
+  sales::viewer::screens::WvVerCab(type, number);
+  EXPECT_EQ(opened, "WVerXML");
+  EXPECT_EQ(shownNumber, std::to_string(number));
+  EXPECT_FALSE(messages().saw("Función no disponible"));
 }
 
 // A demo sales line's movement stores no average, as the live writer

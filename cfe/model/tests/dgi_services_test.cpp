@@ -10,8 +10,11 @@
 #include <fstream>
 
 #include "cfe/model/crypto_session.h"
+#include "cfe/model/signature.h"
+#include "kernel/text.h"
 #include "kernel/basics.h"
 #include "cfe/model/testing/cfe_fixtures.h"
+#include "cfe/model/testing/fake_dgi.h"
 #include "platform/net/soap.h"
 #include "platform/net/testing/test_https_server.h"
 #include "platform/pki/testing/test_certs.h"
@@ -29,11 +32,7 @@ using net::testing::TestHttpsServer;
 
 const std::string kPassword = "Sv9-Dgi!pw";
 
-std::string answerEnvelope(const std::string& inner) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
-         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>" +
-         inner + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
+std::string answerEnvelope(const std::string& inner) { return testing::soapEnvelope(inner); }
 
 const std::string kAckSobre =
     "<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula><RUCReceptor>219999830019</RUCReceptor>"
@@ -55,6 +54,7 @@ class DgiServices : public ::testing::Test {
     auto& s = hs_.session.settings;
     s.set("net.ca_file", net::testing::testTls().caFile);
     s.set("net.total_timeout_s", "10");
+    s.set(kCfeSchemaDirSetting, testing::pinnedXsdDir());
   }
   void TearDown() override {
     xCrypClose();
@@ -73,6 +73,22 @@ class DgiServices : public ::testing::Test {
     auto r = pki::testing::runTool({"xmlsec1", "--verify", "--pubkey-cert-pem", "empresa.pem", "--id-attr:Id",
                                     "http://schemas.xmlsoap.org/soap/envelope/:Body", dir_.file("req.xml")});
     EXPECT_EQ(r.status, 0) << what << ": " << r.output;
+  }
+  // An e-Factura signed in its envelope, as the emission posts it: its
+  // customer's name carries "&", "<", ">" and accents, its declaration a CR.
+  std::string envelope() const {
+    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
+    return xCryptoSign(1, env->toXml(), "CFE", 0);
+  }
+  // The authority's sample daily report.
+  static std::string report() {
+    return pki::readFile(testing::samplesDir() + "/Rep_219000090011_20120511_01_Ej_Mod_27032014.xml");
+  }
+  // What each code sends in these tests.
+  std::string payloadOf(const std::string& code) const {
+    if (toLower(code) == "sobre") return envelope();
+    if (toLower(code) == "reporte") return report();
+    return "<dgi:Nro>1</dgi:Nro>";
   }
   std::string lastStatus() const {
     auto& e = hs_.messages.entries();
@@ -113,7 +129,7 @@ TEST_F(DgiServices, EachCodeCarriesItsActionAndASignatureThatVerifies) {
       return httpReply(200, answerEnvelope("<Resp xmlns=\"http://dgi.gub.uy\">" + answerElement + "</Resp>"));
     });
     pointAt(server);
-    std::string got = xcall(c.code, "<dgi:Nro>1</dgi:Nro>");
+    std::string got = xcall(c.code, payloadOf(c.code));
     auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 1u) << c.code;
     EXPECT_EQ(reqs[0].header("SOAPAction"), std::string("\"") + c.action + "\"") << c.code;
@@ -133,7 +149,11 @@ TEST_F(DgiServices, AReceptionPayloadArrivesIntactAndTwoPostsAreIdentical) {
     return httpReply(200, answerEnvelope("<xmlData>" + std::string("&lt;ACKSobre/&gt;") + "</xmlData>"));
   });
   pointAt(server);
-  std::string payload = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EnvioCFE>a &amp; b > c ñandú</EnvioCFE>";
+  // The declaration ends in CR LF, as the envelope goes out.
+  std::string payload = envelope();
+  ASSERT_NE(payload.find("Peña Núñez &amp; Cía. &lt;Sucursal&gt;"), std::string::npos);
+  payload.insert(payload.find("?>") + 2, "\r");
+  ASSERT_NE(payload.find("?>\r\n<"), std::string::npos);
   EXPECT_EQ(xcall("sobre", payload), "<xmlData><ACKSobre/></xmlData>");
   EXPECT_EQ(xcall("sobre", payload), "<xmlData><ACKSobre/></xmlData>");
   auto reqs = server.requests();
@@ -166,7 +186,7 @@ TEST_F(DgiServices, TheMarkerFilesChooseTheReceptionAddress) {
     std::filesystem::remove("_dgiprueba.txt");
     if (c.homologation) std::ofstream("_dgihomologacion.txt") << "";
     if (c.test) std::ofstream("_dgiprueba.txt") << "";
-    xcall(c.code, "<x/>");
+    xcall(c.code, payloadOf(c.code));
     auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), ++n) << c.path;
     EXPECT_EQ(reqs.back().target, c.path);
@@ -193,7 +213,7 @@ TEST_F(DgiServices, BadAnswersAndMissingSettingsGiveEmptyResults) {
   for (const auto& c : cases) {
     TestHttpsServer server([&](const Request&) { return c.reply; });
     pointAt(server);
-    std::string got = xcall("sobre", "<x/>");
+    std::string got = xcall("sobre", envelope());
     if (std::string(c.what) == "entities") {
       EXPECT_EQ(got.find("root:"), std::string::npos) << got;
     } else {
@@ -210,9 +230,47 @@ TEST_F(DgiServices, BadAnswersAndMissingSettingsGiveEmptyResults) {
   EXPECT_EQ(xStatCFE(111, "A", 1), "");
   EXPECT_TRUE(server.requests().empty());
   Clock::setFixed(DateTime{Date::ymd(2099, 1, 1), 0, 0});
-  EXPECT_EQ(xcall("sobre", "<x/>"), "");
+  EXPECT_EQ(xcall("sobre", envelope()), "");
   Clock::reset();
   EXPECT_TRUE(server.requests().empty());
+}
+
+// An envelope or a report the authority would refuse is never sent: one
+// that fails its schema, a CFE whose content no longer matches its
+// signature, and no schema to judge by; the reason is on the status line.
+TEST_F(DgiServices, OnlyDocumentsThatPassTheChecksAreSent) {
+  TestHttpsServer server([](const Request&) { return httpReply(200, answerEnvelope("<xmlData>&lt;a/&gt;</xmlData>")); });
+  pointAt(server);
+  std::string env = envelope();
+  std::string tampered = env;
+  auto at = tampered.find("Arroz");
+  ASSERT_NE(at, std::string::npos);
+  tampered.replace(at, 5, "Trigo");
+  std::string misplaced = env;
+  misplaced.replace(misplaced.find("<Caratula"), 9, "<Cubierta");
+  struct Case {
+    const char* what;
+    const char* code;
+    std::string payload;
+    const char* reason;
+  } cases[] = {
+      {"not an envelope", "sobre", "<EnvioCFE/>", "EnvioCFE.xsd"},
+      {"element out of the schema", "sobre", misplaced, "EnvioCFE.xsd"},
+      {"content changed after signing", "sobre", tampered, "la firma del sobre no verifica"},
+      {"a report that is an envelope", "reporte", env, "ReporteDiarioCFE.xsd"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(xcall(c.code, c.payload), "") << c.what;
+    EXPECT_NE(lastStatus().find(c.reason), std::string::npos) << c.what << ": " << lastStatus();
+  }
+  hs_.session.settings.set(kCfeSchemaDirSetting, dir_.file("sin_esquemas"));
+  EXPECT_EQ(xcall("sobre", env), "");
+  EXPECT_NE(lastStatus().find("no se pudo leer el esquema"), std::string::npos) << lastStatus();
+  EXPECT_TRUE(server.requests().empty());
+  hs_.session.settings.set(kCfeSchemaDirSetting, testing::pinnedXsdDir());
+  EXPECT_NE(xcall("sobre", env), "");
+  EXPECT_NE(xcall("reporte", report()), "");
+  EXPECT_EQ(server.requests().size(), 2u);
 }
 
 // The issuer's mail and start date from the "ruc" answer; a tax number

@@ -84,6 +84,22 @@ TEST(Messages, ExclamationTakesTheActiveWindowsTitle) {
   EXPECT_EQ(text, QStringLiteral("Debe Seleccionar un Socio"));
 }
 
+// A box shows its text as written: the markup of another system's answer
+// stays visible, and a CR, alone or before a LF, breaks the line.
+TEST(Messages, BoxesShowTheirTextAsPlainText) {
+  QtMessages m;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  whenModal([&](QWidget* box) {
+    text = boxText(box);
+    format = static_cast<QMessageBox*>(box)->textFormat();
+    clickButton(box, QStringLiteral("Aceptar"));
+  });
+  m.info("Consulta de Estado", "<b>AE</b>\r<TS>2026-12-01T10:15:30-03:00</TS>\r\nfin");
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, QStringLiteral("<b>AE</b>\n<TS>2026-12-01T10:15:30-03:00</TS>\nfin"));
+}
+
 // A record in use is shown for two seconds and closes by itself.
 TEST(Messages, RecordInUseClosesAfterTwoSeconds) {
   QtMessages m;

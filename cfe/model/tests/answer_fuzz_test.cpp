@@ -1,0 +1,136 @@
+// Thousands of mutated answers through the tax authority's services and the
+// central bank's rate query: whatever comes back, the call returns, nothing
+// crashes, no entity is fetched (from the server itself or from a file) and
+// nothing of a local file reaches the result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cfe/model/company_certificate.h"
+#include "cfe/model/crypto_session.h"
+#include "cfe/model/dgi_services.h"
+#include "cfe/model/exchange_rate.h"
+#include "cfe/model/testing/cfe_fixtures.h"
+#include "cfe/model/testing/fake_dgi.h"
+#include "platform/net/testing/test_https_server.h"
+#include "platform/testing/headless_session.h"
+
+namespace nax::cfe::model {
+namespace {
+
+using net::testing::httpReply;
+using net::testing::Reply;
+using net::testing::Request;
+using net::testing::TestHttpsServer;
+
+using testing::soapEnvelope;
+
+// Mutates a valid answer a few times over: bytes changed to markup
+// characters or anything at all, ranges cut, repeated or dropped, and
+// snippets a hostile answer would carry put in at random places.
+class Mutator {
+ public:
+  Mutator(unsigned seed, std::string entityUrl) : rng_(seed), url_(std::move(entityUrl)) {}
+  std::string operator()(std::string s) {
+    int steps = 1 + pick(4);
+    for (int i = 0; i < steps && !s.empty(); ++i) {
+      size_t at = pick(s.size());
+      switch (pick(6)) {
+        case 0: s[at] = "<>&;\"'/![]-?=#x\r\n\0"[pick(19)]; break;
+        case 1: s[at] = static_cast<char>(pick(256)); break;
+        case 2: s.erase(at, pick(40)); break;
+        case 3: s.insert(at, s.substr(pick(s.size()), pick(60))); break;
+        case 4: s.insert(at, snippet()); break;
+        case 5: s.resize(at); break;
+      }
+    }
+    return s;
+  }
+
+ private:
+  size_t pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+  std::string snippet() {
+    const std::string nested = [] {
+      std::string n;
+      for (int i = 0; i < 300; ++i) n += "<a>";
+      return n;
+    }();
+    const std::string list[] = {
+        "<!DOCTYPE r [<!ENTITY e SYSTEM \"" + url_ + "\">]>",
+        "<!DOCTYPE r [<!ENTITY f SYSTEM \"file:///etc/passwd\">]>",
+        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>",
+        "&e;", "&f;", "&c;", "<![CDATA[", "]]>", "&#0;", "&#xD800;", "&lt;", "\xff\xfe", "\xc3",
+        "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url_ + "\"/>",
+        nested,
+    };
+    return list[pick(std::size(list))];
+  }
+  std::mt19937 rng_;
+  std::string url_;
+};
+
+class AnswerFuzz : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.openSession());
+    hs_.session.settings.set("net.ca_file", net::testing::testTls().caFile);
+    hs_.session.settings.set("net.total_timeout_s", "5");
+  }
+  nax::testing::HeadlessSession hs_;
+  testing::CompanyFolder folder_{hs_.session.settings};
+};
+
+TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
+  const std::string statusAnswer =
+      soapEnvelope("<WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse xmlns=\"http://dgi.gub.uy\">" +
+           testing::estadoCfe("AE") + "</WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse>");
+  const std::string ackAnswer =
+      soapEnvelope("<WS_eFactura.EFACCONSULTARESTADOENVIOResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData><![CDATA[" +
+           testing::ackCfe({testing::AckLine{}}) + "]]></xmlData></Dataout></WS_eFactura.EFACCONSULTARESTADOENVIOResponse>");
+  const std::string escapedAnswer =
+      soapEnvelope("<R xmlns=\"http://dgi.gub.uy\"><xmlData>&lt;ACKCFE&gt;&lt;CantenSobre&gt;1&lt;/CantenSobre&gt;"
+           "&lt;/ACKCFE&gt;</xmlData></R>");
+  const std::string rateAnswer =
+      soapEnvelope("<wsbcucotizaciones.ExecuteResponse xmlns=\"Cotiza\"><Salida><datoscotizaciones><TCC>38,512</TCC>"
+           "</datoscotizaciones></Salida></wsbcucotizaciones.ExecuteResponse>");
+
+  std::string current;
+  TestHttpsServer server([&](const Request& r) {
+    if (r.target == "/entidad") return httpReply(200, "FETCHED");
+    return httpReply(200, current);
+  }, net::testing::ServerCert::Trusted, 900);
+  auto& s = hs_.session.settings;
+  s.set(kDgiQuerySetting, server.url("/efactura/ws_consultas"));
+  s.set(kDgiReceptionSetting, server.url("/efactura/ws_efactura"));
+  s.set(kCentralBankHostSetting, "127.0.0.1:" + std::to_string(server.port()));
+  Mutator mutate(20261226, server.url("/entidad"));
+  const std::string base[] = {statusAnswer, ackAnswer, escapedAnswer, rateAnswer};
+  const int rounds = 2000;
+  int answered = 0;
+  for (int i = 0; i < rounds; ++i) {
+    int which = i % 4;
+    current = mutate(base[which]);
+    std::string got;
+    if (which == 0) {
+      got = xcall("statcfe", "<dgi:TipoCFE>111</dgi:TipoCFE>");
+    } else if (which == 3) {
+      got = xgetCot("2026-12-01", "").str();
+    } else {
+      got = xcall("estado", "<ConsultaCFE><IdReceptor>1</IdReceptor><Token>x</Token></ConsultaCFE>");
+    }
+    if (!got.empty() && got != "0") ++answered;
+    ASSERT_EQ(got.find("FETCHED"), std::string::npos) << current;
+    ASSERT_EQ(got.find("root:"), std::string::npos) << current;
+  }
+  // Some mutations leave a readable answer; many do not.
+  EXPECT_GT(answered, 0);
+  EXPECT_LT(answered, rounds);
+  auto reqs = server.requests();
+  EXPECT_EQ(reqs.size(), static_cast<size_t>(rounds));
+  for (const auto& r : reqs) ASSERT_NE(r.target, "/entidad");
+}
+
+}  // namespace
+}  // namespace nax::cfe::model

@@ -3,14 +3,13 @@
 // rows shown. A user who holds the right hands one instalment of the
 // document itself or of its purchase order to "Modificar Vto Compras",
 // with option "1" or Modificar; the grid is read again afterwards.
-#include <QAction>
 #include <QPushButton>
 
 #include "platform/core/session.h"
 #include "platform/screens/option_grid.h"
 #include "purchases/duedates/instalment_lists.h"
 #include "purchases/duedates/screens/duedates_screens.h"
-#include "sales/duedates/screens/panel_parts.h"
+#include "purchases/duedates/screens/purchase_frame.h"
 #include "sales/viewer/screens/option_grid.h"
 
 namespace nax::purchases::duedates {
@@ -19,16 +18,15 @@ namespace {
 
 using namespace nax::screens;
 using sales::duedates::screens::amountPicture;
-using sales::duedates::screens::InstalmentFrame;
 
 constexpr const char* kAssociatedText = "No se Permite Modificar Vencimiento de Comprobante Asociado";
 
-class WcVerVencForm : public InstalmentFrame {
+class WcVerVencForm : public PurchaseFrame {
  public:
   WcVerVencForm(const std::string& docuTip, int docuNro, int acreed)
-      : InstalmentFrame("WcVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro), acreed_(acreed) {
+      : PurchaseFrame("WcVerVenc", "Ver Vencimientos"), docuTip_(docuTip), docuNro_(docuNro), acreed_(acreed) {
     setHelpTopic(262540);
-    resize(1000, 480);
+    resize(1100, 480);
     addHead(true, "Proveedor", true);
     options_ = new OptionGrid(body());
     addGrid({{" Op. ", Picture::text(1, true)},
@@ -49,24 +47,11 @@ class WcVerVencForm : public InstalmentFrame {
     addTotals(" Monto ", " Pagado ", " Document ");
 
     button(Button::Confirm)->setVisible(true);
-    modifyButton_ = addButton("Modificar", "1=Modificar Vencimiento", [this] { modificar(); });
-    addMenuAction(Menu::Acciones, "Modificar", {}, [this] { modificar(); });
-    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
-      bindKey(QKeySequence(k), [] {});
+    addModify("1=Modificar Vencimiento", [this] { modificar(); });
   }
 
  protected:
-  void onStart() override {
-    sales::duedates::screens::setUpPanel(*this);
-    type_->setValue(docuTip_);
-    number_->setValue(docuNro_);
-    account_->setValue(acreed_);
-    // Read once: a right granted or taken away shows at the next opening.
-    right_ = instalmentModifyRight();
-    modifyButton_->setEnabled(right_);
-    load();
-    grid_->setFocus();
-  }
+  void onStart() override { start(docuTip_, docuNro_, acreed_); }
 
   void load() override {
     list_ = loadDocumentInstalments(docuTip_, docuNro_, acreed_);
@@ -91,10 +76,7 @@ class WcVerVencForm : public InstalmentFrame {
   // Option "1" modifies the row's instalment; the grid is read again
   // whatever the option was.
   void enter() override {
-    if (!right_) {
-      messages().exclaim(kNoRightText);
-      return;
-    }
+    if (!holdsRight()) return;
     const InstalmentRow* r = current();
     const std::string option = r ? options_->option(grid_->currentRow()) : std::string();
     if (option == "1") {
@@ -116,10 +98,6 @@ class WcVerVencForm : public InstalmentFrame {
 
   // Modificar acts on the current row whatever options were typed.
   void modificar() {
-    if (!right_) {
-      messages().exclaim(kNoRightText);
-      return;
-    }
     // Without a row the associated type is blank and belongs to no
     // document: nothing is modified.
     const InstalmentRow* r = current();
@@ -140,10 +118,8 @@ class WcVerVencForm : public InstalmentFrame {
 
   std::string docuTip_;
   int docuNro_, acreed_;
-  bool right_ = false;
   DocumentInstalments list_;
   OptionGrid* options_ = nullptr;
-  QPushButton* modifyButton_ = nullptr;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/session.h"
 #include "purchases/duedates/instalment_lists.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/duedates/screens/purchase_frame.h"
 #include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::purchases::duedates {
@@ -17,12 +18,11 @@ namespace {
 
 using namespace nax::screens;
 using sales::duedates::screens::amountPicture;
-using sales::duedates::screens::InstalmentFrame;
 
-class WcVerVAfForm : public InstalmentFrame {
+class WcVerVAfForm : public PurchaseFrame {
  public:
   WcVerVAfForm(const std::string& asoTip, int asoNro, int acreed)
-      : InstalmentFrame("WcVerVAf", "Ver Vtos. de Documentos Pago"), asoTip_(asoTip), asoNro_(asoNro),
+      : PurchaseFrame("WcVerVAf", "Ver Vtos. de Documentos Pago"), asoTip_(asoTip), asoNro_(asoNro),
         acreed_(acreed) {
     setHelpTopic(262539);
     resize(900, 460);
@@ -37,25 +37,12 @@ class WcVerVAfForm : public InstalmentFrame {
     addTotals(" Monto ", " Pagado ", " Ordenado ");
 
     addButton("Visualizar", "Ver Documento", [this] { visualizar(); });
-    modifyButton_ = addButton("Modificar", "Modificar Vencimiento", [this] { modificar(); });
-    addMenuAction(Menu::Acciones, "Modificar", {}, [this] { modificar(); });
+    addModify("Modificar Vencimiento", [this] { modificar(); });
     addMenuAction(Menu::Acciones, "visualizar", {}, [this] { visualizar(); });
-    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
-      bindKey(QKeySequence(k), [] {});
   }
 
  protected:
-  void onStart() override {
-    sales::duedates::screens::setUpPanel(*this);
-    type_->setValue(asoTip_);
-    number_->setValue(asoNro_);
-    account_->setValue(acreed_);
-    // Read once: a right granted or taken away shows at the next opening.
-    right_ = instalmentModifyRight();
-    modifyButton_->setEnabled(right_);
-    load();
-    grid_->setFocus();
-  }
+  void onStart() override { start(asoTip_, asoNro_, acreed_); }
 
   void load() override {
     list_ = loadPaidInstalments(asoTip_, asoNro_, acreed_);
@@ -75,10 +62,6 @@ class WcVerVAfForm : public InstalmentFrame {
 
  private:
   void modificar() {
-    if (!right_) {
-      messages().exclaim(kNoRightText);
-      return;
-    }
     // Only rows of a document of the payment's own kind; without a row the
     // type is blank and no kind matches.
     const int p = currentPlace();
@@ -99,9 +82,7 @@ class WcVerVAfForm : public InstalmentFrame {
 
   std::string asoTip_;
   int asoNro_, acreed_;
-  bool right_ = false;
   PaidInstalments list_;
-  QPushButton* modifyButton_ = nullptr;
 };
 
 }  // namespace

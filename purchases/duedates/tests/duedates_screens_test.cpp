@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -16,7 +19,6 @@
 #include "platform/screens/option_grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
-#include "purchases/duedates/instalment_replacement.h"
 
 namespace nax::purchases::duedates {
 namespace {
@@ -200,23 +202,36 @@ TEST_P(PurchaseDueDateScreens, ASplitShowsWithTheTotalsUnchanged) {
                                                              {Date::ymd(2024, 5, 20), Decimal(40)}}));
 }
 
-// Two stations split the same instalment: the other one's change is
-// written first, and this station's panel, confirmed afterwards, finds the
-// instalment gone and says so; only one change stands.
+// Two stations split the same instalment. The other one holds the rows
+// and has written its split when this station confirms: this one waits,
+// in silence, until the other commits, then finds the instalment gone and
+// says so; only one change stands.
 TEST_P(PurchaseDueDateScreens, TwoStationsSplittingOneInstalmentWriteOneChange) {
   entitled();
   auto other = openStation("OTRO01");
+  db::Connection& desk = *other->conn;
   whenModal([&](QWidget* w) {
     onRow(optionsOf(w), kFirst, 2);
     whenModal([&](QWidget* d) {
-      {
-        ScopedSession s(other->session);
-        ModVtoResult result = ModVtoResult::Failed;
-        PcModVto({"FC", 7, 3, kFirst, "FC", 7, "CRE"},
-                 {"CRE", "CRE", Date::ymd(2024, 2, 15), Date::ymd(2024, 2, 25), Decimal(50), Decimal(50)}, result);
-        ASSERT_EQ(result, ModVtoResult::Done);
-      }
+      auto& lock = desk.stmt("T:lock",
+                             "SELECT CDocuMonto FROM CVENCI WHERE CDocuTip = 'FC' AND CDocuNro = 7 AND Nro_acreed = 3 "
+                             "FOR UPDATE");
+      EXPECT_EQ(lock.tryExec(), db::kOk);
+      lock.close();
+      EXPECT_EQ(desk.stmt("T:del", "DELETE FROM CVENCI WHERE CDocuTip = 'FC' AND CDocuFchVt = ?").tryExec(kFirst),
+                db::kOk);
+      auto& ins = desk.stmt("T:ins",
+                            "INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, "
+                            "CVencTipo, CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, CVencEfect) "
+                            "VALUES ('FC', 7, 3, ?, 'FC', 7, 'CRE', 50, 0, 5, 0, 0, 0)");
+      EXPECT_EQ(ins.tryExec(Date::ymd(2024, 2, 15)), db::kOk);
+      EXPECT_EQ(ins.tryExec(Date::ymd(2024, 2, 25)), db::kOk);
+      std::thread commitLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        desk.commit();
+      });
       split(d, Date::ymd(2024, 2, 20), Date::ymd(2024, 6, 20));
+      commitLater.join();
     });
     buttonTipped(w, "1=Modificar Vencimiento")->click();
     EXPECT_TRUE(messages().saw("ya no existe"));
@@ -224,11 +239,11 @@ TEST_P(PurchaseDueDateScreens, TwoStationsSplittingOneInstalmentWriteOneChange) 
     key(w, Qt::Key_Escape);
   });
   WcVerVenc("FC", 7, 3);
-  EXPECT_EQ(stored(other->conn.get()), (std::vector<std::pair<Date, Decimal>>{{kPaid, Decimal(0)},
-                                                                              {Date::ymd(2024, 2, 15), Decimal(50)},
-                                                                              {Date::ymd(2024, 2, 25), Decimal(50)},
-                                                                              {kSecond, Decimal(100)},
-                                                                              {kThird, Decimal(100)}}));
+  EXPECT_EQ(stored(), (std::vector<std::pair<Date, Decimal>>{{kPaid, Decimal(0)},
+                                                             {Date::ymd(2024, 2, 15), Decimal(50)},
+                                                             {Date::ymd(2024, 2, 25), Decimal(50)},
+                                                             {kSecond, Decimal(100)},
+                                                             {kThird, Decimal(100)}}));
 }
 
 // The payment's viewer lists the row it paid, told "Indefinido" for a

@@ -24,10 +24,28 @@ InstalmentRow readRow(db::Statement& q) {
   return r;
 }
 
+// Reads the executed query into the list: at most `limit` rows, each read
+// with readRow and handed to `take` with the statement for the list's own
+// columns and totals, and whether more were there.
+template <class List, class Take>
+List collect(db::Statement& q, int rc, int limit, Take take) {
+  List list;
+  for (; rc == db::kOk; rc = q.next()) {
+    if (static_cast<int>(list.rows.size()) >= limit) {
+      list.limitExceeded = true;
+      break;
+    }
+    InstalmentRow row = readRow(q);
+    take(list, row);
+    list.rows.push_back(std::move(row));
+  }
+  q.close();
+  return list;
+}
+
 }  // namespace
 
 DocumentInstalments loadDocumentInstalments(const std::string& docuTip, int docuNro, int acreed, int limit) {
-  DocumentInstalments list;
   auto& q = db::Default().stmt(
       "WcVerVenc:1",
       std::string("SELECT ") + kRowColumns +
@@ -38,47 +56,32 @@ DocumentInstalments loadDocumentInstalments(const std::string& docuTip, int docu
           "WHERE V.CDocuTip = ? AND V.CDocuNro = ? AND V.Nro_acreed = ? "
           "ORDER BY V.CDocuFchVt, V.CDocuAsoTi, V.CDocuAsoNr, V.CVencTipo LIMIT ?");
   // One row past the limit tells that the limit was reached.
-  for (int rc = q.exec(std::string(rtrimBlanks(docuTip)), docuNro, acreed, limit + 1); rc == db::kOk; rc = q.next()) {
-    if (static_cast<int>(list.rows.size()) >= limit) {
-      list.limitExceeded = true;
-      break;
-    }
-    InstalmentRow row = readRow(q);
+  const int rc = q.exec(std::string(rtrimBlanks(docuTip)), docuNro, acreed, limit + 1);
+  return collect<DocumentInstalments>(q, rc, limit, [&](DocumentInstalments& list, const InstalmentRow& row) {
     list.CDocuDes = q.s(kRowColumnCount);
     list.CDocuFchEm = q.date(kRowColumnCount + 1);
     list.Nom_acreed = q.s(kRowColumnCount + 2);
     list.TotMon += row.CDocuMonto;
     list.TotPag += row.CDocuPagad;
     list.TotDoc += row.CVencDocum;
-    list.rows.push_back(std::move(row));
-  }
-  q.close();
-  return list;
+  });
 }
 
 PaidInstalments loadPaidInstalments(const std::string& asoTip, int asoNro, int acreed, int limit) {
-  PaidInstalments list;
   auto& q = db::Default().stmt("WcVerVAf:1", std::string("SELECT ") + kRowColumns +
                                                  ", P.PlazDesc, A.Nom_acreed FROM CVENCI V "
                                                  "JOIN ACREED A ON A.Nro_acreed = V.Nro_acreed "
                                                  "LEFT JOIN PERFIL P ON P.PlazCod = V.CVencPlazC "
                                                  "WHERE V.CDocuAsoTi = ? AND V.CDocuAsoNr = ? AND V.Nro_acreed = ? "
                                                  "ORDER BY V.CDocuTip, V.CDocuNro, V.CDocuFchVt, V.CVencTipo LIMIT ?");
-  for (int rc = q.exec(std::string(rtrimBlanks(asoTip)), asoNro, acreed, limit + 1); rc == db::kOk; rc = q.next()) {
-    if (static_cast<int>(list.rows.size()) >= limit) {
-      list.limitExceeded = true;
-      break;
-    }
-    InstalmentRow row = readRow(q);
+  const int rc = q.exec(std::string(rtrimBlanks(asoTip)), asoNro, acreed, limit + 1);
+  return collect<PaidInstalments>(q, rc, limit, [&](PaidInstalments& list, InstalmentRow& row) {
     row.CVencPlazD = q.s(kRowColumnCount);
     list.Nom_acreed = q.s(kRowColumnCount + 1);
     list.TotMont += row.CDocuMonto;
     list.TotPaga += row.CDocuPagad;
     list.TotOrd += row.CVencDocum;
-    list.rows.push_back(std::move(row));
-  }
-  q.close();
-  return list;
+  });
 }
 
 std::string paidRowStatus(const InstalmentRow& row) {

@@ -11,6 +11,7 @@
 #include "platform/core/session.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
+#include "purchases/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -49,6 +50,7 @@ bool labelQuantity(const std::string& text, Decimal& out) {
 const char* backofficeUsage() {
   return "usage: nax-backoffice retencion CUENTA [DD/MM/AAAA]\n"
          "       nax-backoffice vencimientos TIPO NUMERO [--afectados]\n"
+         "       nax-backoffice vencimientos-compra TIPO NUMERO PROVEEDOR [--afectados]\n"
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
@@ -77,6 +79,14 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() < 3 || a.size() > 4 || !wholeNumber(a[2], 0, 9999999, c.number)) return false;
     if (a.size() == 4 && a[3] != "--afectados") return false;
     c.affected = a.size() == 4;
+    return true;
+  }
+  if (c.command == "vencimientos-compra") {
+    if (a.size() < 4 || a.size() > 5 || !wholeNumber(a[2], 0, 9999999, c.number) ||
+        !wholeNumber(a[3], 0, 999999, c.account))
+      return false;
+    if (a.size() == 5 && a[4] != "--afectados") return false;
+    c.affected = a.size() == 5;
     return true;
   }
   if (c.command == "papeles")
@@ -133,6 +143,11 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       sales::duedates::WVerVAfc(type, number);
     else
       sales::duedates::WVerVenc(type, number);
+  } else if (c.command == "vencimientos-compra") {
+    if (c.affected)
+      purchases::duedates::WcVerVAf(type, number, c.account);
+    else
+      purchases::duedates::WcVerVenc(type, number, c.account);
   } else if (c.command == "papeles") {
     std::string text = paydocs::voucherNumber14(number), probe = text;
     int shown = 0;

@@ -5,6 +5,8 @@
 //   retencion CUENTA [DD/MM/AAAA]   review of the member's retention for that run date
 //                                   (without a date, the coming run)
 //   vencimientos TIPO NUMERO [--afectados]
+//   vencimientos-compra TIPO NUMERO PROVEEDOR [--afectados]
+//                                   a purchase document's due dates, or those a payment document paid
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
@@ -25,9 +27,9 @@ struct BackofficeCommand {
   int number = 0;         // the document number; precio: the list
   Decimal product;        // precio, etiquetas: the product code
   Decimal quantity;       // etiquetas: the number of labels
-  int account = 0;
+  int account = 0;        // vencimientos-compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
-  bool affected = false;  // vencimientos --afectados
+  bool affected = false;  // vencimientos, vencimientos-compra --afectados
 };
 
 // Reads the words that follow the program's name. False when they are not a

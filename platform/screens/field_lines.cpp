@@ -40,7 +40,7 @@ ValueField* FieldLines::field(const char* name, const Picture& picture, int char
   return f;
 }
 
-int FieldRows::add(const std::string& text, std::initializer_list<QWidget*> widgets, int lastSpan) {
+int FieldRows::add(const std::string& text, const std::vector<QWidget*>& widgets, int lastSpan) {
   const int row = row_++;
   grid_->addWidget(caption(text, parent_), row, 0);
   int col = 1;

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/screens/fields.h"
 
@@ -65,7 +66,7 @@ class FieldRows {
   FieldRows(QGridLayout* grid, QWidget* parent) : grid_(grid), parent_(parent) {}
   // The next row: the caption in column 0, then the widgets left to right
   // from column 1, the last spanning `lastSpan` columns. Answers the row.
-  int add(const std::string& caption, std::initializer_list<QWidget*> widgets, int lastSpan = 1);
+  int add(const std::string& caption, const std::vector<QWidget*>& widgets, int lastSpan = 1);
   // The row the next add() takes.
   int next() const { return row_; }
 

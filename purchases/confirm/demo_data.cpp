@@ -1,9 +1,10 @@
 // The purchase world of the demo: three suppliers (one in dollars that
 // turns its purchase prices into list prices), the purchase types and
 // their set-up at branch 1, a confirmed order partly received and
-// invoiced in three instalments with one partly paid by a cheque, a credit
-// note, a return, a dollar invoice, and an open order with a delivery note
-// and an invoice waiting to be confirmed. Deterministic around ctx.today.
+// invoiced in three instalments (one partly paid by a cheque, one in a
+// payment order, one agreed on the order), a credit note, a return, a
+// dollar invoice, and an open order with a delivery note and an invoice
+// waiting to be confirmed. Deterministic around ctx.today.
 #include <string>
 #include <vector>
 
@@ -74,14 +75,15 @@ Totals writeDoc(demo::Context& ctx, const Doc& d, const char* paidOverride = nul
   return {net, vat, total};
 }
 
+// `ordered`: the part of the instalment already placed in a payment order.
 void instalment(demo::Context& ctx, const char* type, int number, int supplier, const Date& due,
                 const char* assocType, int assocNumber, const char* kindOf, const Decimal& amount, const Decimal& paid,
-                int profile) {
+                int profile, const Decimal& ordered = Decimal(0)) {
   ctx.insert("demo19:3",
              "INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
              "CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, CVencEfect) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
-             type, number, supplier, due, assocType, assocNumber, kindOf, amount, paid, profile);
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
+             type, number, supplier, due, assocType, assocNumber, kindOf, amount, paid, profile, ordered);
 }
 
 void delivery(demo::Context& ctx, int order, int line, long long product, const Date& on, const char* docType,
@@ -129,7 +131,10 @@ void demo(demo::Context& ctx) {
   delivery(ctx, 1, 2, 10003000, received, "REMI", 7001, 2, "12", "0");
   delivery(ctx, 1, 1, 10005000, invoiced, "FC", 3301, 1, "0", "10");
   delivery(ctx, 1, 2, 10003000, invoiced, "FC", 3301, 2, "0", "12");
-  // Three instalments; the first partly paid by the payment 901.
+  // Three instalments: the first partly paid by the payment 901 (its
+  // application row, whose profile 0 has no PERFIL row, and its cheque),
+  // the second already placed in a payment order and so not to be moved,
+  // the third agreed on the order.
   const Totals fc = writeDoc(ctx, {"FC", 3301, kLocal, 18, kPartlyPending, 1, "REMI", 7001,
                                    {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}},
                              nullptr);
@@ -137,8 +142,8 @@ void demo(demo::Context& ctx) {
   const Decimal last = fc.total - third - third;
   const Decimal paid = Decimal("300.00");
   instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(1), "FC", 3301, "CRE", third, 0, 3);
-  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(2), "FC", 3301, "CRE", third, 0, 3);
-  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(3), "FC", 3301, "CRE", last, 0, 3);
+  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(2), "FC", 3301, "CRE", third, 0, 3, third);
+  instalment(ctx, "FC", 3301, kLocal, invoiced.addMonths(3), "ORDC", 1, "CRE", last, 0, 3);
   instalment(ctx, "FC", 3301, kLocal, ctx.today.addDays(-5), "PAGO", 901, "   ", 0, paid, 0);
   ctx.insert("demo19:8",
              "UPDATE CDOCUM SET CDocuPend = ? WHERE CDocuTip = 'FC' AND CDocuNro = 3301 AND Nro_acreed = ?",
@@ -148,7 +153,9 @@ void demo(demo::Context& ctx) {
              "CDocuMerca, CDocuIva, CDocuTotal, CDocuPend, SucuCod, CDocuComen) "
              "VALUES ('PAGO', 901, ?, ?, 2, 1, ?, ?, 0, ?, 0, 1, 'Pago a cuenta')",
              kLocal, ctx.today.addDays(-5), paid, paid, paid);
-  // The payment's cheque to the supplier, moved by the purchase side.
+  // The payment's cheque to the supplier, moved by the purchase side under
+  // the payment's number right-aligned in 14 characters, as the papers of
+  // a voucher are found.
   ctx.insert("demo19:10",
              "INSERT INTO OPFI (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiEmitNo, OpFiImport, Cod_moneda, OpFiLibrad, "
              "OpFiBCta, OpFiLibrFe, OpFiVencFe, OpFiEfectF, OpFiAcrNom, OpfiUltSta) "
@@ -157,8 +164,8 @@ void demo(demo::Context& ctx) {
   ctx.insert("demo19:11",
              "INSERT INTO OFMOV (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiMovimi, OpFiMoviFe, OpFiStatus, SisCod, "
              "OpFiAsocTi, OpFiAsocNr, OpFiAsocEm, OFMvImport, Cod_imputa) "
-             "VALUES ('CHEQUE', '9011', 0, 1, ?, 1, 'COM', 'PAGO', '901', ?, ?, ?)",
-             ctx.today.addDays(-5), kLocal, paid, Decimal("2111.001"));
+             "VALUES ('CHEQUE', '9011', 0, 1, ?, 1, 'COM', 'PAGO', ?, ?, ?, ?)",
+             ctx.today.addDays(-5), "           901", kLocal, paid, Decimal("2111.001"));
 
   // A credit note of the other local supplier, a return with its amount on
   // itself, and a dollar invoice.

@@ -50,7 +50,7 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
       std::vector<std::string> command;
       for (std::string w; words >> w;) command.push_back(w);
       if (!command.empty() && (command[0] == "retencion" || command[0] == "vencimientos" ||
-                               command[0] == "papeles" || command[0] == "cabezal"))
+                               command[0] == "vencimientos-compra" || command[0] == "papeles" || command[0] == "cabezal"))
         out.push_back(command);
     }
   }

@@ -642,6 +642,24 @@ TEST_P(CfeBuilder, KindAndRateDate) {
   EXPECT_TRUE(b.has("<TpoCambio>40</TpoCambio>")) << b.xml();
 }
 
+// The build reads a document's lines once per stage, whatever their
+// number: a 20-line e-Factura costs the statements of a 1-line one.
+TEST_P(CfeBuilder, StatementsDoNotGrowWithTheLines) {
+  Line rice{1000001, Decimal(2), Decimal(100), Decimal(22)};
+  document({.tip = "FCFACA", .nro = 701, .deudor = 3, .merca = Decimal(200)}, {rice});
+  document({.tip = "FCFACA", .nro = 720, .deudor = 3, .merca = Decimal(4000)}, std::vector<Line>(20, rice));
+  build("FCFACA", 701);
+  auto count = [&](int nro) {
+    long long before = db().statementCount();
+    Built b = build("FCFACA", nro);
+    EXPECT_EQ(b.status, kCfeBuilt);
+    return db().statementCount() - before;
+  };
+  long long one = count(701), twenty = count(720);
+  EXPECT_EQ(one, twenty);
+  EXPECT_LT(twenty, 25);
+}
+
 NAX_DB_TEST_SUITE(CfeBuilder);
 
 }  // namespace

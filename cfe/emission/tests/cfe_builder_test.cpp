@@ -208,15 +208,21 @@ class CfeBuilder : public nax::testing::DbTest {
     return q.exec(tip, nro) == db::kOk ? q.text(0) : "";
   }
 
+  std::string signedEnvelope(const std::shared_ptr<xsdt>& cfe) {
+    auto env = model::testing::makeEnvelope(cfe, model::cryptoSession()->x509certificate);
+    return model::xCryptoSign(1, env->toXml(), "CFE", 0);
+  }
+  static const pki::SchemaSet& schema() {
+    static pki::SchemaSet set(model::testing::pinnedXsdDir() + "/EnvioCFE.xsd");
+    return set;
+  }
   // The CFE signed in its envelope as the emission signs it, checked against
   // the schemas and by xmlsec1 cut out of the envelope.
   std::string signAndCheck(const std::shared_ptr<xsdt>& cfe) {
-    auto env = model::testing::makeEnvelope(cfe, model::cryptoSession()->x509certificate);
-    std::string text = model::xCryptoSign(1, env->toXml(), "CFE", 0);
+    std::string text = signedEnvelope(cfe);
     EXPECT_FALSE(text.empty());
-    static pki::SchemaSet schema(model::testing::pinnedXsdDir() + "/EnvioCFE.xsd");
-    EXPECT_TRUE(schema.loaded());
-    auto errors = schema.validate(text);
+    EXPECT_TRUE(schema().loaded());
+    auto errors = schema().validate(text);
     EXPECT_TRUE(errors.empty()) << pki::describe(errors) << "\n" << text;
     auto v = pki::testing::xmlsecVerify(gettoken(text, "CFE"), company_.certificate);
     EXPECT_EQ(v.status, 0) << v.output;
@@ -612,6 +618,15 @@ TEST_P(CfeBuilder, NumberKeyedRulesOnlyUnderTheCertificationMarker) {
       Built b = build(c.tip, c.nro);
       ASSERT_EQ(b.status, kCfeBuilt);
       EXPECT_TRUE(b.has(certification ? c.certification : c.plain)) << b.xml();
+      // An export invoice outside a "CE" folder has no sale clause, which
+      // the schema requires: the emission's schema check refuses it.
+      auto errors = schema().validate(signedEnvelope(b.cfe));
+      if (!certification && std::string(c.tip) == "FCEXPA") {
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors[0].message.find("ClauVenta"), std::string::npos) << errors[0].message;
+      } else {
+        EXPECT_TRUE(errors.empty()) << pki::describe(errors);
+      }
     }
   }
 }

@@ -1,0 +1,42 @@
+// The CFE builder's entry: the source data, the CAE, the receiver checks and
+// the stages in their order.
+#include "cfe/emission/cfe_builder.h"
+
+#include "cfe/emission/cfe_stages.h"
+
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+
+namespace nax::cfe::emission {
+
+bool holdsCfe(const std::string& docuXml) { return docuXml.find("<CFE") != std::string::npos; }
+
+std::string motivosMark(const std::string& reason) {
+  DateTime now = Clock::now();
+  return "<Motivos>" + reason + "</Motivos>\r\n(" + now.date.dmy() + " " + now.hms() + ")";
+}
+
+void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe,
+               std::string& timestamp, int& status) {
+  cfe = model::xsdt::create("dgi_CFEDefType");
+  status = kCfeNothingBuilt;
+  CfeSourceData src;
+  int stop = gatherCfeSource(docuTip, docuNro, src);
+  if (stop != kCfeBuilt) {
+    status = stop;
+    db::Default().commit();
+    return;
+  }
+  timestamp = src.timestamp;
+  cfe->set("version", "1.0");
+  CfeAmounts amounts = computeCfeAmounts(src);
+  model::xsdt& member = cfe->obj(cfeMember(src));
+  int boletaIndicator = fillCfeHead(member, src);
+  writeCfeTotales(member, src, amounts);
+  CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
+  completeCfe(member, src, items);
+  status = kCfeBuilt;
+  db::Default().commit();
+}
+
+}  // namespace nax::cfe::emission

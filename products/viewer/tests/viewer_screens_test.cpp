@@ -88,6 +88,15 @@ TEST_P(ViewerScreens, TheSheetWalksItsPagesAndClosesEveryWay) {
     w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(5);
     key(w, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(page(w), 0);
+    // Tab out of the notes passes the panel-name field, which reads the
+    // product again; the page stays.
+    w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(3);
+    w->findChild<QWidget*>(QStringLiteral("ProdComent"))->setFocus();
+    const long long before = db().statementCount();
+    key(w, Qt::Key_Tab);
+    EXPECT_GT(db().statementCount(), before);
+    EXPECT_EQ(page(w), 3);
+    w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(0);
     auto* id = w->findChild<QLabel*>(QStringLiteral("panelId"));
     EXPECT_FALSE(id->isVisible());
     key(w, Qt::Key_F2);

@@ -75,6 +75,7 @@ TEST_P(ViewerScreens, TheSheetWalksItsPagesAndClosesEveryWay) {
     EXPECT_EQ(text(w, "ProdReUT"), "Si") << "a blank keeps the list's first entry";
     EXPECT_TRUE(ticked(w, "StkActua") && ticked(w, "PiezActua"));
     EXPECT_FALSE(ticked(w, "CstActua"));
+    saveScreenshot(w, "wverprod");
     for (int i = 1; i <= 5; ++i) {
       w->findChildren<QPushButton*>(QStringLiteral("Sigue"))[static_cast<size_t>(i - 1)]->click();
       EXPECT_EQ(page(w), i);
@@ -244,6 +245,7 @@ TEST_P(SubfamilyScreen, FiltersAndAnswers) {
   whenModal([&](QWidget* w) {
     EXPECT_EQ(codes(w), (std::vector<int>{100, 120, 150, 160, 200}));
     EXPECT_EQ(grid(w)->text(0, 3), "C S T");
+    saveScreenshot(w, "wselsfam");
     struct Case {
       const char* code;
       const char* name;
@@ -331,6 +333,7 @@ TEST_P(ViewerScreens, ThePhotoScreenShowsTheMastersPictureOrTheNotice) {
     EXPECT_EQ(picture->size(), QSize(305, 305));
     EXPECT_TRUE(picture->hasScaledContents());
     EXPECT_FALSE(picture->pixmap().isNull());
+    saveScreenshot(w, "wwprfoto");
     key(w, Qt::Key_Escape);
   });
   wwprfoto(code);

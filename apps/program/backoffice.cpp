@@ -5,12 +5,14 @@
 
 #include "retention/retention_review.h"
 #include "common/fixed_text.h"
+#include "common/rights.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
 #include "platform/core/session.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
+#include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -54,7 +56,9 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
-         "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n";
+         "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
+         "       nax-backoffice familia FAMILIA\n"
+         "       nax-backoffice foto PRODUCTO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -102,6 +106,8 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
     return true;
   }
+  if (c.command == "familia") return a.size() == 2 && wholeNumber(a[1], 0, 999, c.number);
+  if (c.command == "foto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
@@ -134,6 +140,25 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     Decimal product = c.product, quantity = c.quantity;
     prices::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
     std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
+    return 0;
+  }
+  if (c.command == "familia") {
+    // The list serves the product form, which only a user holding 2150/20
+    // reaches.
+    int allowed = 0;
+    common::PTienePermiso(2150, 20, allowed);
+    if (allowed != 1) {
+      std::cerr << "nax-backoffice: the station's user lacks the right 2150/20 to edit products\n";
+      return 1;
+    }
+    int family = c.number, subfamily = 0;
+    products::viewer::screens::WSelSFam(family, subfamily);
+    std::cout << "SubFamilia " << subfamily << std::endl;
+    return 0;
+  }
+  if (c.command == "foto") {
+    Decimal product = c.product;
+    products::viewer::screens::wwprfoto(product);
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -11,6 +11,8 @@
 //   cabezal TIPO NUMERO
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
+//   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
+//   foto PRODUCTO                        the product's photo
 #pragma once
 
 #include <string>
@@ -24,8 +26,8 @@ namespace nax::program {
 struct BackofficeCommand {
   std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
-  int number = 0;         // the document number; precio: the list
-  Decimal product;        // precio, etiquetas: the product code
+  int number = 0;         // the document number; precio: the list; familia: the family
+  Decimal product;        // precio, etiquetas, foto: the product code
   Decimal quantity;       // etiquetas: the number of labels
   int account = 0;        // vencimientos-compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today

@@ -7,6 +7,7 @@
 //   vencimientos TIPO NUMERO [--afectados]
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
+//   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 #pragma once
@@ -25,7 +26,7 @@ struct BackofficeCommand {
   int number = 0;         // the document number; precio: the list
   Decimal product;        // precio, etiquetas: the product code
   Decimal quantity;       // etiquetas: the number of labels
-  int account = 0;
+  int account = 0;        // compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos --afectados
 };

@@ -10,6 +10,7 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -62,6 +63,13 @@ void installProgramLinks() {
     costing::PCalc2015(date, orderKey, product, out.stock, packages, out.averageNational, out.averageDollars,
                        out.lastNational, out.lastDollars, out.lastPurchase);
     out.packages = Decimal(packages);
+  };
+
+  // A payment paper's "Visualizar" on a purchase movement opens the
+  // purchase header of its document.
+  paydocs::screens::paydocsLinks().WcVerCab = [](const std::string& type, int number, int supplier) {
+    std::string t = type;
+    purchases::viewer::screens::WcVerCab(t, number, supplier);
   };
 
   // A price resolution without a price asks for one; the shelf labels

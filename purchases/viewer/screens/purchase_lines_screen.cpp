@@ -143,6 +143,11 @@ void WcVerLinForm::showRowMessage(int row) {
   messages().status(rowMessage(r));
 }
 
+bool WcVerLinForm::canClose() {
+  messages().status("");
+  return true;
+}
+
 int WcVerLinForm::lineOf(int row) const { return nax::screens::cellInt(grid_->cell(row, kLine)); }
 
 // The product code as the "Producto" cell shows it, its blanks taken out.

@@ -41,6 +41,8 @@ class WcVerLinForm : public nax::screens::Panel {
   void onStart() override;
   void refresh() override { load(); }
   void confirm() override { enterAction(); }
+  // The exit event clears the status line the rows wrote.
+  bool canClose() override;
 
  private:
   int lineOf(int row) const;

@@ -1,6 +1,7 @@
 // The purchase viewer driven as a user would on the offscreen platform:
 // the header and its actions, the lines with their options, the size grid,
 // the addenda, and the line report read back from its PDF.
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -206,6 +207,20 @@ TEST_P(PurchaseViewerScreens, TheLinesColourTheirRowsAndActOnlyOnALine) {
     auto* form = dynamic_cast<WcVerLinForm*>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(messages().lastStatus().substr(0, 12), "Primera caja");
+    // Line 3 is inactive: "#" and the description maroon on silver; line 1
+    // was partly invoiced on a receipt: its quantity green on white.
+    auto* grid = form->grid();
+    auto colour = [&](int r, int c, Qt::ItemDataRole role) {
+      return grid->model()->data(grid->model()->index(r, c), role).value<QColor>();
+    };
+    for (int c : {WcVerLinForm::kLine, WcVerLinForm::kDescription}) {
+      EXPECT_EQ(colour(2, c, Qt::ForegroundRole), QColor(128, 0, 0));
+      EXPECT_EQ(colour(2, c, Qt::BackgroundRole), QColor(192, 192, 192));
+      EXPECT_FALSE(grid->model()->data(grid->model()->index(0, c), Qt::ForegroundRole).isValid());
+    }
+    EXPECT_EQ(colour(0, WcVerLinForm::kQuantity, Qt::ForegroundRole), QColor(0, 128, 0));
+    EXPECT_EQ(colour(0, WcVerLinForm::kQuantity, Qt::BackgroundRole), QColor(255, 255, 255));
+    EXPECT_FALSE(grid->model()->data(grid->model()->index(1, WcVerLinForm::kQuantity), Qt::ForegroundRole).isValid());
     form->grid()->setCurrentRow(1);
     EXPECT_EQ(messages().lastStatus(), std::string(101, ' ') + "FARMACIA" +
                                            std::string(22, ' ') + " MEDICAMENTOS" + std::string(18, ' '))

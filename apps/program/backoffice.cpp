@@ -14,6 +14,7 @@
 #include "prices/shelf_labels.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -55,6 +56,7 @@ const char* backofficeUsage() {
          "       nax-backoffice vencimientos-compra TIPO NUMERO PROVEEDOR [--afectados]\n"
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
+         "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice familia FAMILIA\n"
@@ -96,6 +98,9 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "papeles")
     return a.size() == 4 && wholeNumber(a[2], 0, 9999999, c.number) && wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "cabezal") return a.size() == 3 && wholeNumber(a[2], 0, 9999999, c.number);
+  if (c.command == "compra")
+    return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
+           wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "precio") {
     if (a.size() < 3 || a.size() > 4 || !wholeNumber(a[1], 0, 999999, c.number) || !productCode(a[2], c.product))
       return false;
@@ -180,6 +185,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
                 << c.account << "\n";
     paydocs::screens::PverDoc2015(type, text, c.account);
+  } else if (c.command == "compra") {
+    int supplier = c.account;
+    purchases::viewer::screens::WcVerCab(type, number, supplier);
   } else {
     sales::viewer::screens::WvVerCab(type, number);
   }

@@ -9,6 +9,7 @@
 //                                   a purchase document's due dates, or those a payment document paid
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
+//   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
@@ -29,7 +30,7 @@ struct BackofficeCommand {
   int number = 0;         // the document number; precio: the list; familia: the family
   Decimal product;        // precio, etiquetas, foto: the product code
   Decimal quantity;       // etiquetas: the number of labels
-  int account = 0;        // vencimientos-compra: the supplier
+  int account = 0;        // vencimientos-compra, compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
 };

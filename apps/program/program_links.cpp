@@ -11,6 +11,8 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -65,6 +67,22 @@ void installProgramLinks() {
     costing::PCalc2015(date, orderKey, product, out.stock, packages, out.averageNational, out.averageDollars,
                        out.lastNational, out.lastDollars, out.lastPurchase);
     out.packages = Decimal(packages);
+  };
+
+  // A payment paper's "Visualizar" on a purchase movement opens the
+  // purchase header of its document.
+  paydocs::screens::paydocsLinks().WcVerCab = [](const std::string& type, int number, int supplier) {
+    std::string t = type;
+    purchases::viewer::screens::WcVerCab(t, number, supplier);
+  };
+  // The purchase header opens its document's instalments, or those a paying
+  // document paid.
+  auto& purchaseViewer = purchases::viewer::screens::purchaseViewerLinks();
+  purchaseViewer.WcVerVenc = [](std::string& type, int& number, int& supplier) {
+    purchases::duedates::WcVerVenc(type, number, supplier);
+  };
+  purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
+    purchases::duedates::WcVerVAf(type, number, supplier);
   };
 
   // A price resolution without a price asks for one; the shelf labels

@@ -51,7 +51,8 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
       std::vector<std::string> command;
       for (std::string w; words >> w;) command.push_back(w);
       if (!command.empty() && (command[0] == "retencion" || command[0] == "vencimientos" ||
-                               command[0] == "vencimientos-compra" || command[0] == "papeles" || command[0] == "cabezal"))
+                               command[0] == "vencimientos-compra" || command[0] == "papeles" ||
+                               command[0] == "cabezal" || command[0] == "compra"))
         out.push_back(command);
     }
   }
@@ -160,6 +161,10 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       if (auto* customer = w->findChild<QLineEdit*>(QStringLiteral("Nro_deudor")))
         if (!customer->text().trimmed().isEmpty() && customer->text().trimmed() != QStringLiteral("0"))
           rows = std::max(rows, 1);
+      // Nor has the purchase header: its row is the document with its
+      // supplier's name.
+      if (auto* supplier = w->findChild<QLineEdit*>(QStringLiteral("Nom_acreed")))
+        if (!supplier->text().trimmed().isEmpty()) rows = std::max(rows, 1);
       std::string name = "demo_road_" + joined(words);
       std::replace(name.begin(), name.end(), ' ', '_');
       saveScreenshot(w, name);

@@ -3,11 +3,14 @@
 // opens its document's due dates.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "costing/stock_replays.h"
@@ -173,6 +176,42 @@ TEST_P(ProgramLinks, APriceMissingFromTheListIsAskedAndStays) {
   price = 0;
   prices::PGetPriz(1, unpriced, currency, Clock::today(), "NO", Date(), 0, price);
   EXPECT_EQ(price, Decimal(55)) << "resolved from the list without the prompt";
+}
+
+// "Visualizar" on a payment paper's purchase movement opens the purchase
+// header with the movement's key: the demo's cheque paid PAGO 901 of
+// supplier 502.
+TEST_P(ProgramLinks, APurchaseMovementOfAPaperOpensThePurchaseHeader) {
+  ASSERT_TRUE(paydocs::screens::paydocsLinks().WcVerCab);
+  std::string title, supplier, sentence;
+  whenModal([&](QWidget* w) {
+    title = w->windowTitle().toStdString();
+    supplier = w->findChild<QLineEdit*>(QStringLiteral("Nom_acreed"))->text().toStdString();
+    sentence = w->findChild<QLabel*>(QStringLiteral("statusSentence"))->text().toStdString();
+    key(w, Qt::Key_Escape);
+  });
+  paydocs::screens::paydocsLinks().WcVerCab("PAGO   ", 901, 502);
+  EXPECT_EQ(title, "Ver Cabezal Comprobante");
+  EXPECT_EQ(supplier, "ALMACEN MAYORISTA DEL NORTE");
+  EXPECT_EQ(sentence, "Comprobante Confirmado, Totalmente Cancelado");
+}
+
+// "compra TIPO NUMERO PROVEEDOR": a type of at most seven characters
+// (counted as characters: "SEÑA" is four), numbers in range.
+TEST(BackofficeCommand, APurchaseTakesItsTypeNumberAndSupplier) {
+  BackofficeCommand c;
+  std::string error;
+  ASSERT_TRUE(parseBackofficeCommand({"compra", "REMI", "7020", "502"}, c, error));
+  EXPECT_EQ(c.type, "REMI");
+  EXPECT_EQ(c.number, 7020);
+  EXPECT_EQ(c.account, 502);
+  EXPECT_TRUE(parseBackofficeCommand({"compra", "SEÑAXYZ", "1", "1"}, c, error));
+  const std::vector<std::vector<std::string>> refused = {
+      {"compra", "SEÑAXYZW", "1", "1"}, {"compra", "", "1", "1"},           {"compra", "REMI", "-1", "502"},
+      {"compra", "REMI", "10000000", "502"}, {"compra", "REMI", "1", "1000000"}, {"compra", "REMI", "1"},
+      {"compra", "REMI", "1", "2", "3"},    {"compra", "REMI", "1x", "2"}};
+  for (const auto& bad : refused) EXPECT_FALSE(parseBackofficeCommand(bad, c, error)) << bad[1] << " " << bad.size();
+  EXPECT_NE(std::string(backofficeUsage()).find("compra TIPO NUMERO PROVEEDOR"), std::string::npos);
 }
 
 NAX_DB_TEST_SUITE(ProgramLinks);

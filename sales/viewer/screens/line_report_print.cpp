@@ -1,11 +1,11 @@
 // "Más Información sobre Línea": the report of one sales line, drawn block
-// by block through the page engine. A block, list heading, list row or sums
-// row is never split over two pages; positions are page units (1/96 inch)
-// from the top of the writable area.
+// by block through the page engine's band layout: a block, list heading,
+// list row or sums row is never split over two pages.
 #include <functional>
 
 #include "kernel/number_format.h"
 #include "platform/core/session.h"
+#include "platform/print/band_layout.h"
 #include "platform/print/document.h"
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -13,70 +13,22 @@
 namespace nax::sales::viewer::screens {
 namespace {
 
-using print::Align;
-using print::pageUnits;
-
-const print::Font kLabel{"Arial", 9, true};
 const print::Font kHead{"Arial", 9, false};
-const print::Font kValue{"Courier New", 9, false};
 const print::Font kSum{"Courier New", 9, true};
 
-constexpr double kTop = 40;      // the writable area starts here
-constexpr double kBottom = 90;   // and ends this far above the page's foot
 constexpr double kLeft = 40;
 constexpr double kIndent = 80;
-constexpr double kRight = 750;
-constexpr double kRowHeight = 18;
 
 std::string pic(const Decimal& v, const char* picture) { return formatPicture(v, picture); }
 std::string pic(long long v, const char* picture) { return formatPicture(Decimal(v), picture); }
 std::string dmy(const Date& d) { return d.empty() ? "" : d.dmy(); }
 
-class LineReport {
- public:
-  explicit LineReport(print::Document& doc) : doc_(doc) { writable_ = toUnits(doc.height()) - kBottom; }
-
-  // Starts a unit of `height` units: on a new page when it does not fit.
-  void unit(double height) {
-    if (y_ + height > writable_ && y_ > 0) {
-      doc_.startPage();
-      y_ = 0;
-    }
-    at_ = y_;
-    y_ += height;
-  }
-  void label(double x, double dy, const std::string& s, const print::Font& f = kLabel) {
-    doc_.text(rect(x, dy, 0), s, f);
-  }
-  void value(double x, double dy, const std::string& s) { doc_.text(rect(x, dy, 0), s, kValue); }
-  void number(double x, double dy, double width, const std::string& s, const print::Font& f = kValue) {
-    doc_.text(rect(x, dy, width), s, f, Align::Right);
-  }
-  void rule(double dy) {
-    doc_.line(pageUnits(kLeft), pageUnits(kTop + at_ + dy), pageUnits(kRight), pageUnits(kTop + at_ + dy));
-  }
-  void wrapped(double x, double dy, double width, const std::string& s) {
-    doc_.text(rect(x, dy, width, 2 * kRowHeight), s, kLabel, Align::Left, true);
-  }
-
- private:
-  static double toUnits(double mm) { return mm * 96.0 / 25.4; }
-  print::Rect rect(double x, double dy, double width, double height = kRowHeight) const {
-    return {pageUnits(x), pageUnits(kTop + at_ + dy), pageUnits(width > 0 ? width : kRight - x), pageUnits(height)};
-  }
-
-  print::Document& doc_;
-  double writable_ = 0;
-  double y_ = 0;
-  double at_ = 0;
-};
-
 // Answers false once the user chose to cancel at an Esc check.
 bool goOn() { return !messages().cancelRequested(); }
 
-bool draw(LineReport& r, const LineInfo& i) {
+bool draw(print::BandLayout& r, const LineInfo& i) {
   // The line and its document.
-  r.unit(191);
+  r.band(191);
   r.label(kLeft, 8, "Más Información sobre Línea");
   r.number(240, 8, 30, pic(i.DocuNroLin, "999"));
   r.label(285, 8, "del Comprobante");
@@ -114,13 +66,13 @@ bool draw(LineReport& r, const LineInfo& i) {
   r.number(700, 140, 55, pic(i.DLinList, "999999"));
 
   if (i.surcharge) {
-    r.unit(28);
+    r.band(28);
     r.label(kLeft, 5, "Recargo Financiero");
     r.number(200, 5, 70, pic(*i.surcharge, "999.999"));
     r.label(275, 5, "% ");
   }
   if (i.showPatient) {
-    r.unit(74);
+    r.band(74);
     r.label(kLeft, 8, "Paciente");
     r.number(140, 8, 80, pic(i.DLinPacien, "99999999"));
     r.value(240, 8, i.patientName);
@@ -129,14 +81,14 @@ bool draw(LineReport& r, const LineInfo& i) {
     r.value(240, 38, i.MediNom);
   }
   if (i.showExportPrices) {
-    r.unit(22);
+    r.band(22);
     r.label(kLeft, 2, "Precio FOB");
     r.number(140, 2, 130, pic(i.Precio, "99999999.99999"));
     r.label(300, 2, "Precio CIF");
     r.number(390, 2, 130, pic(i.Precio2, "99999999.99999"));
   }
 
-  r.unit(67);
+  r.band(67);
   r.label(kLeft, 8, "Impuestos de la línea");
   r.number(190, 8, 45, pic(i.Por_iva, "99.99"));
   r.label(240, 8, "%");
@@ -154,7 +106,7 @@ bool draw(LineReport& r, const LineInfo& i) {
   if (i.stock) {
     const LineStock& s = *i.stock;
     if (i.stockOfOtherProduct) {
-      r.unit(77);
+      r.band(77);
       r.rule(4);
       r.wrapped(kLeft, 12, 95, "Producto para stock");
       r.value(140, 12, pic(s.product, "999999999 999 999"));
@@ -162,7 +114,7 @@ bool draw(LineReport& r, const LineInfo& i) {
       r.label(kLeft, 50, "Cantidad Stockeada");
       r.number(190, 50, 110, pic(s.quantity, "9999999.999"));
     }
-    r.unit(74);
+    r.band(74);
     r.label(kLeft, 6, "Costos");
     r.label(220, 6, "Moneda Nacional", kHead);
     r.label(380, 6, "Moneda de Origen", kHead);
@@ -176,7 +128,7 @@ bool draw(LineReport& r, const LineInfo& i) {
     r.number(350, 50, 140, pic(s.costs.lastOrigin, "99999999.9999"));
     r.number(510, 50, 140, pic(s.costs.lastConverted, "99999999.9999"));
     if (i.stockOfOtherProduct) {
-      r.unit(8);
+      r.band(8);
       r.rule(4);
     }
     if (!goOn()) return false;
@@ -184,25 +136,25 @@ bool draw(LineReport& r, const LineInfo& i) {
 
   // The line's texts.
   if (i.texts.empty()) {
-    r.unit(16);
+    r.band(16);
     r.value(kIndent, 0, "No hay Detalle de Líneas");
   } else {
-    r.unit(33);
+    r.band(33);
     r.label(kLeft, 10, "Detalle de Líneas");
     for (const std::string& t : i.texts) {
-      r.unit(19);
+      r.band(19);
       r.value(kIndent, 0, t);
       if (!goOn()) return false;
     }
   }
-  r.unit(8);
+  r.band(8);
 
   // Deliveries, with their sums.
   if (i.deliveries.empty()) {
-    r.unit(16);
+    r.band(16);
     r.value(kIndent, 0, "No hay Detalle de Entregas");
   } else {
-    r.unit(56);
+    r.band(56);
     r.label(kLeft, 6, "Detalle de Entregas");
     r.label(kIndent, 32, "Comprobante", kHead);
     r.label(270, 32, "Fecha", kHead);
@@ -211,7 +163,7 @@ bool draw(LineReport& r, const LineInfo& i) {
     r.number(600, 32, 100, "Facturada", kHead);
     Decimal foreseen, delivered, invoiced;
     for (const LineDelivery& d : i.deliveries) {
-      r.unit(26);
+      r.band(26);
       r.value(kIndent, 4, d.type);
       r.number(150, 4, 75, pic(d.number, "9999999"));
       r.value(260, 4, dmy(d.date));
@@ -223,7 +175,7 @@ bool draw(LineReport& r, const LineInfo& i) {
       invoiced += d.invoiced;
       if (!goOn()) return false;
     }
-    r.unit(21);
+    r.band(21);
     r.number(360, 2, 100, pic(foreseen, "9999999.999"), kSum);
     r.number(480, 2, 100, pic(delivered, "9999999.999"), kSum);
     r.number(600, 2, 100, pic(invoiced, "9999999.999"), kSum);
@@ -231,16 +183,16 @@ bool draw(LineReport& r, const LineInfo& i) {
 
   if (i.lotsManaged) {
     if (i.lots.empty()) {
-      r.unit(18);
+      r.band(18);
       r.value(kIndent, 0, "No hay Lotes Asociados");
     } else {
-      r.unit(29);
+      r.band(29);
       r.label(kIndent, 6, "Lote", kHead);
       r.number(260, 6, 100, "Unidades", kHead);
       r.number(380, 6, 70, "Bultos", kHead);
       r.number(470, 6, 70, "Pallet", kHead);
       for (const LineLot& l : i.lots) {
-        r.unit(20);
+        r.band(20);
         r.value(kIndent, 2, l.code);
         r.number(260, 2, 100, pic(l.units, "9999999.999"));
         r.number(380, 2, 70, pic(l.packages, "999999"));
@@ -251,7 +203,7 @@ bool draw(LineReport& r, const LineInfo& i) {
   }
 
   if (i.showReturns) {
-    r.unit(48);
+    r.band(48);
     r.label(kLeft, 4, "Detalle de Devoluciones");
     r.label(kIndent, 26, "Cantidad a Devolver");
     r.number(230, 26, 110, pic(i.DLinDevoPr, "9999999.9999"));
@@ -259,7 +211,7 @@ bool draw(LineReport& r, const LineInfo& i) {
     r.number(500, 26, 110, pic(i.DLinDevoRe, "9999999.9999"));
   }
 
-  r.unit(29);
+  r.band(29);
   r.label(kLeft, 8, "Fin del Reporte . . .");
   goOn();
   return true;
@@ -280,7 +232,7 @@ void PvMasInf(std::string& type, int& number, int& line) {
     doc.end();
     return;
   }
-  LineReport r(doc);
+  print::BandLayout r(doc);
   draw(r, info);
   doc.end();
 }

@@ -1,8 +1,5 @@
 #include "sales/viewer/screens/option_grid.h"
 
-#include <QLabel>
-#include <QLineEdit>
-
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
@@ -20,12 +17,10 @@ const Picture kWhole = Picture::integer(false);
 
 }  // namespace
 
-void notAvailable() { messages().exclaim(kNotAvailableText); }
-
 void showCompanyName(nax::screens::Form& form) {
   std::string company(40, ' ');
   common::PGetNemp(company);
-  form.setCompanyName(std::string(rtrimBlanks(company)));
+  nax::screens::showCompanyName(form, company);
 }
 
 std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields) {
@@ -75,12 +70,6 @@ void layTotals(nax::screens::FieldLines& fields) {
   fields.field("DocuTotal", kAmount, 12);
   fields.caption("Pendiente");
   fields.field("DocuPend", kAmount, 12);
-}
-
-std::string fieldText(QWidget* form, const char* name) {
-  if (auto* f = form->findChild<QLineEdit*>(QString::fromLatin1(name))) return us(f->text());
-  if (auto* l = form->findChild<QLabel*>(QString::fromLatin1(name))) return us(l->text());
-  return "";
 }
 
 }  // namespace nax::sales::viewer::screens

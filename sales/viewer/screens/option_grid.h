@@ -11,16 +11,16 @@
 
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
+#include "platform/screens/panel_notes.h"
 
 class QWidget;
 
 namespace nax::sales::viewer::screens {
 
-inline constexpr const char* kUnknownOptionText = "Opción Desconocida";
-inline constexpr const char* kNotAvailableText = "Función no disponible en esta versión";
-
-// The note of an action that leads to a subsystem not installed here.
-void notAvailable();
+// The notes every document view gives (platform/screens/panel_notes.h).
+using nax::screens::kNotAvailableText;
+using nax::screens::kUnknownOptionText;
+using nax::screens::notAvailable;
 
 // The company's name (PGetNemp, trailing blanks off) in the form's title
 // band; without a company row the band stays blank.
@@ -70,6 +70,6 @@ void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
 
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.
-std::string fieldText(QWidget* form, const char* name);
+using nax::screens::fieldText;
 
 }  // namespace nax::sales::viewer::screens

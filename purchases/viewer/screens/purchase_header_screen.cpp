@@ -1,0 +1,286 @@
+#include "purchases/viewer/screens/purchase_header_screen.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/station_context.h"
+#include "platform/screens/application.h"
+#include "platform/screens/panel_notes.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
+#include "purchases/viewer/screens/viewer_parts.h"
+
+namespace nax::purchases::viewer::screens {
+namespace {
+
+using nax::screens::Picture;
+
+const Picture kAmount = Picture::decimal(2, false);
+const Picture kWhole = Picture::integer(false);
+const Picture kText = Picture::text();
+
+}  // namespace
+
+PurchaseViewerLinks& purchaseViewerLinks() {
+  static PurchaseViewerLinks links;
+  return links;
+}
+
+void showCompany(nax::screens::Form& form) {
+  std::string company(40, ' ');
+  common::PGetNemp(company);
+  nax::screens::showCompanyName(form, company);
+}
+
+void WcVerCab(std::string& type, int& number, int& supplier) {
+  nax::screens::runForm<WcVerCabForm>(type, number, supplier);
+}
+
+WcVerCabForm::WcVerCabForm(std::string& type, int& number, int& supplier)
+    : Panel("WcVerCab", "Ver Cabezal Comprobante"), type_(type), number_(number), supplier_(supplier),
+      head_(bodyLayout(), this) {
+  setHelpTopic(262537);
+  resize(1100, 640);
+  titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
+
+  head_.line();
+  head_.caption("Comprobante");
+  head_.field("CDocuTip", Picture::text(7, true), 7);
+  head_.field("CDocuNro", kWhole, 7);
+  head_.caption("de Fecha");
+  head_.field("CDocuFchEm", Picture::date(), 10);
+  head_.caption("Moneda");
+  head_.field("Simbolo_mo", Picture::text(5), 5);
+  head_.field("CDocuFcCot", Picture::date(), 10);
+
+  head_.line();
+  head_.caption("Asociado a");
+  head_.field("CDocuAfcTi", Picture::text(7, true), 7);
+  head_.field("CDocuAfcNr", kWhole, 7);
+  head_.caption("de Fecha");
+  head_.field("CDocuAfcFc", Picture::date(), 10);
+  head_.caption("Asiento");
+  head_.field("C_NCRF_Nro", kWhole, 6);
+  head_.field("CDocuAfFcC", Picture::date(), 10);
+
+  head_.line();
+  head_.caption("Proveedor");
+  head_.field("Nro_acreed", Picture::integer(true), 7);
+  head_.field("Nom_acreed", Picture::text(30, true), 30);
+  head_.caption("R.U.T.");
+  head_.field("Ruc_acreed", Picture::text(14), 14);
+
+  head_.line();
+  head_.caption("Sucursal");
+  head_.field("SucuCod", kWhole, 3);
+  head_.caption("Depósito");
+  head_.field("CDocuDepos", kWhole, 3);
+  head_.caption("Sector");
+  head_.field("Cod_sector", kWhole, 3);
+  head_.caption("Sección");
+  head_.field("Cod_seccio", kWhole, 3);
+
+  head_.line();
+  head_.caption("Subtotal Líneas");
+  head_.field("CDocuNeto", kAmount, 12);
+  head_.caption("Neto");
+  head_.field("CDocuMerca", kAmount, 12);
+
+  head_.line();
+  head_.caption("Descuentos");
+  head_.field("CDocuDto1", kAmount, 5);
+  head_.caption("+");
+  head_.field("CDocuDto2", kAmount, 5);
+  head_.caption("Redondeo");
+  head_.field("CDocuComet", kAmount, 7);
+
+  head_.line();
+  head_.caption("Impuestos");
+  head_.field("CDocuCodIv", kWhole, 3);
+  head_.field("CDocuPorIv", kAmount, 5);
+  head_.field("CDocuIva", kAmount, 12);
+
+  auto* marking = head_.line();
+  head_.caption("Marcado");
+  marginBasis_ = new QComboBox(this);
+  marginBasis_->setObjectName(QStringLiteral("cOrdMModo"));
+  for (const char* item : kMarginBasisTexts) marginBasis_->addItem(nax::screens::qs(item));
+  marginBasis_->setEnabled(false);
+  marginBasis_->setFocusPolicy(Qt::NoFocus);
+  marking->insertWidget(marking->count() - 1, marginBasis_);
+  head_.field("cOrdMargen", kAmount, 6);
+
+  head_.line();
+  head_.caption("Total");
+  head_.field("CDocuTotal", kAmount, 12);
+  head_.caption("Pendiente");
+  head_.field("CDocuPend", kAmount, 12);
+
+  head_.line();
+  head_.caption("Carpeta");
+  head_.field("CarpTipo", Picture::text(4, true), 4);
+  head_.field("CarpNro", kWhole, 9);
+
+  head_.line();
+  head_.caption("Observaciones");
+  head_.field("CDocuComen", Picture::text(60), 60);
+  head_.line();
+  head_.field("CDocuCom2", Picture::text(110), 110);
+
+  head_.line();
+  head_.caption("Creado");
+  head_.field("CDocuCrFec", kText, 17);
+  head_.field("CDocuCrUsu", kWhole, 3);
+  head_.field("creatorName", Picture::text(10, true), 10);
+  head_.caption("Confirmado");
+  head_.field("CDocuCoFec", kText, 14);
+  head_.field("CDocuCoUsu", kWhole, 3);
+  head_.field("confirmerName", Picture::text(10, true), 10);
+  head_.caption("Aprobado");
+  head_.field("CDocuApFec", kText, 14);
+  head_.field("CDocuApUsu", kWhole, 3);
+  head_.field("approverName", Picture::text(10, true), 10);
+
+  head_.line();
+  head_.caption("NC del Proveedor");
+  head_.field("cDocuNCNro", kWhole, 7);
+  head_.caption("Contabilizado");
+  head_.field("CDocuFcCon", Picture::date(), 10);
+  head_.caption("Inversión");
+  head_.field("DREL_Inver", Picture::decimal(0, false), 10);
+
+  sentence_ = new QLabel(nax::screens::qs(kStatusLineText), this);
+  sentence_->setObjectName(QStringLiteral("statusSentence"));
+  bodyLayout()->addWidget(sentence_);
+  bodyLayout()->addStretch(1);
+
+  nax::screens::setButtonTips(*this);
+  struct Action {
+    const char* caption;
+    const char* tip;
+    void (WcVerCabForm::*run)();
+  };
+  const Action actions[] = {
+      {"Ver Vencimientos", "Ver Vencim.", &WcVerCabForm::dueDates},
+      {"Ver Líneas", "8=Ver Líneas", &WcVerCabForm::lines},
+      {"Adenda", "Adenda", &WcVerCabForm::addenda},
+      {"Imprimir Copia", "Imprimir Copia", &WcVerCabForm::printCopy},
+      {"Asociado", "Asociado", &WcVerCabForm::associated},
+  };
+  for (const Action& a : actions) addButton(a.caption, a.tip, [this, run = a.run] { (this->*run)(); });
+  // The menu's own order.
+  for (int i : {1, 0, 3, 2, 4}) {
+    const Action& a = actions[i];
+    addMenuAction(Menu::Acciones, a.caption, {}, [this, run = a.run] { (this->*run)(); });
+  }
+  bindKey(QKeySequence(Qt::Key_Return), [this] { closeForm(); });
+  bindKey(QKeySequence(Qt::Key_Enter), [this] { closeForm(); });
+}
+
+void WcVerCabForm::onStart() {
+  showCompany(*this);
+  reload();
+}
+
+void WcVerCabForm::reload() {
+  const PurchaseKey key{type_, number_, supplier_};
+  // The sentence follows the stored status at every read; the status read
+  // does not need the supplier, so a document whose supplier is gone still
+  // tells its status.
+  int status = 0;
+  if (readPurchaseStatus(key, status)) sentence_->setText(nax::screens::qs(statusLine(status)));
+  header_ = readPurchaseHeader(key);
+  heldStatus_ = header_.CDocuStatu;
+  display();
+}
+
+void WcVerCabForm::display() {
+  const PurchaseHeader& h = header_;
+  auto set = [this](const char* name, const nax::screens::Cell& v) { head_.set(name, v); };
+  set("CDocuTip", type_);
+  set("CDocuNro", number_);
+  set("Nro_acreed", supplier_);
+  set("CDocuFchEm", h.CDocuFchEm);
+  set("Simbolo_mo", h.Simbolo_mo);
+  set("CDocuFcCot", h.CDocuFcCot);
+  set("CDocuAfcTi", h.CDocuAfcTi);
+  set("CDocuAfcNr", h.CDocuAfcNr);
+  set("CDocuAfcFc", h.CDocuAfcFc);
+  set("C_NCRF_Nro", h.C_NCRF_Nro);
+  set("CDocuAfFcC", h.CDocuAfFcC);
+  set("Nom_acreed", h.Nom_acreed);
+  set("Ruc_acreed", h.Ruc_acreed);
+  set("SucuCod", h.SucuCod);
+  set("CDocuDepos", h.CDocuDepos);
+  set("Cod_sector", h.Cod_sector);
+  set("Cod_seccio", h.Cod_seccio);
+  set("CDocuNeto", h.CDocuNeto);
+  set("CDocuMerca", h.CDocuMerca);
+  set("CDocuDto1", h.CDocuDto1);
+  set("CDocuDto2", h.CDocuDto2);
+  set("CDocuComet", h.CDocuComet);
+  set("CDocuCodIv", h.CDocuCodIv);
+  set("CDocuPorIv", h.CDocuPorIv);
+  set("CDocuIva", h.CDocuIva);
+  set("cOrdMargen", h.cOrdMargen);
+  set("CDocuTotal", h.CDocuTotal);
+  set("CDocuPend", h.CDocuPend);
+  set("CarpTipo", h.CarpTipo);
+  set("CarpNro", h.CarpNro);
+  set("CDocuComen", h.CDocuComen);
+  set("CDocuCom2", h.CDocuCom2);
+  set("CDocuCrFec", stampText(h.CDocuCrFec, true));
+  set("CDocuCrUsu", h.CDocuCrUsu);
+  set("creatorName", h.creatorName);
+  set("CDocuCoFec", stampText(h.CDocuCoFec, false));
+  set("CDocuCoUsu", h.CDocuCoUsu);
+  set("confirmerName", h.confirmerName);
+  set("CDocuApFec", stampText(h.CDocuApFec, false));
+  set("CDocuApUsu", h.CDocuApUsu);
+  set("approverName", h.approverName);
+  set("cDocuNCNro", h.cDocuNCNro);
+  set("CDocuFcCon", h.CDocuFcCon);
+  set("DREL_Inver", h.DREL_Inver);
+  int item = 0;
+  if (marginBasisItem(h.cOrdMModo, item)) marginBasis_->setCurrentIndex(item);
+}
+
+void WcVerCabForm::dueDates() {
+  auto& link = dueDatesScreen(type_) == DueDatesScreen::Paid ? purchaseViewerLinks().WcVerVAf
+                                                              : purchaseViewerLinks().WcVerVenc;
+  if (!link) return nax::screens::notAvailable();
+  std::string t = type_;
+  int n = number_, s = supplier_;
+  link(t, n, s);
+}
+
+void WcVerCabForm::lines() {
+  std::string t = type_;
+  int n = number_, s = supplier_;
+  WcVerLin(t, n, s);
+}
+
+void WcVerCabForm::addenda() {
+  std::string t = type_;
+  int n = number_, s = supplier_;
+  WcVerAdenda(t, n, s);
+}
+
+void WcVerCabForm::printCopy() {
+  auto& link = purchaseViewerLinks().PcPrint;
+  if (!link) return nax::screens::notAvailable();
+  std::string t = type_;
+  int n = number_, s = supplier_;
+  // The status the copy hands back is the one the next copy gets; the
+  // fields are not read again.
+  link(t, n, s, 5, heldStatus_);
+}
+
+void WcVerCabForm::associated() {
+  std::string t = header_.CDocuAfcTi;
+  int n = header_.CDocuAfcNr, s = supplier_;
+  WcVerLin(t, n, s);
+}
+
+}  // namespace nax::purchases::viewer::screens

@@ -2,6 +2,8 @@
 // the stages in their order.
 #include "cfe/emission/cfe_builder.h"
 
+#include "cfe/emission/cfe_stages.h"
+
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 
@@ -16,11 +18,24 @@ std::string motivosMark(const std::string& reason) {
 
 void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe,
                std::string& timestamp, int& status) {
-  (void)docuTip;
-  (void)docuNro;
-  (void)timestamp;
   cfe = model::xsdt::create("dgi_CFEDefType");
   status = kCfeNothingBuilt;
+  CfeSourceData src;
+  int stop = gatherCfeSource(docuTip, docuNro, src);
+  if (stop != kCfeBuilt) {
+    status = stop;
+    db::Default().commit();
+    return;
+  }
+  timestamp = src.timestamp;
+  cfe->set("version", "1.0");
+  CfeAmounts amounts = computeCfeAmounts(src);
+  model::xsdt& member = cfe->obj(cfeMember(src));
+  int boletaIndicator = fillCfeHead(member, src);
+  writeCfeTotales(member, src, amounts);
+  CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
+  completeCfe(member, src, amounts, items);
+  status = kCfeBuilt;
   db::Default().commit();
 }
 

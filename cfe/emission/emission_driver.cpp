@@ -38,10 +38,9 @@ size_t characters(const std::string& utf8) {
   return n;
 }
 
-// The CFE is inside an active range: its type, series and number lie in the
-// range with a CAE number that covers the document, the CAE data it carries
-// are that range's, and it is signed no later than the range's last day.
-bool insideActiveRange(const std::string& docuTip, int docuNro, const std::string& cfe, const std::string& stamp) {
+}  // namespace
+
+bool cfeInsideActiveRange(const std::string& docuTip, int docuNro, const std::string& cfe, const std::string& stamp) {
   model::CaeData cae;
   model::PgetCAE(docuTip, docuNro, cae);
   if (cae.caeNro <= Decimal(0) || cae.expiry.empty()) return false;
@@ -58,6 +57,8 @@ bool insideActiveRange(const std::string& docuTip, int docuNro, const std::strin
   PgetIsoDate(stamp, signedOn);
   return !signedOn.empty() && signedOn <= cae.expiry;
 }
+
+namespace {
 
 // A reason that keeps the document from being stored as signed, kept in
 // its DocuXML while it is still unsigned.
@@ -126,7 +127,7 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
     std::string text = envelope->toXml();
     std::string unsignedCfe = gettoken(text, "CFE");
 
-    if (!insideActiveRange(docuTip, docuNro, unsignedCfe, stamp)) {
+    if (!cfeInsideActiveRange(docuTip, docuNro, unsignedCfe, stamp)) {
       error = Decimal(kCfeNoCae);
       return finish();
     }

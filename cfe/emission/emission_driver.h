@@ -34,6 +34,13 @@ inline constexpr size_t kDocuXmlLimit = 120832;
 // 0 stores the signed CFE without posting it (as on the 'PILU' site); 1 by default.
 inline constexpr const char* kGatewayPostSetting = "cfe.ucfe.post";
 
+// Whether the CFE text of a document, before it is signed, lies inside an
+// active range: the CAE range that covers the document (its type, series
+// and number, its issue date up to the expiry day) has a CAE number, the
+// CFE's type, series, number and CAE data are that range's, and the
+// signing timestamp's date is not after the expiry day.
+bool cfeInsideActiveRange(const std::string& docuTip, int docuNro, const std::string& cfe, const std::string& stamp);
+
 // `error` keeps the value passed when the type is not electronic, when no
 // company certificate is found ("No se encontró Certificado Digital"), when
 // the document has no row or a settled status, and on a site that does not

@@ -176,5 +176,53 @@ TEST_P(EmissionDriver, SignedOrSettledDocumentsAreNotBuiltAgain) {
 
 NAX_DB_TEST_SUITE(EmissionDriver);
 
+// Nothing is signed outside an active range: the range's last number and
+// one past it, its expiry day and the day after, a range without CAE, a CFE
+// of another series or with other CAE data, and a signing stamp after the
+// expiry day.
+class ActiveRange : public nax::testing::DbTest {};
+
+TEST_P(ActiveRange, OnlyACfeInsideItsActiveRangeIsSigned) {
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES (?, ?, ?)", "FCCRT", "E-TICKET", 101);
+  run("INSERT INTO CAETIPO (VDTiTip, CAETDFch, CAETHFch, CAETSerie, CAETInicio, CAETFinal, CAETNro) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "FCCRT", Date::ymd(2026, 1, 1), Date::ymd(2026, 6, 30), "A", 1, 100, Decimal(90120000194LL));
+  run("INSERT INTO CAETIPO (VDTiTip, CAETDFch, CAETHFch, CAETSerie, CAETInicio, CAETFinal, CAETNro) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      "FCCRT", Date::ymd(2026, 7, 1), Date::ymd(2026, 12, 31), "A", 500, 600, Decimal(0));
+  struct Case {
+    int number;
+    Date issued;
+    const char* stamp;
+    const char* serie;
+    const char* cae;
+    const char* expiry;
+    bool inside;
+    const char* what;
+  } cases[] = {
+      {100, Date::ymd(2026, 5, 1), "2026-05-01T10:00:00-03:00", "A", "90120000194", "2026-06-30", true, "last number"},
+      {101, Date::ymd(2026, 5, 1), "2026-05-01T10:00:00-03:00", "A", "90120000194", "2026-06-30", false, "one past"},
+      {7, Date::ymd(2026, 6, 30), "2026-06-30T23:59:59-03:00", "A", "90120000194", "2026-06-30", true, "expiry day"},
+      {8, Date::ymd(2026, 7, 1), "2026-07-01T08:00:00-03:00", "A", "90120000194", "2026-06-30", false, "day after"},
+      {550, Date::ymd(2026, 8, 1), "2026-08-01T08:00:00-03:00", "A", "0", "2026-12-31", false, "CAE 0"},
+      {9, Date::ymd(2026, 5, 1), "2026-05-01T10:00:00-03:00", "B", "90120000194", "2026-06-30", false, "other series"},
+      {10, Date::ymd(2026, 5, 1), "2026-05-01T10:00:00-03:00", "A", "90120000195", "2026-06-30", false, "other CAE"},
+      {11, Date::ymd(2026, 6, 30), "2026-07-01T00:00:01-03:00", "A", "90120000194", "2026-06-30", false, "late stamp"},
+  };
+  for (const Case& c : cases) {
+    run("INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, SucuCod, DocuStatDG) VALUES (?, ?, ?, ?, ?)", "FCCRTA ",
+        c.number, c.issued, 1, 0);
+    std::string cfe = std::string("<CFE version=\"1.0\"><eTck><TmstFirma>") + c.stamp +
+                      "</TmstFirma><Encabezado><IdDoc><TipoCFE>101</TipoCFE><Serie>" + c.serie + "</Serie><Nro>" +
+                      std::to_string(c.number) + "</Nro></IdDoc></Encabezado><CAEData><CAE_ID>" + c.cae +
+                      "</CAE_ID><DNro>" + (c.number >= 500 ? "500" : "1") + "</DNro><HNro>" +
+                      (c.number >= 500 ? "600" : "100") + "</HNro><FecVenc>" + c.expiry +
+                      "</FecVenc></CAEData></eTck></CFE>";
+    EXPECT_EQ(cfeInsideActiveRange("FCCRTA ", c.number, cfe, c.stamp), c.inside) << c.what;
+  }
+}
+
+NAX_DB_TEST_SUITE(ActiveRange);
+
 }  // namespace
 }  // namespace nax::cfe::emission

@@ -10,8 +10,6 @@ namespace nax::cfe::emission {
 namespace {
 
 const Decimal kHundred(100);
-const Decimal kNonBillable("99.99");
-const Decimal kNonBillableLess("99.98");
 
 }  // namespace
 
@@ -44,9 +42,9 @@ CfeAmounts computeCfeAmounts(const CfeSourceData& src) {
       a.minimum += n;
     else if (r.isZero() && ind <= 1)
       a.exempt += n;
-    else if (r == kNonBillable)
+    else if (r == kNonBillableRate)
       a.nonBillable += n;
-    else if (r == kNonBillableLess)
+    else if (r == kNonBillableLessRate)
       a.nonBillable -= n.abs();
     else
       a.withheld += withheld;
@@ -76,7 +74,7 @@ CfeAmounts computeCfeAmounts(const CfeSourceData& src) {
     a.headerOnly = true;
   }
 
-  a.discountFactor = Decimal(1) - (src.docuDto1 + src.docuDto2) / kHundred + src.docuDto1 * src.docuDto2 / Decimal(10000);
+  a.discountFactor = sequentialFactor(src.docuDto1, src.docuDto2);
   a.basic = (a.basic * a.discountFactor).round(2);
   a.minimum = (a.minimum * a.discountFactor).round(2);
   a.exempt = (a.exempt * a.discountFactor).round(2);

@@ -34,7 +34,7 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
   int boletaIndicator = fillCfeHead(member, src);
   writeCfeTotales(member, src, amounts);
   CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
-  completeCfe(member, src, amounts, items);
+  completeCfe(member, src, items);
   status = kCfeBuilt;
   db::Default().commit();
 }

@@ -9,15 +9,11 @@
 namespace nax::cfe::emission {
 namespace {
 
-const Decimal kHundred(100);
-
-bool otherPartyType(int code) { return (code >= 131 && code <= 143) || (code >= 231 && code <= 243); }
-
 void globalDiscounts(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items) {
   if (src.kind != CfeKind::Ticket && src.kind != CfeKind::Factura) return;
   Decimal d1 = src.docuDto1, d2 = src.docuDto2;
   if (d1 + d2 <= Decimal(0)) return;
-  Decimal combined = (((d1 + d2) / kHundred - d1 * d2 / Decimal(10000)) * kHundred).round(2);
+  Decimal combined = ((Decimal(1) - sequentialFactor(d1, d2)) * Decimal(100)).round(2);
   auto& lines = member.obj("dscrcgglobal").list("dgi_dscrcgglobal");
   int n = 0;
   for (auto [used, ind] : {std::pair{items.exemptUsed, 1}, {items.minimumUsed, 2}, {items.basicUsed, 3}}) {
@@ -113,9 +109,7 @@ void reference(model::xsdt& member, const CfeSourceData& src, const CfeItemResul
 
 }  // namespace
 
-void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeAmounts& amounts,
-                 const CfeItemResults& items) {
-  (void)amounts;
+void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items) {
   globalDiscounts(member, src, items);
   caeData(member, src);
   complement(member, src);

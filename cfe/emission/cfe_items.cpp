@@ -11,8 +11,6 @@ namespace nax::cfe::emission {
 namespace {
 
 const Decimal kHundred(100);
-const Decimal kNonBillable("99.99");
-const Decimal kNonBillableLess("99.98");
 const Decimal kCodeFloor(1000000);
 constexpr const char* kNoDescription = "HIJO NATURAL";
 
@@ -58,14 +56,6 @@ std::string withoutBlanks(const std::string& s) {
   return out;
 }
 
-long long leadingValue(const std::string& s) {
-  long long v = 0;
-  size_t i = s.find_first_not_of(' ');
-  for (; i != std::string::npos && i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    v = v > 100000000000000000LL ? v : v * 10 + (s[i] - '0');
-  return v;
-}
-
 std::vector<Line> readLines(const CfeSourceData& src) {
   std::vector<Line> lines;
   auto& st = db::Default().stmt("PCargaCFE:12",
@@ -96,7 +86,7 @@ std::vector<Line> readLines(const CfeSourceData& src) {
 
 // The line discount and bonus applied one after the other.
 Decimal netUnitPrice(const Line& l) {
-  return l.p * (Decimal(1) - (l.descLi + l.boniLi) / kHundred + l.descLi * l.boniLi / Decimal(10000));
+  return l.p * sequentialFactor(l.descLi, l.boniLi);
 }
 
 // The clean description and the unit of a line.
@@ -120,7 +110,7 @@ void addCodes(model::xsdt& item, const Line& l) {
     codes.add(c);
   };
   if (l.codProd > kCodeFloor) add("Interno", l.codProd.round(0).str());
-  if (Decimal(leadingValue(l.codAlt)) > kCodeFloor) add("Alternativ", withoutBlanks(l.codAlt));
+  if (Decimal(leadingDigits(l.codAlt)) > kCodeFloor) add("Alternativ", withoutBlanks(l.codAlt));
 }
 
 void salesItems(model::xsdt& member, const CfeSourceData& src, const CfeAmounts& a, int boletaIndicator,
@@ -158,9 +148,9 @@ void salesItems(model::xsdt& member, const CfeSourceData& src, const CfeAmounts&
       ind = 3, out.basicUsed = true;
     else if (l.r == src.minimumRate)
       ind = 2, out.minimumUsed = true;
-    else if (l.r == kNonBillable)
+    else if (l.r == kNonBillableRate)
       ind = 6;
-    else if (l.r == kNonBillableLess)
+    else if (l.r == kNonBillableLessRate)
       ind = 7;
     if (ind) item->set("indfact", ind);
 

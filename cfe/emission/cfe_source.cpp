@@ -49,17 +49,6 @@ bool onlyDigits(const std::string& s) {
   return true;
 }
 
-// The leading digits of a text as a number (blanks before them skipped).
-long long leadingValue(const std::string& s) {
-  long long v = 0;
-  size_t i = s.find_first_not_of(' ');
-  for (; i != std::string::npos && i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    v = v > 100000000000000000LL ? v : v * 10 + (s[i] - '0');
-  return v;
-}
-
-bool otherPartyType(int code) { return (code >= 131 && code <= 143) || (code >= 231 && code <= 243); }
-
 // Status 11: the mark goes into DocuXML under the row lock, and only while
 // the row holds no CFE, so a station that signed meanwhile keeps its envelope.
 void markCustomerDataMissing(const CfeSourceData& src) {
@@ -184,7 +173,7 @@ bool readPrincipal(CfeSourceData& src) {
       "LEFT JOIN PAISES P ON P.Cod_pais = A.Cod_pais WHERE A.Nro_acreed = ?");
   if (st.exec(src.docuProvee) != db::kOk) return false;
   src.principalDoc = trimBlanks(st.s(0));
-  src.principalDocType = leadingValue(src.principalDoc) <= 20000000 ? 3 : 2;
+  src.principalDocType = leadingDigits(src.principalDoc) <= 20000000 ? 3 : 2;
   src.principalCountryCode = trimBlanks(st.s(3));
   std::string legal = trimBlanks(st.s(1));
   src.principalName = legal.empty() ? trimBlanks(st.s(2)) : legal;
@@ -192,6 +181,21 @@ bool readPrincipal(CfeSourceData& src) {
 }
 
 }  // namespace
+
+Decimal sequentialFactor(const Decimal& percent1, const Decimal& percent2) {
+  return Decimal(1) - (percent1 + percent2) / Decimal(100) + percent1 * percent2 / Decimal(10000);
+}
+
+bool otherPartyType(int code) { return (code >= 131 && code <= 143) || (code >= 231 && code <= 243); }
+
+long long leadingDigits(const std::string& text) {
+  long long v = 0;
+  size_t i = text.find_first_not_of(' ');
+  // Past 18 digits the value no longer matters to any comparison made.
+  for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    v = v > 100000000000000000LL ? v : v * 10 + (text[i] - '0');
+  return v;
+}
 
 CfeKind chooseCfeKind(const std::string& docuTip, const std::string& customerRuc, int category) {
   std::string t = padded(docuTip, 7);

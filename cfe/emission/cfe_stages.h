@@ -87,6 +87,21 @@ struct CfeSourceData {
   bool homologation = false;  // the number-keyed rules apply
 };
 
+// The rates that mark a line as non-billable: 99.99 adds to the amount,
+// 99.98 takes away from it.
+inline const Decimal kNonBillableRate{"99.99"};
+inline const Decimal kNonBillableLessRate{"99.98"};
+
+// What is left of 1 after two percentages applied one after the other
+// (10 and 5 leave 0.855).
+Decimal sequentialFactor(const Decimal& percent1, const Decimal& percent2);
+
+// The CFE types issued on another party's account (131-143, 231-243).
+bool otherPartyType(int cfeType);
+// The leading digits of a text as a number, blanks before them skipped
+// (a tax number or a barcode read as a number).
+long long leadingDigits(const std::string& text);
+
 // The document amount an e-Ticket's receiver rule compares with the
 // threshold: DocuMerca, in national currency.
 Decimal ticketAmount(const CfeSourceData& src);
@@ -136,7 +151,6 @@ CfeItemResults buildCfeItems(model::xsdt& member, const CfeSourceData& src, cons
                              int boletaIndicator);
 
 // Global discounts, CAEData, Compl_Fiscal and Referencia.
-void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeAmounts& amounts,
-                 const CfeItemResults& items);
+void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items);
 
 }  // namespace nax::cfe::emission

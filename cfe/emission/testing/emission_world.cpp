@@ -14,18 +14,28 @@ void put(db::Connection& db, const std::string& sql, const A&... args) {
   if (st.tryExec(args...) != db::kOk) throw std::runtime_error(sql + ": " + st.lastError());
 }
 
-}  // namespace
-
-pki::testing::TestCert installCompanyCertificate(const std::string& ruc) {
+pki::testing::TestCert install(const std::string& base, std::vector<std::pair<std::string, std::string>> subject,
+                               const std::string& password) {
   pki::testing::CertSpec spec;
-  spec.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC" + ruc}};
+  spec.subject = std::move(subject);
   spec.notBefore = 1577836800;  // 2020-01-01
   spec.notAfter = 2208988800;   // 2040-01-01
   auto tc = pki::testing::makeCertificate(spec);
-  if (!pki::testing::writeCertificatePem("empresa.pem", tc.certificate) ||
-      !pki::testing::writePkcs12("empresa.pfx", tc.key, tc.certificate, xencripta(kCompanyPassword)))
-    throw std::runtime_error("the company certificate could not be written");
+  if (!pki::testing::writeCertificatePem(base + ".pem", tc.certificate) ||
+      !pki::testing::writePkcs12(base + ".pfx", tc.key, tc.certificate, xencripta(password)))
+    throw std::runtime_error("the certificate " + base + " could not be written");
   return tc;
+}
+
+}  // namespace
+
+pki::testing::TestCert installCompanyCertificate(const std::string& ruc) {
+  return install("empresa", {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC" + ruc}},
+                 kCompanyPassword);
+}
+
+pki::testing::TestCert installGatewayCertificate(const std::string& password) {
+  return install("vurak7", {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Pasarela"}}, password);
 }
 
 void writeWorld(db::Connection& db) {

@@ -27,6 +27,9 @@ inline constexpr int kCompanyCustomer = 3;
 // The company certificate "empresa.pem"/".pfx" in the working folder, for
 // `ruc`, valid 2020-2040; its password goes in the session's settings.
 pki::testing::TestCert installCompanyCertificate(const std::string& ruc = kCompanyRuc);
+// The gateway's client certificate "vurak7.pem"/".pfx" in the working
+// folder, valid 2020-2040, its key under `password`.
+pki::testing::TestCert installGatewayCertificate(const std::string& password);
 // The rows of the world, committed.
 void writeWorld(db::Connection& db);
 // A document at DGI status 0 with `lines` lines of 2 units at `price`

@@ -46,11 +46,7 @@ class EmissionBuild : public nax::testing::DbTest {
     std::filesystem::current_path(dir_.path());
     m::decpki();
     company_ = w::installCompanyCertificate();
-    pki::testing::CertSpec client;
-    client.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Pasarela"}};
-    auto gw = pki::testing::makeCertificate(client);
-    ASSERT_TRUE(pki::testing::writeCertificatePem("vurak7.pem", gw.certificate));
-    ASSERT_TRUE(pki::testing::writePkcs12("vurak7.pfx", gw.key, gw.certificate, xencripta(kClientPassword)));
+    w::installGatewayCertificate(kClientPassword);
     auto& s = session().settings;
     s.set(m::kCertificatePasswordSetting, w::kCompanyPassword);
     s.set("cfe.ucfe.certificate_password", kClientPassword);
@@ -171,6 +167,29 @@ TEST_P(EmissionBuild, AnotherCompanysCertificateSignsNothing) {
   PnaxEnviaCFE2(w::kTicket, 3, error);
   EXPECT_TRUE(error == Decimal(kEmitWrongCertificate) || error == Decimal(kCfeNoCertificate)) << error;
   Columns c = columns(w::kTicket, 3);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_FALSE(holdsCfe(c.xml));
+}
+
+// When the row no longer takes the store (another station stored its CFE
+// between this one's read and its store), this station's CFE is neither
+// stored nor posted.
+TEST_P(EmissionBuild, TheStationThatComesSecondStoresAndPostsNothing) {
+  w::writeDocument(db(), w::kTicket, 5, w::kConsumer, 1);
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME WHEN NEW.DocuStatDG = 1 BEGIN SELECT RAISE(IGNORE); END");
+  } else {
+    ddl("CREATE FUNCTION DOCUME_taken() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME FOR EACH ROW WHEN (NEW.DocuStatDG = 1) "
+        "EXECUTE FUNCTION DOCUME_taken()");
+  }
+  TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("00"); });
+  m::testing::pointGatewayAt(session().settings, server);
+  Decimal error;
+  PnaxEnviaCFE2(w::kTicket, 5, error);
+  EXPECT_EQ(error, Decimal(kEmitNotStored));
+  EXPECT_TRUE(server.requests().empty());
+  Columns c = columns(w::kTicket, 5);
   EXPECT_EQ(c.status, 0);
   EXPECT_FALSE(holdsCfe(c.xml));
 }

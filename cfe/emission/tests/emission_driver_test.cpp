@@ -1,6 +1,7 @@
 // The emission driver on both engines: what it leaves alone, the resend of
 // a stored CFE byte for byte, and the refusals that post nothing.
 #include "cfe/emission/emission_driver.h"
+#include "cfe/emission/testing/emission_world.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,11 @@ namespace nax::cfe::emission {
 namespace {
 
 namespace m = nax::cfe::model;
+namespace w = nax::cfe::emission::testing;
 using net::testing::Reply;
 using net::testing::Request;
 using net::testing::TestHttpsServer;
 
-const std::string kCompanyPassword = "Co-3$firma";
 const std::string kClientPassword = "Cl-4$pasarela";
 
 class EmissionDriver : public nax::testing::DbTest {
@@ -39,18 +40,10 @@ class EmissionDriver : public nax::testing::DbTest {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     m::decpki();
-    pki::testing::CertSpec spec;
-    spec.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC219999830019"}};
-    company_ = pki::testing::makeCertificate(spec);
-    ASSERT_TRUE(pki::testing::writeCertificatePem("empresa.pem", company_.certificate));
-    ASSERT_TRUE(pki::testing::writePkcs12("empresa.pfx", company_.key, company_.certificate, xencripta(kCompanyPassword)));
-    pki::testing::CertSpec client;
-    client.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Pasarela"}};
-    auto gw = pki::testing::makeCertificate(client);
-    ASSERT_TRUE(pki::testing::writeCertificatePem("vurak7.pem", gw.certificate));
-    ASSERT_TRUE(pki::testing::writePkcs12("vurak7.pfx", gw.key, gw.certificate, xencripta(kClientPassword)));
+    company_ = w::installCompanyCertificate();
+    w::installGatewayCertificate(kClientPassword);
     auto& s = session().settings;
-    s.set(m::kCertificatePasswordSetting, kCompanyPassword);
+    s.set(m::kCertificatePasswordSetting, w::kCompanyPassword);
     s.set("cfe.ucfe.certificate_password", kClientPassword);
     s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
     s.set("net.total_timeout_s", "2");
@@ -68,7 +61,7 @@ class EmissionDriver : public nax::testing::DbTest {
   }
   // A signed envelope as an earlier emission stored it.
   std::string signedEnvelope() {
-    EXPECT_NE(m::xCrypCreate("empresa.pem", kCompanyPassword), "");
+    EXPECT_NE(m::xCrypCreate("empresa.pem", w::kCompanyPassword), "");
     auto env = m::testing::makeEnvelope(m::testing::makeCfe(m::testing::allKinds()[0], 2),
                                         m::cryptoSession()->x509certificate);
     return m::xCryptoSign(1, env->toXml(), "CFE", 0);

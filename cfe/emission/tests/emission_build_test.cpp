@@ -125,6 +125,21 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
   EXPECT_EQ(getValue(gettoken(columns(w::kTicket, 1235).xml, "RutReceptor")), "219999830019");
 }
 
+// On the 'PILU' site a built document is stored at 1 and not posted: the
+// code is 0.
+TEST_P(EmissionBuild, ThePiluSiteStoresWithoutPosting) {
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, ?)", "PILU", 1);
+  w::writeDocument(db(), w::kTicket, 181, w::kConsumer, 1);
+  TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("11"); });
+  m::testing::pointGatewayAt(session().settings, server);
+  Decimal error(5);
+  PnaxEnviaCFE2(w::kTicket, 181, error);
+  EXPECT_EQ(error, Decimal(0));
+  EXPECT_EQ(columns(w::kTicket, 181).status, 1);
+  EXPECT_EQ(columns(w::kTicket, 181).id, Decimal(1010000181LL));
+  EXPECT_TRUE(server.requests().empty());
+}
+
 // A mark left by an earlier refusal does not block the document for good;
 // a refusal between signing and storing leaves its own mark and status 0.
 TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {

@@ -38,17 +38,16 @@ void emitInvoice(benchmark::State& state) {
   Session session;
   session.connection = conn.get();
   session.messages = &messages;
-  session.settings.set(cfe::model::kCertificatePasswordSetting, w::kCompanyPassword);
   session.settings.set(cfe::model::kSchemaDirSetting, cfe::model::testing::pinnedXsdDir());
   session.settings.set(cfe::emission::kGatewayPostSetting, "0");
   ScopedSession scope(session);
   cfe::model::testing::useRepositoryTable();
   cfe::model::decpki();
   w::installCompanyCertificate();
-  w::writeWorld(*conn);
+  w::seedCfeWorld();
   Clock::setFixed(DateTime{Date::ymd(2026, 12, 26), 10, 20, 0, 0, -180});
   constexpr int kDocuments = 400;
-  for (int n = 1; n <= kDocuments; ++n) w::writeDocument(*conn, w::kInvoice, n, w::kCompanyCustomer, lines);
+  for (int n = 1; n <= kDocuments; ++n) w::writeDocument(w::kInvoice, n, w::kCompanyCustomer, lines);
   // The first emission reads the metadata and the schemas.
   Decimal error;
   cfe::emission::PnaxEnviaCFE2(w::kInvoice, 1, error);

@@ -48,11 +48,10 @@ class EmissionBuild : public nax::testing::DbTest {
     company_ = w::installCompanyCertificate();
     w::installGatewayCertificate(kClientPassword);
     auto& s = session().settings;
-    s.set(m::kCertificatePasswordSetting, w::kCompanyPassword);
     s.set("cfe.ucfe.certificate_password", kClientPassword);
     s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
     s.set("net.total_timeout_s", "2");
-    w::writeWorld(db());
+    w::seedCfeWorld();
     Clock::setFixed(DateTime{Date::ymd(2026, 12, 26), 10, 20, 0, 0, -180});
   }
   void TearDown() override {
@@ -96,7 +95,7 @@ class EmissionBuild : public nax::testing::DbTest {
 // A built document: the six columns as the emission writes them, the
 // envelope's cover, and the gateway's CodRta as the code.
 TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
-  w::writeDocument(db(), w::kTicket, 1234, w::kConsumer, 2);
+  w::writeDocument(w::kTicket, 1234, w::kConsumer, 2);
   TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("11"); });
   m::testing::pointGatewayAt(session().settings, server);
   Decimal error;
@@ -104,7 +103,7 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
   ASSERT_EQ(error, Decimal(11)) << (messages().entries().empty() ? "" : messages().entries().back().text);
   Columns c = columns(w::kTicket, 1234);
   EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.stamp, w::kStamp);
+  EXPECT_EQ(c.stamp, w::kFixtureStamp);
   EXPECT_EQ(c.day, Date::ymd(2026, 12, 26));
   EXPECT_EQ(c.id, Decimal(1010001234LL));
   EXPECT_EQ(c.digest, m::xGetDigest(c.xml));
@@ -112,15 +111,15 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
   expectSignedAndValid(c.xml);
   EXPECT_EQ(getValue(gettoken(c.xml, "RutReceptor")), "214844360018");
   EXPECT_EQ(getValue(gettoken(c.xml, "Idemisor")), "1010001234");
-  EXPECT_EQ(getValue(gettoken(c.xml, "Fecha")), w::kStamp);
-  EXPECT_EQ(getValue(gettoken(c.xml, "TmstFirma")), w::kStamp);
+  EXPECT_EQ(getValue(gettoken(c.xml, "Fecha")), w::kFixtureStamp);
+  EXPECT_EQ(getValue(gettoken(c.xml, "TmstFirma")), w::kFixtureStamp);
   auto reqs = server.requests();
   ASSERT_EQ(reqs.size(), 1u);
   EXPECT_EQ(m::gatewayRequestCfe(reqs[0].body), gettoken(c.xml, "CFE"));
 
   // The test marker sends the envelope to the authority's test RUT.
   std::ofstream("_dgiprueba.txt") << "";
-  w::writeDocument(db(), w::kTicket, 1235, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 1235, w::kConsumer, 1);
   PnaxEnviaCFE2(w::kTicket, 1235, error);
   EXPECT_EQ(getValue(gettoken(columns(w::kTicket, 1235).xml, "RutReceptor")), "219999830019");
 }
@@ -129,7 +128,7 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
 // code is 0.
 TEST_P(EmissionBuild, ThePiluSiteStoresWithoutPosting) {
   run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, ?)", "PILU", 1);
-  w::writeDocument(db(), w::kTicket, 181, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 181, w::kConsumer, 1);
   TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("11"); });
   m::testing::pointGatewayAt(session().settings, server);
   Decimal error(5);
@@ -144,7 +143,7 @@ TEST_P(EmissionBuild, ThePiluSiteStoresWithoutPosting) {
 // a refusal between signing and storing leaves its own mark and status 0.
 TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {
   session().settings.set(kGatewayPostSetting, "0");
-  w::writeDocument(db(), w::kTicket, 7, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 7, w::kConsumer, 1);
   run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?",
       db::Text{"<Motivos>Faltan Datos del Cliente</Motivos>\r\n(25/12/2026 10:00:00)"}, w::kTicket, 7);
   Decimal error(5);
@@ -154,7 +153,7 @@ TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {
 
   // Schemas that cannot be read judge nothing: the document stays unsigned.
   session().settings.set(m::kSchemaDirSetting, dir_.file("no-schemas"));
-  w::writeDocument(db(), w::kTicket, 8, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 8, w::kConsumer, 1);
   PnaxEnviaCFE2(w::kTicket, 8, error);
   EXPECT_EQ(error, Decimal(kEmitSchemaRefused));
   Columns c = columns(w::kTicket, 8);
@@ -165,7 +164,7 @@ TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {
 
   // An envelope past DocuXML's 120,832 characters is refused, not cut.
   session().settings.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
-  w::writeDocument(db(), w::kTicket, 9, w::kConsumer, 600, Decimal("0.10"));
+  w::writeDocument(w::kTicket, 9, w::kConsumer, 600, Decimal("0.10"));
   PnaxEnviaCFE2(w::kTicket, 9, error);
   EXPECT_EQ(error, Decimal(kEmitTooLong));
   c = columns(w::kTicket, 9);
@@ -177,7 +176,7 @@ TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {
 // another company's certificate signs nothing.
 TEST_P(EmissionBuild, AnotherCompanysCertificateSignsNothing) {
   w::installCompanyCertificate("211111110011");
-  w::writeDocument(db(), w::kTicket, 3, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 3, w::kConsumer, 1);
   Decimal error;
   PnaxEnviaCFE2(w::kTicket, 3, error);
   EXPECT_TRUE(error == Decimal(kEmitWrongCertificate) || error == Decimal(kCfeNoCertificate)) << error;
@@ -190,7 +189,7 @@ TEST_P(EmissionBuild, AnotherCompanysCertificateSignsNothing) {
 // between this one's read and its store), this station's CFE is neither
 // stored nor posted.
 TEST_P(EmissionBuild, TheStationThatComesSecondStoresAndPostsNothing) {
-  w::writeDocument(db(), w::kTicket, 5, w::kConsumer, 1);
+  w::writeDocument(w::kTicket, 5, w::kConsumer, 1);
   if (GetParam() == db::Engine::SQLite) {
     ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME WHEN NEW.DocuStatDG = 1 BEGIN SELECT RAISE(IGNORE); END");
   } else {
@@ -223,7 +222,7 @@ TEST_P(EmissionBuild, ReRunsAfterACrashIssueOneCfePerNumber) {
     return silent ? Reply{"", 0, true} : m::testing::gatewayAnswer("00");
   });
   m::testing::pointGatewayAt(session().settings, server);
-  for (int n : {21, 22, 23}) w::writeDocument(db(), w::kInvoice, n, w::kCompanyCustomer, 3);
+  for (int n : {21, 22, 23}) w::writeDocument(w::kInvoice, n, w::kCompanyCustomer, 3);
   Decimal error;
 
   // After the build: the store never happened.

@@ -43,7 +43,6 @@ class EmissionDriver : public nax::testing::DbTest {
     company_ = w::installCompanyCertificate();
     w::installGatewayCertificate(kClientPassword);
     auto& s = session().settings;
-    s.set(m::kCertificatePasswordSetting, w::kCompanyPassword);
     s.set("cfe.ucfe.certificate_password", kClientPassword);
     s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
     s.set("net.total_timeout_s", "2");
@@ -61,7 +60,7 @@ class EmissionDriver : public nax::testing::DbTest {
   }
   // A signed envelope as an earlier emission stored it.
   std::string signedEnvelope() {
-    EXPECT_NE(m::xCrypCreate("empresa.pem", w::kCompanyPassword), "");
+    EXPECT_NE(m::xCrypCreate("empresa.pem", session().settings.get(m::kCertificatePasswordSetting)), "");
     auto env = m::testing::makeEnvelope(m::testing::makeCfe(m::testing::allKinds()[0], 2),
                                         m::cryptoSession()->x509certificate);
     return m::xCryptoSign(1, env->toXml(), "CFE", 0);

@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
       ctx.members = members;
       ctx.today = today;
       ctx.site = site;
+      ctx.folder = ".";
       nax::admin::ProgressLine line(std::cout, isatty(STDOUT_FILENO) == 1);
       ctx.progress = [&](const std::string& s) { line.step(s); };
       ctx.advance = [&](const std::string& what, int done, int total) { line.advance(what, done, total); };

@@ -158,22 +158,9 @@ bool fitToSend(const Operation& op, const std::string& payload) {
 std::string dgiServiceNamespace() { return settings().get(kDgiNamespaceSetting, "http://dgi.gub.uy"); }
 
 bool xCheckSchema(const std::string& mainFile, const std::string& document, std::string* why) {
-  // Each schema set is read once per folder and file.
-  static std::map<std::string, std::unique_ptr<pki::SchemaSet>> loaded;
-  std::string path = (std::filesystem::path(settings().get(kCfeSchemaDirSetting, "xsd")) / mainFile).string();
-  auto& set = loaded[path];
-  if (!set) set = std::make_unique<pki::SchemaSet>(path);
-  if (!set->loaded()) {
-    if (why) *why = "no se pudo leer el esquema " + path;
-    loaded.erase(path);
-    return false;
-  }
-  auto errors = set->validate(document);
-  if (errors.empty()) return true;
-  if (why) {
-    errors.resize(std::min<size_t>(errors.size(), 3));
-    *why = mainFile + ": " + pki::describe(errors);
-  }
+  const std::string error = cfeSchemaError(document, mainFile);
+  if (error.empty()) return true;
+  if (why) *why = mainFile + ": " + error;
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cfe/model/cfe_checks.h"
 #include "platform/money/date.h"
 
 namespace nax::cfe::model {
@@ -17,15 +18,14 @@ inline constexpr const char* kDgiReceptionSetting = "cfe.dgi.reception_url";
 inline constexpr const char* kDgiCertificationSetting = "cfe.dgi.certification_url";
 inline constexpr const char* kDgiTestSetting = "cfe.dgi.test_url";
 inline constexpr const char* kDgiQuerySetting = "cfe.dgi.query_url";
-// The SOAP action of a query code is `cfe.dgi.action.<code>`.
-// The folder of the authority's schemas ("xsd" of the working folder).
-inline constexpr const char* kCfeSchemaDirSetting = "cfe.xsd_dir";
+// The SOAP action of a query code is `cfe.dgi.action.<code>`. The folder
+// of the authority's schemas is `kSchemaDirSetting` (cfe_checks.h).
 
 // The services' namespace (the setting, `http://dgi.gub.uy` by default).
 std::string dgiServiceNamespace();
 
 // Whether a document passes the authority's schema `mainFile`
-// ("EnvioCFE.xsd") of the schema folder; `why` names the first errors, or
+// ("EnvioCFE.xsd") of the schema folder; `why` names the first error, or
 // that the schema could not be read.
 bool xCheckSchema(const std::string& mainFile, const std::string& document, std::string* why = nullptr);
 

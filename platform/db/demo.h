@@ -48,6 +48,10 @@ struct Context {
   // `nax-admin demo` builds the 'VRK' site unless told otherwise.
   std::string site;
   Random random{20261221};
+  // The working folder of the programs the demo is for, where steps that
+  // need files of their own put them (the company certificate) and add
+  // their settings to its nax.conf; empty (tests): no files, no settings.
+  std::string folder;
   // Writes go through a bulk load (db/bulk_load.h) that runAll() opens;
   // false writes row by row, each a round trip of its own.
   bool bulk = true;

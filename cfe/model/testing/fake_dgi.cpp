@@ -241,7 +241,7 @@ void FakeDgi::pointSettings(Settings& s) const {
   s.set(kDgiCertificationSetting, server_.url(kReceptionPaths[1]));
   s.set(kDgiTestSetting, server_.url(kReceptionPaths[2]));
   s.set(kDgiQuerySetting, server_.url(kQueryPath));
-  s.set(kCfeSchemaDirSetting, pinnedXsdDir());
+  s.set(kSchemaDirSetting, pinnedXsdDir());
   s.set("net.ca_file", net::testing::testTls().caFile);
 }
 

@@ -54,7 +54,7 @@ class DgiServices : public ::testing::Test {
     auto& s = hs_.session.settings;
     s.set("net.ca_file", net::testing::testTls().caFile);
     s.set("net.total_timeout_s", "10");
-    s.set(kCfeSchemaDirSetting, testing::pinnedXsdDir());
+    s.set(kSchemaDirSetting, testing::pinnedXsdDir());
   }
   void TearDown() override {
     xCrypClose();
@@ -263,11 +263,11 @@ TEST_F(DgiServices, OnlyDocumentsThatPassTheChecksAreSent) {
     EXPECT_EQ(xcall(c.code, c.payload), "") << c.what;
     EXPECT_NE(lastStatus().find(c.reason), std::string::npos) << c.what << ": " << lastStatus();
   }
-  hs_.session.settings.set(kCfeSchemaDirSetting, dir_.file("sin_esquemas"));
+  hs_.session.settings.set(kSchemaDirSetting, dir_.file("sin_esquemas"));
   EXPECT_EQ(xcall("sobre", env), "");
-  EXPECT_NE(lastStatus().find("no se pudo leer el esquema"), std::string::npos) << lastStatus();
+  EXPECT_NE(lastStatus().find("No pudo leerse el esquema"), std::string::npos) << lastStatus();
   EXPECT_TRUE(server.requests().empty());
-  hs_.session.settings.set(kCfeSchemaDirSetting, testing::pinnedXsdDir());
+  hs_.session.settings.set(kSchemaDirSetting, testing::pinnedXsdDir());
   EXPECT_NE(xcall("sobre", env), "");
   EXPECT_NE(xcall("reporte", report()), "");
   EXPECT_EQ(server.requests().size(), 2u);

@@ -1,0 +1,207 @@
+#include "cfe/emission/emission_driver.h"
+
+#include <filesystem>
+
+#include "cfe/emission/cfe_builder.h"
+#include "cfe/emission/fiscal_helpers.h"
+#include "cfe/emission/gateway_request.h"
+#include "cfe/model/cfe_checks.h"
+#include "cfe/model/company_certificate.h"
+#include "cfe/model/crypto_session.h"
+#include "cfe/model/fiscal_lookups.h"
+#include "cfe/model/gateway_send.h"
+#include "cfe/model/sdt.h"
+#include "cfe/model/signature.h"
+#include "common/site_flags.h"
+#include "kernel/dates_files.h"
+#include "kernel/text.h"
+#include "kernel/xml_text.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+
+namespace nax::cfe::emission {
+namespace {
+
+std::string digits(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+std::string value(const std::string& text, const char* name) { return trimBlanks(getValue(gettoken(text, name))); }
+
+size_t characters(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+bool cfeInsideActiveRange(const std::string& docuTip, int docuNro, const std::string& cfe, const std::string& stamp) {
+  model::CaeData cae;
+  model::PgetCAE(docuTip, docuNro, cae);
+  if (cae.caeNro <= Decimal(0) || cae.expiry.empty()) return false;
+  if (docuNro < cae.first || docuNro > cae.last) return false;
+  if (value(cfe, "TipoCFE") != std::to_string(cae.cfeType)) return false;
+  if (value(cfe, "Serie") != trimBlanks(cae.series)) return false;
+  if (value(cfe, "Nro") != std::to_string(docuNro)) return false;
+  std::string data = gettoken(cfe, "CAEData");
+  auto id = Decimal::parse(value(data, "CAE_ID"));
+  if (!id || *id != cae.caeNro) return false;
+  if (value(data, "DNro") != std::to_string(cae.first) || value(data, "HNro") != std::to_string(cae.last)) return false;
+  if (value(data, "FecVenc") != cae.expiry.iso()) return false;
+  Date signedOn;
+  PgetIsoDate(stamp, signedOn);
+  return !signedOn.empty() && signedOn <= cae.expiry;
+}
+
+namespace {
+
+// A reason that keeps the document from being stored as signed, kept in
+// its DocuXML while it is still unsigned.
+void mark(const std::string& docuTip, int docuNro, const std::string& reason) {
+  auto& st = db::Default().stmt(
+      "PnaxEnviaCFE2:3",
+      "UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuStatDG = 0 "
+      "AND (DocuXML IS NULL OR DocuXML NOT LIKE ?)");
+  st.exec(db::Text{motivosMark(model::xmlEscape(reason))}, docuTip, docuNro, "%<CFE%");
+}
+
+}  // namespace
+
+void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
+  auto& db = db::Default();
+  auto finish = [&db] { db.commit(); };
+
+  int code = 0;
+  model::PgetE2(docuTip, code);
+  if (code == 0) return finish();
+  std::string certificate;
+  model::PGetCertEmp(certificate);
+  if (trimBlanks(certificate).empty()) {
+    messages().exclaim("No se encontró Certificado Digital");
+    return finish();
+  }
+  std::string ruc;
+  PGetRuc(0, ruc);
+  ruc = trimBlanks(ruc);
+
+  auto& row = db.stmt("PnaxEnviaCFE2:1",
+                      "SELECT DocuXML, DocuStatDG, DocuFirmaT FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (row.exec(docuTip, docuNro) != db::kOk) return finish();
+  std::string stored = row.text(0);
+  int status = row.num(1);
+  std::string presetStamp = trimBlanks(row.s(2));
+  row.close();
+
+  std::string toPost;
+  bool built = false;
+  if (status == 0 && !holdsCfe(stored)) {
+    std::error_code ec;
+    std::string receiver = std::filesystem::exists("_dgiprueba.txt", ec) ? "219999830019" : "214844360018";
+    std::string fecha = presetStamp.empty() ? Iso_DateString() : presetStamp;
+    long long idEmisor = code * 10000000LL + docuNro;
+
+    std::shared_ptr<model::xsdt> cfe;
+    std::string stamp;
+    int buildStatus = 0;
+    PCargaCFE(docuTip, docuNro, cfe, stamp, buildStatus);
+    if (buildStatus > 0) {
+      error = Decimal(buildStatus);
+      return finish();
+    }
+    auto envelope = model::xsdt::create("dgi_EnvioCFE");
+    envelope->set("version", "1.0");
+    model::xsdt& cover = envelope->obj("caratula");
+    cover.set("version", "1.0");
+    cover.set("rutreceptor", receiver);
+    cover.set("rucemisor", ruc);
+    cover.set("idemisor", Value(idEmisor));
+    cover.set("cantcfe", 1);
+    cover.set("fecha", fecha);
+    cover.set("x509certificate", trimBlanks(certificate));
+    envelope->list("cfes").add(cfe);
+    std::string text = envelope->toXml();
+    std::string unsignedCfe = gettoken(text, "CFE");
+
+    if (!cfeInsideActiveRange(docuTip, docuNro, unsignedCfe, stamp)) {
+      error = Decimal(kCfeNoCae);
+      return finish();
+    }
+    // The company certificate signs only for the company: the tax number in
+    // its subject is the issuer's on the cover and in the CFE.
+    model::xCryptoUtils* session = model::cryptoSession();
+    std::string certRuc = session ? digits(session->_rut) : "";
+    if (certRuc.empty() || certRuc != digits(ruc) || certRuc != digits(value(unsignedCfe, "RUCEmisor"))) {
+      error = Decimal(kEmitWrongCertificate);
+      return finish();
+    }
+
+    std::string signedText = model::xCryptoSign(1, text, "CFE", 0);
+    if (signedText.empty()) {
+      error = Decimal(kEmitNotSigned);
+      return finish();
+    }
+    std::string why;
+    if (std::string e = model::cfeSchemaError(signedText, "EnvioCFE.xsd"); !e.empty()) {
+      mark(docuTip, docuNro, "El CFE no cumple el esquema: " + e);
+      error = Decimal(kEmitSchemaRefused);
+      return finish();
+    }
+    if (!model::xCheckSigned(signedText, &why)) {
+      mark(docuTip, docuNro, "La firma del CFE no es valida: " + why);
+      error = Decimal(kEmitSignatureRefused);
+      return finish();
+    }
+    if (characters(signedText) > kDocuXmlLimit) {
+      mark(docuTip, docuNro, "El CFE firmado excede los " + std::to_string(kDocuXmlLimit) + " caracteres");
+      error = Decimal(kEmitTooLong);
+      return finish();
+    }
+
+    Date signedOn;
+    PgetIsoDate(stamp, signedOn);
+    auto& store = db.stmt(
+        "PnaxEnviaCFE2:2",
+        "UPDATE DOCUME SET DocuXML = ?, DocuStatDG = 1, DocuFirmaT = ?, DocuFirmaF = ?, DocuIdResp = ?, "
+        "DocuDigest = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuStatDG = 0 "
+        "AND (DocuXML IS NULL OR DocuXML NOT LIKE ?)");
+    int rc = store.exec(db::Text{signedText}, stamp, signedOn, Decimal(idEmisor), model::xGetDigest(signedText),
+                        docuTip, docuNro, "%<CFE%");
+    // Another station that stored this document's CFE first keeps it; ours
+    // is never stored nor posted.
+    if (rc != db::kOk || store.affected() != 1 || db.commit() != db::kOk) {
+      db.rollback();
+      error = Decimal(kEmitNotStored);
+      return finish();
+    }
+    toPost = signedText;
+    built = true;
+  } else if (status == 1 && holdsCfe(stored)) {
+    // Signed and stored before, its fate at the gateway unknown: the same
+    // bytes go again.
+    toPost = stored;
+  } else if (status == 0) {
+    // A signed CFE held at status 0 was rejected and reset: building it
+    // again would issue a second CFE under the same number.
+    error = Decimal(kEmitSignedAtZero);
+    return finish();
+  } else {
+    return finish();
+  }
+
+  int pilu = 0;
+  common::PesPilun(pilu);
+  if (pilu == 1 || settings().getInt(kGatewayPostSetting, 1, 0, 1) == 0) {
+    if (built) error = Decimal(0);
+    return finish();
+  }
+  std::string request = xucfe(toPost);
+  error = model::xEnvioUCFE(request);
+  finish();
+}
+
+}  // namespace nax::cfe::emission

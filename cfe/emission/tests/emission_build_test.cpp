@@ -1,0 +1,264 @@
+// The emission of documents the builder builds, on both engines: the six
+// columns as stored, the envelope valid and verifying with xmlsec1 cut from
+// DocuXML, the refusals that store a mark or nothing, and the reruns after
+// a station died at each point of the emission: every document ends at 0
+// (empty or marked) or at 1 with a verifying envelope, and the gateway sees
+// one CFE byte string per number.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "cfe/emission/cfe_builder.h"
+#include "cfe/emission/emission_driver.h"
+#include "cfe/emission/testing/emission_world.h"
+#include "cfe/model/cfe_checks.h"
+#include "cfe/model/company_certificate.h"
+#include "cfe/model/crypto_session.h"
+#include "cfe/model/gateway_send.h"
+#include "cfe/model/signature.h"
+#include "cfe/model/testing/cfe_fixtures.h"
+#include "cfe/model/testing/gateway_fixtures.h"
+#include "kernel/basics.h"
+#include "kernel/xml_text.h"
+#include "platform/pki/testing/xmlsec_tool.h"
+#include "platform/testing/db_fixture.h"
+
+namespace nax::cfe::emission {
+namespace {
+
+namespace m = nax::cfe::model;
+namespace w = nax::cfe::emission::testing;
+using net::testing::Reply;
+using net::testing::Request;
+using net::testing::TestHttpsServer;
+
+const std::string kClientPassword = "Cl-6&pasarela";
+
+class EmissionBuild : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    m::testing::useRepositoryTable();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    m::decpki();
+    company_ = w::installCompanyCertificate();
+    w::installGatewayCertificate(kClientPassword);
+    auto& s = session().settings;
+    s.set("cfe.ucfe.certificate_password", kClientPassword);
+    s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
+    s.set("net.total_timeout_s", "2");
+    w::seedCfeWorld();
+    Clock::setFixed(DateTime{Date::ymd(2026, 12, 26), 10, 20, 0, 0, -180});
+  }
+  void TearDown() override {
+    if (!old_.empty()) {
+      Clock::reset();
+      m::xCrypClose();
+      std::filesystem::current_path(old_);
+    }
+    DbTest::TearDown();
+  }
+  struct Columns {
+    std::string xml, stamp, digest;
+    int status = 0;
+    Date day;
+    Decimal id;
+  };
+  Columns columns(const std::string& type, int number) {
+    auto& q = db().stmt("EmissionBuildTest:1",
+                        "SELECT DocuXML, DocuStatDG, DocuFirmaT, DocuFirmaF, DocuIdResp, DocuDigest FROM DOCUME "
+                        "WHERE DocuTip = ? AND DocuNro = ?");
+    Columns c;
+    if (q.exec(type, number) == db::kOk) c = {q.text(0), q.s(2), q.s(5), q.num(1), q.date(3), q.d(4)};
+    q.close();
+    return c;
+  }
+  // The stored envelope is valid, passes our check and verifies with
+  // xmlsec1 cut out of DocuXML.
+  void expectSignedAndValid(const std::string& xml) {
+    EXPECT_EQ(m::cfeSchemaError(xml, "EnvioCFE.xsd"), "");
+    std::string why;
+    EXPECT_TRUE(m::xCheckSigned(xml, &why)) << why;
+    auto v = pki::testing::xmlsecVerify(gettoken(xml, "CFE"), company_.certificate);
+    EXPECT_EQ(v.status, 0) << v.output;
+  }
+
+  pki::testing::ScratchDir dir_;
+  std::filesystem::path old_;
+  pki::testing::TestCert company_;
+};
+
+// A built document: the six columns as the emission writes them, the
+// envelope's cover, and the gateway's CodRta as the code.
+TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
+  w::writeDocument(w::kTicket, 1234, w::kConsumer, 2);
+  TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("11"); });
+  m::testing::pointGatewayAt(session().settings, server);
+  Decimal error;
+  PnaxEnviaCFE2(w::kTicket, 1234, error);
+  ASSERT_EQ(error, Decimal(11)) << (messages().entries().empty() ? "" : messages().entries().back().text);
+  Columns c = columns(w::kTicket, 1234);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.stamp, w::kFixtureStamp);
+  EXPECT_EQ(c.day, Date::ymd(2026, 12, 26));
+  EXPECT_EQ(c.id, Decimal(1010001234LL));
+  EXPECT_EQ(c.digest, m::xGetDigest(c.xml));
+  EXPECT_EQ(c.digest.size(), 28u);
+  expectSignedAndValid(c.xml);
+  EXPECT_EQ(getValue(gettoken(c.xml, "RutReceptor")), "214844360018");
+  EXPECT_EQ(getValue(gettoken(c.xml, "Idemisor")), "1010001234");
+  EXPECT_EQ(getValue(gettoken(c.xml, "Fecha")), w::kFixtureStamp);
+  EXPECT_EQ(getValue(gettoken(c.xml, "TmstFirma")), w::kFixtureStamp);
+  auto reqs = server.requests();
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(m::gatewayRequestCfe(reqs[0].body), gettoken(c.xml, "CFE"));
+
+  // The test marker sends the envelope to the authority's test RUT.
+  std::ofstream("_dgiprueba.txt") << "";
+  w::writeDocument(w::kTicket, 1235, w::kConsumer, 1);
+  PnaxEnviaCFE2(w::kTicket, 1235, error);
+  EXPECT_EQ(getValue(gettoken(columns(w::kTicket, 1235).xml, "RutReceptor")), "219999830019");
+}
+
+// On the 'PILU' site a built document is stored at 1 and not posted: the
+// code is 0.
+TEST_P(EmissionBuild, ThePiluSiteStoresWithoutPosting) {
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, ?)", "PILU", 1);
+  w::writeDocument(w::kTicket, 181, w::kConsumer, 1);
+  TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("11"); });
+  m::testing::pointGatewayAt(session().settings, server);
+  Decimal error(5);
+  PnaxEnviaCFE2(w::kTicket, 181, error);
+  EXPECT_EQ(error, Decimal(0));
+  EXPECT_EQ(columns(w::kTicket, 181).status, 1);
+  EXPECT_EQ(columns(w::kTicket, 181).id, Decimal(1010000181LL));
+  EXPECT_TRUE(server.requests().empty());
+}
+
+// A mark left by an earlier refusal does not block the document for good;
+// a refusal between signing and storing leaves its own mark and status 0.
+TEST_P(EmissionBuild, MarksAreShownAndDoNotBlock) {
+  session().settings.set(kGatewayPostSetting, "0");
+  w::writeDocument(w::kTicket, 7, w::kConsumer, 1);
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?",
+      db::Text{"<Motivos>Faltan Datos del Cliente</Motivos>\r\n(25/12/2026 10:00:00)"}, w::kTicket, 7);
+  Decimal error(5);
+  PnaxEnviaCFE2(w::kTicket, 7, error);
+  EXPECT_EQ(error, Decimal(0));
+  EXPECT_EQ(columns(w::kTicket, 7).status, 1);
+
+  // Schemas that cannot be read judge nothing: the document stays unsigned.
+  session().settings.set(m::kSchemaDirSetting, dir_.file("no-schemas"));
+  w::writeDocument(w::kTicket, 8, w::kConsumer, 1);
+  PnaxEnviaCFE2(w::kTicket, 8, error);
+  EXPECT_EQ(error, Decimal(kEmitSchemaRefused));
+  Columns c = columns(w::kTicket, 8);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.xml.rfind("<Motivos>El CFE no cumple el esquema: ", 0), 0u) << c.xml;
+  EXPECT_NE(c.xml.find("</Motivos>\r\n(26/12/2026 10:20:00)"), std::string::npos) << c.xml;
+  EXPECT_FALSE(holdsCfe(c.xml));
+
+  // An envelope past DocuXML's 120,832 characters is refused, not cut.
+  session().settings.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
+  w::writeDocument(w::kTicket, 9, w::kConsumer, 600, Decimal("0.10"));
+  PnaxEnviaCFE2(w::kTicket, 9, error);
+  EXPECT_EQ(error, Decimal(kEmitTooLong));
+  c = columns(w::kTicket, 9);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_EQ(c.xml.rfind("<Motivos>El CFE firmado excede los 120832 caracteres</Motivos>", 0), 0u) << c.xml;
+}
+
+// The certificate signs only for the company whose tax number it carries:
+// another company's certificate signs nothing.
+TEST_P(EmissionBuild, AnotherCompanysCertificateSignsNothing) {
+  w::installCompanyCertificate("211111110011");
+  w::writeDocument(w::kTicket, 3, w::kConsumer, 1);
+  Decimal error;
+  PnaxEnviaCFE2(w::kTicket, 3, error);
+  EXPECT_TRUE(error == Decimal(kEmitWrongCertificate) || error == Decimal(kCfeNoCertificate)) << error;
+  Columns c = columns(w::kTicket, 3);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_FALSE(holdsCfe(c.xml));
+}
+
+// When the row no longer takes the store (another station stored its CFE
+// between this one's read and its store), this station's CFE is neither
+// stored nor posted.
+TEST_P(EmissionBuild, TheStationThatComesSecondStoresAndPostsNothing) {
+  w::writeDocument(w::kTicket, 5, w::kConsumer, 1);
+  if (GetParam() == db::Engine::SQLite) {
+    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME WHEN NEW.DocuStatDG = 1 BEGIN SELECT RAISE(IGNORE); END");
+  } else {
+    ddl("CREATE FUNCTION DOCUME_taken() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME FOR EACH ROW WHEN (NEW.DocuStatDG = 1) "
+        "EXECUTE FUNCTION DOCUME_taken()");
+  }
+  TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("00"); });
+  m::testing::pointGatewayAt(session().settings, server);
+  Decimal error;
+  PnaxEnviaCFE2(w::kTicket, 5, error);
+  EXPECT_EQ(error, Decimal(kEmitNotStored));
+  EXPECT_TRUE(server.requests().empty());
+  Columns c = columns(w::kTicket, 5);
+  EXPECT_EQ(c.status, 0);
+  EXPECT_FALSE(holdsCfe(c.xml));
+}
+
+// A station that dies after the build, after the store or during the post,
+// and runs again: each document ends signed once and posted with one byte
+// string, never a second CFE under its number.
+TEST_P(EmissionBuild, ReRunsAfterACrashIssueOneCfePerNumber) {
+  std::map<std::string, std::vector<std::string>> seen;  // number -> CFE bytes posted
+  int calls = 0;
+  bool silent = false;
+  TestHttpsServer server([&](const Request& r) {
+    ++calls;
+    std::string cfe = m::gatewayRequestCfe(r.body);
+    seen[getValue(gettoken(cfe, "Nro"))].push_back(cfe);
+    return silent ? Reply{"", 0, true} : m::testing::gatewayAnswer("00");
+  });
+  m::testing::pointGatewayAt(session().settings, server);
+  for (int n : {21, 22, 23}) w::writeDocument(w::kInvoice, n, w::kCompanyCustomer, 3);
+  Decimal error;
+
+  // After the build: the store never happened.
+  refuseWrites("DOCUME", "UPDATE");
+  PnaxEnviaCFE2(w::kInvoice, 21, error);
+  EXPECT_EQ(error, Decimal(kEmitNotStored));
+  EXPECT_EQ(columns(w::kInvoice, 21).status, 0);
+  EXPECT_EQ(calls, 0) << "nothing unstored is posted";
+  ddl(GetParam() == db::Engine::SQLite ? "DROP TRIGGER DOCUME_refuse_0" : "DROP TRIGGER DOCUME_refuse ON DOCUME");
+  // After the store, before the post.
+  session().settings.set(kGatewayPostSetting, "0");
+  PnaxEnviaCFE2(w::kInvoice, 22, error);
+  EXPECT_EQ(columns(w::kInvoice, 22).status, 1);
+  session().settings.set(kGatewayPostSetting, "1");
+  // During the post: no answer.
+  silent = true;
+  PnaxEnviaCFE2(w::kInvoice, 23, error);
+  EXPECT_EQ(error, Decimal(-1));
+  silent = false;
+
+  std::map<int, std::string> stored;
+  for (int n : {22, 23}) stored[n] = columns(w::kInvoice, n).xml;
+  for (int n : {21, 22, 23}) {
+    PnaxEnviaCFE2(w::kInvoice, n, error);
+    EXPECT_EQ(error, Decimal(0)) << n;
+    Columns c = columns(w::kInvoice, n);
+    EXPECT_EQ(c.status, 1) << n;
+    expectSignedAndValid(c.xml);
+    if (stored.count(n)) EXPECT_EQ(c.xml, stored[n]) << n << ": stored once, never rebuilt";
+    auto& posts = seen[std::to_string(n)];
+    ASSERT_FALSE(posts.empty()) << n;
+    for (const auto& p : posts) EXPECT_EQ(p, gettoken(c.xml, "CFE")) << n;
+  }
+}
+
+NAX_DB_TEST_SUITE(EmissionBuild);
+
+}  // namespace
+}  // namespace nax::cfe::emission

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <map>
 
@@ -253,6 +254,11 @@ class TProdMiniForm : public Transaction {
     if (e->type() == QEvent::FocusIn && !drawing_ && !isClosing()) {
       auto it = controls_.find(watched);
       if (it != controls_.end() && form_.frame().index(it->second) != form_.cursor()) act(form_.enter(it->second));
+      // Entering a field selects what it holds, also by the mouse.
+      if (auto* line = qobject_cast<QLineEdit*>(watched))
+        QTimer::singleShot(0, line, [line] {
+          if (line->hasFocus()) line->selectAll();
+        });
     } else if (e->type() == QEvent::KeyPress && watched == grid_) {
       // Tab out of a row that was typed into validates the row, which
       // refuses it; a row left as it was lets the cursor go on.

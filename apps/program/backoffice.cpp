@@ -11,6 +11,7 @@
 #include "platform/core/session.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
+#include "products/form/screens/form_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -52,7 +53,8 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
-         "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n";
+         "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
+         "       nax-backoffice producto CODIGO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -92,6 +94,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
     return true;
   }
+  if (c.command == "producto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
@@ -124,6 +127,11 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     Decimal product = c.product, quantity = c.quantity;
     prices::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
     std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
+    return 0;
+  }
+  if (c.command == "producto") {
+    Decimal product = c.product;
+    products::form::screens::TProdMini(product);
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -178,6 +178,14 @@ bool ProdMiniForm::productRead() {
     q.close();
     return true;
   }
+  takeRow(q);
+  frame_.setMode(FrameMode::Update);
+  loadStored(!wasDelete);
+  return true;
+}
+
+// The ten columns of a read of the product row, which closes.
+void ProdMiniForm::takeRow(db::Statement& q) {
   product_.description = q.s(1);
   product_.alternate = q.s(2);
   product_.assigned = q.s(3);
@@ -189,9 +197,11 @@ bool ProdMiniForm::productRead() {
   product_.family = q.num(9);
   product_.subfamily = q.num(10);
   q.close();
-  frame_.setMode(FrameMode::Update);
-  loadStored(!wasDelete);
-  return true;
+}
+
+void ProdMiniForm::keepStored() {
+  stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
+             product_.family,      product_.subfamily,    product_.packing};
 }
 
 bool ProdMiniForm::discardAsked() { return messages().ask(kProdMiniTitle, "¿Descarta modificaciones? (S/N)"); }
@@ -201,8 +211,7 @@ void ProdMiniForm::loadStored(bool labelMessage) {
     product_.labelKind = kLabelNone;
     if (labelMessage) messages().exclaim("Tipo de Etiqueta fuera de rango");
   }
-  stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
-             product_.family,      product_.subfamily,    product_.packing};
+  keepStored();
   lookUpOwners();
   lookUpNames();
   loadGrid();
@@ -236,17 +245,7 @@ void ProdMiniForm::plainReread() {
     startNew();
     return;
   }
-  product_.description = q.s(1);
-  product_.alternate = q.s(2);
-  product_.assigned = q.s(3);
-  product_.margin = q.d(4);
-  product_.packing = q.num(5);
-  product_.abbreviation = q.s(6);
-  product_.labelKind = q.s(7);
-  product_.supplier = q.num(8);
-  product_.family = q.num(9);
-  product_.subfamily = q.num(10);
-  q.close();
+  takeRow(q);
   loadStored(frame_.mode() != FrameMode::Delete);
 }
 
@@ -352,8 +351,7 @@ bool ProdMiniForm::save() {
   }
   frame_.noteWrite(insert ? FrameMode::Insert : FrameMode::Update);
   frame_.markAllSaved();
-  stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
-             product_.family,      product_.subfamily,    product_.packing};
+  keepStored();
   lockHeld_ = true;
   return true;
 }
@@ -405,8 +403,7 @@ MoveResult ProdMiniForm::remove() {
       frame_.setMode(FrameMode::Update);
       return MoveResult::Moved;
     }
-    stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
-               product_.family,      product_.subfamily,    product_.packing};
+    keepStored();
     const bool wasLast = gridRow_ == static_cast<int>(barcodes_.size()) - 1;
     barcodes_.erase(barcodes_.begin() + gridRow_);
     if (wasLast && gridRow_ > 0) --gridRow_;
@@ -462,12 +459,23 @@ void ProdMiniForm::archive() {
   }
 }
 
+// What every navigation action does first: the cursor to the first input
+// field with the mark before the code (a read when it was elsewhere), then
+// the question when a change is unsaved. False: the action stops there.
+bool ProdMiniForm::navigationStart(MoveResult& r) {
+  r = MoveResult::Moved;
+  if (frame_.level() == 1) return false;
+  if (frame_.cursor() == frame_.firstInput())
+    frame_.setSweepMarkBefore(kCode);
+  else
+    r = toFirstInput();
+  if (r != MoveResult::Moved) return false;
+  return !frame_.anyUnsaved() || discardAsked();
+}
+
 MoveResult ProdMiniForm::first() {
-  if (frame_.level() == 1) return MoveResult::Moved;
-  const MoveResult r = frame_.cursor() == frame_.firstInput() ? (frame_.setSweepMarkBefore(kCode), MoveResult::Moved)
-                                                               : toFirstInput();
-  if (r != MoveResult::Moved) return r;
-  if (frame_.anyUnsaved() && !discardAsked()) return r;
+  MoveResult r;
+  if (!navigationStart(r)) return r;
   auto& q = plainRead();
   const int rc = q.exec(product_.code);
   q.close();
@@ -479,21 +487,16 @@ MoveResult ProdMiniForm::first() {
 MoveResult ProdMiniForm::last() { return first(); }
 
 MoveResult ProdMiniForm::previous() {
-  if (frame_.level() == 1) return MoveResult::Moved;
-  const MoveResult r = frame_.cursor() == frame_.firstInput() ? (frame_.setSweepMarkBefore(kCode), MoveResult::Moved)
-                                                               : toFirstInput();
-  if (r != MoveResult::Moved) return r;
-  if (frame_.anyUnsaved() && !discardAsked()) return r;
+  MoveResult r;
+  if (!navigationStart(r)) return r;
   if (lastNavigationFound_) plainReread();
   return r;
 }
 
+// There is never a next product to show.
 MoveResult ProdMiniForm::next() {
-  if (frame_.level() == 1) return MoveResult::Moved;
-  const MoveResult r = frame_.cursor() == frame_.firstInput() ? (frame_.setSweepMarkBefore(kCode), MoveResult::Moved)
-                                                               : toFirstInput();
-  if (r != MoveResult::Moved) return r;
-  if (frame_.anyUnsaved()) discardAsked();  // there is never a next product to show
+  MoveResult r;
+  navigationStart(r);
   return r;
 }
 

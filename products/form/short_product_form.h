@@ -19,6 +19,10 @@
 #include "products/form/form_frame.h"
 #include "products/form/product_save.h"
 
+namespace nax::db {
+class Statement;
+}
+
 namespace nax::products::form {
 
 // The controls of the form in tab order, by the names the screen gives its
@@ -163,6 +167,9 @@ class ProdMiniForm {
   void levelModeRule();
   MoveResult toFirstInput();
   bool discardAsked();
+  bool navigationStart(MoveResult& r);
+  void takeRow(db::Statement& q);
+  void keepStored();
 
   FormFrame frame_;
   ShortProduct product_;

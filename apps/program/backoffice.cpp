@@ -11,7 +11,9 @@
 #include "platform/core/session.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
+#include "common/rights.h"
 #include "products/form/screens/form_screens.h"
+#include "products/viewer/screens/viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -54,7 +56,9 @@ const char* backofficeUsage() {
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
-         "       nax-backoffice producto CODIGO\n";
+         "       nax-backoffice producto CODIGO\n"
+         "       nax-backoffice familia FAMILIA\n"
+         "       nax-backoffice foto PRODUCTO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -95,6 +99,8 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     return true;
   }
   if (c.command == "producto") return a.size() == 2 && productCode(a[1], c.product);
+  if (c.command == "familia") return a.size() == 2 && wholeNumber(a[1], 0, 999, c.number);
+  if (c.command == "foto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
@@ -127,6 +133,25 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     Decimal product = c.product, quantity = c.quantity;
     prices::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
     std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
+    return 0;
+  }
+  if (c.command == "familia") {
+    // The list serves the product form, which only a user holding 2150/20
+    // reaches.
+    int allowed = 0;
+    common::PTienePermiso(2150, 20, allowed);
+    if (allowed != 1) {
+      std::cerr << "nax-backoffice: the station's user lacks the right 2150/20 to edit products\n";
+      return 1;
+    }
+    int family = c.number, subfamily = 0;
+    products::viewer::screens::WSelSFam(family, subfamily);
+    std::cout << "SubFamilia " << subfamily << std::endl;
+    return 0;
+  }
+  if (c.command == "foto") {
+    Decimal product = c.product;
+    products::viewer::screens::wwprfoto(product);
     return 0;
   }
   if (c.command == "producto") {

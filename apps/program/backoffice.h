@@ -10,6 +10,8 @@
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   producto CODIGO                 the short product form (the product sheet without its right)
+//   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
+//   foto PRODUCTO                        the product's photo
 #pragma once
 
 #include <string>
@@ -23,8 +25,8 @@ namespace nax::program {
 struct BackofficeCommand {
   std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
-  int number = 0;         // the document number; precio: the list
-  Decimal product;        // precio, etiquetas, producto: the product code
+  int number = 0;         // the document number; precio: the list; familia: the family
+  Decimal product;        // precio, etiquetas, foto, producto: the product code
   Decimal quantity;       // etiquetas: the number of labels
   int account = 0;
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today

@@ -10,6 +10,8 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "products/form/screens/form_screens.h"
+#include "products/viewer/screens/viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -73,6 +75,12 @@ void installProgramLinks() {
   labels.retiquetasuper = prices::screens::retiquetasuper;
   labels.retiqprecscr = prices::screens::retiqprecscr;
   labels.retiquetamarcado = prices::screens::retiquetamarcado;
+
+  // The short product form opens the product sheet for a user who may not
+  // edit products, and the subfamily list behind F4.
+  auto& productForm = products::form::screens::productFormLinks();
+  productForm.WVerProd = products::viewer::screens::WVerProd;
+  productForm.WSelSFam = products::viewer::screens::WSelSFam;
 }
 
 }  // namespace nax::program

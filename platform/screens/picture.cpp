@@ -20,8 +20,24 @@ std::string groupThousands(const std::string& digits) {
   return out;
 }
 
+std::string masked(const std::string& number, const std::string& mask) {
+  const bool negative = !number.empty() && number[0] == '-';
+  const std::string digits = negative ? number.substr(1) : number;
+  std::string out;
+  long k = static_cast<long>(digits.size()) - 1;
+  for (long i = static_cast<long>(mask.size()) - 1; i >= 0 && k >= 0; --i) {
+    if (mask[static_cast<size_t>(i)] == '9')
+      out.insert(out.begin(), digits[static_cast<size_t>(k--)]);
+    else
+      out.insert(out.begin(), mask[static_cast<size_t>(i)]);
+  }
+  if (k >= 0) out.insert(0, digits.substr(0, static_cast<size_t>(k + 1)));
+  return negative ? "-" + out : out;
+}
+
 std::string numberText(const Decimal& d, const Picture& p) {
   int places = p.kind == Picture::Kind::Integer ? 0 : p.decimals;
+  if (p.kind == Picture::Kind::Integer && !p.digitMask.empty()) return masked(d.str(0), p.digitMask);
   if (p.thousands) return d.formatted(places);
   return d.str(places);
 }
@@ -63,9 +79,18 @@ Picture Picture::decimal(int places, bool thousands, int width) {
   return p;
 }
 
-Picture Picture::date() {
+Picture Picture::mask(const std::string& digits) {
+  Picture p;
+  p.kind = Kind::Integer;
+  p.digitMask = digits;
+  p.width = static_cast<int>(digits.size());
+  return p;
+}
+
+Picture Picture::date(bool emptyBlank) {
   Picture p;
   p.kind = Kind::Date;
+  p.emptyBlank = emptyBlank;
   return p;
 }
 
@@ -94,6 +119,7 @@ std::string format(const Cell& value, const Picture& p) {
         } else if constexpr (std::is_same_v<T, db::Text>) {
           return textCut(v.value, p);
         } else if constexpr (std::is_same_v<T, Date>) {
+          if (p.emptyBlank && v.empty()) return "";
           return v.dmy();
         } else {  // DateTime
           if (p.kind == K::Date) return v.date.dmy();

@@ -25,20 +25,28 @@ struct Picture {
   bool thousands = false;  // Integer, Decimal: "," every three digits
   int width = 0;           // Text: characters kept (0: all); any kind: the column's width in characters
   bool upper = false;      // Text: shown in capitals
+  // Integer: a digit mask ("999999999 999 999", "9,9,99,99,999"): the
+  // digits fill its "9"s from the right, a separator shows only between
+  // digits, and digits beyond the mask stand in front.
+  std::string digitMask;
+  bool emptyBlank = false;  // Date: the empty date shows blank
 
   static Picture text(int width = 0, bool upper = false);
   static Picture integer(bool thousands = false, int width = 0);
   // Two decimals with thousands separators: "1,234.50".
   static Picture money(int width = 0);
   static Picture decimal(int places, bool thousands = true, int width = 0);
-  static Picture date();      // "dd/mm/yyyy"
+  static Picture mask(const std::string& digits);
+  // "dd/mm/yyyy"; with `emptyBlank` the empty date shows as "".
+  static Picture date(bool emptyBlank = false);
   static Picture dateTime();  // "dd/mm/yyyy hh:mm:ss"
 
   bool numeric() const { return kind == Kind::Integer || kind == Kind::Decimal; }
 };
 
 // The text of a value under a picture. A null shows as "", the empty date as
-// "  /  /    " (the way an empty date field shows).
+// "  /  /    " (the way an empty date field shows) unless the picture
+// blanks it.
 std::string format(const Cell& value, const Picture& picture);
 
 // Cell comparison for sorting a grid: nulls first, then by value (numbers

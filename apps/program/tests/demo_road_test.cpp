@@ -7,6 +7,7 @@
 // terminal could not answer.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
@@ -183,6 +184,41 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
     EXPECT_TRUE(messages().texts("error").empty());
   }
   EXPECT_EQ(questions_, 0) << "no rate was asked";
+}
+
+// The product viewer's examples of the README and the demo's guide, run as
+// the demo's ADMIN (the subfamily list is for users who edit products):
+// the family's subfamilies fill the list, the photo drawn by the demo shows.
+TEST_P(DemoRoad, TheProductViewerExamplesOpenWithTheirRows) {
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  ASSERT_EQ(db().commit(), db::kOk);
+  int seen = 0;
+  for (const char* doc : {"README.md", "docs/demo.md"}) {
+    std::ifstream in(source() / doc);
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find("nax-backoffice ");
+      if (at == std::string::npos) continue;
+      std::istringstream words(line.substr(at + 15, line.find_first_of("#`", at) - at - 15));
+      std::vector<std::string> command;
+      for (std::string w; words >> w;) command.push_back(w);
+      if (command.empty() || (command[0] != "familia" && command[0] != "foto")) continue;
+      SCOPED_TRACE(joined(command));
+      BackofficeCommand parsed;
+      std::string error;
+      ASSERT_TRUE(parseBackofficeCommand(command, parsed, error)) << error;
+      bool shown = false;
+      whenModal([&](QWidget* w) {
+        for (auto* grid : w->findChildren<screens::Grid*>()) shown = shown || grid->rowCount() > 0;
+        if (auto* picture = w->findChild<QLabel*>(QStringLiteral("picture")))
+          shown = shown || (picture->isVisibleTo(w) && !picture->pixmap().isNull());
+        key(w, Qt::Key_Escape);
+      });
+      EXPECT_EQ(runBackofficeCommand(parsed), 0);
+      EXPECT_TRUE(shown);
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 2);
 }
 
 // F8 at "Crédito del Socio" of account 1001 prints the "Retención

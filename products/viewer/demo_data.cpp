@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/db/demo.h"
 #include "products/viewer/photo_lookup.h"
 
@@ -49,7 +51,18 @@ void drawJug(const std::string& path) {
   le(file, 2835, 4);
   le(file, 0, 4);
   le(file, 0, 4);
-  std::ofstream(path, std::ios::binary) << file << pixels;
+  // Written aside and renamed into place, so a station reading the folder
+  // meanwhile (another demo load, a test beside this one) never sees half a
+  // picture.
+  const std::string aside = path + "." + std::to_string(::getpid()) + ".tmp";
+  {
+    std::ofstream out(aside, std::ios::binary);
+    out << file << pixels;
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(aside, path, ec);
+  if (ec) std::filesystem::remove(aside, ec);
 }
 
 }  // namespace

@@ -105,15 +105,6 @@ Decimal ProductSheet::number(const std::string& column) const {
   return Decimal(0);
 }
 
-const std::vector<std::string>& productSheetColumns() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> out;
-    for (const Column& c : kColumns) out.emplace_back(c.name);
-    return out;
-  }();
-  return names;
-}
-
 void resetProductSheet(ProductSheet& sheet) {
   for (const Column& c : kColumns) sheet.values[c.name] = emptyOf(c.kind);
   for (const char* flag : {"LoteActua", "VenActua", "StkActua", "CstActua", "PdxActua", "ComActua"})

@@ -29,9 +29,6 @@ struct ProductSheet {
   Decimal number(const std::string& column) const;
 };
 
-// The columns of the sheet's one statement, in its order.
-const std::vector<std::string>& productSheetColumns();
-
 // The values of a sheet without product: texts blank, numbers 0, dates
 // empty, the names blank, and the codes that default: DSTK_COLEC "G",
 // DSTK_DECIM "S", DSTK_TIPET "N", ProdReUT "S", the subfamily flags "N"

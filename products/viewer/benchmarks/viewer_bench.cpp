@@ -5,6 +5,7 @@
 // writes its own products there the first time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/db/bulk_load.h"
@@ -59,8 +60,19 @@ bool skip(benchmark::State& state) { return nax::testing::noBenchDatabase(state,
 
 int spread(int n) { return static_cast<int>((n * 7919LL) % kProducts); }
 
+// Statements run per iteration, beside the time.
+struct Statements {
+  benchmark::State& state;
+  long long start = nax::testing::benchDatabase(prepare)->conn->statementCount();
+  ~Statements() {
+    const long long run = nax::testing::benchDatabase(prepare)->conn->statementCount() - start;
+    state.counters["statements"] = static_cast<double>(run) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  }
+};
+
 void BM_WVerProdLoad(benchmark::State& state) {
   if (skip(state)) return;
+  Statements count{state};
   int n = 0;
   viewer::ProductSheet sheet;
   for (auto _ : state) {
@@ -74,6 +86,7 @@ BENCHMARK(BM_WVerProdLoad)->Unit(benchmark::kMillisecond);
 
 void BM_PExisteLote(benchmark::State& state) {
   if (skip(state)) return;
+  Statements count{state};
   int n = 0;
   for (auto _ : state) {
     Decimal holder;
@@ -85,6 +98,7 @@ BENCHMARK(BM_PExisteLote)->Unit(benchmark::kMillisecond);
 
 void BM_PPExisAlter(benchmark::State& state) {
   if (skip(state)) return;
+  Statements count{state};
   int n = 0;
   for (auto _ : state) {
     const int i = spread(++n);
@@ -97,6 +111,7 @@ BENCHMARK(BM_PPExisAlter)->Unit(benchmark::kMillisecond);
 
 void BM_PGetProvNom(benchmark::State& state) {
   if (skip(state)) return;
+  Statements count{state};
   int n = 0;
   for (auto _ : state) {
     std::string name;

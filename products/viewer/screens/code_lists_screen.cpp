@@ -12,6 +12,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
+#include "products/viewer/screens/panel_start.h"
 #include "products/viewer/screens/viewer_screens.h"
 
 namespace nax::products::viewer::screens {
@@ -45,11 +46,7 @@ class CodeListForm : public nax::screens::Panel {
 
  protected:
   void onStart() override {
-    std::string company(40, ' ');
-    common::PGetNemp(company);
-    setCompanyName(trimBlanks(company));
-    titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    nax::screens::setButtonTips(*this);
+    startViewerPanel(*this);
     refresh();
     grid_->setFocus();
   }

@@ -19,6 +19,7 @@
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 #include "products/viewer/product_sheet.h"
+#include "products/viewer/screens/panel_start.h"
 #include "products/viewer/screens/viewer_screens.h"
 
 namespace nax::products::viewer::screens {
@@ -67,11 +68,7 @@ class WVerProdForm : public nax::screens::Panel {
 
  protected:
   void onStart() override {
-    std::string company(40, ' ');
-    common::PGetNemp(company);
-    setCompanyName(trimBlanks(company));
-    titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    nax::screens::setButtonTips(*this);
+    startViewerPanel(*this);
     readOpeningNames(product_, sheet_);
     loadProductSheet(product_, sheet_);
     if (!sheet_.found) resetProductSheet(sheet_);

@@ -16,6 +16,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
+#include "products/viewer/screens/panel_start.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "products/viewer/subfamily_list.h"
 
@@ -66,11 +67,7 @@ class WSelSFamForm : public nax::screens::Transaction {
 
  protected:
   void onStart() override {
-    std::string company(40, ' ');
-    common::PGetNemp(company);
-    setCompanyName(trimBlanks(company));
-    titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    nax::screens::setButtonTips(*this, nax::screens::TipSpelling::Accented);
+    startViewerPanel(*this, nax::screens::TipSpelling::Accented);
     head_.set("Cod_famili", family_);
     refresh();
   }

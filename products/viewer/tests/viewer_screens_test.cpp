@@ -75,6 +75,7 @@ TEST_P(ViewerScreens, TheSheetWalksItsPagesAndClosesEveryWay) {
     EXPECT_EQ(text(w, "ProdReUT"), "Si") << "a blank keeps the list's first entry";
     EXPECT_TRUE(ticked(w, "StkActua") && ticked(w, "PiezActua"));
     EXPECT_FALSE(ticked(w, "CstActua"));
+    saveScreenshot(w, "wverprod");
     for (int i = 1; i <= 5; ++i) {
       w->findChildren<QPushButton*>(QStringLiteral("Sigue"))[static_cast<size_t>(i - 1)]->click();
       EXPECT_EQ(page(w), i);
@@ -88,6 +89,15 @@ TEST_P(ViewerScreens, TheSheetWalksItsPagesAndClosesEveryWay) {
     w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(5);
     key(w, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(page(w), 0);
+    // Tab out of the notes passes the panel-name field, which reads the
+    // product again; the page stays.
+    w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(3);
+    w->findChild<QWidget*>(QStringLiteral("ProdComent"))->setFocus();
+    const long long before = db().statementCount();
+    key(w, Qt::Key_Tab);
+    EXPECT_GT(db().statementCount(), before);
+    EXPECT_EQ(page(w), 3);
+    w->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(0);
     auto* id = w->findChild<QLabel*>(QStringLiteral("panelId"));
     EXPECT_FALSE(id->isVisible());
     key(w, Qt::Key_F2);
@@ -235,6 +245,7 @@ TEST_P(SubfamilyScreen, FiltersAndAnswers) {
   whenModal([&](QWidget* w) {
     EXPECT_EQ(codes(w), (std::vector<int>{100, 120, 150, 160, 200}));
     EXPECT_EQ(grid(w)->text(0, 3), "C S T");
+    saveScreenshot(w, "wselsfam");
     struct Case {
       const char* code;
       const char* name;
@@ -322,6 +333,7 @@ TEST_P(ViewerScreens, ThePhotoScreenShowsTheMastersPictureOrTheNotice) {
     EXPECT_EQ(picture->size(), QSize(305, 305));
     EXPECT_TRUE(picture->hasScaledContents());
     EXPECT_FALSE(picture->pixmap().isNull());
+    saveScreenshot(w, "wwprfoto");
     key(w, Qt::Key_Escape);
   });
   wwprfoto(code);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -189,7 +190,10 @@ class TProdMiniForm : public Transaction {
 
     bindKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { confirm(); });
     addMenuAction(Menu::Acciones, "Eliminar", QKeySequence(), [this] { removeRequest(); });
-    addMenuAction(Menu::Acciones, "Archivar", QKeySequence(), [this] { archive(); });
+    QAction* archiveEntry = addMenuAction(Menu::Acciones, "Archivar", QKeySequence(), [this] { archive(); });
+    // "Acciones": Confirmar, Cerrar, Eliminar, Panel Id On/Off, Archivar.
+    menu(Menu::Acciones)->removeAction(command(Command::PanelId));
+    menu(Menu::Acciones)->insertAction(archiveEntry, command(Command::PanelId));
     addMenuAction(Menu::Ver, "Seleccionar", QKeySequence(), [this] { act(form_.select()); });
     bindKey(QKeySequence(Qt::Key_F4), [this] { subfamilyList(); });
     setFixedSize(780, 620);

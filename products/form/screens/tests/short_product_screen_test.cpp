@@ -5,9 +5,11 @@
 // product another station holds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
@@ -143,6 +145,10 @@ TEST_P(ShortProductScreen, TheSubfamilyListAndThePanelId) {
     EXPECT_EQ(panelId->text().toStdString(), "TProdMini");
     key(w, Qt::Key_F2);
     EXPECT_TRUE(panelId->isHidden());
+    std::vector<std::string> entries;
+    for (QAction* a : static_cast<nax::screens::Form*>(w)->menu(nax::screens::Form::Menu::Acciones)->actions())
+      if (a->isVisible()) entries.push_back(a->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off", "Archivar"}));
     key(w, Qt::Key_C, Qt::AltModifier);
     key(w, Qt::Key_Escape);
     key(w, Qt::Key_Escape);

@@ -434,6 +434,25 @@ TEST_P(ShortProductForm, DeletingBarcodesFromTheGrid) {
   EXPECT_EQ(barcodes(kMilk), (std::vector<std::string>{"7790011", "7790012"}));
 }
 
+// A deletion and 'ARCHIVAR' after the save: Salir commits the deletion with
+// the save, and AFTER TRN runs once although 'ARCHIVAR' committed first.
+TEST_P(ShortProductForm, ADeletionAndArchivarEndWithTheSavesTransaction) {
+  auto f = open(kMilk);
+  f->setExternalSwitch(0);
+  ASSERT_EQ(f->enter(kGrid), MoveResult::Moved);
+  messages().setDefaultAnswer(true);
+  f->setGridRow(2);
+  f->remove();
+  f->archive();
+  EXPECT_EQ(grid(*f), (std::vector<std::string>{"7790001", "7790011", "7790012", ""}));
+  EXPECT_TRUE(f->pendingWrite()) << "the commit of 'ARCHIVAR' leaves the transaction end to come";
+  EXPECT_EQ(count("COBOL"), 0);
+  f->close();
+  db().rollback();
+  EXPECT_EQ(count("COBOL"), 1);
+  EXPECT_EQ(barcodes(kMilk), (std::vector<std::string>{"7790001", "7790011", "7790012"}));
+}
+
 // Eliminar never deletes a product: a stored one is refused and shown as
 // stored with its changes gone and no question; a new one starts anew
 // without a message.

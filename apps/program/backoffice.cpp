@@ -12,6 +12,7 @@
 #include "platform/core/session.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
+#include "products/form/screens/form_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -59,6 +60,7 @@ const char* backofficeUsage() {
          "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
+         "       nax-backoffice producto CODIGO\n"
          "       nax-backoffice familia FAMILIA\n"
          "       nax-backoffice foto PRODUCTO\n";
 }
@@ -111,6 +113,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
     return true;
   }
+  if (c.command == "producto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "familia") return a.size() == 2 && wholeNumber(a[1], 0, 999, c.number);
   if (c.command == "foto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
@@ -164,6 +167,11 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   if (c.command == "foto") {
     Decimal product = c.product;
     products::viewer::screens::wwprfoto(product);
+    return 0;
+  }
+  if (c.command == "producto") {
+    Decimal product = c.product;
+    products::form::screens::TProdMini(product);
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -12,6 +12,7 @@
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
+//   producto CODIGO                 the short product form (the product sheet without its right)
 //   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
 //   foto PRODUCTO                        the product's photo
 #pragma once
@@ -28,7 +29,7 @@ struct BackofficeCommand {
   std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
   int number = 0;         // the document number; precio: the list; familia: the family
-  Decimal product;        // precio, etiquetas, foto: the product code
+  Decimal product;        // precio, etiquetas, foto, producto: the product code
   Decimal quantity;       // etiquetas: the number of labels
   int account = 0;        // vencimientos-compra, compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today

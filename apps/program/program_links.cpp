@@ -11,6 +11,8 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "products/form/screens/form_screens.h"
+#include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -84,6 +86,9 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
+  // A purchase line's product opens the short product form (or, for a user
+  // who may not edit products, the product sheet).
+  purchaseViewer.TProdMini = products::form::screens::TProdMini;
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.
@@ -94,6 +99,12 @@ void installProgramLinks() {
   labels.retiquetasuper = prices::screens::retiquetasuper;
   labels.retiqprecscr = prices::screens::retiqprecscr;
   labels.retiquetamarcado = prices::screens::retiquetamarcado;
+
+  // The short product form opens the product sheet for a user who may not
+  // edit products, and the subfamily list behind F4.
+  auto& productForm = products::form::screens::productFormLinks();
+  productForm.WVerProd = products::viewer::screens::WVerProd;
+  productForm.WSelSFam = products::viewer::screens::WSelSFam;
 }
 
 }  // namespace nax::program

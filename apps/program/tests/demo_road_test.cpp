@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -52,7 +53,7 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
       for (std::string w; words >> w;) command.push_back(w);
       if (!command.empty() && (command[0] == "retencion" || command[0] == "vencimientos" ||
                                command[0] == "vencimientos-compra" || command[0] == "papeles" ||
-                               command[0] == "cabezal" || command[0] == "compra"))
+                               command[0] == "cabezal" || command[0] == "compra" || command[0] == "producto"))
         out.push_back(command);
     }
   }
@@ -151,11 +152,19 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       EXPECT_TRUE(messages().texts("error").empty());
       continue;
     }
+    // The product form opens for a user who may edit products, as on the
+    // demo's first station.
+    if (command.command == "producto") run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)",
+                                            nax::testing::kTestStation);
     std::string title;
     int rows = 0;
     whenModal([&](QWidget* w) {
       title = w->windowTitle().toStdString();
       for (auto* grid : w->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+      // The product form's rows are the product's barcodes, above the
+      // grid's empty row.
+      if (auto* barcodes = w->findChild<QTableWidget*>(QStringLiteral("codigos")))
+        rows = std::max(rows, barcodes->rowCount() - 1);
       // The sales header has no grid: its row is the document, shown with
       // its customer.
       if (auto* customer = w->findChild<QLineEdit*>(QStringLiteral("Nro_deudor")))
@@ -171,6 +180,10 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       key(w, Qt::Key_Escape);
     });
     EXPECT_EQ(runBackofficeCommand(command), 0);
+    if (command.command == "producto") {
+      run("DELETE FROM LOGIN WHERE LogiWkSt = ?", nax::testing::kTestStation);
+      ASSERT_EQ(db().commit(), db::kOk);
+    }
     EXPECT_FALSE(title.empty()) << "a panel opened";
     EXPECT_GT(rows, 0) << title;
     EXPECT_TRUE(messages().texts("error").empty());

@@ -21,6 +21,7 @@
 #include "platform/testing/db_fixture.h"
 #include "sales/viewer/line_report.h"
 #include "prices/price_resolution.h"
+#include "products/form/screens/form_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 #include <QComboBox>
@@ -212,6 +213,39 @@ TEST(BackofficeCommand, APurchaseTakesItsTypeNumberAndSupplier) {
       {"compra", "REMI", "1", "2", "3"},    {"compra", "REMI", "1x", "2"}};
   for (const auto& bad : refused) EXPECT_FALSE(parseBackofficeCommand(bad, c, error)) << bad[1] << " " << bad.size();
   EXPECT_NE(std::string(backofficeUsage()).find("compra TIPO NUMERO PROVEEDOR"), std::string::npos);
+}
+
+// The short product form: the cashier, who may not edit products, gets the
+// product sheet in its place; the administrator's F4 on the subfamily opens
+// the subfamily list.
+TEST_P(ProgramLinks, TheProductFormOpensTheSheetOrTheSubfamilyList) {
+  const Decimal yerba(10005000);
+  for (const auto& [user, first, second] : {std::tuple{2, "Ver Producto", ""},
+                                            std::tuple{1, "Productos Abreviada", "Seleccionar SubFamilia"}}) {
+    SCOPED_TRACE(user);
+    run("DELETE FROM LOGIN WHERE LogiWkSt = ?", nax::testing::kTestStation);
+    run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, ?, 1)", nax::testing::kTestStation, user);
+    ASSERT_EQ(db().commit(), db::kOk);
+    std::vector<std::string> titles;
+    whenModal([&, second = std::string(second)](QWidget* w) {
+      titles.push_back(w->windowTitle().toStdString());
+      if (!second.empty()) {
+        w->findChild<QLineEdit*>(QStringLiteral("subfamilia"))->setFocus();
+        whenModal([&](QWidget* list) {
+          titles.push_back(list->windowTitle().toStdString());
+          key(list, Qt::Key_Escape);
+        });
+        key(w, Qt::Key_F4);
+      }
+      key(w, Qt::Key_Escape);
+    });
+    Decimal code = yerba;
+    products::form::screens::TProdMini(code);
+    std::vector<std::string> expected{first};
+    if (*second) expected.push_back(second);
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(code, yerba);
+  }
 }
 
 NAX_DB_TEST_SUITE(ProgramLinks);

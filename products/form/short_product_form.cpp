@@ -1,0 +1,588 @@
+#include "products/form/short_product_form.h"
+
+#include <algorithm>
+
+#include "common/fixed_text.h"
+#include "common/rights.h"
+#include "common/site_flags.h"
+#include "common/station_context.h"
+#include "kernel/text.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "products/form/barcode_delete.h"
+#include "products/form/product_codes.h"
+#include "products/form/product_transfer.h"
+#include "products/viewer/code_checks.h"
+
+namespace nax::products::form {
+
+using namespace prodmini;
+
+namespace {
+
+constexpr int kProductMenu = 2150;
+constexpr int kProductFormRight = 20;
+constexpr int kProtectedFieldRight = 15;
+
+// The product's row with the lock on the ten columns the form writes, and
+// the same row read plainly.
+db::Statement& lockedRead() {
+  return db::Default().stmt("TProdMini:1",
+                            "SELECT Cod_prod, Des_prod, ProdCodAlt, DSTK_COD_P, ProdMargen, DSTK_FEMPA, ProdDetAbr, "
+                            "DSTK_TIPET, DSTK_PROVE, Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+}
+db::Statement& plainRead() {
+  return db::Default().stmt("TProdMini:2",
+                            "SELECT Cod_prod, Des_prod, ProdCodAlt, DSTK_COD_P, ProdMargen, DSTK_FEMPA, ProdDetAbr, "
+                            "DSTK_TIPET, DSTK_PROVE, Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?");
+}
+
+// Digits of a whole code under groups of places, leading places blank.
+std::string groupedCode(const Decimal& code, const std::vector<int>& groups) {
+  int places = 0;
+  for (int g : groups) places += g;
+  std::string digits = code.trunc(0).abs().str();
+  std::string extra;
+  if (static_cast<int>(digits.size()) > places) {
+    extra = digits.substr(0, digits.size() - static_cast<size_t>(places));
+    digits = digits.substr(extra.size());
+  }
+  digits = std::string(static_cast<size_t>(places) - digits.size(), ' ') + digits;
+  std::string out = extra;
+  size_t at = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (i > 0) out += ' ';
+    out += digits.substr(at, static_cast<size_t>(groups[i]));
+    at += static_cast<size_t>(groups[i]);
+  }
+  return out;
+}
+
+int wholeOr(const std::string& text, int otherwise) {
+  const std::string t = trimBlanks(text);
+  if (t.empty()) return 0;
+  size_t start = t[0] == '-' ? 1 : 0;
+  if (start == t.size() || t.size() > 10) return otherwise;
+  for (size_t i = start; i < t.size(); ++i)
+    if ((t[i] < '0' || t[i] > '9') && t[i] != ',') return otherwise;
+  std::string digits;
+  for (char c : t)
+    if (c != ',') digits += c;
+  return std::stoi(digits);
+}
+
+bool knownLabelKind(const std::string& code) {
+  return code == kLabelNone || code == kLabelWithCashPrice || code == kLabelWithoutPrice;
+}
+
+}  // namespace
+
+std::string productCodeText(const Decimal& code) { return groupedCode(code, {9, 3, 3}); }
+std::string shortProductCodeText(const Decimal& code) { return groupedCode(code, {6, 3, 3}); }
+
+ProdMiniForm::ProdMiniForm(const Decimal& code)
+    : frame_([this] {
+        auto never = [] { return false; };
+        auto always = [] { return true; };
+        std::vector<FrameControl> c;
+        c.push_back({kCode, 0, never, [this] { return productRead(); }});
+        for (const char* name : {kUserCode, kUserName, kStation, kBranchCode, kBranchName, kCompany, kDate})
+          c.push_back({name, 0, never, nullptr});
+        c.push_back({kAlternate, 0, always, [this] { return validateAlternate(); }});
+        c.push_back({kDescription, 0, always, [this] { return validateProtected(kDescription); }});
+        c.push_back({kAbbreviation, 0, always, [this] { return validateProtected(kAbbreviation); }});
+        c.push_back({kSupplier, 0, always, [this] { return validateSupplier(); }});
+        c.push_back({kSupplierName, 0, never, nullptr});
+        c.push_back({kAssigned, 0, always, [this] { return validateProtected(kAssigned); }});
+        c.push_back({kFamily, 0, never, nullptr});
+        c.push_back({kFamilyName, 0, never, nullptr});
+        c.push_back({kSubfamily, 0, always, [this] { return validateProtected(kSubfamily); }});
+        c.push_back({kSubfamilyName, 0, never, nullptr});
+        c.push_back({kPacking, 0, always, [this] { return validateProtected(kPacking); }});
+        c.push_back({kLabelKind, 0, always, nullptr});
+        c.push_back({kPanelId, 0, never, [this] { return save(); }});
+        c.push_back({kGrid, 1, always, nullptr});
+        return c;
+      }()) {
+  product_.code = code;
+  frame_.commit = [this] {
+    db::Default().commit();
+    lockHeld_ = false;
+  };
+  frame_.afterTransaction = [this](FrameMode) { afterTrn(); };
+  frame_.leaveLower = [this] {
+    rowTyped_ = false;
+    typed_.clear();
+    shownOnEmptyRow_.clear();
+  };
+}
+
+bool ProdMiniForm::start() {
+  common::PUsPuSu(context_.userCode, context_.userName, context_.station, context_.branchCode, context_.branchName,
+                  context_.company);
+  int right = 0;
+  common::PTienePermiso(kProductMenu, kProductFormRight, right);
+  if (right != 1) return false;
+  viewer::PGetProvNom(product_.code, supplierName_);
+  int protectedRight = 0;
+  common::PTienePermiso(kProductMenu, kProtectedFieldRight, protectedRight);
+  protectedRight_ = protectedRight == 1;
+  common::PesApagon(switch_);
+  return true;
+}
+
+MoveResult ProdMiniForm::open() {
+  frame_.setSweepMarkBefore(kCode);
+  return enter(frame_.firstInput());
+}
+
+MoveResult ProdMiniForm::enter(int control) {
+  if (control < 0) return MoveResult::Refused;
+  const int from = frame_.cursor();
+  const MoveResult r = frame_.moveTo(control);
+  if (restartSweep_) {
+    restartSweep_ = false;
+    frame_.setSweepMarkBefore(kCode);
+  }
+  if (r == MoveResult::Moved && frame_.level() == 1 && (from < 0 || frame_.control(from).level == 0))
+    levelModeRule();
+  return r;
+}
+
+// ---- the product read, loads and re-reads
+
+bool ProdMiniForm::productRead() {
+  owners_[0] = owners_[1] = 0;
+  date_ = Clock::today();
+  auto& q = lockedRead();
+  const int rc = q.tryExec(product_.code);
+  if (rc == db::kLocked) {
+    q.close();
+    messages().exclaim("Registro reservado por otro");
+    return false;
+  }
+  if (rc == db::kNoMoreRows) {
+    q.close();
+    frame_.setMode(FrameMode::Insert);
+    startNew();
+    return true;
+  }
+  if (rc != db::kOk || q.d(0) != product_.code) {
+    q.close();
+    messages().exclaim("No es posible acceder al registro");
+    return false;
+  }
+  lockHeld_ = true;
+  const bool wasDelete = frame_.mode() == FrameMode::Delete;
+  if (!wasDelete && frame_.anyUnsaved() && !discardAsked()) {
+    q.close();
+    return true;
+  }
+  takeRow(q);
+  frame_.setMode(FrameMode::Update);
+  loadStored(!wasDelete);
+  return true;
+}
+
+// The ten columns of a read of the product row, which closes.
+void ProdMiniForm::takeRow(db::Statement& q) {
+  product_.description = q.s(1);
+  product_.alternate = q.s(2);
+  product_.assigned = q.s(3);
+  product_.margin = q.d(4);
+  product_.packing = q.num(5);
+  product_.abbreviation = q.s(6);
+  product_.labelKind = q.s(7);
+  product_.supplier = q.num(8);
+  product_.family = q.num(9);
+  product_.subfamily = q.num(10);
+  q.close();
+}
+
+void ProdMiniForm::keepStored() {
+  stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
+             product_.family,      product_.subfamily,    product_.packing};
+}
+
+bool ProdMiniForm::discardAsked() { return messages().ask(kProdMiniTitle, "¿Descarta modificaciones? (S/N)"); }
+
+void ProdMiniForm::loadStored(bool labelMessage) {
+  if (!knownLabelKind(product_.labelKind)) {
+    product_.labelKind = kLabelNone;
+    if (labelMessage) messages().exclaim("Tipo de Etiqueta fuera de rango");
+  }
+  keepStored();
+  lookUpOwners();
+  lookUpNames();
+  loadGrid();
+  frame_.markAllSaved();
+}
+
+void ProdMiniForm::startNew() {
+  const Decimal code = product_.code;
+  product_ = ShortProduct{};
+  product_.code = code;
+  product_.margin = Decimal(0);
+  product_.labelKind = kLabelNone;
+  stored_ = ProtectedValues{};
+  familyName_.clear();
+  subfamilyName_.clear();
+  loadGrid();
+  frame_.markAllSaved();
+}
+
+void ProdMiniForm::plainReread() {
+  auto& q = plainRead();
+  const int rc = q.exec(product_.code);
+  if (rc != db::kOk) {
+    q.close();
+    frame_.setMode(FrameMode::Insert);
+    startNew();
+    return;
+  }
+  if (frame_.mode() == FrameMode::Insert) {
+    q.close();
+    startNew();
+    return;
+  }
+  takeRow(q);
+  loadStored(frame_.mode() != FrameMode::Delete);
+}
+
+void ProdMiniForm::lookUpOwners() {
+  viewer::PPExisAlter(product_.alternate, product_.code, owners_[0]);
+  viewer::PExisteLote(product_.alternate, owners_[1]);
+}
+
+void ProdMiniForm::lookUpNames() {
+  auto& db = db::Default();
+  familyName_.clear();
+  subfamilyName_.clear();
+  auto& f = db.stmt("TProdMini:3", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = ?");
+  if (f.exec(product_.family) == db::kOk) familyName_ = f.s(0);
+  f.close();
+  auto& s = db.stmt("TProdMini:4", "SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ?");
+  if (s.exec(product_.family, product_.subfamily) == db::kOk) subfamilyName_ = s.s(0);
+  s.close();
+}
+
+// ---- the fields
+
+void ProdMiniForm::type(const std::string& control, const std::string& text) {
+  if (control == kAlternate) {
+    product_.alternate = common::cutChars(text, 15);
+  } else if (control == kDescription) {
+    product_.description = common::cutChars(text, 40);
+  } else if (control == kAbbreviation) {
+    product_.abbreviation = common::cutChars(text, 10);
+  } else if (control == kAssigned) {
+    product_.assigned = common::cutChars(text, 16);
+  } else if (control == kSupplier) {
+    product_.supplier = wholeOr(text, -1);
+  } else if (control == kSubfamily) {
+    product_.subfamily = std::clamp(wholeOr(text, 0), 0, 999999);
+  } else if (control == kPacking) {
+    product_.packing = std::clamp(wholeOr(text, 0), 0, 99);
+  } else {
+    return;
+  }
+  frame_.markChanged(control);
+}
+
+void ProdMiniForm::pickLabelKind(const std::string& code) {
+  product_.labelKind = knownLabelKind(code) ? code : kLabelNone;
+  frame_.markChanged(kLabelKind);
+}
+
+void ProdMiniForm::subfamilyChosen(int family, int subfamily) {
+  if (family == product_.family && subfamily == product_.subfamily) return;
+  product_.family = family;
+  product_.subfamily = subfamily;
+  frame_.markChanged(kFamily);
+  frame_.markChanged(kSubfamily);
+  lookUpNames();
+}
+
+bool ProdMiniForm::validateAlternate() {
+  lookUpOwners();
+  return true;
+}
+
+bool ProdMiniForm::validateSupplier() {
+  if (product_.supplier < 0) {
+    messages().exclaim("Campo Codigo de Proveedor para Nax fuera de rango");
+    return false;
+  }
+  return validateProtected(kSupplier);
+}
+
+bool ProdMiniForm::validateProtected(const std::string& control) {
+  if (protectedRight_) return true;
+  const ShortProduct& p = product_;
+  const char* refusal = nullptr;
+  if (control == kDescription && p.description != stored_.description)
+    refusal = "No tiene permiso para cambiar el Nombre";
+  else if (control == kAbbreviation && p.abbreviation != stored_.abbreviation)
+    refusal = "No tiene permiso para cambiar la Abreviada";
+  else if (control == kSupplier && p.supplier != stored_.supplier)
+    refusal = "No tiene permiso para cambiar el Proveedor";
+  else if (control == kAssigned && p.assigned != stored_.assigned)
+    refusal = "No tiene permiso para cambiar el Asignado";
+  else if (control == kSubfamily && (p.family != stored_.family || p.subfamily != stored_.subfamily))
+    refusal = "No tiene permiso para cambiar el SubFamilia";
+  else if (control == kPacking && p.packing != stored_.packing)
+    refusal = "No tiene permiso para cambiar el Factor de Empaque";
+  if (!refusal) return true;
+  messages().exclaim(refusal);
+  return false;
+}
+
+// ---- the save and the transaction end
+
+bool ProdMiniForm::save() {
+  const bool insert = frame_.mode() == FrameMode::Insert;
+  bool saved = false;
+  PGrabProd(product_, insert, saved);
+  if (!saved) {
+    // A refused insert may mean another station stored the code meanwhile:
+    // the next sweep reads the product again before any further try.
+    if (insert) restartSweep_ = true;
+    return false;
+  }
+  frame_.noteWrite(insert ? FrameMode::Insert : FrameMode::Update);
+  frame_.markAllSaved();
+  keepStored();
+  lockHeld_ = true;
+  return true;
+}
+
+void ProdMiniForm::afterTrn() {
+  if (switch_ != 0) return;
+  Decimal code = product_.code;
+  PIntPro9aCobol(code, "M", Decimal(0), switch_);
+}
+
+void ProdMiniForm::close() {
+  if (frame_.level() == 1 && frame_.leaveLower) frame_.leaveLower();
+  frame_.transactionEnd();
+  if (lockHeld_) {
+    db::Default().commit();
+    lockHeld_ = false;
+  }
+}
+
+// ---- actions
+
+MoveResult ProdMiniForm::toFirstInput() {
+  frame_.setSweepMarkBefore(kCode);
+  return enter(frame_.firstInput());
+}
+
+MoveResult ProdMiniForm::confirm() {
+  if (frame_.level() == 1) {
+    rowCheck();
+    return MoveResult::Refused;
+  }
+  return enter(kGrid);
+}
+
+MoveResult ProdMiniForm::escape() {
+  if (frame_.level() == 1) return toFirstInput();
+  return MoveResult::Close;
+}
+
+MoveResult ProdMiniForm::remove() {
+  if (frame_.level() == 1) {
+    if (gridRow_ >= static_cast<int>(barcodes_.size()) || frame_.mode() == FrameMode::Insert)
+      return MoveResult::Moved;
+    frame_.setMode(FrameMode::Delete);
+    BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Missing;
+    PDelBarra(product_.code, barcodes_[static_cast<size_t>(gridRow_)], outcome);
+    lockHeld_ = true;
+    if (outcome != BarcodeDeleteOutcome::Deleted) {
+      frame_.setMode(FrameMode::Update);
+      return MoveResult::Moved;
+    }
+    keepStored();
+    const bool wasLast = gridRow_ == static_cast<int>(barcodes_.size()) - 1;
+    barcodes_.erase(barcodes_.begin() + gridRow_);
+    if (wasLast && gridRow_ > 0) --gridRow_;
+    rowTyped_ = false;
+    typed_.clear();
+    levelModeRule();
+    return MoveResult::Moved;
+  }
+  if (frame_.mode() != FrameMode::Insert) {
+    frame_.setMode(FrameMode::Delete);
+    auto& q = lockedRead();
+    const int rc = q.tryExec(product_.code);
+    q.close();
+    if (rc == db::kLocked) {
+      messages().exclaim("Registro reservado por otro");
+    } else {
+      if (rc == db::kOk) lockHeld_ = true;
+      messages().exclaim("No se Permite Eliminar Productos");
+    }
+  }
+  return toFirstInput();
+}
+
+void ProdMiniForm::archive() {
+  const std::string shown = product_.alternate;
+  if (trimBlanks(shown).empty()) return;
+  // What PArchivar files is the stored alternate code: that is the code
+  // checked, also when the field shows another one typed since.
+  std::string stored;
+  {
+    auto& q = db::Default().stmt("TProdMini:5", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ?");
+    if (q.exec(product_.code) == db::kOk) stored = q.s(0);
+    q.close();
+  }
+  const std::string checked = shown == stored ? shown : stored;
+  Decimal owner = 0;
+  viewer::PExisteLote(checked, owner);
+  if (owner != Decimal(0)) {
+    messages().info("Nax 2015", "El Codigo de Barras " + common::fixedWidth(checked, 15) + "\r" +
+                                    "ya se encuentra adjudicado al Producto: " + shortProductCodeText(owner));
+    return;
+  }
+  std::string alternate = product_.alternate;
+  viewer::PArchivar(product_.code, alternate);
+  lockHeld_ = false;
+  frame_.setMode(FrameMode::Update);
+  if (frame_.level() == 0) {
+    plainReread();
+    lastNavigationFound_ = frame_.mode() != FrameMode::Insert;
+  } else {
+    product_.alternate = alternate;
+    loadGrid();
+  }
+}
+
+// What every navigation action does first: the cursor to the first input
+// field with the mark before the code (a read when it was elsewhere), then
+// the question when a change is unsaved. False: the action stops there.
+bool ProdMiniForm::navigationStart(MoveResult& r) {
+  r = MoveResult::Moved;
+  if (frame_.level() == 1) return false;
+  if (frame_.cursor() == frame_.firstInput())
+    frame_.setSweepMarkBefore(kCode);
+  else
+    r = toFirstInput();
+  if (r != MoveResult::Moved) return false;
+  return !frame_.anyUnsaved() || discardAsked();
+}
+
+MoveResult ProdMiniForm::first() {
+  MoveResult r;
+  if (!navigationStart(r)) return r;
+  auto& q = plainRead();
+  const int rc = q.exec(product_.code);
+  q.close();
+  lastNavigationFound_ = rc == db::kOk;
+  if (lastNavigationFound_) plainReread();
+  return r;
+}
+
+MoveResult ProdMiniForm::last() { return first(); }
+
+MoveResult ProdMiniForm::previous() {
+  MoveResult r;
+  if (!navigationStart(r)) return r;
+  if (lastNavigationFound_) plainReread();
+  return r;
+}
+
+// There is never a next product to show.
+MoveResult ProdMiniForm::next() {
+  MoveResult r;
+  navigationStart(r);
+  return r;
+}
+
+MoveResult ProdMiniForm::select() {
+  if (frame_.level() == 1) return MoveResult::Moved;
+  return toFirstInput();
+}
+
+// ---- the barcode grid
+
+void ProdMiniForm::loadGrid() {
+  barcodes_.clear();
+  auto& q = db::Default().stmt("TProdMini:6",
+                               "SELECT Cod_prod, LoteCod FROM LOTES WHERE Cod_prod = ? ORDER BY Cod_prod, LoteCod");
+  for (int rc = q.exec(product_.code); rc == db::kOk; rc = q.next()) barcodes_.push_back(q.s(1));
+  q.close();
+  gridRow_ = 0;
+  rowTyped_ = false;
+  typed_.clear();
+  shownOnEmptyRow_.clear();
+}
+
+std::string ProdMiniForm::gridText(int row) const {
+  if (row == gridRow_ && rowTyped_) return typed_;
+  if (row >= 0 && row < static_cast<int>(barcodes_.size())) return barcodes_[static_cast<size_t>(row)];
+  return row == gridRow_ ? shownOnEmptyRow_ : std::string();
+}
+
+void ProdMiniForm::setGridRow(int row) {
+  row = std::clamp(row, 0, gridRows() - 1);
+  if (row == gridRow_) return;
+  rowTyped_ = false;
+  typed_.clear();
+  shownOnEmptyRow_.clear();
+  gridRow_ = row;
+  levelModeRule();
+}
+
+void ProdMiniForm::typeBarcode(const std::string& text) {
+  rowTyped_ = true;
+  typed_ = common::cutChars(text, 15);
+}
+
+void ProdMiniForm::levelModeRule() {
+  if (frame_.level() == 0) return;
+  if (gridRow_ >= static_cast<int>(barcodes_.size())) {
+    frame_.setMode(FrameMode::Insert);
+    return;
+  }
+  auto& q = db::Default().stmt("TProdMini:7", "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ?");
+  const int rc = q.exec(product_.code, barcodes_[static_cast<size_t>(gridRow_)]);
+  q.close();
+  frame_.setMode(rc == db::kOk ? FrameMode::Update : FrameMode::Insert);
+}
+
+bool ProdMiniForm::rowCheck() {
+  if (!rowTyped_) return true;
+  const std::string barcode = typed_;
+  rowTyped_ = false;
+  typed_.clear();
+  const auto found = std::find(barcodes_.begin(), barcodes_.end(), barcode);
+  if (found != barcodes_.end()) {
+    gridRow_ = static_cast<int>(found - barcodes_.begin());
+    frame_.setMode(FrameMode::Update);
+  } else {
+    frame_.setMode(FrameMode::Insert);
+  }
+  auto& q = db::Default().stmt("TProdMini:8",
+                               "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? FOR UPDATE");
+  const int rc = q.tryExec(product_.code, barcode);
+  q.close();
+  if (rc == db::kLocked) {
+    messages().exclaim("Registro reservado por otro");
+    return false;
+  }
+  if (rc == db::kOk) lockHeld_ = true;
+  if (rc == db::kNoMoreRows) {
+    gridRow_ = static_cast<int>(barcodes_.size());
+    shownOnEmptyRow_ = barcode;
+    frame_.setMode(FrameMode::Insert);
+  } else if (rc != db::kOk) {
+    messages().exclaim("No es posible acceder al registro");
+    return false;
+  }
+  messages().exclaim("Utilice el Botón Archivar para Agregar Códigos");
+  return false;
+}
+
+}  // namespace nax::products::form

@@ -10,6 +10,7 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "printing/screens/printing_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -53,6 +54,12 @@ void installProgramLinks() {
     std::string t = type;
     sales::duedates::WVerVAfc(t, number);
   };
+  // Imprimir Copia of the sales header: the fiscal printouts.
+  viewer.RImpVPa = printing::screens::RImpVPa;
+  viewer.RImpCFE = printing::screens::RImpCFE;
+  viewer.RImpCFE2 = printing::screens::RImpCFE2;
+  viewer.RImpCFE4 = printing::screens::RImpCFE4;
+  viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
 
   // The sales line report replays the average and last purchase of a
   // movement that stores no average.

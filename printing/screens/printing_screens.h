@@ -28,6 +28,10 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
 // own key as the terminal sale, printed by PkImprTicket on the 'VRK' site.
 void PnaxImprTicket(const std::string& docuTip, int docuNro);
 
+// "Printer Not Ready What Now?": 1 when the person asks to retry ("S"),
+// else 0.
+void WWhatNow(const std::string& printer, int& result);
+
 void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode);
 
 }  // namespace nax::printing::screens

@@ -13,15 +13,16 @@ namespace {
 
 constexpr int kCustomer = 1001;
 
-void document(demo::Context& ctx, const char* tip, int nro, const Decimal& total, const char* adenda,
-              const char* carpTipo = "", int carpNro = 0) {
+// `net` is what the lines add up to; `total` what the document is worth.
+void document(demo::Context& ctx, const char* tip, int nro, const Decimal& net, const Decimal& total,
+              const char* adenda, const char* carpTipo = "", int carpNro = 0) {
   const Date day = ctx.today.addDays(-3);
   ctx.insert("demo14:doc",
              "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuMoneda, Nro_deudor, DocuStatus, SucuCod, "
              "DocuMerca, DocuNeto, DocuTotal, DocuPend, DocuIva, DocuDto1, DocuDto2, DocuCotiza, DocuAdenda, "
              "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
              "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, 1, ?, ?, '', 0)",
-             tip, nro, day, kCustomer, total, total, total, adenda, carpTipo, carpNro, day,
+             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro, day,
              "dEm0DiGeStDeLaCoPiAdEmO1234=");
 }
 
@@ -70,19 +71,19 @@ void demo(demo::Context& ctx) {
     ctx.insert("demo14:7", "INSERT INTO PRRUBR (CRubCod, CRubProdCo) VALUES (?, ?)", rub, Decimal(prod));
     ctx.insert("demo14:8", "INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod) VALUES ('CEXP', 1, ?)", rub);
   }
-  document(ctx, "FCEXPA", 1, Decimal("1350.00"), "EMBARQUE 01/2025", "CEXP", 1);
+  document(ctx, "FCEXPA", 1, Decimal("1350.00"), Decimal("1350.00"), "EMBARQUE 01/2025", "CEXP", 1);
   line(ctx, "FCEXPA", 1, 1, 10003000, 100, Decimal("11.5"), 0);
   line(ctx, "FCEXPA", 1, 2, 99100001, 1, 150, 0);
   line(ctx, "FCEXPA", 1, 3, 99100002, 1, 50, 0);
 
   // An e-Resguardo and its reversal: 7 % of 1000.00.
-  document(ctx, "ERESGA", 1, Decimal("70.00"), "RETENCION IRPF");
+  document(ctx, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
   line(ctx, "ERESGA", 1, 1, 10003000, 1, 1000, 7);
-  document(ctx, "ERDEVA", 1, Decimal("-70.00"), "DEVOLUCION DE RETENCION");
+  document(ctx, "ERDEVA", 1, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
   line(ctx, "ERDEVA", 1, 1, 10003000, 1, 1000, 7);
 
   // A ticket-type document: its own key is the terminal sale's.
-  document(ctx, "ECDTA", 1, Decimal("1220.00"), "");
+  document(ctx, "ECDTA", 1, Decimal(0), Decimal("1220.00"), "");
   ctx.insert("demo14:9", "INSERT INTO KSESION (ksescod, UsuaCod) VALUES ('CAJA1-0001', 2)");
   ctx.insert("demo14:10", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (1, 'OCOB', 'C', 'C')");
   ctx.insert("demo14:11", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (2, 'PAGO', 'E', 'R')");

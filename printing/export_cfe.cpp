@@ -165,12 +165,7 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
   e.subtotal = formatPicture(e.goodsSubtotal, "999999999.99");
   e.total = formatPicture(e.grandTotal, "999999999.99");
 
-  CfeQrFields q{e.issuer.rut, cae.cfeType, cae.series, docuNro, total, signedOn, digest};
-  e.footer.qrText = CfeQrText(q);
-  e.footer.qrImage = writeQrImage(e.footer.qrText, qrImageFile(folder, docuTip, docuNro));
-  e.footer.securityCode = CfeSecurityCode(digest);
-  e.footer.resolution = e.issuer.resolution;
-  e.footer.cae = caeLine(cae);
+  e.footer = fiscalFooter(e.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest);
 }
 
 }  // namespace nax::printing

@@ -91,6 +91,18 @@ TableRow textRow(const std::string& text) {
   return tr;
 }
 
+FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
+                          const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
+                          const std::string& digest) {
+  FiscalFooter f;
+  f.qrText = CfeQrText({issuer.rut, cae.cfeType, cae.series, docuNro, amount, signedOn, digest});
+  f.qrImage = writeQrImage(f.qrText, qrImageFile(invoiceFolder, docuTip, docuNro));
+  f.securityCode = CfeSecurityCode(digest);
+  f.resolution = issuer.resolution;
+  f.cae = caeLine(cae);
+  return f;
+}
+
 Decimal headerDiscountFactor(const Decimal& dto1, const Decimal& dto2) {
   return Decimal(1) - (dto1 + dto2) / Decimal(100) + dto1 * dto2 / Decimal(10000);
 }
@@ -257,13 +269,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   if (cancel.cancelled()) c.rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
 
   // The fiscal footer of this copy.
-  CfeQrFields q{run.issuer.rut, run.cae.cfeType, run.cae.series, run.docuNro, total, signedOn, digest};
-  c.footer.qrText = CfeQrText(q);
-  c.footer.qrImage = writeQrImage(c.footer.qrText, qrImageFile(run.invoiceFolder, tip, run.docuNro));
+  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, total, signedOn, digest);
   if (c.footer.qrImage.empty()) c.footer.qrImage = lastQrImage;
-  c.footer.securityCode = CfeSecurityCode(digest);
-  c.footer.resolution = run.issuer.resolution;
-  c.footer.cae = caeLine(run.cae);
 
   const Decimal factor = headerDiscountFactor(dto1, dto2);
   auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };

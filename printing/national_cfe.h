@@ -88,6 +88,14 @@ struct FiscalFooter {
   CaeLine cae;
 };
 
+// The fiscal footer of a document: the QR text (the address in front) of
+// its amount, signing date and digest, the QR image written into the
+// invoice folder (empty when none could be), the security code, the
+// issuer's resolution and the CAE line.
+FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
+                          const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
+                          const std::string& digest);
+
 // What every copy of one run shares.
 struct NationalCfeRun {
   std::string docuTip;

@@ -89,12 +89,7 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   if (cancel.cancelled()) r.rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
   r.total = formatPicture(r.totalWithheld.round(2), "999999999.99");
 
-  CfeQrFields q{r.issuer.rut, cae.cfeType, cae.series, docuNro, total, signedOn, digest};
-  r.footer.qrText = CfeQrText(q);
-  r.footer.qrImage = writeQrImage(r.footer.qrText, qrImageFile(folder, docuTip, docuNro));
-  r.footer.securityCode = CfeSecurityCode(digest);
-  r.footer.resolution = r.issuer.resolution;
-  r.footer.cae = caeLine(cae);
+  r.footer = fiscalFooter(r.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest);
 }
 
 }  // namespace nax::printing

@@ -12,11 +12,7 @@ namespace {
 using print::Align;
 
 void tableHead(PageBlocks& p) {
-  p.fill(14, 283, 757, 306);
-  p.rule(14, 283, 757, 283);
-  p.rule(14, 306, 757, 306);
-  p.rule(14, 283, 14, 316);
-  p.rule(757, 283, 757, 316);
+  tableHeadBand(p);
   p.text(20, 287, 300, 301, "Producto / Product", kCaption9);
   p.text(380, 287, 500, 301, "Cantidad / Quantity", kCaption9);
   p.text(510, 287, 670, 301, "Precio Unitario / Unit Price", kCaption9);
@@ -24,9 +20,7 @@ void tableHead(PageBlocks& p) {
 }
 
 void row(PageBlocks& p, const TableRow& r) {
-  p.place(19);
-  p.rule(14, 0, 14, 19);
-  p.rule(757, 0, 757, 19);
+  tableRow(p, 19, 19);
   switch (r.kind) {
     case TableRow::Goods:
       p.text(20, 2, 380, 16, r.description, kValue9);
@@ -48,10 +42,7 @@ void row(PageBlocks& p, const TableRow& r) {
 }
 
 void footer(PageBlocks& p, const ExportCfe& e) {
-  p.place(e.totalsColumn ? 379 : 380);
-  p.rule(14, 0, 14, 8);
-  p.rule(757, 0, 757, 8);
-  p.rule(14, 8, 757, 8);
+  closeTable(p, e.totalsColumn ? 379 : 380);
   fiscalColumn(p, e.footer);
   if (e.totalsColumn) {
     double y = 21;

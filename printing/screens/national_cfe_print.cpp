@@ -52,11 +52,7 @@ void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) 
   p.text(383, 229, 662, 243, c.buyerAddress, kValue9);
   p.text(383, 246, 746, 261, c.buyerPlace, kValue10Bold);
 
-  p.fill(14, 283, 757, 306);
-  p.rule(14, 283, 757, 283);
-  p.rule(14, 306, 757, 306);
-  p.rule(14, 283, 14, 316);
-  p.rule(757, 283, 757, 316);
+  tableHeadBand(p);
   const struct { double l, r; const char* t; } heads[] = {
       {53, 91, "Código"}, {228, 295, "Descripción"}, {409, 458, "Cantidad"}, {474, 500, "Med."},
       {506, 589, "Precio Unitario"}, {599, 626, "%Dto"}, {640, 670, "%Bon"}, {704, 729, "Neto"}};
@@ -64,10 +60,8 @@ void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) 
 }
 
 void row(PageBlocks& p, const TableRow& r) {
-  const double height = r.kind == TableRow::PlainText ? 39 : 19;
-  p.place(height);
-  p.rule(14, 0, 14, height == 39 ? 18 : 19);
-  p.rule(757, 0, 757, height == 39 ? 18 : 19);
+  if (r.kind == TableRow::PlainText) tableRow(p, 39, 18);
+  else tableRow(p, 19, 19);
   switch (r.kind) {
     case TableRow::Priced:
       p.text(20, 2, 124, 16, r.code, kValue9);
@@ -114,10 +108,7 @@ void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
 namespace {
 
 void footer(PageBlocks& p, const NationalCfeCopy& c) {
-  p.place(350);
-  p.rule(14, 0, 14, 8);
-  p.rule(757, 0, 757, 8);
-  p.rule(14, 8, 757, 8);
+  closeTable(p, 350);
   fiscalColumn(p, c.footer);
   if (c.totalsColumn) {
     struct Line { double cl, ct, cr, cb; const char* caption; double top; const std::string* amount; bool symbol; };

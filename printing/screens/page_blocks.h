@@ -77,6 +77,32 @@ class PageBlocks {
   bool started_ = false;
 };
 
+// The caption band of the line table at the foot of a header block: the
+// grey band 283-306 across the page, its rules and the start of the side
+// rules.
+inline void tableHeadBand(PageBlocks& p) {
+  p.fill(14, 283, 757, 306);
+  p.rule(14, 283, 757, 283);
+  p.rule(14, 306, 757, 306);
+  p.rule(14, 283, 14, 316);
+  p.rule(757, 283, 757, 316);
+}
+
+// A row of the line table, `height` units, its side rules `sides` long.
+inline void tableRow(PageBlocks& p, double height, double sides) {
+  p.place(height);
+  p.rule(14, 0, 14, sides);
+  p.rule(757, 0, 757, sides);
+}
+
+// The top of a footer block of `height` units: the line table closed.
+inline void closeTable(PageBlocks& p, double height) {
+  p.place(height);
+  p.rule(14, 0, 14, 8);
+  p.rule(757, 0, 757, 8);
+  p.rule(14, 8, 757, 8);
+}
+
 // The fiscal column of a CFE footer (QR image, security code, resolution,
 // "IVA al Día" and the CAE line), at the footer block placed last.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f);

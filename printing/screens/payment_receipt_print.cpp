@@ -25,11 +25,7 @@ void headerBand(PageBlocks& p, const PaymentReceipt& r) {
   h.receiverLines = {r.receiverName, r.receiverAddress, r.receiverAddress2, r.receiverPlace,
                      r.postalCode + "  " + r.receiverRut};
   drawA4Header(p, r.issuer, h);
-  p.fill(14, 283, 757, 306);
-  p.rule(14, 283, 757, 283);
-  p.rule(14, 306, 757, 306);
-  p.rule(14, 283, 14, 316);
-  p.rule(757, 283, 757, 316);
+  tableHeadBand(p);
   p.text(20, 288, 200, 302, "Recibimos el Importe de", kCaption9);
   p.text(560, 288, 600, 302, r.symbol, kCaption9);
   p.text(610, 288, 750, 302, r.total, kCaption9, Align::Right);
@@ -37,9 +33,7 @@ void headerBand(PageBlocks& p, const PaymentReceipt& r) {
 
 void wordRows(PageBlocks& p, const PaymentReceipt& r) {
   for (int row = 1; row <= 7; ++row) {
-    p.place(19);
-    p.rule(14, 0, 14, 19);
-    p.rule(757, 0, 757, 19);
+    tableRow(p, 19, 19);
     if (row % 2 == 1 && row <= 5) p.text(20, 2, 750, 17, r.words[row / 2], kValue9);
   }
 }

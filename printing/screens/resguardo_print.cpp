@@ -11,11 +11,7 @@ namespace {
 using print::Align;
 
 void tableHead(PageBlocks& p) {
-  p.fill(14, 283, 757, 306);
-  p.rule(14, 283, 757, 283);
-  p.rule(14, 306, 757, 306);
-  p.rule(14, 283, 14, 316);
-  p.rule(757, 283, 757, 316);
+  tableHeadBand(p);
   p.text(20, 287, 110, 301, "Código", kCaption9);
   p.text(130, 287, 360, 301, "Descripción", kCaption9);
   p.text(380, 287, 420, 301, "Tasa", kCaption9);
@@ -24,9 +20,7 @@ void tableHead(PageBlocks& p) {
 }
 
 void row(PageBlocks& p, const TableRow& r) {
-  p.place(19);
-  p.rule(14, 0, 14, 19);
-  p.rule(757, 0, 757, 19);
+  tableRow(p, 19, 19);
   switch (r.kind) {
     case TableRow::Withheld:
       p.text(20, 2, 124, 16, r.code, kValue9);
@@ -56,10 +50,7 @@ void RImpCFE4(const std::string& docuTip, int docuNro) {
     drawA4Header(p, r.issuer, r.header);
     tableHead(p);
     for (const TableRow& t : r.rows) row(p, t);
-    p.place(350);
-    p.rule(14, 0, 14, 8);
-    p.rule(757, 0, 757, 8);
-    p.rule(14, 8, 757, 8);
+    closeTable(p, 350);
     p.text(500, 21, 640, 35, "Total Monto Retenido", kFooterCaptionBold);
     p.text(640, 21, 751, 35, r.total, kValue9, Align::Right);
     fiscalColumn(p, r.footer);

@@ -12,6 +12,8 @@
 namespace nax::printing {
 namespace {
 
+using testing::trimmed;
+
 using testing::PrintTest;
 
 class NationalCfe : public PrintTest {
@@ -30,11 +32,6 @@ class NationalCfe : public PrintTest {
     return n;
   }
 };
-
-std::string trimmed(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 // Three lines with two texts make five rows and nine empty ones; the VAT
 // breakdown takes the header discounts 10 and 5 in cascade (0.855), the

@@ -112,6 +112,12 @@ inline std::string pdfText(const std::string& pdf) {
   return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
 }
 
+// A printed figure without the blanks of its picture.
+inline std::string trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
 // The text with every run of blanks made one: pdftotext keeps columns,
 // not the exact count of blanks between them.
 inline std::string collapsed(const std::string& text) {

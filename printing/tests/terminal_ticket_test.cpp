@@ -11,10 +11,7 @@
 namespace nax::printing {
 namespace {
 
-std::string trimmed(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+using testing::trimmed;
 
 class TerminalTicketTest : public testing::PrintTest {
  protected:

@@ -3,6 +3,7 @@
 // print only in the totals.
 #include "printing/terminal_ticket.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cfe/model/fiscal_lookups.h"
@@ -30,12 +31,9 @@ Decimal cedulaValue(const std::string& kvenCedula) {
 
 bool sharedAccount(int account) { return (account >= 400000 && account <= 500000) || account == 100001; }
 
-void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
-                        const std::string& numberText, TerminalTicket& t, PrintCancel& cancel) {
+void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t, PrintCancel& cancel) {
   t = TerminalTicket{};
-  t.seriesText = seriesText;
-  t.numberText = numberText;
-  cfe::model::CaeData cae;
+  cfe::model::CaeData& cae = t.cae;
   cfe::model::PkgetCAE(kventip, kvennro, cae);
   PGetVDes(kventip, t.typeDescription);
   t.series = cae.series;
@@ -56,8 +54,8 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
     t.saleMode = sale.s(4) == "CR" ? "CREDITO" : "CONTADO";
     cancel.check();
   }
-  const Date saleDate = saleTime.date;
-  t.date = saleDate.dmy();
+  t.saleDate = saleTime.date;
+  t.date = t.saleDate.dmy();
   auto& cur = db::Default().stmt("PkImprTicket:2", "SELECT MonEquDGI, Simbolo_mo FROM MONEDA WHERE Cod_moneda = ?");
   if (cur.exec(currency) == db::kOk) {
     t.currencyDgi = cur.s(0);
@@ -66,8 +64,9 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   }
   common::DecimalGrid vat(3, 2);
   vat.fill(Decimal(0));
-  common::PCargar(vat, saleDate);
-  const Decimal basic = vat(common::kVatBasicRow, 2), minimum = vat(common::kVatMinimumRow, 2);
+  common::PCargar(vat, t.saleDate);
+  t.basicRate = vat(common::kVatBasicRow, 2);
+  t.minimumRate = vat(common::kVatMinimumRow, 2);
   auto& emp = db::Default().stmt("PkImprTicket:3",
       "SELECT E.Des_empres, E.Dir_empres, E.Ruc_empres, L.Des_loc, D.Des_dep, E.Tel_empres, E.EmprResolD "
       "FROM EMPRES E LEFT JOIN DEPART D ON D.Cod_dep = E.Cod_dep LEFT JOIN LOCALI L ON L.Cod_loc = E.Cod_loc "
@@ -82,8 +81,6 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
     cancel.check();
   }
 
-  std::string digest;
-  TicketTotals& s = t.totals;
   if (t.saleFound) {
     auto& buyer = db::Default().stmt("PkImprTicket:4",
         "SELECT K.kvenCedula, K.Nro_deudor, C.Nom_deudor, C.Ruc_deudor, C.DeudChDNro, K.kvenobs, K.kvenRznSoc, "
@@ -104,9 +101,24 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
       const DateTime when = buyer.timestamp(9);
       t.saleTime = when.date.dmy() + " " + when.hms();
       t.transaction = buyer.s(10) + " " + formatPicture(Decimal(buyer.num(11)), "9999999");
-      digest = buyer.s(12);
+      t.digest = buyer.s(12);
       cancel.check();
     }
+  }
+  t.securityCode = CfeSecurityCode(t.digest);
+  t.caeNro = formatPicture(t.cae.caeNro, "999999999999");
+  t.caeSeries = t.cae.series;
+  t.range = std::to_string(t.cae.first) + " - " + std::to_string(t.cae.last);
+}
+
+void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
+                        const std::string& numberText, TerminalTicket& t, PrintCancel& cancel) {
+  readTicketHeader(kventip, kvennro, t, cancel);
+  t.seriesText = seriesText;
+  t.numberText = numberText;
+  const Decimal basic = t.basicRate, minimum = t.minimumRate;
+  TicketTotals& s = t.totals;
+  if (t.saleFound) {
     array lines = xarray(20, 18), plans = xarray(10, 6);
     int lineCount = 0, planCount = 0;
     PkArrays(kventip, kvennro, lines, lineCount, plans, planCount);
@@ -155,15 +167,92 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   s.credit = s.cash + s.financing + s.capital;
   s.qrAmount = s.payable - s.down.abs();
 
-  CfeQrFields q{t.issuerRut, cae.cfeType, cae.series, kvennro, s.qrAmount.round(2), saleDate, digest};
+  CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, s.qrAmount.round(2), t.saleDate, t.digest};
   t.qrText = CfeQrText(q, !trimBlanks(t.resolution).empty());
   std::error_code ec;
   const std::string tmp = std::filesystem::temp_directory_path(ec).string() + "/";
   t.qrImage = writeQrImage(t.qrText, qrImageFile(tmp, kventip, kvennro));
-  t.securityCode = CfeSecurityCode(digest);
-  t.caeNro = formatPicture(cae.caeNro, "999999999999");
-  t.caeSeries = cae.series;
-  t.range = std::to_string(cae.first) + " - " + std::to_string(cae.last);
+  t.cancelled = cancel.cancelled();
+}
+
+}  // namespace nax::printing
+
+namespace nax::printing {
+
+void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& pv, PrintCancel& cancel) {
+  pv = TicketPreview{};
+  TerminalTicket& t = pv.ticket;
+  readTicketHeader(kventip, kvennro, t, cancel);
+  struct Row {
+    std::string description, unit;
+    Decimal quantity, unitShown, net, vat, total;
+  };
+  std::vector<Row> rows;
+  std::vector<int> plans;
+  std::vector<Decimal> planAmounts;
+  std::vector<std::string> planInstalments;
+  if (t.saleFound) {
+    auto& st = db::Default().stmt("PkImpr:1",
+        "SELECT P.Des_prod, L.kvencantid, M.Des_medida, L.kvenprecio, L.kvenbonili, L.kvendtolin, L.kvenreclin, "
+        "L.kPor_iva, L.kvenplazo FROM KVENTA1 L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+        "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
+        "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
+        "WHERE L.kventip = ? AND L.kvennro = ? AND COALESCE(L.kvenflag, ' ') NOT IN ('A', 'C') ORDER BY L.kvennrolin");
+    auto& profile = db::Default().stmt("PkImpr:2", "SELECT PlazDesc, MPagCuot FROM PERFIL WHERE PlazCod = ?");
+    for (int rc = st.exec(kventip, kvennro); rc == db::kOk; rc = st.next()) {
+      const Decimal q = st.d(1), p = st.d(3), b = st.d(4) / kHundred, d = st.d(5) / kHundred, s = st.d(6) / kHundred,
+                    v = st.d(7) / kHundred;
+      const Decimal one(1);
+      Row r{st.s(0), st.s(2), q, p * (one - b) * (one + v) * (one - d) * (one + s),
+            p * (one - b) * (one - d) * (one + s) * q, st.d(7), Decimal()};
+      r.total = r.net * (one + v);
+      const Decimal gross = p * q * (one + v), bonus = gross * b, discount = (gross - bonus) * d;
+      pv.subtotal += gross;
+      pv.bonuses += bonus;
+      pv.discounts += discount;
+      pv.surcharges += (gross - bonus - discount) * s;
+      rows.push_back(r);
+      const int plan = st.num(8);
+      size_t i = 0;
+      while (i < plans.size() && plans[i] != plan) ++i;
+      if (i == plans.size()) {
+        plans.push_back(plan);
+        planAmounts.push_back(Decimal());
+        std::string name, instalments;
+        if (profile.exec(plan) == db::kOk) {
+          name = profile.s(0);
+          instalments = formatPicture(Decimal(profile.num(1)), "99");
+        }
+        pv.planNames.push_back(name);
+        planInstalments.push_back(instalments);
+      }
+      planAmounts[i] += r.total;
+      if (cancel.check()) break;
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.description < b.description; });
+  for (const Row& r : rows) {
+    pv.total += r.total;
+    if (r.vat == t.basicRate) pv.basicVat += r.net * t.basicRate / kHundred;
+    else if (r.vat == t.minimumRate) pv.minimumVat += r.net * t.minimumRate / kHundred;
+    if (cancel.cancelled() && !t.lines.empty()) continue;
+    TicketLine l;
+    l.description = r.description.substr(0, 30);
+    l.amount = amount(r.total);
+    if (!(r.quantity == Decimal(1))) {
+      l.twoRows = true;
+      l.detail = formatField(r.quantity, 8, 2) + " " + r.unit.substr(0, 4) + "  x " + formatField(r.unitShown, 10, 2);
+    }
+    t.lines.push_back(l);
+  }
+  for (size_t i = 0; i < plans.size(); ++i) {
+    if (cancel.cancelled() && i > 0) break;
+    t.plans.push_back({formatPicture(Decimal(plans[i]), "999"), planInstalments[i], amount(planAmounts[i])});
+  }
+  pv.planNames.resize(t.plans.size());
+  CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, pv.total.round(2), t.saleDate, t.digest};
+  t.qrText = CfeQrText(q, !trimBlanks(t.resolution).empty());
+  t.qrImage = writeQrImage(t.qrText, qrImageFile("", kventip, kvennro));
   t.cancelled = cancel.cancelled();
 }
 

@@ -45,7 +45,17 @@ struct TerminalTicket {
   // fiscal footer
   std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
   bool cancelled = false;
+  // what the reads gave
+  cfe::model::CaeData cae;
+  Date saleDate;
+  Decimal basicRate, minimumRate;
+  std::string digest;
 };
+
+// The parts both tickets share: the CAE data, the type, the sale with its
+// cashier, the currency, the VAT rates, the issuer and the buyer with the
+// addenda data; the footer's security code, CAE number and range.
+void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t, PrintCancel& cancel);
 
 // The numeric value of a typed identity or tax number; 0 when it is not a
 // number.
@@ -54,6 +64,16 @@ Decimal cedulaValue(const std::string& kvenCedula);
 // Whether the account is one of the shared accounts whose number the ticket
 // prints as 0.
 bool sharedAccount(int account);
+
+// The older ticket, shown in the preview: every printable line priced from
+// its own columns (surcharge included), the totals and one financing row
+// per payment profile met, in the order first met.
+struct TicketPreview {
+  TerminalTicket ticket;  // header, buyer, addenda and footer; its plan rows hold the financing rows
+  Decimal total, subtotal, bonuses, discounts, surcharges, basicVat, minimumVat;
+  std::vector<std::string> planNames;  // PlazDesc of each financing row
+};
+void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p, PrintCancel& cancel);
 
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
                         const std::string& numberText, TerminalTicket& t, PrintCancel& cancel);

@@ -24,8 +24,13 @@ void RImpCFE2(const std::string& docuTip, int docuNro);
 void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode, const std::string& seriesText,
                   const std::string& numberText);
 
+// "Imprime Comprobante 2015": the older ticket of a terminal sale on A4,
+// in the preview.
+void PkImpr(const std::string& kventip, int kvennro);
+
 // The ticket copy of a "?CD" document from the sales header: the document's
-// own key as the terminal sale, printed by PkImprTicket on the 'VRK' site.
+// own key as the terminal sale, printed by PkImprTicket on the 'VRK' site
+// and by PkImpr elsewhere.
 void PnaxImprTicket(const std::string& docuTip, int docuNro);
 
 // "Printer Not Ready What Now?": 1 when the person asks to retry ("S"),

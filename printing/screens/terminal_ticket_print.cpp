@@ -7,6 +7,7 @@
 
 #include "common/site_flags.h"
 #include "kernel/number_format.h"
+#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "printing/screens/page_blocks.h"
 #include "printing/screens/printing_screens.h"
@@ -25,6 +26,33 @@ constexpr double kW = 272;
 void caption(PageBlocks& p, double y, const std::string& label, const std::string& value, bool bold = false) {
   p.text(0, y, 150, y + 13, label, bold ? kT8Bold : kT8);
   p.text(150, y, kW, y + 13, value, bold ? kT8Bold : kT8, Align::Right);
+}
+
+// The buyer box between x0 and x1: the tax number with name and address,
+// or the final consumer.
+void buyerBlock(PageBlocks& p, const TerminalTicket& t, double x0, double x1) {
+  if (t.rutBuyer) {
+    p.place(94);
+    p.frame(x0, 4, x1, 30);
+    p.text(x0, 10, x1, 24, "RUT COMPRADOR: " + t.cedula, kT8Bold, Align::Center);
+    p.text(x0, 40, x1, 53, t.buyerName, kT8);
+    p.text(x0, 58, x1, 71, t.buyerAddress, kT8);
+  } else {
+    p.place(64);
+    p.frame(x0, 4, x1, 30);
+    p.text(x0, 10, x1, 24, "CONSUMO FINAL", kT8Bold, Align::Center);
+  }
+}
+
+// A line of a ticket: one row at quantity 1, else its detail below.
+void lineBlock(PageBlocks& p, const TicketLine& l, double x0, double x1, bool code) {
+  p.place(l.twoRows ? 32 : 17);
+  if (code) p.text(x0, 2, x0 + 80, 15, l.code, kT8, Align::Right);
+  const double d = code ? x0 + 85 : x0;
+  p.text(d, 2, l.twoRows ? x1 : x1 - 67, 15, l.description, kT8);
+  const double y = l.twoRows ? 17 : 2;
+  if (l.twoRows) p.text(d, 17, x1 - 67, 30, l.detail, kT8);
+  p.text(x1 - 67, y, x1, y + 13, l.amount, kT8, Align::Right);
 }
 
 }  // namespace
@@ -69,28 +97,8 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   p.text(190, 105, kW, 118, t.saleMode, kT8Bold, Align::Right);
 
   if (t.saleFound) {
-    if (t.rutBuyer) {
-      p.place(94);
-      p.frame(0, 4, kW, 30);
-      p.text(0, 10, kW, 24, "RUT COMPRADOR: " + t.cedula, kT8Bold, Align::Center);
-      p.text(0, 40, kW, 53, t.buyerName, kT8);
-      p.text(0, 58, kW, 71, t.buyerAddress, kT8);
-    } else {
-      p.place(64);
-      p.frame(0, 4, kW, 30);
-      p.text(0, 10, kW, 24, "CONSUMO FINAL", kT8Bold, Align::Center);
-    }
-    for (const TicketLine& l : t.lines) {
-      p.place(l.twoRows ? 32 : 17);
-      p.text(0, 2, 80, 15, l.code, kT8, Align::Right);
-      p.text(85, 2, l.twoRows ? kW : 205, 15, l.description, kT8);
-      if (l.twoRows) {
-        p.text(85, 17, 205, 30, l.detail, kT8);
-        p.text(205, 17, kW, 30, l.amount, kT8, Align::Right);
-      } else {
-        p.text(205, 2, kW, 15, l.amount, kT8, Align::Right);
-      }
-    }
+    buyerBlock(p, t, 0, kW);
+    for (const TicketLine& l : t.lines) lineBlock(p, l, 0, kW, true);
   }
 
   const TicketTotals& s = t.totals;
@@ -172,12 +180,108 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   messages().status("");
 }
 
+void PkImpr(const std::string& kventip, int kvennro) {
+  print::Document doc("Imprime Comprobante 2015", print::PageSetup::fromTwips(16838, 11906), print::Output::Preview);
+  if (!doc.open()) return;
+  char text[80];
+  std::snprintf(text, sizeof text, "Imprimiendo Comprobante %-7.7s%8d", kventip.c_str(), kvennro);
+  messages().status(text);
+  PrintCancel cancel;
+  cancel.alive = [&doc] { return doc.alive(); };
+  TicketPreview pv;
+  readTicketPreview(kventip, kvennro, pv, cancel);
+  const TerminalTicket& t = pv.ticket;
+  PageBlocks p(doc, 78);
+  constexpr double l = 8, r = 278, a = 274;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file("logotick.jpg", ec)) {
+    p.place(109);
+    p.image(l, 4, r, 94, "logotick.jpg");
+  }
+  p.place(139);
+  p.text(l, 2, r, 17, t.issuerName, kT9Bold, Align::Center);
+  p.text(l, 20, l + 30, 33, "RUT: ", kT8Bold);
+  p.text(l + 30, 20, r, 33, t.issuerRut, kT8);
+  p.text(l, 35, r, 48, t.issuerAddress, kT8);
+  p.text(l, 50, r, 63, t.issuerPlace, kT8);
+  p.text(l, 65, r, 78, t.issuerPhone, kT8);
+  p.text(l, 85, l + 110, 98, t.typeDescription, kT8Bold);
+  p.text(l + 112, 85, l + 140, 98, "Serie", kT8Bold);
+  p.text(l + 140, 85, l + 160, 98, t.series, kT8);
+  p.text(l + 165, 85, l + 190, 98, "Nro.", kT8Bold);
+  p.text(l + 190, 85, a, 98, t.number, kT8, Align::Right);
+  p.text(l, 105, l + 35, 118, "Fecha", kT8Bold);
+  p.text(l + 35, 105, l + 110, 118, t.date, kT8);
+  p.text(l + 112, 105, l + 155, 118, "Moneda", kT8Bold);
+  p.text(l + 155, 105, l + 185, 118, t.currencyDgi, kT8);
+  p.text(l + 190, 105, a, 118, t.saleMode, kT8Bold, Align::Right);
+  if (t.saleFound) buyerBlock(p, t, l, r);
+  for (const TicketLine& line : t.lines) lineBlock(p, line, l, a, false);
+  auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };
+  p.place(112);
+  p.text(l, 4, l + 110, 17, "Total", kT8Bold);
+  p.text(l + 120, 4, l + 160, 17, t.symbol, kT8Bold);
+  p.text(l + 160, 4, a, 17, amount(pv.total), kT8Bold, Align::Right);
+  const struct { const char* caption; Decimal value; } totals[] = {
+      {"SubTotal", pv.subtotal}, {"Descuentos", pv.bonuses + pv.discounts}, {"Recargos", pv.surcharges},
+      {"IVA Mínimo", pv.minimumVat}, {"IVA Básico", pv.basicVat}};
+  double y = 21;
+  for (const auto& x : totals) {
+    p.text(l, y, l + 150, y + 13, x.caption, kT8);
+    p.text(l + 150, y, a, y + 13, amount(x.value), kT8, Align::Right);
+    y += 17;
+  }
+  p.place(121);
+  p.rule(l, 3, r, 3, print::kBlack);
+  p.text(l, 6, r, 19, "Adenda", kT8Bold, Align::Center);
+  p.text(l, 21, r, 34, t.comment, kT8);
+  p.text(l, 38, l + 40, 51, "Cajero", kT8Bold);
+  p.text(l + 40, 38, l + 140, 51, t.cashierCode + " " + t.cashierName, kT8);
+  p.text(l + 145, 38, l + 180, 51, "Sesión", kT8Bold);
+  p.text(l + 180, 38, r, 51, t.session, kT8);
+  p.text(l, 55, l + 65, 68, "Transacción", kT8Bold);
+  p.text(l + 65, 55, l + 160, 68, t.transaction, kT8);
+  p.text(l + 160, 55, a, 68, t.saleTime, kT8, Align::Right);
+  p.text(l, 72, l + 40, 85, "Cliente", kT8Bold);
+  p.text(l + 40, 72, l + 100, 85, trimBlanks(t.account), kT8);
+  p.text(l + 100, 72, r, 85, t.holderName, kT8);
+  p.place(38);
+  p.text(l, 4, r, 17, "Financiamiento", kT8Bold, Align::Center);
+  p.text(l, 21, l + 40, 34, "Perfil", kT8Bold);
+  p.text(l + 40, 21, l + 150, 34, "Descripción", kT8Bold);
+  p.text(l + 150, 21, l + 190, 34, "Cuotas", kT8Bold);
+  p.text(l + 190, 21, a, 34, "Importe", kT8Bold, Align::Right);
+  for (size_t i = 0; i < t.plans.size(); ++i) {
+    p.place(19);
+    p.text(l, 3, l + 40, 16, t.plans[i].plan, kT8);
+    p.text(l + 40, 3, l + 150, 16, pv.planNames[i], kT8);
+    p.text(l + 150, 3, l + 190, 16, t.plans[i].instalments, kT8);
+    p.text(l + 190, 3, a, 16, t.plans[i].amount, kT8, Align::Right);
+  }
+  if (t.cancelled) {
+    p.place(19);
+    p.text(l, 3, r, 16, kIncompleteMark, kT8Bold);
+  }
+  p.place(194);
+  p.rule(l, 3, r, 3, print::kBlack);
+  p.image(94, 8, 192, 106, t.qrImage);
+  p.text(l, 112, l + 110, 125, "Código de Seguridad", kFooterCaption);
+  p.text(l + 110, 111, r, 126, t.securityCode, kValue9);
+  p.text(l, 130, l + 30, 143, "Serie", kFooterCaption);
+  p.text(l + 30, 130, l + 60, 143, t.caeSeries, kFooterCaption);
+  p.text(l + 80, 130, l + 120, 143, "Rango", kFooterCaption);
+  p.text(l + 120, 130, r, 143, t.range, kFooterCaption);
+  p.text(l, 148, r, 161, "IVA al Día", kFooterCaption);
+  messages().status("");
+  doc.end();
+}
+
 void PnaxImprTicket(const std::string& docuTip, int docuNro) {
   int vurak = 0;
   common::PesVurak(vurak);
   std::string mode;
   if (vurak == 1) PkImprTicket(docuTip, docuNro, mode, "", "");
-  else messages().exclaim("Función no disponible en esta versión");
+  else PkImpr(docuTip, docuNro);
 }
 
 }  // namespace nax::printing::screens

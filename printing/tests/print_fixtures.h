@@ -5,6 +5,8 @@
 // rasterised by pdftoppm for the QR code).
 #pragma once
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStringList>
 

@@ -11,6 +11,7 @@
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
+#include "printing/screens/printing_screens.h"
 #include "products/form/screens/form_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
@@ -60,6 +61,12 @@ void installProgramLinks() {
   };
   // The sales header shows its CFE and queries its state at the tax authority.
   viewer.WVerXML = cfe::model::screens::WVerXML;
+  // Imprimir Copia of the sales header: the fiscal printouts.
+  viewer.RImpVPa = printing::screens::RImpVPa;
+  viewer.RImpCFE = printing::screens::RImpCFE;
+  viewer.RImpCFE2 = printing::screens::RImpCFE2;
+  viewer.RImpCFE4 = printing::screens::RImpCFE4;
+  viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
 
   // The sales line report replays the average and last purchase of a
   // movement that stores no average.

@@ -52,8 +52,7 @@ std::string xucfe(const std::string& envelope) {
   long long sinceMidnight = ((now.hour * 60LL + now.minute) * 60 + now.second) * 1000 + now.millisecond;
   std::string uuid = stamp + std::to_string(sinceMidnight);
 
-  std::string qr = trimBlanks(settings().get(kGatewayQrSetting, "https://www.efactura.dgi.gub.uy/consultaQR/cfe")) +
-                   "?" + first(cfe, "RUCEmisor") + "," + tipo + "," + serie + "," + nro + "," + qrDate + "," +
+  std::string qr = model::cfeQrAddress() + "?" + first(cfe, "RUCEmisor") + "," + tipo + "," + serie + "," + nro + "," + qrDate + "," +
                    first(cfe, "DigestValue");
   std::string merchant = settings().get(kGatewayMerchantSetting, "NAX");
   std::string terminal = settings().get(kGatewayTerminalSetting, "NAX-01");

@@ -15,7 +15,6 @@ inline constexpr const char* kGatewayTerminalSetting = "cfe.ucfe.terminal";     
 inline constexpr const char* kGatewayCertificateSetting = "cfe.ucfe.certificate";  // "vurak7.pem"
 // The client certificate's password: no default, it must be configured.
 inline constexpr const char* kGatewayCertificatePasswordSetting = "cfe.ucfe.certificate_password";
-inline constexpr const char* kGatewayQrSetting = "cfe.ucfe.qr_url";  // the authority's /consultaQR/cfe
 
 // The request text for a signed envelope (`SignedCfeEnvelope`); "" when
 // the envelope holds no CFE or its CFE could not travel in a CDATA section.

@@ -9,6 +9,14 @@
 #include "platform/net/soap.h"
 
 namespace nax::cfe::model {
+
+std::string cfeQrAddress() {
+  if (!hasSession()) return kGatewayQrDefault;
+  std::string v = settings().get(kGatewayQrSetting, "");
+  while (!v.empty() && (v.back() == ' ' || v.back() == '?')) v.pop_back();
+  while (!v.empty() && v.front() == ' ') v.erase(v.begin());
+  return v.empty() ? std::string(kGatewayQrDefault) : v;
+}
 namespace {
 
 constexpr const char* kCdataOpen = "<![CDATA[";

@@ -20,6 +20,12 @@ inline constexpr const char* kGatewaySetting = "cfe.ucfe.url";
 inline constexpr const char* kGatewayNamespaceSetting = "cfe.ucfe.namespace";
 // 1 lets an http:// address be used: the CFE then travels in the clear.
 inline constexpr const char* kGatewayAllowHttpSetting = "cfe.ucfe.allow_http";
+// The tax authority's QR verification address, which the gateway request
+// carries and every printed CFE's QR code starts with ("?" and the fields
+// follow it).
+inline constexpr const char* kGatewayQrSetting = "cfe.ucfe.qr_url";
+inline constexpr const char* kGatewayQrDefault = "https://www.efactura.dgi.gub.uy/consultaQR/cfe";
+std::string cfeQrAddress();
 
 // The numeric `CodRta` of the gateway's answer ("00" 0, "11" 11, "1,5"
 // 1.5); -1 when nothing was posted (no address, a plain-http address not

@@ -185,7 +185,8 @@ TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
   EXPECT_NE(lineWith(l, "Precio FOB").find("11.25000"), std::string::npos) << "the CIF price beside the FOB";
   EXPECT_NE(lineWith(l, "Impuestos de la línea").find("NO FACTURABLE"), std::string::npos);
   EXPECT_NE(lineWith(l, "IBUPROFENO GENERICO").find("10 002 000"), std::string::npos) << "the product moved in stock";
-  EXPECT_NE(lineWith(l, "para stock"), "");
+  // The caption wraps inside its box, where the face's widths put the break.
+  EXPECT_TRUE(lineWith(l, "para stock") != "" || lineWith(l, "Producto para") != "");
   EXPECT_NE(lineWith(l, "Ponderados").find("7.0000"), std::string::npos) << "the stored origin cost";
   EXPECT_NE(lineWith(l, "Ultima Compra").find("5.0000"), std::string::npos);
   EXPECT_NE(lineWith(l, "[INDICACIONES"), "");

@@ -1,0 +1,53 @@
+// The fiscal footer's texts. The QR text carries no blank of its own: every
+// field is trimmed, and the number and amount carry no padding.
+#include "printing/cfe_footer.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cfe/model/gateway_send.h"
+#include "cfe/model/cfe_files.h"
+#include "kernel/number_format.h"
+#include "kernel/text.h"
+#include "platform/core/session.h"
+
+namespace nax::printing {
+
+std::string qrAddress() { return cfe::model::cfeQrAddress() + "?"; }
+
+std::string CfeQrText(const CfeQrFields& f, bool withAddress) {
+  char type[8];
+  std::snprintf(type, sizeof type, "%3d", f.cfeType);
+  std::string t = withAddress ? qrAddress() : "";
+  t += trimBlanks(f.issuerRut) + "," + type + "," + trimBlanks(f.series) + "," + std::to_string(f.number) + "," +
+       f.amount.str(2) + "," + (f.date.empty() ? std::string("  /  /  ") : f.date.dmy2()) + "," +
+       trimBlanks(f.digest);
+  return t;
+}
+
+std::string CfeSecurityCode(const std::string& digest) { return trimBlanks(digest).substr(0, 6); }
+
+std::string qrImageFile(const std::string& folder, const std::string& docuTip, int number) {
+  std::string five = docuTip.substr(0, 5);
+  if (five.size() < 5) five.resize(5, ' ');
+  return folder + five + std::to_string(number) + ".bmp";
+}
+
+std::string writeQrImage(const std::string& text, const std::string& file) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return cfe::model::xQRBitMap(text, file) == 1 ? file : std::string();
+}
+
+CaeLine caeLine(const cfe::model::CaeData& cae) {
+  CaeLine l;
+  l.caeNro = formatPicture(cae.caeNro, "999999999999");
+  l.series = cae.series;
+  l.first = formatPicture(Decimal(cae.first), "9999999");
+  l.last = formatPicture(Decimal(cae.last), "9999999");
+  l.expiry = cae.expiry.empty() ? "00/00/0000" : cae.expiry.dmy();
+  return l;
+}
+
+}  // namespace nax::printing

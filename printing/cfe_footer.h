@@ -1,0 +1,56 @@
+// The fiscal footer of a printed CFE: the QR text a reader checks the
+// document with at the tax authority, the QR image file, the security code
+// and the CAE line. Computed here; the printouts only place it.
+#pragma once
+
+#include <string>
+
+#include "cfe/model/fiscal_lookups.h"
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::printing {
+
+// The tax authority's QR verification address with its "?": the gateway's
+// setting (cfe/model/gateway_send.h).
+std::string qrAddress();
+
+// What the QR text is made of.
+struct CfeQrFields {
+  std::string issuerRut;  // Ruc_empres
+  int cfeType = 0;
+  std::string series;
+  int number = 0;
+  Decimal amount;
+  Date date;              // empty while unsigned
+  std::string digest;
+};
+
+// The seven fields joined by ",": the trimmed RUT, the CFE type code in 3
+// places, the trimmed series, the number without leading blanks, the amount
+// with two decimals and its sign, the date as dd/mm/yy ("  /  /  " when
+// empty) and the trimmed digest; the verification address in front when
+// `withAddress`.
+std::string CfeQrText(const CfeQrFields& f, bool withAddress = true);
+
+// The first 6 characters of the trimmed digest.
+std::string CfeSecurityCode(const std::string& digest);
+
+// The QR image file of a document: the folder, the type's first five
+// characters as they stand, the number and ".bmp".
+std::string qrImageFile(const std::string& folder, const std::string& docuTip, int number);
+
+// Writes the QR image, making its folder first when it is missing, so a CFE
+// never prints without its QR for want of a folder; the file written, or ""
+// when none could be.
+std::string writeQrImage(const std::string& text, const std::string& file);
+
+// The CAE line as printed: the CAE number in 12 places, the series, the
+// range in 7 places each, and the expiry as dd/mm/yyyy (00/00/0000 when
+// empty).
+struct CaeLine {
+  std::string caeNro, series, first, last, expiry;
+};
+CaeLine caeLine(const cfe::model::CaeData& cae);
+
+}  // namespace nax::printing

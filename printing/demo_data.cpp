@@ -1,0 +1,106 @@
+// Demo rows of the fiscal printouts: the company's resolution, the
+// customer's own name for a product and a bold line text on the e-ticket
+// FCCRTA 3, an export e-Factura on an export folder with two expense
+// products, an e-Resguardo and its reversal, and a ticket-type document
+// whose terminal sale carries goods, rounding, surcharge, capital and
+// cancelled lines under two payment plans, with its cashier's session.
+#include "printing/demo_data.h"
+
+#include "platform/money/decimal.h"
+
+namespace nax::printing {
+namespace {
+
+constexpr int kCustomer = 1001;
+
+// `net` is what the lines add up to; `total` what the document is worth.
+void document(demo::Context& ctx, const char* tip, int nro, const Decimal& net, const Decimal& total,
+              const char* adenda, const char* carpTipo = "", int carpNro = 0) {
+  const Date day = ctx.today.addDays(-3);
+  ctx.insert("demo14:doc",
+             "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuMoneda, Nro_deudor, DocuStatus, SucuCod, "
+             "DocuMerca, DocuNeto, DocuTotal, DocuPend, DocuIva, DocuDto1, DocuDto2, DocuCotiza, DocuAdenda, "
+             "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
+             "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, 1, ?, ?, '', 0)",
+             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro, day,
+             "dEm0DiGeStDeLaCoPiAdEmO1234=");
+}
+
+void line(demo::Context& ctx, const char* tip, int nro, int lin, long long prod, const Decimal& qty,
+          const Decimal& price, const Decimal& rate) {
+  ctx.insert("demo14:line",
+             "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid, Precio, DocuDescLi, DocuBoniLi, "
+             "DocuNetoLi, Por_iva) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?)",
+             tip, nro, lin, Decimal(prod), qty, price, (qty * price).round(2), rate);
+}
+
+void kline(demo::Context& ctx, int lin, long long prod, const char* price, const char* qty, const char* flag,
+           int plan, const char* paidToday) {
+  ctx.insert("demo14:kline",
+             "INSERT INTO KVENTA1 (kventip, kvennro, kvennrolin, Cod_prod, kvenprecio, kvencantid, kvenbonili, "
+             "kvendtolin, kPor_iva, klinPagoHo, kvenreclin, klinCapita, kvenplazo, kvenflag, klinFpor_i, klinFami) "
+             "VALUES ('ECDTA', 1, ?, ?, ?, ?, 0, 0, 22, ?, 10, 2, ?, ?, 0, 10)",
+             lin, Decimal(prod), Decimal(price), Decimal(qty), Decimal(paidToday), plan, flag);
+}
+
+}  // namespace
+
+void demo(demo::Context& ctx) {
+  ctx.say("impresos fiscales");
+  ctx.insert("demo14:1", "UPDATE EMPRES SET EmprResolD = 'Res. DGI 0123/2024' WHERE Cod_empres = 0");
+  for (auto [tip, des, code] : {std::tuple{"FCEXP", "E-FACTURA EXPORT.", 121}, {"ERESG", "E-RESGUARDO", 182},
+                                {"ERDEV", "E-RESGUARDO DEVOL.", 182}, {"ECDTA", "E-TICKET CAJA", 101}})
+    ctx.insert("demo14:2", "INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES (?, ?, ?)", tip, des, code);
+
+  // The customer's name for the sunflower oil, and a bold text on the
+  // first line of the e-ticket FCCRTA 3.
+  ctx.insert("demo14:3", "INSERT INTO SINON (DeudNro, Cod_prod, ProdSinon) VALUES (?, ?, 'ACEITE GIRASOL (SOCIO)')",
+             kCustomer, Decimal(10003000));
+  ctx.insert("demo14:4",
+             "INSERT INTO LINT (DocuTip, DocuNro, DocuNroLin, LinTNro, LinTexto) VALUES ('FCCRTA', 3, 1, 91, ?)",
+             "[PROMOCION DEL MES");
+
+  // An export e-Factura on the export folder CEXP 1: two of its lines are
+  // the folder's freight and insurance.
+  ctx.insert("demo14:5",
+             "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpDes2, CarpDes3, CarpNro4, CarpViaTra) "
+             "VALUES ('CEXP', 1, 'EXPORTACION DEMO', 'TOTAL CIF', 'TOTAL FOB', 'CIF', 1)");
+  for (auto [rub, prod, name] : {std::tuple{9101, 99100001LL, "FLETE INTERNACIONAL"}, {9102, 99100002LL, "SEGURO DE CARGA"}}) {
+    ctx.insert("demo14:6", "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, ?, 99, 1)",
+               Decimal(prod), name);
+    ctx.insert("demo14:7", "INSERT INTO PRRUBR (CRubCod, CRubProdCo) VALUES (?, ?)", rub, Decimal(prod));
+    ctx.insert("demo14:8", "INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod) VALUES ('CEXP', 1, ?)", rub);
+  }
+  document(ctx, "FCEXPA", 1, Decimal("1350.00"), Decimal("1350.00"), "EMBARQUE 01/2025", "CEXP", 1);
+  line(ctx, "FCEXPA", 1, 1, 10003000, 100, Decimal("11.5"), 0);
+  line(ctx, "FCEXPA", 1, 2, 99100001, 1, 150, 0);
+  line(ctx, "FCEXPA", 1, 3, 99100002, 1, 50, 0);
+
+  // An e-Resguardo and its reversal: 7 % of 1000.00.
+  document(ctx, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
+  line(ctx, "ERESGA", 1, 1, 10003000, 1, 1000, 7);
+  document(ctx, "ERDEVA", 1, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
+  line(ctx, "ERDEVA", 1, 1, 10003000, 1, 1000, 7);
+
+  // A ticket-type document: its own key is the terminal sale's.
+  document(ctx, "ECDTA", 1, Decimal(0), Decimal("1220.00"), "");
+  ctx.insert("demo14:9", "INSERT INTO KSESION (ksescod, UsuaCod) VALUES ('CAJA1-0001', 2)");
+  ctx.insert("demo14:10", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (1, 'OCOB', 'C', 'C')");
+  ctx.insert("demo14:11", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (2, 'PAGO', 'E', 'R')");
+  for (auto [plan, day, pct] : {std::tuple{3, 0, "10"}, {3, 30, "30"}, {999, 0, "100"}})
+    ctx.insert("demo14:12", "INSERT INTO PLAZOS (PlazCod, PlazDias, PlazPorcen) VALUES (?, ?, ?)", plan, day,
+               Decimal(pct));
+  ctx.insert("demo14:13",
+             "INSERT INTO KVENTA (kventip, kvennro, Nro_deudor, ksescod, kvenmoneda, kvenTimeSt, kvensucu, "
+             "kvenCedula, kvenRznSoc, kvenDir, kvenRollSe, KvenDigest, kvenobs, kvenafctip, kvenafcnro) "
+             "VALUES ('ECDTA', 1, ?, 'CAJA1-0001', 1, ?, 1, '12345678', '', '', 'CR', ?, 'VENTA EN CAJA', 'FCCRTA', 3)",
+             kCustomer, DateTime{ctx.today.addDays(-3), 11, 15, 0}, "dEm0DiGeStDeLaCoPiAdEmO1234=");
+  kline(ctx, 1, 10003000, "100", "4", "V", 3, "40");
+  kline(ctx, 2, 10101000, "30", "1.5", "V", 999, "0");
+  kline(ctx, 3, 10003000, "0.40", "1", "R", 999, "0");
+  kline(ctx, 4, 10003000, "12", "1", "F", 3, "0");
+  kline(ctx, 5, 10003000, "8", "1", "K", 3, "0");
+  kline(ctx, 6, 10003000, "100", "1", "A", 3, "0");
+}
+
+}  // namespace nax::printing

@@ -1,0 +1,11 @@
+// The printouts' demo step: the rows each "Imprimir Copia" of the demo
+// documents reads.
+#pragma once
+
+#include "platform/db/demo.h"
+
+namespace nax::printing {
+
+void demo(demo::Context& ctx);
+
+}  // namespace nax::printing

@@ -1,0 +1,165 @@
+// RImpCFE: the national CFE on A4, drawn from what readNationalCfeCopy
+// computed. Header 316 units, rows 19 (a plain text row 39), footer 350.
+#include "printing/national_cfe.h"
+#include "printing/screens/page_blocks.h"
+#include "printing/screens/printing_screens.h"
+
+#include "platform/core/session.h"
+
+namespace nax::printing::screens {
+namespace {
+
+using print::Align;
+
+void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) {
+  p.place(316);
+  const Issuer& i = run.issuer;
+  p.image(18, 17, 217, 156, c.logo);
+  p.text(20, 176, 259, 191, i.name, kIssuerName);
+  p.text(20, 203, 349, 217, i.address, kValue9);
+  p.text(20, 224, 349, 238, i.locality + " , " + i.department, kValue9);
+  p.text(20, 246, 161, 260, i.country, kValue9);
+  p.text(170, 247, 185, 260, "Tel", kCaption8);
+  p.text(194, 246, 349, 260, i.phone, kValue9);
+
+  p.frame(362, 17, 757, 77);
+  p.band(362, 17, 757, 40);
+  p.text(390, 23, 455, 37, "RUT Emisor", kCaption9);
+  p.text(512, 23, 632, 37, "Tipo de Comprobante", kCaption9);
+  p.text(661, 23, 690, 37, "Serie", kCaption9);
+  p.text(697, 23, 741, 37, "Número", kCaption9);
+  p.text(368, 51, 479, 66, i.rut, kValue10Bold);
+  p.text(488, 51, 659, 66, c.typeDescription, kValue10Bold);
+  p.text(669, 51, 684, 66, c.series, kValue10Bold);
+  p.text(693, 51, 748, 66, c.number, kValue10Bold, Align::Right);
+
+  p.frame(362, 87, 757, 140);
+  p.band(362, 87, 757, 110);
+  p.text(406, 92, 450, 106, "Moneda", kCaption9);
+  p.text(516, 92, 555, 106, "T. de C.", kCaption9);
+  p.text(606, 92, 641, 106, "Forma", kCaption9);
+  p.text(693, 92, 726, 106, "Fecha", kCaption9);
+  p.text(371, 119, 490, 134, c.currency, kValue10Bold);
+  p.text(495, 119, 574, 134, c.rate, kValue10Bold, Align::Right);
+  p.text(587, 119, 660, 134, c.form, kValue10Bold);
+  p.text(670, 119, 749, 134, c.date, kValue10Bold);
+
+  p.frame(362, 150, 757, 270);
+  p.band(362, 150, 757, 173);
+  p.text(384, 154, 503, 168, c.buyerCaption, kCaption9);
+  p.text(384, 180, 543, 195, c.buyerRut, kValue10Bold);
+  p.text(383, 203, 746, 218, c.buyerName, kValue10Bold);
+  p.text(383, 229, 662, 243, c.buyerAddress, kValue9);
+  p.text(383, 246, 746, 261, c.buyerPlace, kValue10Bold);
+
+  tableHeadBand(p);
+  const struct { double l, r; const char* t; } heads[] = {
+      {53, 91, "Código"}, {228, 295, "Descripción"}, {409, 458, "Cantidad"}, {474, 500, "Med."},
+      {506, 589, "Precio Unitario"}, {599, 626, "%Dto"}, {640, 670, "%Bon"}, {704, 729, "Neto"}};
+  for (const auto& h : heads) p.text(h.l, 287, h.r, 301, h.t, kCaption9);
+}
+
+void row(PageBlocks& p, const TableRow& r) {
+  if (r.kind == TableRow::PlainText) tableRow(p, 39, 18);
+  else tableRow(p, 19, 19);
+  switch (r.kind) {
+    case TableRow::Priced:
+      p.text(20, 2, 124, 16, r.code, kValue9);
+      p.text(130, 2, 393, 16, r.description, kValue9);
+      p.text(399, 2, 468, 16, r.quantity, kValue9, Align::Right);
+      p.text(474, 2, 501, 16, r.unit, kValue9);
+      p.text(506, 2, 589, 16, r.price, kValue9, Align::Right);
+      p.text(595, 2, 629, 16, r.discount, kValue9, Align::Right);
+      p.text(635, 2, 676, 16, r.bonus, kValue9, Align::Right);
+      p.text(682, 2, 751, 16, r.net, kValue9, Align::Right);
+      break;
+    case TableRow::Quantity:
+      p.text(20, 1, 124, 15, r.code, kValue9);
+      p.text(130, 1, 393, 15, r.description, kValue9);
+      p.text(399, 1, 468, 15, r.quantity, kValue9, Align::Right);
+      p.text(474, 1, 501, 15, r.unit, kValue9);
+      break;
+    case TableRow::BoldText: p.text(130, 1, 409, 16, r.description, kValue9Bold); break;
+    case TableRow::PlainText: p.text(133, 12, 412, 26, r.description, kValue9); break;
+    case TableRow::Incomplete: p.text(130, 1, 751, 16, r.description, kValue9Bold); break;
+    case TableRow::Empty: break;
+  }
+}
+
+}  // namespace
+
+// The fiscal column of the footer, the same on every CFE printout.
+void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
+  p.image(45, 21, 143, 119, f.qrImage);
+  p.text(31, 132, 129, 144, "Código de Seguridad", kFooterCaption);
+  p.text(137, 131, 178, 145, f.securityCode, kValue9);
+  p.text(31, 154, 86, 166, "Resolución ", kFooterCaption);
+  p.text(100, 153, 183, 167, f.resolution, kValue9);
+  p.text(31, 176, 79, 188, "IVA al Día", kFooterCaption);
+  p.text(31, 198, 51, 210, "CAE", kFooterCaption);
+  p.text(57, 197, 140, 211, f.cae.caeNro, kValue9, Align::Right);
+  p.text(145, 197, 158, 211, f.cae.series, kValue9);
+  p.text(164, 197, 212, 211, f.cae.first, kValue9, Align::Right);
+  p.text(217, 197, 265, 211, f.cae.last, kValue9, Align::Right);
+  p.text(271, 198, 376, 210, "Fecha de Vencimiento", kFooterCaption);
+  p.text(381, 197, 450, 211, f.cae.expiry, kValue9);
+}
+
+namespace {
+
+void footer(PageBlocks& p, const NationalCfeCopy& c) {
+  closeTable(p, 350);
+  fiscalColumn(p, c.footer);
+  if (c.totalsColumn) {
+    struct Line { double cl, ct, cr, cb; const char* caption; double top; const std::string* amount; bool symbol; };
+    const Line lines[] = {
+        {510, 22, 600, 34, "Subtotal Líneas", 21, &c.neto, true},
+        {521, 73, 599, 85, "Subtotal Neto", 72, &c.merca, true},
+        {513, 95, 598, 107, "Importe Exento", 94, &c.exempt, true},
+        {503, 125, 600, 137, "IVA Tasa Mínima", 124, &c.minimum, true},
+        {506, 147, 600, 159, "IVA Tasa Básica", 146, &c.basic, true},
+        {546, 169, 600, 181, "IVA Otros", 168, &c.other, true},
+        {492, 198, 599, 210, "Total Comprobante", 197, &c.total, true}};
+    for (const Line& l : lines) {
+      p.text(l.cl, l.ct, l.cr, l.cb, l.caption, kFooterCaptionBold);
+      p.text(610, l.top, 644, l.top + 15, c.symbol, kValue9Bold);
+      p.text(654, l.top, 737, l.top + 14, *l.amount, kValue9, Align::Right);
+    }
+    p.text(533, 44, 600, 56, "Descuentos", kFooterCaptionBold);
+    p.text(611, 43, 645, 57, c.dto1, kValue9, Align::Right);
+    p.text(656, 44, 680, 56, "%  +", kFooterCaptionBold);
+    p.text(688, 43, 722, 57, c.dto2, kValue9, Align::Right);
+    p.text(728, 44, 737, 56, "%", kFooterCaptionBold);
+  }
+  p.rule(14, 223, 757, 223, print::kBlack);
+  p.text(14, 235, 57, 247, "Adenda", kFooterCaptionBold);
+  p.text(64, 234, 483, 248, c.comment, kValue9);
+  p.text(14, 253, 757, 345, c.adenda, kValue9);
+}
+
+}  // namespace
+
+void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode) {
+  print::Document doc("Rep. Impresa de CFE", print::PageSetup::fromTwips(16838, 11906), print::outputForMode(mode));
+  if (!doc.open()) return;
+  PrintCancel cancel;
+  cancel.alive = [&doc] { return doc.alive(); };
+  NationalCfeRun run;
+  readNationalCfeRun(docuTip, docuNro, run, cancel);
+  PageBlocks page(doc);
+  std::string lastQr;
+  for (int copy = 1; copy <= copies; ++copy) {
+    NationalCfeCopy c;
+    readNationalCfeCopy(run, lastQr, c, cancel);
+    if (!c.exists) continue;
+    lastQr = c.footer.qrImage;
+    header(page, run, c);
+    for (const TableRow& r : c.rows) row(page, r);
+    footer(page, c);
+    if (cancel.check()) break;
+  }
+  doc.end();
+  messages().status("");
+}
+
+}  // namespace nax::printing::screens

@@ -1,0 +1,67 @@
+// RImpCFE4, "Representación Resguardo": header 316 units, item, text and
+// filler rows 19, footer 350, from what readResguardo computed.
+#include "platform/core/session.h"
+#include "printing/resguardo.h"
+#include "printing/screens/page_blocks.h"
+#include "printing/screens/printing_screens.h"
+
+namespace nax::printing::screens {
+namespace {
+
+using print::Align;
+
+void tableHead(PageBlocks& p) {
+  tableHeadBand(p);
+  p.text(20, 287, 110, 301, "Código", kCaption9);
+  p.text(130, 287, 360, 301, "Descripción", kCaption9);
+  p.text(380, 287, 420, 301, "Tasa", kCaption9);
+  p.text(440, 287, 620, 301, "Monto Sujeto a Retención", kCaption9);
+  p.text(640, 287, 751, 301, "Valor Retención", kCaption9);
+}
+
+void row(PageBlocks& p, const TableRow& r) {
+  tableRow(p, 19, 19);
+  switch (r.kind) {
+    case TableRow::Withheld:
+      p.text(20, 2, 124, 16, r.code, kValue9);
+      p.text(130, 2, 370, 16, r.description, kValue9);
+      p.text(375, 2, 420, 16, r.rate, kValue9, Align::Right);
+      p.text(440, 2, 620, 16, r.subject, kValue9, Align::Right);
+      p.text(640, 2, 751, 16, r.withheld, kValue9, Align::Right);
+      break;
+    case TableRow::BoldText: p.text(130, 2, 620, 16, r.description, kValue9Bold); break;
+    case TableRow::PlainText: p.text(130, 2, 620, 16, r.description, kValue9); break;
+    case TableRow::Incomplete: p.text(130, 2, 751, 16, r.description, kValue9Bold); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void RImpCFE4(const std::string& docuTip, int docuNro) {
+  print::Document doc("Representación Resguardo", print::PageSetup::fromTwips(16838, 11906), print::Output::Preview);
+  if (!doc.open()) return;
+  PrintCancel cancel;
+  cancel.alive = [&doc] { return doc.alive(); };
+  Resguardo r;
+  readResguardo(docuTip, docuNro, r, cancel);
+  if (r.exists) {
+    PageBlocks p(doc);
+    drawA4Header(p, r.issuer, r.header);
+    tableHead(p);
+    for (const TableRow& t : r.rows) row(p, t);
+    closeTable(p, 350);
+    p.text(500, 21, 640, 35, "Total Monto Retenido", kFooterCaptionBold);
+    p.text(640, 21, 751, 35, r.total, kValue9, Align::Right);
+    fiscalColumn(p, r.footer);
+    p.rule(14, 223, 757, 223, print::kBlack);
+    p.text(14, 235, 57, 247, "Adenda", kFooterCaptionBold);
+    p.text(64, 234, 483, 248, r.comment, kValue9);
+    p.frame(14, 253, 757, 345);
+    p.text(18, 256, 753, 343, r.adenda, kValue9);
+  }
+  doc.end();
+  messages().status("");
+}
+
+}  // namespace nax::printing::screens

@@ -1,0 +1,81 @@
+// What the roll ticket of a terminal sale shows, computed without drawing:
+// the issuer and identification, the buyer, the printed lines, the totals,
+// the addenda, the credit block of a credit sale, the financing plans and
+// the fiscal footer. PkImprTicket only places it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "printing/national_cfe.h"
+
+namespace nax::printing {
+
+struct TicketLine {
+  std::string code, description, amount;
+  bool twoRows = false;  // a quantity other than 1: quantity, unit and unit price below
+  std::string detail;
+};
+
+struct TicketPlan {
+  std::string plan, instalments, amount;
+};
+
+// The sums the ticket prints, unrounded.
+struct TicketTotals {
+  Decimal payable, cash, down, rounding, surcharges, capital, discounts, basicVat, minimumVat;
+  Decimal net, law, subtotal, financing, credit, qrAmount;
+};
+
+struct TerminalTicket {
+  bool saleFound = false;
+  std::string saleMode = std::string(10, ' ');  // "CREDITO" or "CONTADO" once the sale is read
+  // issuer and identification
+  std::string issuerName, issuerRut, issuerAddress, issuerPlace, issuerPhone, resolution;
+  std::string typeDescription, series, number, date, currencyDgi, symbol;
+  // buyer
+  bool rutBuyer = false;
+  std::string cedula, buyerName, buyerAddress;
+  std::vector<TicketLine> lines;
+  TicketTotals totals;
+  // addenda
+  std::string comment, seriesText, numberText, cashierCode, cashierName, session, transaction, saleTime;
+  std::string account, checkDigit, holderName, holderId;
+  std::vector<TicketPlan> plans;
+  // fiscal footer
+  std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
+  bool cancelled = false;
+  // what the reads gave
+  cfe::model::CaeData cae;
+  Date saleDate;
+  Decimal basicRate, minimumRate;
+  std::string digest;
+};
+
+// The parts both tickets share: the CAE data, the type, the sale with its
+// cashier, the currency, the VAT rates, the issuer and the buyer with the
+// addenda data; the footer's security code, CAE number and range.
+void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t, PrintCancel& cancel);
+
+// The numeric value of a typed identity or tax number; 0 when it is not a
+// number.
+Decimal cedulaValue(const std::string& kvenCedula);
+
+// Whether the account is one of the shared accounts whose number the ticket
+// prints as 0.
+bool sharedAccount(int account);
+
+// The older ticket, shown in the preview: every printable line priced from
+// its own columns (surcharge included), the totals and one financing row
+// per payment profile met, in the order first met.
+struct TicketPreview {
+  TerminalTicket ticket;  // header, buyer, addenda and footer; its plan rows hold the financing rows
+  Decimal total, subtotal, bonuses, discounts, surcharges, basicVat, minimumVat;
+  std::vector<std::string> planNames;  // PlazDesc of each financing row
+};
+void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p, PrintCancel& cancel);
+
+void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
+                        const std::string& numberText, TerminalTicket& t, PrintCancel& cancel);
+
+}  // namespace nax::printing

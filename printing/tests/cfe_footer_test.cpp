@@ -1,0 +1,55 @@
+// The QR text, the QR image file and the security code of a printed CFE.
+#include <gtest/gtest.h>
+
+#include "cfe/model/fiscal_lookups.h"
+#include "printing/cfe_footer.h"
+
+namespace nax::printing {
+namespace {
+
+// The fields after the address: RUT trimmed, the type in 3 places, the
+// series trimmed, the number bare, the amount with two decimals and its
+// sign, the date dd/mm/yy or blanks, the digest trimmed.
+TEST(CfeFooter, QrTextFieldsAsTheAuthorityReadsThem) {
+  struct Case { CfeQrFields f; std::string text; } cases[] = {
+      {{" 210000000012 ", 101, "A ", 345, Decimal("1220.5"), Date::ymd(2024, 3, 3), " dGVzdGRpZ2VzdA== "},
+       "210000000012,101,A,345,1220.50,03/03/24,dGVzdGRpZ2VzdA=="},
+      {{"210000000012", 111, "B", 7, Decimal("-150"), Date::ymd(2024, 12, 31), "abc"},
+       "210000000012,111,B,7,-150.00,31/12/24,abc"},
+      // Unsigned and not electronic: type 0 in three places, blank date,
+      // nothing after the last comma.
+      {{"210000000012", 0, "", 1234567, Decimal(0), Date(), ""}, "210000000012,  0,,1234567,0.00,  /  /  ,"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CfeQrText(c.f, false), c.text);
+    EXPECT_EQ(CfeQrText(c.f), "https://www.efactura.dgi.gub.uy/consultaQR/cfe?" + c.text);
+  }
+}
+
+TEST(CfeFooter, SecurityCodeIsTheDigestsFirstSixCharacters) {
+  EXPECT_EQ(CfeSecurityCode("  Ab3dE6fGh  "), "Ab3dE6");
+  EXPECT_EQ(CfeSecurityCode("abc"), "abc");
+  EXPECT_EQ(CfeSecurityCode(""), "");
+}
+
+// The type's first five characters as they stand, blanks kept.
+TEST(CfeFooter, QrImageFileNamesTypeAndNumber) {
+  EXPECT_EQ(qrImageFile("EFACTUR/", "FCCREA ", 345), "EFACTUR/FCCRE345.bmp");
+  EXPECT_EQ(qrImageFile("/q/EFACTUR/", "FC", 9), "/q/EFACTUR/FC   9.bmp");
+}
+
+TEST(CfeFooter, CaeLineWithoutRangePrintsZeros) {
+  cfe::model::CaeData none;
+  none.series = "A";
+  CaeLine l = caeLine(none);
+  EXPECT_EQ(l.expiry, "00/00/0000");
+  EXPECT_EQ(l.series, "A");
+  cfe::model::CaeData r{101, Decimal("90110002386"), 1, 5000, "A", Date::ymd(2027, 6, 30)};
+  l = caeLine(r);
+  EXPECT_EQ(l.expiry, "30/06/2027");
+  EXPECT_NE(l.caeNro.find("90110002386"), std::string::npos);
+  EXPECT_NE(l.last.find("5000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nax::printing

@@ -1,0 +1,180 @@
+// The national CFE as printed: what each family shows, the VAT breakdown
+// under the header discounts, the customer's product names, the cancel
+// mark, and the printout read back from its PDF with its QR code.
+#include <gtest/gtest.h>
+
+#include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
+#include "printing/national_cfe.h"
+#include "printing/screens/printing_screens.h"
+#include "printing/tests/print_fixtures.h"
+
+namespace nax::printing {
+namespace {
+
+using testing::trimmed;
+
+using testing::PrintTest;
+
+class NationalCfe : public PrintTest {
+ protected:
+  NationalCfeCopy copy(const std::string& tip, int nro) {
+    PrintCancel cancel;
+    NationalCfeRun run;
+    readNationalCfeRun(tip, nro, run, cancel);
+    NationalCfeCopy c;
+    readNationalCfeCopy(run, "", c, cancel);
+    return c;
+  }
+  static int countKind(const NationalCfeCopy& c, TableRow::Kind k) {
+    int n = 0;
+    for (const TableRow& r : c.rows) n += r.kind == k;
+    return n;
+  }
+};
+
+// Three lines with two texts make five rows and nine empty ones; the VAT
+// breakdown takes the header discounts 10 and 5 in cascade (0.855), the
+// stored totals do not; the customer's own name replaces the product's.
+TEST_P(NationalCfe, InvoiceRowsAndVatBreakdownUnderHeaderDiscounts) {
+  eTicket("FCCREA ", 345, 10, 5);
+  NationalCfeCopy c = copy("FCCREA ", 345);
+  ASSERT_TRUE(c.exists);
+  ASSERT_EQ(c.rows.size(), 14u);
+  EXPECT_EQ(countKind(c, TableRow::Priced), 3);
+  EXPECT_EQ(countKind(c, TableRow::Empty), 9);
+  EXPECT_EQ(c.rows[0].code, "ALT-1001");
+  EXPECT_EQ(trimmed(c.rows[1].code), "1002");
+  EXPECT_EQ(c.rows[1].description, "ACEITE DE GIRASOL CLIENTE");
+  EXPECT_EQ(c.rows[0].unit, "UNID");
+  EXPECT_EQ(c.rows[3].kind, TableRow::BoldText);
+  EXPECT_EQ(c.rows[3].description, "OFERTA");
+  EXPECT_EQ(c.rows[4].kind, TableRow::PlainText);
+  EXPECT_EQ(c.rows[4].description, "Texto comun");
+  struct { const std::string& got; const char* want; } amounts[] = {
+      {c.exempt, "256.50"}, {c.basic, "18.81"}, {c.minimum, "17.10"}, {c.other, "0.00"},
+      {c.neto, "600.00"},   {c.merca, "513.00"}, {c.total, "1220.50"}};
+  for (const auto& a : amounts) EXPECT_EQ(trimmed(a.got), a.want);
+  EXPECT_EQ(c.rate, "     1.000");
+  EXPECT_EQ(c.form, "CONTADO");
+  EXPECT_EQ(c.buyerCaption, "CONSUMO FINAL");
+  EXPECT_EQ(c.buyerName, "PEREZ JUAN");
+  EXPECT_EQ(c.buyerPlace, "CENTRO MONTEVIDEO URUGUAY");
+  EXPECT_EQ(c.typeDescription, "e-Ticket");
+  EXPECT_EQ(c.series, "A");
+  EXPECT_EQ(c.adenda, "Gracias por su compra\r\nVencimientos:\r\n\r\n");
+  EXPECT_EQ(c.footer.securityCode, "Xk9fQ2");
+  EXPECT_EQ(c.footer.qrText, qrAddress() + "210000000012,101,A,345,1220.50,03/03/24," +
+                                 testing::kDigest);
+  EXPECT_EQ(c.footer.qrImage, folder_.string() + "/EFACTUR/FCCRE345.bmp");
+  EXPECT_TRUE(std::filesystem::exists(c.footer.qrImage));
+  EXPECT_EQ(trimmed(c.footer.cae.caeNro), "90110002386");
+  EXPECT_EQ(c.footer.cae.expiry, "31/12/2026");
+
+  // "N" prints the numeric code even where an alternative code is set;
+  // another customer's document keeps the product's own name.
+  run("INSERT INTO PREFVE (PrefCod, PrefCPNoA) VALUES (0, 'N')");
+  run("UPDATE DOCUME SET Nro_deudor = 51");
+  c = copy("FCCREA ", 345);
+  EXPECT_EQ(c.rows[0].code, "           1001");
+  EXPECT_EQ(c.rows[1].description, "ACEITE");
+}
+
+// Per family: the form, the rows drawn and the adenda's ending.
+TEST_P(NationalCfe, EachFamilyShowsItsFormRowsAndAdenda) {
+  run("INSERT INTO DOCUME (DocuTip, DocuNro, SucuCod, DocuFchEmi, PediFch, PediNro, DocuEntrDi) "
+      "VALUES ('PEDI', 9, 1, ?, ?, 9, '')", Date::ymd(2024, 3, 1), Date::ymd(2024, 3, 1));
+  run("INSERT INTO SPED (SucuCod, PediFch, PediNro, EntrDir, PediAsoTip, PediAsoNro) "
+      "VALUES (1, ?, 9, 'DEPOSITO NORTE', 'PEDI', 9)", Date::ymd(2024, 3, 1));
+  // A family that draws no row for its lines still counts them, and draws
+  // their texts: 3 counted lines, 2 text rows and 9 empty rows.
+  struct Case { const char* tip; const char* form; int priced, quantity; size_t rows; bool totals; std::string ending; };
+  const Case cases[] = {
+      {"NCCREA ", "CONTADO", 3, 0, 14, true, "Asociado a PEDI          9"},
+      {"RECREA ", "VENTA", 0, 3, 14, false, "Asociado a PEDI          9\r\nDirección de Entrega: DEPOSITO NORTE"},
+      {"DCCREA ", "CONTADO", 0, 0, 11, true, "Vencimientos:\r\n\r\nDocumento Asociado: PEDI 9"},
+      {"XXCREA ", "", 0, 0, 11, true, "Son:\r\nun mil doscientos veinte con 50/100."},
+  };
+  for (const Case& k : cases) {
+    eTicket(k.tip, 1);
+    run("UPDATE DOCUME SET DocuAfcTip = 'PEDI', DocuAfcNro = 9 WHERE DocuTip = ?", k.tip);
+    NationalCfeCopy c = copy(k.tip, 1);
+    EXPECT_EQ(c.form, k.form) << k.tip;
+    EXPECT_EQ(countKind(c, TableRow::Priced), k.priced) << k.tip;
+    EXPECT_EQ(countKind(c, TableRow::Quantity), k.quantity) << k.tip;
+    EXPECT_EQ(c.rows.size(), k.rows) << k.tip;
+    EXPECT_EQ(c.totalsColumn, k.totals) << k.tip;
+    ASSERT_GE(c.adenda.size(), k.ending.size()) << k.tip;
+    EXPECT_EQ(c.adenda.substr(c.adenda.size() - k.ending.size()), k.ending) << k.tip;
+  }
+}
+
+// A debit note at the basic rate takes its VAT from the header, under the
+// discount factor; its lines draw no row (their texts do).
+TEST_P(NationalCfe, DebitNoteVatComesFromTheHeader) {
+  eTicket("DCCREA ", 2, 10, 5);
+  NationalCfeCopy c = copy("DCCREA ", 2);
+  EXPECT_EQ(trimmed(c.basic), "18.81");
+  EXPECT_EQ(trimmed(c.minimum), "0.00");
+  EXPECT_EQ(trimmed(c.exempt), "0.00");
+  EXPECT_EQ(countKind(c, TableRow::Priced), 0);
+  EXPECT_EQ(countKind(c, TableRow::Empty), 9);
+}
+
+// The sub-client is glued to what precedes it.
+TEST_P(NationalCfe, SubClientClosesTheAdenda) {
+  eTicket("FCCREA ", 7, 0, 0, 3);
+  NationalCfeCopy c = copy("FCCREA ", 7);
+  EXPECT_EQ(c.adenda, "Gracias por su compra\r\nVencimientos:\r\n\r\nSUBCLIENTE:\r\n  3 SUCURSAL CENTRO\r\n");
+}
+
+// Esc answered yes before the lines: no line is drawn, one empty row
+// follows and the mark says the listing is incomplete.
+TEST_P(NationalCfe, CancelledReadingCarriesTheIncompleteMark) {
+  eTicket("FCCREA ", 8);
+  messages().cancelAfter(0);
+  NationalCfeCopy c = copy("FCCREA ", 8);
+  ASSERT_FALSE(c.rows.empty());
+  EXPECT_EQ(countKind(c, TableRow::Priced), 0);
+  EXPECT_EQ(countKind(c, TableRow::Empty), 1);
+  EXPECT_EQ(c.rows.back().kind, TableRow::Incomplete);
+  EXPECT_EQ(c.rows.back().description, kIncompleteMark);
+}
+
+// Two copies, each on its own page, read back from the PDF; the QR code of
+// each page decodes to the QR text; the text dump is the golden one.
+TEST_P(NationalCfe, PrintoutReadsBackFromItsPdfWithItsQrCode) {
+  eTicket("FCCREA ", 345, 10, 5);
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE("FCCREA ", 345, 2, "SCR");
+  ASSERT_EQ(capture.documents().size(), 1u);
+  const auto& doc = capture.documents().back();
+  EXPECT_EQ(doc.name, "Rep. Impresa de CFE");
+  ASSERT_EQ(doc.pages, 2);
+  const std::string text = testing::pdfText(doc.pdf);
+  for (const char* s : {"RUT Emisor", "Tipo de Comprobante", "e-Ticket", "210000000012", "ACEITE DE GIRASOL CLIENTE",
+                        "OFERTA", "Texto comun", "256.50", "18.81", "17.10", "1220.50", "Código de Seguridad",
+                        "Xk9fQ2", "Res. 1234/2024", "IVA al Día", "90110002386", "31/12/2026", "CONSUMO FINAL",
+                        "Gracias por su compra"})
+    EXPECT_NE(text.find(s), std::string::npos) << s;
+  const std::string qr = qrAddress() + "210000000012,101,A,345,1220.50,03/03/24," + testing::kDigest;
+  EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()), qr);
+  EXPECT_EQ(testing::pageQr(doc.pdf, 2, folder_.string()), qr);
+  std::string dump = print::textDump(doc.texts);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(doc, "printing/tests/golden/rimpcfe.txt",
+                                                 {nax::testing::kTestStation}));
+}
+
+// A station without printer: nothing drawn, no message.
+TEST_P(NationalCfe, RefusedJobDrawsNothing) {
+  eTicket("FCCREA ", 345);
+  print::OutputCapture capture(folder_.string());
+  capture.refuseOpen(true);
+  screens::RImpCFE("FCCREA ", 345, 1, "PRN");
+  EXPECT_TRUE(capture.documents().empty());
+}
+
+NAX_DB_TEST_SUITE(NationalCfe);
+
+}  // namespace
+}  // namespace nax::printing

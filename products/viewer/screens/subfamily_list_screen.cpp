@@ -103,7 +103,7 @@ class WSelSFamForm : public nax::screens::Transaction {
 
  private:
   void add() {
-    auto& link = viewerScreenLinks().TFamipa;
+    auto& link = productViewerLinks().TFamipa;
     if (!link) {
       messages().exclaim("Función no disponible en esta versión");
       return;
@@ -124,8 +124,8 @@ class WSelSFamForm : public nax::screens::Transaction {
 
 }  // namespace
 
-ViewerScreenLinks& viewerScreenLinks() {
-  static ViewerScreenLinks links;
+ProductViewerLinks& productViewerLinks() {
+  static ProductViewerLinks links;
   return links;
 }
 

@@ -32,10 +32,10 @@ void WSelSFam(int& family, int& subfamily);
 
 // The screens of other subsystems the viewer opens. An empty slot says
 // "Función no disponible en esta versión".
-struct ViewerScreenLinks {
+struct ProductViewerLinks {
   // The family transaction, from the subfamily list's Agregar.
   std::function<void(int& family)> TFamipa;
 };
-ViewerScreenLinks& viewerScreenLinks();
+ProductViewerLinks& productViewerLinks();
 
 }  // namespace nax::products::viewer::screens

@@ -2,6 +2,7 @@
 // on, narrowed by the beginning of their name, in code order. A changed
 // filter takes effect when the grid is next entered, or at Renovar and
 // Agregar; the code passed in neither filters nor positions the list.
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -53,6 +54,8 @@ class WSelListForm : public nax::screens::Panel {
     grid_->onActivated([this](int) { confirm(); });
     grid_->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
+    // Only the VAT list, the narrowest, scrolls sideways.
+    if (std::string(list.object) != "WSelIva") grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bodyLayout()->addWidget(grid_, 1);
     setTabOrder(from_, name_);
     setTabOrder(name_, grid_);
@@ -61,6 +64,10 @@ class WSelListForm : public nax::screens::Panel {
     button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar el Item Seleccionado"));
     addButton("Agregar", "Ingresar Datos", [this] { add(true); });
     addMenuAction(Menu::Acciones, "Agregar", QKeySequence(Qt::Key_F6), [this] { add(false); });
+    // "Panel Id On/Off" also takes a changed filter into the list.
+    connect(command(Command::PanelId), &QAction::triggered, this, [this] {
+      if (reloadPending_) refresh();
+    });
     // Keys the list leaves without an action.
     for (auto k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12})
       bindKey(QKeySequence(k), [] {});

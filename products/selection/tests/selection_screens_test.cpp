@@ -131,10 +131,14 @@ TEST_P(SelectionScreens, AChangedFilterReloadsOnEnteringTheGrid) {
     key(field(w, "codeFilter"), Qt::Key_Tab);
     key(field(w, "nameFilter"), Qt::Key_Tab);
     EXPECT_EQ(codes(w), (std::vector<int>{3, 4}));
+    typeInto(w, "codeFilter", "4");
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(codes(w), (std::vector<int>{4})) << "Panel Id On/Off reloads too";
+    grid(w)->setFocus();
     key(grid(w), Qt::Key_Return);
   });
   WSelIva(code);
-  EXPECT_EQ(code, 3);
+  EXPECT_EQ(code, 4);
 }
 
 // Agregar adds a row through the master entry and reloads from the first

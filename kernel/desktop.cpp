@@ -262,8 +262,15 @@ int askYN(const std::string& mensaje) {
 }
 
 int askYNC(const std::string& mensaje) {
-  if (const auto& ask = kernelLinks().askYesNoCancel) return ask("Confirmación de usuario", mensaje);
-  return askYN(mensaje);
+  if (!hasSession() || !session().messages) return 7;
+  switch (messages().askYesNoCancel("Confirmación de usuario", mensaje)) {
+    case Messages::Choice::Yes:
+      return 6;
+    case Messages::Choice::Cancel:
+      return 2;
+    default:
+      return 7;
+  }
 }
 
 bool regionalSettings(std::string& decimal, std::string& miles) {

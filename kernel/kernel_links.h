@@ -15,8 +15,6 @@ namespace nax {
 struct KernelLinks {
   // Opens a file with the application of its type; false when it could not.
   std::function<bool(const std::string& ruta)> openWithDesktop;
-  // The three-button question: 6 yes, 7 no, 2 cancel.
-  std::function<int(const std::string& titulo, const std::string& mensaje)> askYesNoCancel;
   // The open-file dialog; "" on cancel.
   std::function<std::string(const std::string& titulo, const std::string& filtros)> chooseFile;
   // The printed listing, printer dialog first; false when cancelled.

@@ -13,6 +13,7 @@
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
 #include "products/form/screens/form_screens.h"
+#include "products/selection/screens/selection_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -43,6 +44,20 @@ bool labelQuantity(const std::string& text, Decimal& out) {
   const std::string whole = text.substr(0, point), part = point == std::string::npos ? "" : text.substr(point + 1);
   if (whole.empty() || whole.size() > 8 || part.size() > 3 ||
       whole.find_first_not_of("0123456789") != std::string::npos ||
+      part.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  out = Decimal(text);
+  return true;
+}
+
+// The code a selection list is opened with: up to three digits, or for the
+// account selection an account of the form 9999.999.
+bool selectionCode(const std::string& list, const std::string& text, Decimal& out) {
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point), part = point == std::string::npos ? "" : text.substr(point + 1);
+  const bool account = list == "imputacion";
+  if (whole.empty() || whole.size() > (account ? 4u : 3u) || part.size() > (account ? 3u : 0u) ||
+      (!account && point != std::string::npos) || whole.find_first_not_of("0123456789") != std::string::npos ||
       part.find_first_not_of("0123456789") != std::string::npos)
     return false;
   out = Decimal(text);
@@ -120,6 +135,13 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
   }
+  if (c.command == "seleccion") {
+    if (a.size() < 2 || a.size() > 3) return false;
+    if (c.type != "iva" && c.type != "medida" && c.type != "elaboracion" && c.type != "empaque" &&
+        c.type != "imputacion")
+      return false;
+    return a.size() == 2 || selectionCode(c.type, a[2], c.code);
+  }
   return false;
 }
 
@@ -172,6 +194,22 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   if (c.command == "producto") {
     Decimal product = c.product;
     products::form::screens::TProdMini(product);
+    return 0;
+  }
+  if (c.command == "seleccion") {
+    namespace sel = products::selection::screens;
+    if (c.type == "imputacion") {
+      Decimal code = c.code;
+      sel::WSelImpu(code);
+      std::cout << "Imputación: " << code.str(3) << std::endl;
+      return 0;
+    }
+    int code = static_cast<int>(c.code.toInteger());
+    if (c.type == "iva") sel::WSelIva(code);
+    else if (c.type == "medida") sel::WSelMedi(code);
+    else if (c.type == "elaboracion") sel::WSelElab(code);
+    else sel::WSelEmpa(code);
+    std::cout << "Código: " << code << std::endl;
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -13,6 +13,9 @@
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   producto CODIGO                 the short product form (the product sheet without its right)
+//   seleccion iva|medida|elaboracion|empaque|imputacion [CODIGO]
+//                                   a selection list or the account selection,
+//                                   printing the code it hands back
 //   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
 //   foto PRODUCTO                        the product's photo
 #pragma once
@@ -34,6 +37,7 @@ struct BackofficeCommand {
   int account = 0;        // vencimientos-compra, compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
+  Decimal code;           // seleccion: the code passed in (type holds the list)
 };
 
 // Reads the words that follow the program's name. False when they are not a

@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 
@@ -150,16 +149,6 @@ KernelLinks kernelScreens() {
   KernelLinks links;
   links.openWithDesktop = [](const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  };
-  links.askYesNoCancel = [](const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, screens::QtMessages::frontWindow());
-    box.button(QMessageBox::Yes)->setText("Sí");
-    box.button(QMessageBox::No)->setText("No");
-    box.button(QMessageBox::Cancel)->setText("Cancelar");
-    box.setDefaultButton(QMessageBox::No);
-    int r = box.exec();
-    return r == QMessageBox::Yes ? 6 : r == QMessageBox::Cancel ? 2 : 7;
   };
   links.chooseFile = [](const std::string& title, const std::string& types) {
     return screens::chooseFile(types, title, "Seleccionar");

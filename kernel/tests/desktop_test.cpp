@@ -126,9 +126,11 @@ TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 6);
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 7);
   EXPECT_EQ(headless_.messages.entries()[0].title, "Confirmación de usuario");
-  EXPECT_EQ(nax::askYNC("¿Guarda?"), 7);  // headless: no Cancel to press
-  links_->askYesNoCancel = [](const std::string&, const std::string&) { return 2; };
+  EXPECT_EQ(nax::askYNC("¿Guarda?"), 7);  // nothing queued: No
+  headless_.messages.queueChoice(Messages::Choice::Cancel);
+  headless_.messages.queueChoice(Messages::Choice::Yes);
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 2);
+  EXPECT_EQ(nax::askYNC("¿Guarda?"), 6);
 
   std::string dec = "?", th = "?";
   std::string oldLang = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";

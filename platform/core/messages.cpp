@@ -20,6 +20,13 @@ bool HeadlessMessages::ask(const std::string& title, const std::string& question
   answers_.pop_front();
   return a;
 }
+Messages::Choice HeadlessMessages::askYesNoCancel(const std::string& title, const std::string& question) {
+  entries_.push_back({"ask", title, question});
+  if (choices_.empty()) return Choice::No;
+  Choice c = choices_.front();
+  choices_.pop_front();
+  return c;
+}
 void HeadlessMessages::recordInUse(const std::string& text) { entries_.push_back({"recordInUse", "", text}); }
 void HeadlessMessages::lockedPrompt(const std::string& text) { entries_.push_back({"lockedPrompt", "", text}); }
 bool HeadlessMessages::printerNotReady(const std::string& text) {

@@ -13,6 +13,9 @@ namespace nax {
 
 class Messages {
  public:
+  // The answer of a three-button question.
+  enum class Choice { Yes, No, Cancel };
+
   virtual ~Messages() = default;
 
   // The toolbar's status line ("Actualizando Saldos..."); "" clears it.
@@ -25,6 +28,9 @@ class Messages {
   virtual void error(const std::string& title, const std::string& text) = 0;
   // A yes/no question; true for yes.
   virtual bool ask(const std::string& title, const std::string& question) = 0;
+  // A question with Sí, No and Cancelar, exclamation sign, No preselected
+  // (Esc answers Cancel).
+  virtual Choice askYesNoCancel(const std::string& title, const std::string& question) = 0;
   // A record held by another station, shown for two seconds before the
   // caller retries.
   virtual void recordInUse(const std::string& text) = 0;
@@ -52,11 +58,15 @@ class HeadlessMessages : public Messages {
   void info(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;
+  // Recorded as kind "ask" too; answers from its own queue, No when empty.
+  Choice askYesNoCancel(const std::string& title, const std::string& question) override;
   void recordInUse(const std::string& text) override;
   void lockedPrompt(const std::string& text) override;
   bool printerNotReady(const std::string& text) override;
   bool cancelRequested() override;
 
+  // Answers to the next three-button questions, in order.
+  void queueChoice(Choice c) { choices_.push_back(c); }
   // Answers to the next questions, in order; when none is queued the default
   // answer is given.
   void queueAnswer(bool yes) { answers_.push_back(yes); }
@@ -74,6 +84,7 @@ class HeadlessMessages : public Messages {
  private:
   std::vector<Entry> entries_;
   std::deque<bool> answers_;
+  std::deque<Choice> choices_;
   bool defaultAnswer_ = false;
   int cancelAfter_ = -1;
   std::string lastStatus_;

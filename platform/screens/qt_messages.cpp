@@ -116,6 +116,18 @@ bool QtMessages::ask(const std::string& title, const std::string& question) {
   return box->clickedButton() == yes;
 }
 
+Messages::Choice QtMessages::askYesNoCancel(const std::string& title, const std::string& question) {
+  std::unique_ptr<QMessageBox> box(makeBox(QMessageBox::Warning, title, question));
+  QPushButton* yes = addButton(box.get(), "Sí", QMessageBox::YesRole);
+  QPushButton* no = addButton(box.get(), "No", QMessageBox::NoRole);
+  QPushButton* cancel = addButton(box.get(), "Cancelar", QMessageBox::RejectRole);
+  box->setDefaultButton(no);
+  box->setEscapeButton(cancel);
+  box->exec();
+  if (box->clickedButton() == yes) return Choice::Yes;
+  return box->clickedButton() == no ? Choice::No : Choice::Cancel;
+}
+
 void QtMessages::recordInUse(const std::string& text) {
   std::unique_ptr<QMessageBox> box(makeBox(QMessageBox::Information, activeTitle(), text));
   QPushButton* ok = addButton(box.get(), "Aceptar", QMessageBox::AcceptRole);

@@ -27,6 +27,8 @@ class QtMessages : public Messages {
   void info(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;
+  // Sí, No, Cancelar with the exclamation sign; No preselected, Esc cancels.
+  Choice askYesNoCancel(const std::string& title, const std::string& question) override;
   void recordInUse(const std::string& text) override;
   void lockedPrompt(const std::string& text) override;
   bool printerNotReady(const std::string& text) override;

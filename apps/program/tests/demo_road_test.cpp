@@ -39,7 +39,8 @@ using namespace screens::testing;
 // The nax-backoffice commands a document gives, in code blocks and in
 // backquotes: the words after the program's name up to a comment, a closing
 // backquote or the end of the line. A mention of the program alone is none.
-std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
+// The examples whose command is `only`; without it, the member road's.
+std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std::string& only = "") {
   std::vector<std::vector<std::string>> out;
   std::ifstream in(file);
   std::string line;
@@ -51,9 +52,11 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file) {
       std::istringstream words(rest);
       std::vector<std::string> command;
       for (std::string w; words >> w;) command.push_back(w);
-      if (!command.empty() && (command[0] == "retencion" || command[0] == "vencimientos" ||
-                               command[0] == "vencimientos-compra" || command[0] == "papeles" ||
-                               command[0] == "cabezal" || command[0] == "compra" || command[0] == "producto"))
+      if (!command.empty() && (only.empty() ? (command[0] == "retencion" || command[0] == "vencimientos" ||
+                                               command[0] == "vencimientos-compra" || command[0] == "papeles" ||
+                                               command[0] == "cabezal" || command[0] == "compra" ||
+                                               command[0] == "producto")
+                                            : command[0] == only))
         out.push_back(command);
     }
   }
@@ -224,6 +227,39 @@ TEST_P(DemoRoad, TheProductViewerExamplesOpenWithTheirRows) {
     }
   }
   EXPECT_GE(seen, 2);
+}
+
+// The selection examples of the README and the demo's guide: each list
+// opens with the demo's rows; the account selection's confirm opens a
+// browser with the chart's accounts, and leaving it keeps the code passed.
+TEST_P(DemoRoad, TheSelectionExamplesOpenWithTheirRows) {
+  int seen = 0;
+  for (const char* doc : {"README.md", "docs/demo.md"}) {
+    for (const auto& command : examplesOf(source() / doc, "seleccion")) {
+      SCOPED_TRACE(joined(command));
+      BackofficeCommand parsed;
+      std::string error;
+      ASSERT_TRUE(parseBackofficeCommand(command, parsed, error)) << error;
+      int rows = 0;
+      whenModal([&](QWidget* w) {
+        if (parsed.type == "imputacion") {
+          whenModal([&](QWidget* browser) {
+            for (auto* grid : browser->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+            key(browser, Qt::Key_Escape);
+          });
+          clickButton(w, "Confirmar");
+          return;
+        }
+        for (auto* grid : w->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+        key(w, Qt::Key_Escape);
+      });
+      EXPECT_EQ(runBackofficeCommand(parsed), 0);
+      EXPECT_GT(rows, 0);
+      EXPECT_TRUE(messages().texts("error").empty());
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 5);
 }
 
 // F8 at "Crédito del Socio" of account 1001 prints the "Retención

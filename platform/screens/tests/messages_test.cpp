@@ -65,6 +65,28 @@ TEST(Messages, QtBoxesAreAnsweredOnTheScreen) {
   EXPECT_FALSE(m.ask("Nax Compras", "¿Borra la línea?"));
 }
 
+// The three-button question: Sí, No and Cancelar, No preselected (Enter
+// answers it), Esc cancels; headless, the queued choices, then No.
+TEST(Messages, TheThreeButtonQuestionPreselectsNo) {
+  QtMessages m;
+  whenModal([&](QWidget* q) {
+    EXPECT_EQ(q->windowTitle(), QStringLiteral("Modifica Imputación"));
+    EXPECT_EQ(static_cast<QMessageBox*>(q)->icon(), QMessageBox::Warning);
+    key(q, Qt::Key_Return);
+  });
+  EXPECT_EQ(m.askYesNoCancel("Modifica Imputación", "¿Modifica?"), Messages::Choice::No);
+  whenModal([&](QWidget* q) { key(q, Qt::Key_Escape); });
+  EXPECT_EQ(m.askYesNoCancel("Modifica Imputación", "¿Modifica?"), Messages::Choice::Cancel);
+  whenModal([&](QWidget* q) { EXPECT_TRUE(clickButton(q, QStringLiteral("Sí"))); });
+  EXPECT_EQ(m.askYesNoCancel("Modifica Imputación", "¿Modifica?"), Messages::Choice::Yes);
+
+  HeadlessMessages h;
+  h.queueChoice(Messages::Choice::Cancel);
+  EXPECT_EQ(h.askYesNoCancel("t", "¿Modifica?"), Messages::Choice::Cancel);
+  EXPECT_EQ(h.askYesNoCancel("t", "¿Modifica?"), Messages::Choice::No);
+  EXPECT_EQ(h.texts("ask").size(), 2u);
+}
+
 // A validation error is titled with the title of the window in front.
 TEST(Messages, ExclamationTakesTheActiveWindowsTitle) {
   QtMessages m;

@@ -127,8 +127,8 @@ TEST_F(Desktop, QuestionsSeparatorsAndReportOutput) {
   EXPECT_EQ(nax::askYN("¿Borra el movimiento?"), 7);
   EXPECT_EQ(headless_.messages.entries()[0].title, "Confirmación de usuario");
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 7);  // nothing queued: No
-  headless_.messages.queueChoice(Messages::Choice::Cancel);
-  headless_.messages.queueChoice(Messages::Choice::Yes);
+  headless_.messages.queueChoice(nax::Messages::Choice::Cancel);
+  headless_.messages.queueChoice(nax::Messages::Choice::Yes);
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 2);
   EXPECT_EQ(nax::askYNC("¿Guarda?"), 6);
 

@@ -109,6 +109,13 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (sortAcross_) {
+      const bool asc = sortClicked_ ? !sortAscending_ : true;
+      sortClicked_ = true;
+      sortRows(c, asc);
+      setCurrentRow(rows_.empty() ? -1 : 0);
+      return;
+    }
     bool asc = (c == sortColumn_) ? !sortAscending_ : true;
     sortRows(c, asc);
   });
@@ -211,10 +218,12 @@ bool Grid::addRow(Row row) {
 
 void Grid::endLoad() {
   if (!loading_) return;
+  const int keptColumn = sortAcross_ && sortClicked_ ? sortColumn_ : -1;
   sortColumn_ = -1;
   horizontalHeader()->setSortIndicatorShown(false);
   model_->endResetModel();
   loading_ = false;
+  if (keptColumn >= 0) sortRows(keptColumn, sortAscending_);
   setCurrentRow(rows_.empty() ? -1 : 0);
   if (currentChanged_) currentChanged_(currentRow());
   if (limitPending_) {
@@ -377,8 +386,9 @@ void Grid::sortRows(int column, bool ascending) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     int c = compareCells(rows_[a][static_cast<size_t>(column)], rows_[b][static_cast<size_t>(column)]);
-    return ascending ? c < 0 : c > 0;
+    return (ascending || sortAcross_) ? c < 0 : c > 0;
   });
+  if (!ascending && sortAcross_) std::reverse(order.begin(), order.end());
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());
   int newCurrent = -1;

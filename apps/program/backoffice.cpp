@@ -12,6 +12,7 @@
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
 #include "common/rights.h"
+#include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -56,7 +57,9 @@ const char* backofficeUsage() {
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice familia FAMILIA\n"
-         "       nax-backoffice foto PRODUCTO\n";
+         "       nax-backoffice foto PRODUCTO\n"
+         "       nax-backoffice flujo PRODUCTO\n"
+         "       nax-backoffice maestro PRODUCTO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -98,6 +101,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   }
   if (c.command == "familia") return a.size() == 2 && wholeNumber(a[1], 0, 999, c.number);
   if (c.command == "foto") return a.size() == 2 && productCode(a[1], c.product);
+  if (c.command == "flujo" || c.command == "maestro") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
@@ -149,6 +153,14 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   if (c.command == "foto") {
     Decimal product = c.product;
     products::viewer::screens::wwprfoto(product);
+    return 0;
+  }
+  if (c.command == "flujo" || c.command == "maestro") {
+    Decimal product = c.product;
+    if (c.command == "flujo")
+      products::statistics::screens::WAnioProd(product);
+    else
+      products::statistics::screens::WAnioMast(product);
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -11,6 +11,8 @@
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
 //   foto PRODUCTO                        the product's photo
+//   flujo PRODUCTO                       the product's yearly flow
+//   maestro PRODUCTO                     the yearly flow of the product's master
 #pragma once
 
 #include <string>
@@ -25,7 +27,7 @@ struct BackofficeCommand {
   std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
   int number = 0;         // the document number; precio: the list; familia: the family
-  Decimal product;        // precio, etiquetas, foto: the product code
+  Decimal product;        // precio, etiquetas, foto, flujo, maestro: the product code
   Decimal quantity;       // etiquetas: the number of labels
   int account = 0;
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today

@@ -23,6 +23,8 @@ struct Move {
   std::string key;  // "" from the date, the system and the quantity
 };
 
+// The demo's sales and purchases carry their weighted cost as the writers
+// store it; only the transfer's was never written.
 void insert(demo::Context& ctx, const Move& m) {
   const int priority = stock::movementPriority(m.system, m.type, m.quantity);
   const std::string key = m.key.empty() ? stock::textOrderKey(m.date, priority, m.number, 1) : m.key;
@@ -55,25 +57,25 @@ void demo(demo::Context& ctx) {
     const Date month = thisMonth.addMonths(-back);
     const Date day = month.addDays(std::min(4, ctx.today.day() - 1 + (back > 0 ? 27 : 0)));
     if (back == 9) insert(ctx, {"COM", "NCOM   ", ++number, 502, month, kSmallJug, Decimal(-2), 1, Decimal(170),
-                                Decimal("4.25"), Decimal(0), ""});  // a month that starts with a return
+                                Decimal("4.25"), Decimal(180), ""});  // a month that starts with a return
     // Every fourth month is bought in dollars.
     const int currency = back % 4 == 0 ? 2 : 1;
     insert(ctx, {"COM", "FCOM   ", ++number, 502, day, kSmallJug, Decimal(12 + back), currency,
-                 Decimal(175 + 2 * (13 - back)), Decimal("4.4"), Decimal(0), ""});
+                 Decimal(175 + 2 * (13 - back)), Decimal("4.4"), Decimal(180), ""});
     insert(ctx, {"VEN", "FCRE   ", ++number, 1001, day, kSmallJug, Decimal(-(3 + back % 3)), 1, Decimal(0),
-                 Decimal(0), Decimal(0), ""});
+                 Decimal(0), Decimal(180), ""});
     insert(ctx, {"COM", "FCOM   ", ++number, 502, day, kOtherJug, Decimal(5), 1, Decimal(290), Decimal("7.25"),
-                 Decimal(0), ""});
+                 Decimal(290), ""});
   }
   // A customer credit note of this month keyed to a sale three months back,
   // and one keyed before the flow's window.
   insert(ctx, {"VEN", "NCRE   ", ++number, 1001, ctx.today, kSmallJug, Decimal(1), 1, Decimal(0), Decimal(0),
-               Decimal(0), stock::dateDigits(thisMonth.addMonths(-3).addDays(4)) + " 3   7010 99"});
+               Decimal(180), stock::dateDigits(thisMonth.addMonths(-3).addDays(4)) + " 3   7010 99"});
   insert(ctx, {"VEN", "NCRE   ", ++number, 1001, ctx.today, kSmallJug, Decimal(1), 1, Decimal(0), Decimal(0),
-               Decimal(0), stock::dateDigits(thisMonth.addMonths(-15)) + " 3   6990 99"});
+               Decimal(180), stock::dateDigits(thisMonth.addMonths(-15)) + " 3   6990 99"});
   // A container transfer, written with a blank key.
   insert(ctx, {"TRA", "TRA    ", ++number, 1001, ctx.today, kSmallJug, Decimal(-1), 1, Decimal(0), Decimal(0),
-               Decimal(0), std::string(20, ' ')});
+               Decimal(180), std::string(20, ' ')});
 
   // A transfer of jugs between depots: its movement out of depot 1 was
   // written without a weighted cost, which the line report replays.

@@ -127,6 +127,8 @@ class Grid : public QTableView {
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;
+  std::vector<long long> loadSeq_;  // each row's place in the order rows were added
+  long long nextSeq_ = 0;
   Model* model_ = nullptr;
   bool loading_ = false;
   bool limitReached_ = false;

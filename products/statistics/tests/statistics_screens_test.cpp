@@ -1,6 +1,8 @@
 // The statistics panels driven as a user would on the offscreen platform,
 // and the stock-document line report read back from its PDF.
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "platform/print/document.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/testing/scoped_links.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "stock/tests/stock_fixture.h"
 
@@ -232,6 +235,56 @@ TEST_P(StatisticsScreens, TheStockDocumentLineReport) {
   EXPECT_EQ(cut.find("Fin del Reporte"), std::string::npos);
   EXPECT_NE(cut.find("TEXTO 1"), std::string::npos);
   EXPECT_EQ(cut.find("TEXTO 2"), std::string::npos);
+}
+
+// The month's list: the filter, a sort that stays across F5, and
+// Visualizar handing the purchase line to its report with the supplier.
+TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
+  nax::testing::ScopedLinks<StatisticsLinks> links(statisticsLinks());
+  std::vector<std::string> reported;
+  links->PCMasInf = [&](std::string& type, int& number, int& supplier, int& line) {
+    reported.push_back(type + " " + std::to_string(number) + " " + std::to_string(supplier) + " " +
+                       std::to_string(line));
+  };
+  movement({.system = "VEN", .type = "FCRE   ", .number = ++number_, .date = d(2025, 3, 20), .product = kRice,
+            .quantity = Decimal(-6)});
+  movement({.system = "TRA", .type = "TRA    ", .number = ++number_, .date = d(2025, 3, 21), .product = kRice,
+            .quantity = Decimal(-1), .key = "-"});
+  ASSERT_EQ(db().commit(), db::kOk);
+  Decimal code = kRice;
+  int year = 2025, month = 3;
+  whenModal([&](QWidget* w) {
+    auto* grid = w->findChild<Grid*>();
+    ASSERT_EQ(grid->rowCount(), 3);  // the transfer's blank key is in no month
+    EXPECT_EQ(grid->text(0, 0), "COM");
+    emit grid->horizontalHeader()->sectionClicked(6);  // Fecha: ascending
+    emit grid->horizontalHeader()->sectionClicked(7);  // Cantidad: descending
+    EXPECT_EQ(grid->text(0, 7), "30.000");
+    EXPECT_EQ(grid->text(2, 7), "-6.000");
+    key(w, Qt::Key_F5);
+    EXPECT_EQ(grid->text(0, 7), "30.000");
+    grid->setCurrentRow(1);
+    clickButton(w, QStringLiteral("Visualizar"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    grid->setCurrentRow(2);  // the sale: its report is the sales viewer's
+    auto* filter = w->findChild<QComboBox*>(QStringLiteral("Sistema"));
+    filter->setCurrentIndex(0);  // Compras, reloaded at F5
+    key(w, Qt::Key_F5);
+    EXPECT_EQ(grid->rowCount(), 2);
+    key(w, Qt::Key_Escape);
+  });
+  WStkMovMesProd(code, year, month);
+  EXPECT_EQ(reported, std::vector<std::string>{"FCOM 1 77 1"});
+  EXPECT_EQ(year, 2025);
+
+  // Month 0 lists nothing and says so.
+  month = 0;
+  whenModal([&](QWidget* w) {
+    EXPECT_EQ(w->findChild<Grid*>()->rowCount(), 0);
+    key(w, Qt::Key_Escape);
+  });
+  WStkMovMesProd(code, year, month);
+  EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
 }
 
 NAX_DB_TEST_SUITE(StatisticsScreens);

@@ -23,13 +23,14 @@ using namespace nax::screens;
 
 namespace {
 
-// The master's code and description, when it has a row.
-bool readMaster(const char* id, const Decimal& master, Decimal& code, std::string& description) {
+// Shows the master's code and description in the header band when it has
+// a row; without one the band keeps what it showed.
+bool showMaster(const char* id, const Decimal& master, ValueField* code, ValueField* description) {
   auto& q = db::Default().stmt(id, "SELECT MastCod, MastDes1 FROM MASTER WHERE MastCod = ? ORDER BY MastCod");
   const bool found = q.exec(master) == db::kOk;
   if (found) {
-    code = q.d(0);
-    description = q.s(1);
+    code->setValue(q.d(0));
+    description->setValue(q.s(1));
   }
   q.close();
   return found;
@@ -99,11 +100,7 @@ class WAnioMastForm : public Panel {
  private:
   void load() {
     std::vector<Grid::Row> rows;
-    Decimal code;
-    std::string description;
-    if (readMaster("WAnioMast:2", master_, code, description)) {
-      code_->setValue(code);
-      description_->setValue(description);
+    if (showMaster("WAnioMast:2", master_, code_, description_)) {
       // The totals add the array's figures, not the rounded cells.
       Decimal purchases, sales;
       for (int r = 1; r <= kMasterMonths; ++r) {
@@ -171,11 +168,7 @@ class WTallesMaestroForm : public Panel {
  private:
   void load() {
     std::vector<Grid::Row> rows;
-    Decimal code;
-    std::string description;
-    if (readMaster("W15352", master_, code, description)) {
-      code_->setValue(code);
-      description_->setValue(description);
+    if (showMaster("W15352", master_, code_, description_)) {
       // The grid takes the first 10000 receipts and tells the rest once,
       // not in one box per receipt left out.
       for (int r = 1; r <= count_ && static_cast<int>(rows.size()) <= Grid::kRowLimit; ++r)

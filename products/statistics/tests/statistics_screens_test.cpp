@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
@@ -235,6 +236,37 @@ TEST_P(StatisticsScreens, TheStockDocumentLineReport) {
   EXPECT_EQ(cut.find("Fin del Reporte"), std::string::npos);
   EXPECT_NE(cut.find("TEXTO 1"), std::string::npos);
   EXPECT_EQ(cut.find("TEXTO 2"), std::string::npos);
+}
+
+// A requisition line that moved another product: its stock product
+// block, the replayed costs of a movement without weighted cost, the
+// satisfaction entries and the lots, as the golden dump holds them.
+TEST_P(StatisticsScreens, TheLineReportOfARequisitionMatchesItsGoldenDump) {
+  run("INSERT INTO TRASIE (RasiTip, RasiNro, RasiFch, RasiDepoOr, RasiDepoDe) VALUES (?, 6, ?, 1, 2)", "PINT01 ",
+      d(2025, 3, 11));
+  run("INSERT INTO RASILI (RasiTip, RasiNro, RasiNroLin, Cod_prod, RasiCantid, RasiPrecio, RLogCrit, RLogCosMN, "
+      "RLogCosMO, RLogCosUS, RLinDoc, RasiORDP) VALUES (?, 6, 2, ?, 4, ?, 'PPP', 10, 10, 1, 'Q', 0)",
+      "PINT01 ", kRice, Decimal("12.5"));
+  movement({.system = "STK", .type = "PINT01 ", .number = 6, .line = 2, .date = d(2025, 3, 11), .product = kOther,
+            .quantity = Decimal(-4), .national = Decimal(8), .dollars = Decimal(1), .origin = Decimal(8)});
+  run("INSERT INTO PIENTR (RasiTip, RasiNro, RasiNroLin, RasiEFch, RasiEADMI, RasiENro, RasiEAcr, RasiELin, "
+      "RasiEPrev, RasiEDone) VALUES (?, 6, 2, ?, 12, 345, 502, 1, 4, 3)",
+      "PINT01 ", d(2025, 3, 12));
+  run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
+      "StkLCant, StkLBlts, StkLStat) VALUES ('STK', ?, 6, 77, 2, 1, 'L-2025-03', 5, ?, 4, 1, 0)",
+      "PINT01 ", kOther);
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = "PINT01 ";
+  int number = 6, line = 2;
+  PrMasInf(type, number, line);
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents()[0],
+                                                 "products/statistics/tests/golden/prmasinf.txt"));
+  const std::string pdf = pdfText(capture_->documents()[0].pdf);
+  EXPECT_NE(pdf.find("PRODUCTO 10002000"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("L-2025-03"), std::string::npos);
+  EXPECT_NE(pdf.find("No hay Detalle de Líneas"), std::string::npos);
+  EXPECT_NE(pdf.find("Línea de Requisitoria Parcialmente Satisfecha"), std::string::npos);
 }
 
 // The month's list: the filter, a sort that stays across F5, and

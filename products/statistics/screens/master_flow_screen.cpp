@@ -55,6 +55,7 @@ class WAnioMastForm : public Panel {
     grid_ = new Grid(body());
     addFlowColumns(*grid_);
     grid_->setCellStyle([this](int r, int c) { return greyZero(*grid_, r, c); });
+    grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
     auto* totals = new QHBoxLayout;
@@ -146,6 +147,7 @@ class WTallesMaestroForm : public Panel {
     grid_->addColumn(" Cantidad ", Picture::decimal(3, false), 12);
     grid_->addColumn(" mon ", Picture::integer(false, 2), 4);
     grid_->addColumn(" costo ", Picture::decimal(4, false), 14);
+    grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
     button(Button::Confirm)->setVisible(false);

@@ -70,6 +70,7 @@ class WAnioProdForm : public Panel {
     grid_->setColumnHidden(5, true);
     grid_->setColumnHidden(6, true);
     grid_->setCellStyle([this](int r, int c) { return greyZero(*grid_, r, c); });
+    grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
     auto* totals = new QHBoxLayout;

@@ -179,6 +179,16 @@ TEST_P(StockLine, EntriesOfARequisitionLine) {
   EXPECT_EQ(i.entries[0].done, Decimal(3));
   line("PINT01 ", 2, "", "4");
   EXPECT_FALSE(gatherStockLine("PINT01 ", 2, 1).showEntries);
+  // A product whose subfamily keeps neither lots nor pieces has no lot
+  // section; one without a row none either.
+  EXPECT_TRUE(gatherStockLine("PINT01 ", 2, 1).showLots);
+  run("UPDATE RASILI SET Cod_prod = ? WHERE RasiNro = 2", kOther);
+  EXPECT_FALSE(gatherStockLine("PINT01 ", 2, 1).showLots);
+  run("UPDATE RASILI SET Cod_prod = 5 WHERE RasiNro = 2");
+  const StockLineInfo missing = gatherStockLine("PINT01 ", 2, 1);
+  EXPECT_TRUE(missing.found);
+  EXPECT_FALSE(missing.showLots);
+  EXPECT_EQ(missing.description, "");
 }
 
 NAX_DB_TEST_SUITE(StockLine);

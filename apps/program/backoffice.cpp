@@ -14,6 +14,7 @@
 #include "prices/shelf_labels.h"
 #include "products/form/screens/form_screens.h"
 #include "products/selection/screens/selection_screens.h"
+#include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -77,7 +78,9 @@ const char* backofficeUsage() {
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice producto CODIGO\n"
          "       nax-backoffice familia FAMILIA\n"
-         "       nax-backoffice foto PRODUCTO\n";
+         "       nax-backoffice foto PRODUCTO\n"
+         "       nax-backoffice flujo PRODUCTO\n"
+         "       nax-backoffice maestro PRODUCTO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -131,6 +134,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "producto") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "familia") return a.size() == 2 && wholeNumber(a[1], 0, 999, c.number);
   if (c.command == "foto") return a.size() == 2 && productCode(a[1], c.product);
+  if (c.command == "flujo" || c.command == "maestro") return a.size() == 2 && productCode(a[1], c.product);
   if (c.command == "etiquetas") {
     if (a.size() < 3 || a.size() > 4 || a[1].empty() || !productCode(a[2], c.product)) return false;
     return a.size() == 3 || labelQuantity(a[3], c.quantity);
@@ -210,6 +214,14 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     else if (c.type == "elaboracion") sel::WSelElab(code);
     else sel::WSelEmpa(code);
     std::cout << "Código: " << code << std::endl;
+    return 0;
+  }
+  if (c.command == "flujo" || c.command == "maestro") {
+    Decimal product = c.product;
+    if (c.command == "flujo")
+      products::statistics::screens::WAnioProd(product);
+    else
+      products::statistics::screens::WAnioMast(product);
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);

@@ -18,6 +18,8 @@
 //                                   printing the code it hands back
 //   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
 //   foto PRODUCTO                        the product's photo
+//   flujo PRODUCTO                       the product's yearly flow
+//   maestro PRODUCTO                     the yearly flow of the product's master
 #pragma once
 
 #include <string>
@@ -32,7 +34,7 @@ struct BackofficeCommand {
   std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
   int number = 0;         // the document number; precio: the list; familia: the family
-  Decimal product;        // precio, etiquetas, foto, producto: the product code
+  Decimal product;        // precio, etiquetas, foto, producto, flujo, maestro: the product code
   Decimal quantity;       // etiquetas: the number of labels
   int account = 0;        // vencimientos-compra, compra: the supplier
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today

@@ -109,6 +109,13 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (sortAcross_) {
+      const bool asc = sortClicked_ ? !sortAscending_ : true;
+      sortClicked_ = true;
+      sortRows(c, asc);
+      setCurrentRow(rows_.empty() ? -1 : 0);
+      return;
+    }
     bool asc = (c == sortColumn_) ? !sortAscending_ : true;
     sortRows(c, asc);
   });
@@ -172,6 +179,7 @@ void Grid::fitColumn(int c) {
 void Grid::clear() {
   model_->beginResetModel();
   rows_.clear();
+  loadSeq_.clear();
   limitReached_ = false;
   limitPending_ = false;
   model_->endResetModel();
@@ -181,6 +189,7 @@ void Grid::beginLoad() {
   model_->beginResetModel();
   loading_ = true;
   rows_.clear();
+  loadSeq_.clear();
   limitReached_ = false;
   limitPending_ = false;
 }
@@ -197,6 +206,7 @@ bool Grid::addRow(Row row) {
     return false;
   }
   row.resize(columns_.size(), db::Null{});
+  loadSeq_.push_back(nextSeq_++);
   if (loading_) {
     rows_.push_back(std::move(row));
     return true;
@@ -211,10 +221,12 @@ bool Grid::addRow(Row row) {
 
 void Grid::endLoad() {
   if (!loading_) return;
+  const int keptColumn = sortAcross_ && sortClicked_ ? sortColumn_ : -1;
   sortColumn_ = -1;
   horizontalHeader()->setSortIndicatorShown(false);
   model_->endResetModel();
   loading_ = false;
+  if (keptColumn >= 0) sortRows(keptColumn, sortAscending_);
   setCurrentRow(rows_.empty() ? -1 : 0);
   if (currentChanged_) currentChanged_(currentRow());
   if (limitPending_) {
@@ -335,6 +347,7 @@ void Grid::removeRow(int r) {
   if (r < 0 || r >= rowCount()) return;
   model_->beginRemoveRows({}, r, r);
   rows_.erase(rows_.begin() + r);
+  loadSeq_.erase(loadSeq_.begin() + r);
   model_->endRemoveRows();
 }
 
@@ -377,17 +390,24 @@ void Grid::sortRows(int column, bool ascending) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     int c = compareCells(rows_[a][static_cast<size_t>(column)], rows_[b][static_cast<size_t>(column)]);
-    return ascending ? c < 0 : c > 0;
+    // The panels' rule breaks ties by load order, whatever order the rows
+    // stand in now.
+    if (sortAcross_ && c == 0) return loadSeq_[a] < loadSeq_[b];
+    return (ascending || sortAcross_) ? c < 0 : c > 0;
   });
+  if (!ascending && sortAcross_) std::reverse(order.begin(), order.end());
   std::vector<Row> sorted;
+  std::vector<long long> seq;
   sorted.reserve(rows_.size());
   int newCurrent = -1;
   for (size_t i = 0; i < order.size(); ++i) {
     if (static_cast<int>(order[i]) == current) newCurrent = static_cast<int>(i);
     sorted.push_back(std::move(rows_[order[i]]));
+    seq.push_back(loadSeq_[order[i]]);
   }
   model_->beginResetModel();
   rows_ = std::move(sorted);
+  loadSeq_ = std::move(seq);
   model_->endResetModel();
   sortColumn_ = column;
   sortAscending_ = ascending;

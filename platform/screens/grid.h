@@ -101,6 +101,12 @@ class Grid : public QTableView {
 
   // Sorts the rows by a column; the current row stays on the same record.
   void sortRows(int column, bool ascending);
+  // The work panels' rule for a click on a heading: the direction is the
+  // opposite of the previous click's, whichever column that was on (the
+  // first click ascending), equal rows keep their load order (reversed
+  // when descending), the first row becomes current, and the order stays
+  // in force for later loads.
+  void setSortAcrossColumns(bool on) { sortAcross_ = on; }
 
   // Enter or a double click on a row.
   void onActivated(std::function<void(int row)> handler) { activated_ = std::move(handler); }
@@ -121,6 +127,8 @@ class Grid : public QTableView {
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;
+  std::vector<long long> loadSeq_;  // each row's place in the order rows were added
+  long long nextSeq_ = 0;
   Model* model_ = nullptr;
   bool loading_ = false;
   bool limitReached_ = false;
@@ -128,6 +136,8 @@ class Grid : public QTableView {
   bool editable_ = false;
   int sortColumn_ = -1;
   bool sortAscending_ = true;
+  bool sortAcross_ = false;
+  bool sortClicked_ = false;
   std::function<void(int)> activated_;
   std::function<void(int)> currentChanged_;
   std::function<CellStyle(int, int)> style_;

@@ -39,7 +39,8 @@ using namespace screens::testing;
 // The nax-backoffice commands a document gives, in code blocks and in
 // backquotes: the words after the program's name up to a comment, a closing
 // backquote or the end of the line. A mention of the program alone is none.
-// The examples whose command is `only`; without it, the member road's.
+// The examples whose command is `only`; without it, all but those that
+// have tests of their own.
 std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std::string& only = "") {
   std::vector<std::vector<std::string>> out;
   std::ifstream in(file);
@@ -52,10 +53,10 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std
       std::istringstream words(rest);
       std::vector<std::string> command;
       for (std::string w; words >> w;) command.push_back(w);
-      if (!command.empty() && (only.empty() ? (command[0] == "retencion" || command[0] == "vencimientos" ||
-                                               command[0] == "vencimientos-compra" || command[0] == "papeles" ||
-                                               command[0] == "cabezal" || command[0] == "compra" ||
-                                               command[0] == "producto")
+      // The product viewer's and the selection lists' examples have tests
+      // of their own; every other command is run by the road's test.
+      if (!command.empty() && (only.empty() ? (command[0] != "familia" && command[0] != "foto" &&
+                                               command[0] != "seleccion")
                                             : command[0] == only))
         out.push_back(command);
     }

@@ -59,6 +59,32 @@ TEST(Grids, HeadingClicksSortAndKeepTheCurrentRecord) {
   EXPECT_EQ(g.text(g.currentRow(), 0), "A");
 }
 
+// The work panels' rule: each click reverses the previous one, whichever
+// column it was on; equal rows keep their load order, reversed when
+// descending; the first row becomes current; a new load keeps the order.
+TEST(Grids, SortAcrossColumnsTogglesAndStaysForLaterLoads) {
+  nax::testing::HeadlessSession h;
+  Grid g;
+  g.addColumn("Fecha", Picture::integer());
+  g.addColumn("Cantidad", Picture::integer());
+  g.setSortAcrossColumns(true);
+  const std::vector<Grid::Row> rows = {{3LL, 5LL}, {1LL, 7LL}, {2LL, 5LL}};
+  g.setRows(rows);
+  g.setCurrentRow(2);
+  emit g.horizontalHeader()->sectionClicked(0);  // the first click: ascending
+  EXPECT_EQ(g.text(0, 0), "1");
+  EXPECT_EQ(g.currentRow(), 0);
+  emit g.horizontalHeader()->sectionClicked(1);  // another column: descending
+  EXPECT_EQ(g.text(0, 1), "7");
+  // Equal quantities in reverse load order: 2 was loaded after 3.
+  EXPECT_EQ(g.text(1, 0), "2");
+  EXPECT_EQ(g.text(2, 0), "3");
+  g.setRows(rows);
+  EXPECT_EQ(g.text(0, 1), "7");
+  EXPECT_EQ(g.text(1, 0), "2");
+  EXPECT_EQ(g.currentRow(), 0);
+}
+
 // The heading menu: the program's menu for every grid, unless a grid has
 // its own; it learns the grid and the column.
 TEST(Grids, HeadingMenuHookLearnsTheColumn) {

@@ -7,10 +7,13 @@
 // terminal could not answer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -140,12 +143,16 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       // A price is told in a box, asked for in "Prompt para altas de
       // Precios" when no list has one; labels go to the printer.
       const size_t printed = capture_->documents().size();
-      std::string prompt;
-      whenModal([&](QWidget* w) {
-        prompt = w->windowTitle().toStdString();
-        key(w, Qt::Key_Escape);
+      // Most of them open no window at all, so the watch for one ends with
+      // the command: a pending watch would take the next example's window.
+      QTimer watch;
+      watch.setInterval(10);
+      QObject::connect(&watch, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) key(w, Qt::Key_Escape);
       });
+      watch.start();
       EXPECT_EQ(runBackofficeCommand(command), 0);
+      watch.stop();
       if (command.command == "etiquetas") {
         EXPECT_GT(capture_->documents().size(), printed) << "the labels were printed";
       } else {
@@ -164,20 +171,25 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
     int rows = 0;
     whenModal([&](QWidget* w) {
       title = w->windowTitle().toStdString();
-      for (auto* grid : w->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
-      // The product form's rows are the product's barcodes, above the
-      // grid's empty row.
-      if (auto* barcodes = w->findChild<QTableWidget*>(QStringLiteral("codigos")))
-        rows = std::max(rows, barcodes->rowCount() - 1);
-      // The sales header has no grid: its row is the document, shown with
-      // its customer.
-      if (auto* customer = w->findChild<QLineEdit*>(QStringLiteral("Nro_deudor")))
-        if (!customer->text().trimmed().isEmpty() && customer->text().trimmed() != QStringLiteral("0"))
-          rows = std::max(rows, 1);
-      // Nor has the purchase header: its row is the document with its
-      // supplier's name.
-      if (auto* supplier = w->findChild<QLineEdit*>(QStringLiteral("Nom_acreed")))
-        if (!supplier->text().trimmed().isEmpty()) rows = std::max(rows, 1);
+      auto count = [&] {
+        for (auto* grid : screens::testing::gridsIn(w)) rows = std::max(rows, grid->rowCount());
+        // The product form's rows are the product's barcodes, above the
+        // grid's empty row.
+        if (auto* barcodes = w->findChild<QTableWidget*>(QStringLiteral("codigos")))
+          rows = std::max(rows, barcodes->rowCount() - 1);
+        // The sales header has no grid: its row is the document, shown with
+        // its customer.
+        if (auto* customer = w->findChild<QLineEdit*>(QStringLiteral("Nro_deudor")))
+          if (!customer->text().trimmed().isEmpty() && customer->text().trimmed() != QStringLiteral("0"))
+            rows = std::max(rows, 1);
+        // Nor has the purchase header: its row is the document with its
+        // supplier's name.
+        if (auto* supplier = w->findChild<QLineEdit*>(QStringLiteral("Nom_acreed")))
+          if (!supplier->text().trimmed().isEmpty()) rows = std::max(rows, 1);
+        return rows > 0;
+      };
+      // A panel may fill its rows from its start event, after it shows.
+      QTest::qWaitFor(count, 2000);
       std::string name = "demo_road_" + joined(words);
       std::replace(name.begin(), name.end(), ' ', '_');
       saveScreenshot(w, name);
@@ -217,7 +229,7 @@ TEST_P(DemoRoad, TheProductViewerExamplesOpenWithTheirRows) {
       ASSERT_TRUE(parseBackofficeCommand(command, parsed, error)) << error;
       bool shown = false;
       whenModal([&](QWidget* w) {
-        for (auto* grid : w->findChildren<screens::Grid*>()) shown = shown || grid->rowCount() > 0;
+        for (auto* grid : screens::testing::gridsIn(w)) shown = shown || grid->rowCount() > 0;
         if (auto* picture = w->findChild<QLabel*>(QStringLiteral("picture")))
           shown = shown || (picture->isVisibleTo(w) && !picture->pixmap().isNull());
         key(w, Qt::Key_Escape);
@@ -245,13 +257,13 @@ TEST_P(DemoRoad, TheSelectionExamplesOpenWithTheirRows) {
       whenModal([&](QWidget* w) {
         if (parsed.type == "imputacion") {
           whenModal([&](QWidget* browser) {
-            for (auto* grid : browser->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+            for (auto* grid : screens::testing::gridsIn(browser)) rows = std::max(rows, grid->rowCount());
             key(browser, Qt::Key_Escape);
           });
           clickButton(w, "Confirmar");
           return;
         }
-        for (auto* grid : w->findChildren<screens::Grid*>()) rows = std::max(rows, grid->rowCount());
+        for (auto* grid : screens::testing::gridsIn(w)) rows = std::max(rows, grid->rowCount());
         key(w, Qt::Key_Escape);
       });
       EXPECT_EQ(runBackofficeCommand(parsed), 0);

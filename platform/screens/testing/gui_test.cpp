@@ -1,5 +1,7 @@
 #include "platform/screens/testing/gui_test.h"
 
+#include "platform/screens/grid.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +13,13 @@
 #include <QTimer>
 
 namespace nax::screens::testing {
+
+std::vector<Grid*> gridsIn(QWidget* window) {
+  std::vector<Grid*> out;
+  for (QTableView* view : window->findChildren<QTableView*>())
+    if (auto* grid = dynamic_cast<Grid*>(view)) out.push_back(grid);
+  return out;
+}
 
 void whenModal(std::function<void(QWidget*)> act, int timeoutMs) {
   QPointer<QWidget> before = QApplication::activeModalWidget();

@@ -8,13 +8,23 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <Qt>
 
 class QWidget;
 
+namespace nax::screens {
+class Grid;
+}
+
 namespace nax::screens::testing {
+
+// The platform grids inside a window. Grid carries no meta-object of its
+// own, so findChildren<Grid*>() would also hand back any other table view
+// (a QTableWidget among them) cast to a Grid; these are real Grids only.
+std::vector<Grid*> gridsIn(QWidget* window);
 
 // Runs `act` once the next modal window opens (a form's run(), a message
 // box, a question), from inside that window's event loop. A test fails when

@@ -13,6 +13,7 @@
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
+#include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "terminal/screens/terminal_screens.h"
@@ -52,6 +53,15 @@ void installProgramLinks() {
   viewer.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
     sales::duedates::WVerVAfc(t, number);
+  };
+  // The sales header's addenda and the terminal ticket it came from.
+  viewer.WVerAdenda = [](const std::string& type, int number) {
+    std::string t = type;
+    sales::sideviews::screens::WVerAdenda(t, number);
+  };
+  viewer.WkVerTick = [](const std::string& ticketType, int ticketNumber) {
+    std::string t = ticketType;
+    sales::sideviews::screens::WkVerTick(t, ticketNumber);
   };
 
   // The sales line report replays the average and last purchase of a

@@ -138,7 +138,7 @@ void demo(demo::Context& ctx) {
 
   // For the copy's dispatch: a payment receipt and a paper invoice still
   // to be confirmed.
-  document(ctx, "PAGOVD ", 1, day, 1001, 0, "", 0, 0, Decimal("500.00"), Decimal("0"), "RECIBO DE CAJA", "");
+  document(ctx, "PAGOVD ", 1, day, 12345, 0, "", 0, 0, Decimal("500.00"), Decimal("500.00"), "RECIBO DE CAJA", "");
   document(ctx, "FCVD   ", 1, day, 1001, 0, "", 0, -1, Decimal("250.00"), Decimal("250.00"), "FACTURA EN PAPEL", "");
 }
 

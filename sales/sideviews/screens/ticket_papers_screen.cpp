@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
-#include "common/station_context.h"
 #include "kernel/text.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
+#include "platform/screens/application.h"
 #include "platform/screens/field_lines.h"
 #include "platform/screens/list_note.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
@@ -32,33 +32,19 @@ void WVerKPago(std::string& ticketType, int& ticketNumber) {
 }
 
 WVerKPagoForm::WVerKPagoForm(std::string& ticketType, int& ticketNumber)
-    : Panel("WVerKPago", "Ver Papeles de Ticket"), ticketType_(ticketType), ticketNumber_(ticketNumber) {
+    : Panel("WVerKPago", "Ver Papeles de Ticket"),
+      ticketType_(ticketType),
+      ticketNumber_(ticketNumber),
+      head_(bodyLayout(), this) {
   setHelpTopic(263948);
   resize(1000, 560);
   // The panel works with its buttons and keys; it builds no menu.
   menuBar()->setVisible(false);
   auto* lay = bodyLayout();
 
-  // The station's context: who works where, and today. A station without
-  // its row keeps codes 0, whose names are looked up all the same.
-  int userCode = 0, branchCode = 0;
-  std::string userName, station, branchName, company;
-  common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
-  setCompanyName(std::string(rtrimBlanks(company)));
-  head_ = new nax::screens::FieldLines(lay, this);
-  nax::screens::FieldLines& head = *head_;
-  head.line();
-  head.caption("Usuario");
-  head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-  head.set("UsuaNom", std::string(rtrimBlanks(userName)));
-  head.caption("Puesto");
-  head.field("Puesto", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-  head.set("Puesto", std::string(rtrimBlanks(station)));
-  head.caption("Sucursal");
-  head.field("Sucu", Picture::text(15), 15)->setToolTip(QStringLiteral("Sucursal Activa"));
-  head.set("Sucu", common::cutChars(rtrimBlanks(branchName), 15));
-  head.caption("Fecha");
-  head.field("Fecha", Picture::text(8), 8)->setToolTip(QStringLiteral("Fecha del Puesto"));
+  // The station's context: who works where; the date is set at each load.
+  nax::screens::FieldLines& head = head_;
+  viewer::screens::layStationContext(*this, head);
 
   head.line();
   head.caption("Documentos de Pago del Ticket");
@@ -121,9 +107,14 @@ void WVerKPagoForm::onStart() {
 
 void WVerKPagoForm::onShown() { menuBar()->clear(); }
 
+void WVerKPagoForm::help() {
+  const bool onType = grid_->hasFocus() && grid_->currentIndex().column() == kType;
+  nax::screens::openHelp(panelId(), onType ? 329149 : helpTopic());
+}
+
 void WVerKPagoForm::load() {
   filter_ = type_->value();
-  head_->set("Fecha", Clock::today().dmy2());
+  head_.set("Fecha", Clock::today().dmy2());
   grid_->beginLoad();
   loadTicketPapers(ticketType_, ticketNumber_, filter_, [this](const TicketPaper& p) {
     return grid_->addRow({std::string(), p.OpFiTipo, p.kOpFiNro, p.kOpFiEmitN, p.kCod_moned, p.kOpFiImpor,
@@ -149,6 +140,7 @@ struct PaperKey {
 
 PaperKey paperOf(const nax::screens::Grid* g, int row) {
   PaperKey k;
+  k.type = std::string(7, ' ');
   if (row < 0) return k;
   k.type = common::fixedWidth(cellOr<std::string>(g->cell(row, WVerKPagoForm::kType), ""), 7);
   k.number = cellOr<std::string>(g->cell(row, WVerKPagoForm::kNumber), "");

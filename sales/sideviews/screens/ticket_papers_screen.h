@@ -34,6 +34,8 @@ class WVerKPagoForm : public nax::screens::Panel {
   void onShown() override;
   void refresh() override { load(); }
   void confirm() override { enterAction(); }
+  // From a "Tipo" cell of the grid, the topic of the paper types.
+  void help() override;
 
  private:
   void reloadKeepingRow();
@@ -41,7 +43,7 @@ class WVerKPagoForm : public nax::screens::Panel {
   std::string& ticketType_;
   int& ticketNumber_;
   std::string filter_;
-  nax::screens::FieldLines* head_ = nullptr;
+  nax::screens::FieldLines head_;
   nax::screens::OptionGrid* grid_ = nullptr;
   nax::screens::TextField* type_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "sales/sideviews/screens/ticket_screen.h"
 
 #include "kernel/number_format.h"
+#include "platform/screens/application.h"
 #include "platform/screens/list_note.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/sideviews/ticket.h"
@@ -85,6 +86,16 @@ void WkVerTickForm::load() {
   head_.set("ksescod", session);
   head_.set("kvenobs", obs);
   nax::screens::showEmptyListNote(grid_->rowCount() == 0);
+}
+
+void WkVerTickForm::help() {
+  int topic = helpTopic();
+  if (grid_->hasFocus()) {
+    const int column = grid_->currentIndex().column();
+    if (column == kProduct) topic = 328013;
+    if (column == kDescription) topic = 328027;
+  }
+  nax::screens::openHelp(panelId(), topic);
 }
 
 void WkVerTickForm::verDocu() {

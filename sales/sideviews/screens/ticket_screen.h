@@ -25,6 +25,8 @@ class WkVerTickForm : public nax::screens::Panel {
  protected:
   void onStart() override;
   void refresh() override { load(); }
+  // From a "Producto" or a "Descripción" cell, the topic of that column.
+  void help() override;
 
  private:
   std::string& ticketType_;

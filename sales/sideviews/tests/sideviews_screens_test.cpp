@@ -300,6 +300,20 @@ TEST_P(TicketPapers, TheWalkOpensEachMarkedPaperAndNothingIsDeleted) {
     clickButton(w, QStringLiteral("Eliminar"));
     EXPECT_EQ(exclaimed().back(), "Eliminación Denegada");
     EXPECT_EQ(g->rowCount(), 3);
+    // F6 reloads and keeps the row; F3 and F4 change nothing.
+    // The keys reach the panel once it is the active window again.
+    w->activateWindow();
+    wait(50);
+    g->setCurrentRow(2);
+    g->setFocus();
+    typeText(w, QStringLiteral("1"));
+    key(w, Qt::Key_F6);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->option(2), "") << "reloaded";
+    key(w, Qt::Key_F3);
+    key(w, Qt::Key_F4);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(opened.size(), 3u);
     key(w, Qt::Key_Escape);
   });
   WVerKPago(type, number);

@@ -1,5 +1,7 @@
 #include "sales/sideviews/screens/ticket_screen.h"
 
+#include <QPushButton>
+
 #include "kernel/number_format.h"
 #include "platform/screens/application.h"
 #include "platform/screens/list_note.h"
@@ -54,7 +56,8 @@ WkVerTickForm::WkVerTickForm(std::string& ticketType, int& ticketNumber)
   bodyLayout()->addWidget(grid_, 1);
   setMainGrid(grid_);
 
-  nax::screens::setButtonTips(*this, nax::screens::TipSpelling::Accented);
+  nax::screens::setButtonTips(*this);
+  button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este diálogo"));
   addButton("VerDocu", "VerDocu", [this] { verDocu(); });
   addMenuAction(Menu::Acciones, "VerDocu", {}, [this] { verDocu(); });
 }

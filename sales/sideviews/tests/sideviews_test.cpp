@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "paydocs/voucher_papers.h"
 #include "road/rows.h"
 #include "sales/sideviews/addenda.h"
 #include "sales/sideviews/ticket.h"
@@ -210,6 +211,34 @@ TEST_P(Sideviews, ThePapersFollowTheTypeFilter) {
   EXPECT_TRUE(messages().texts("error").empty());
 }
 
+// The demo's e-Ticket came from its terminal sale: the ticket lists its
+// lines, and each of its papers opens a payment document with a movement.
+class SideviewsDemo : public nax::testing::DbTest {};
+
+TEST_P(SideviewsDemo, TheDemoTicketHasItsLinesAndPapersWithMovements) {
+  loadDemo(5, Date::ymd(2024, 6, 15));
+  AddendaView v = loadAddenda("ETKVDA ", 1);
+  EXPECT_EQ(v.DocuAfcTip, "TICKVD");
+  EXPECT_FALSE(v.impact.empty());
+  int lines = 0;
+  loadTicketLines("TICKVD ", 1, [&](const TicketLine&) { return ++lines, true; });
+  EXPECT_EQ(lines, 9);
+  std::vector<TicketPaper> papers;
+  loadTicketPapers("TICKVD ", 1, "", [&](const TicketPaper& p) {
+    papers.push_back(p);
+    return true;
+  });
+  ASSERT_EQ(papers.size(), 4u);
+  for (const TicketPaper& p : papers) {
+    int movements = 0;
+    paydocs::loadPaperMovements({p.OpFiTipo, p.kOpFiNro, p.kOpFiEmitN}, [&](const paydocs::PaperMovement&) {
+      return ++movements, true;
+    });
+    EXPECT_EQ(movements, 1) << p.OpFiTipo << " " << p.kOpFiNro;
+  }
+}
+
 NAX_DB_TEST_SUITE(Sideviews);
+NAX_DB_TEST_SUITE(SideviewsDemo);
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "cfe/model/fiscal_lookups.h"
-#include "common/rights.h"
 #include "common/site_flags.h"
 #include "platform/screens/fields.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
@@ -130,21 +129,12 @@ void WVerAdendaForm::imprimirCopia() {
     case CopyTarget::PaymentReceipt:
       if (links.RImpVPa) links.RImpVPa(type_, number_, "SCR"); else notAvailable();
       break;
-    case CopyTarget::ConfirmDriver: {
-      if (!links.PVPrint) {
-        notAvailable();
-        break;
-      }
+    case CopyTarget::ConfirmDriver:
       // The driver may confirm the document: only for a user who holds the
-      // confirmation right of its type.
-      if (viewer::copyMayConfirm(d.controlCode, status_)) {
-        int allowed = -1;
-        common::PPerCnf(type_, viewer::kSalesConfirmMenu, allowed);
-        if (allowed != 1) break;
-      }
-      links.PVPrint(type_, number_, d.controlCode, status_, "");
+      // confirmation right of its type. The status it hands back is what
+      // the next copy passes.
+      viewer::screens::copyThroughDriver(type_, number_, d.controlCode, status_);
       break;
-    }
     case CopyTarget::TicketPrinter:
       if (links.PkImprTicket) {
         std::string mode;

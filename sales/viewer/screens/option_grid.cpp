@@ -3,10 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/rights.h"
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "sales/viewer/header_actions.h"
+#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
 
@@ -75,6 +78,17 @@ void layTotals(nax::screens::FieldLines& fields) {
   fields.field("DocuTotal", kAmount, 12);
   fields.caption("Pendiente");
   fields.field("DocuPend", kAmount, 12);
+}
+
+void copyThroughDriver(const std::string& type, int number, int controlCode, int& status) {
+  auto& driver = viewerLinks().PVPrint;
+  if (!driver) return notAvailable();
+  if (copyMayConfirm(controlCode, status)) {
+    int allowed = -1;
+    common::PPerCnf(type, kSalesConfirmMenu, allowed);
+    if (allowed != 1) return;
+  }
+  driver(type, number, controlCode, status, "");
 }
 
 void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head) {

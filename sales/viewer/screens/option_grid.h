@@ -68,6 +68,12 @@ void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
   fields.set("DocuComent", h.DocuComent);
 }
 
+// A copy through the confirm-and-print driver (viewerLinks().PVPrint): a
+// call that may confirm the document asks for the confirmation right of
+// its type first and, refused, prints nothing. `status` takes what the
+// driver hands back.
+void copyThroughDriver(const std::string& type, int number, int controlCode, int& status);
+
 // The station's context of the papers views, on a line of its own: the
 // company (PUsPuSu's, into the form's title band), "Usuario", "Puesto",
 // "Sucursal" (its first 15 characters) and "Fecha", each with its tooltip.

@@ -19,6 +19,7 @@
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
+#include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "terminal/screens/terminal_screens.h"
@@ -67,6 +68,17 @@ void installProgramLinks() {
   viewer.RImpCFE2 = printing::screens::RImpCFE2;
   viewer.RImpCFE4 = printing::screens::RImpCFE4;
   viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
+  viewer.PkImprTicket = printing::screens::PkImprTicket;
+  viewer.PkImpr = printing::screens::PkImpr;
+  // The sales header's addenda and the terminal ticket it came from.
+  viewer.WVerAdenda = [](const std::string& type, int number) {
+    std::string t = type;
+    sales::sideviews::screens::WVerAdenda(t, number);
+  };
+  viewer.WkVerTick = [](const std::string& ticketType, int ticketNumber) {
+    std::string t = ticketType;
+    sales::sideviews::screens::WkVerTick(t, ticketNumber);
+  };
 
   // The sales line report replays the average and last purchase of a
   // movement that stores no average.

@@ -48,23 +48,8 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
   auto* lay = bodyLayout();
 
   // The station's context: who works where, and today.
-  int userCode = 0, branchCode = 0;
-  std::string userName, station, branchName, company;
-  common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
-  setCompanyName(std::string(rtrimBlanks(company)));
   nax::screens::FieldLines head(lay, this);
-  head.line();
-  head.caption("Usuario");
-  head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-  head.set("UsuaNom", std::string(rtrimBlanks(userName)));
-  head.caption("Puesto");
-  head.field("Puesto", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-  head.set("Puesto", std::string(rtrimBlanks(station)));
-  head.caption("Sucursal");
-  head.field("Sucu", Picture::text(15), 15)->setToolTip(QStringLiteral("Sucursal Activa"));
-  head.set("Sucu", std::string(rtrimBlanks(branchName)));
-  head.caption("Fecha");
-  head.field("Fecha", Picture::text(8), 8)->setToolTip(QStringLiteral("Fecha del Puesto"));
+  sales::viewer::screens::layStationContext(*this, head);
   head.set("Fecha", Clock::today().dmy2());
 
   head.line();

@@ -1,9 +1,15 @@
 #include "sales/viewer/screens/option_grid.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/rights.h"
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "sales/viewer/header_actions.h"
+#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
 
@@ -70,6 +76,36 @@ void layTotals(nax::screens::FieldLines& fields) {
   fields.field("DocuTotal", kAmount, 12);
   fields.caption("Pendiente");
   fields.field("DocuPend", kAmount, 12);
+}
+
+void copyThroughDriver(const std::string& type, int number, int controlCode, int& status) {
+  auto& driver = viewerLinks().PVPrint;
+  if (!driver) return notAvailable();
+  if (copyMayConfirm(controlCode, status)) {
+    int allowed = -1;
+    common::PPerCnf(type, kSalesConfirmMenu, allowed);
+    if (allowed != 1) return;
+  }
+  driver(type, number, controlCode, status, "");
+}
+
+void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head) {
+  int userCode = 0, branchCode = 0;
+  std::string userName, station, branchName, company;
+  common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
+  form.setCompanyName(std::string(rtrimBlanks(company)));
+  head.line();
+  head.caption("Usuario");
+  head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
+  head.set("UsuaNom", std::string(rtrimBlanks(userName)));
+  head.caption("Puesto");
+  head.field("Puesto", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+  head.set("Puesto", std::string(rtrimBlanks(station)));
+  head.caption("Sucursal");
+  head.field("Sucu", Picture::text(15), 15)->setToolTip(QStringLiteral("Sucursal Activa"));
+  head.set("Sucu", std::string(rtrimBlanks(branchName)));
+  head.caption("Fecha");
+  head.field("Fecha", Picture::text(8), 8)->setToolTip(QStringLiteral("Fecha del Puesto"));
 }
 
 }  // namespace nax::sales::viewer::screens

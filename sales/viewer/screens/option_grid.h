@@ -68,6 +68,19 @@ void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
   fields.set("DocuComent", h.DocuComent);
 }
 
+// A copy through the confirm-and-print driver (viewerLinks().PVPrint): a
+// call that may confirm the document asks for the confirmation right of
+// its type first and, refused, prints nothing. `status` takes what the
+// driver hands back.
+void copyThroughDriver(const std::string& type, int number, int controlCode, int& status);
+
+// The station's context of the papers views, on a line of its own: the
+// company (PUsPuSu's, into the form's title band), "Usuario", "Puesto",
+// "Sucursal" (its first 15 characters) and "Fecha", each with its tooltip.
+// A station without its row keeps codes 0, whose names are looked up all
+// the same. "Fecha" is left to the view, which sets it at each load.
+void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& fields);
+
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.
 using nax::screens::fieldText;

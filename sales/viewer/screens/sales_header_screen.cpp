@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/rights.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "sales/viewer/header_actions.h"
@@ -230,20 +229,10 @@ void WvVerCabForm::imprimirCopia() {
       if (links.RImpVPa) links.RImpVPa(type_, number_, "SCR"); else notAvailable();
       break;
     case CopyRoute::ConfirmDriver: {
-      if (!links.PVPrint) {
-        notAvailable();
-        break;
-      }
       // The driver may confirm and post the document: only for a user who
       // holds the confirmation right of its type.
-      const int code = copyControlCode(type_, view_.rec.CarpTipo);
       int status = view_.rec.DocuStatus;
-      if (copyMayConfirm(code, status)) {
-        int allowed = -1;
-        common::PPerCnf(type_, kSalesConfirmMenu, allowed);
-        if (allowed != 1) break;
-      }
-      links.PVPrint(type_, number_, code, status, "");
+      copyThroughDriver(type_, number_, copyControlCode(type_, view_.rec.CarpTipo), status);
       break;
     }
     case CopyRoute::Ticket:

@@ -43,6 +43,14 @@ struct ViewerLinks {
   std::function<void(const std::string& type, int number)> RImpCFE2;
   std::function<void(const std::string& type, int number)> RImpCFE4;
   std::function<void(const std::string& type, int number, int copies, const std::string& output)> RImpCFE;
+  // The copy of a document billed from a terminal ticket, under the
+  // document's own key: the roll ticket straight to the printer (the sale
+  // mode comes back; the series and number texts print after "Serie" and
+  // "Nro."), and the older ticket layout in the preview.
+  std::function<void(const std::string& type, int number, std::string& saleMode, const std::string& seriesText,
+                     const std::string& numberText)>
+      PkImprTicket;
+  std::function<void(const std::string& type, int number)> PkImpr;
 };
 ViewerLinks& viewerLinks();
 

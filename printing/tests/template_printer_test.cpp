@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/testing/golden.h"
+#include "printing/demo_data.h"
 #include "printing/template_data.h"
 #include "printing/template_printer.h"
 #include "printing/tests/print_fixtures.h"
@@ -281,7 +282,25 @@ TEST(TemplateCodePage, DecodesTheFrameAndTheAccents) {
   EXPECT_EQ(cp850ToUtf8("L\xa1nea m\xa0s a\xa4o \x1b" "E\r\n\f"), "Línea más año E\r\n\f");
 }
 
+class TemplateDemo : public nax::testing::DbTest {};
+
+// The demo's template prints the demo's e-ticket on blank paper with every
+// field filled: no field of the dictionary fails.
+TEST_P(TemplateDemo, TheDemoTemplatePrintsTheDemoTicket) {
+  loadDemo(20, Date::ymd(2026, 12, 1));
+  forgetFolderTypes();
+  const fs::path file = fs::temp_directory_path() / ("naxdemo_" + std::to_string(::getpid()) + ".fmt");
+  std::ofstream(file, std::ios::binary) << demoTemplate();
+  const TemplateRun r = xinterprBuild("FCCRTA", 3, 1, file.string(), "");
+  fs::remove(file);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_NE(r.bytes.find("ORIGINAL"), std::string::npos);
+  EXPECT_NE(r.bytes.find("\x1b" "E"), std::string::npos);
+  EXPECT_EQ(r.bytes.find("****"), std::string::npos) << cp850ToUtf8(r.bytes);
+}
+
 NAX_DB_TEST_SUITE(TemplatePrint);
+NAX_DB_TEST_SUITE(TemplateDemo);
 NAX_DB_TEST_SUITE(TemplateFigures);
 
 }  // namespace

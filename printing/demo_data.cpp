@@ -43,7 +43,7 @@ struct DemoField {
   int largo;
 };
 const DemoField kDemoFields[] = {
-    {1, "padr(docudes(_tip), 20)", "Tipo de documento", 20},
+    {1, "padr(trim(docume.Nom_moneda), 20)", "Moneda", 20},
     {2, "str(docume.DocuNro, 7)", "Numero", 7},
     {3, "dtoc(docume.DocuFchEmi)", "Fecha", 8},
     {4, "padr(docume.Nom_deudor, 30)", "Cliente", 30},

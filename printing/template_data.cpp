@@ -94,6 +94,10 @@ Value emptyOf(char kind) {
 
 bool startsWith(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 
+// A value of another kind reads as the empty one of the kind asked for.
+Decimal numberOf(const Value& v) { return v.isNumber() ? v.number() : Decimal(0); }
+std::string textOf(const Value& v) { return v.isText() ? v.text() : std::string(); }
+
 std::string fit(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
@@ -124,14 +128,8 @@ Value DataSet::get(int col) const {
 
 Value DataSet::get(const std::string& lowerName) const { return get(column(lowerName)); }
 
-Decimal DataSet::num(const std::string& n) const {
-  const Value v = get(n);
-  return v.isNumber() ? v.number() : Decimal(0);
-}
-std::string DataSet::text(const std::string& n) const {
-  const Value v = get(n);
-  return v.isText() ? v.text() : std::string();
-}
+Decimal DataSet::num(const std::string& n) const { return numberOf(get(n)); }
+std::string DataSet::text(const std::string& n) const { return textOf(get(n)); }
 Date DataSet::date(const std::string& n) const {
   const Value v = get(n);
   return v.isDate() ? v.date() : Date();
@@ -204,14 +202,8 @@ Value TemplateData::var(const std::string& name) const {
   auto it = vars_.find(name);
   return it == vars_.end() ? Value() : it->second;
 }
-Decimal TemplateData::num(const std::string& name) const {
-  const Value v = var(name);
-  return v.isNumber() ? v.number() : Decimal(0);
-}
-std::string TemplateData::text(const std::string& name) const {
-  const Value v = var(name);
-  return v.isText() ? v.text() : std::string();
-}
+Decimal TemplateData::num(const std::string& name) const { return numberOf(var(name)); }
+std::string TemplateData::text(const std::string& name) const { return textOf(var(name)); }
 bool TemplateData::flag(const std::string& name) const {
   const Value v = var(name);
   return v.isLogical() && v.logical();

@@ -22,14 +22,14 @@ const FixedStatement kHeader{"OpnTbls:1",
     "SELECT D.DocuTip, D.DocuNro, D.DocuFchEmi, D.DocuAfcFch, D.DocuMoneda, D.DocuTotal, D.DocuCodIva, "
     "D.DocuMerca, D.DocuDto1, D.DocuDto2, D.DocuComent, D.CarpTipo, D.CarpNro, D.Nro_deudor, D.SucuCod, "
     "D.PediNro, D.PediFch, D.DocuCorr, C.Nom_deudor, C.Dir_deudor, C.Ruc_deudor, C.Cod_loc, L.Des_loc, "
-    "C.Cod_dep, P.Des_dep, M.Nom_moneda, M.Simbolo_mo, T.VDTiTip, T.VDTiDes, S.EntrDir, U.SucuNom, U.SucuDir "
+    "C.Cod_dep, P.Des_dep, M.Nom_moneda, M.Simbolo_mo, T.VDTiTip, T.VDTiDes, S.EntrDir, U.SucuNom, U.SucuDir, R.Nom_corred "
     "FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
     "LEFT JOIN LOCALI L ON L.Cod_loc = C.Cod_loc LEFT JOIN DEPART P ON P.Cod_dep = C.Cod_dep "
-    "LEFT JOIN MONEDA M ON M.Cod_moneda = D.DocuMoneda "
+    "LEFT JOIN CORRED R ON R.Cod_corred = D.DocuCorr LEFT JOIN MONEDA M ON M.Cod_moneda = D.DocuMoneda "
     "LEFT JOIN VDTIPO T ON T.VDTiTip = SUBSTR(D.DocuTip, 1, 4) "
     "LEFT JOIN SPED S ON S.PediNro = D.PediNro AND S.SucuCod = D.SucuCod AND S.PediFch = D.PediFch "
     "LEFT JOIN SUCU U ON U.SucuCod = D.SucuCod WHERE D.DocuTip = ? AND D.DocuNro = ?",
-    "CIDDININNNCCIIIIDICCCICICCCCCCCC"};
+    "CIDDININNNCCIIIIDICCCICICCCCCCCCC"};
 const FixedStatement kOwnInstalments{"OpnTbls:2",
     "SELECT V.DocuTip, V.DocuNro, V.DocuFchVto, V.DocuAsoTip, V.DocuAsoNro, V.VencTipo, V.DocuMonto, "
     "V.DocuPagado, V.VencOrden, V.VencPlazCo, P.PlazDesc FROM VENCIM V "

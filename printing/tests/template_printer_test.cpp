@@ -182,8 +182,13 @@ TEST_P(TemplateFigures, InstalmentTexts) {
   for (int i = 1; i <= 30; ++i)
     run("INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto) "
         "VALUES ('FCCRE', 345, ?, 'FCCRE', 345, 'CUO', ?)", Date::ymd(2024, 3, 3).addDays(i), Decimal("40.69"));
+  run("INSERT INTO CORRED (Cod_corred, Nom_corred) VALUES (3, 'GOMEZ')");
+  run("UPDATE DOCUME SET DocuCorr = 3");
   TemplateData d("FCCRE", 345, 1, "", "");
   ASSERT_TRUE(d.OpnTbls());
+  // The header carries its partners' columns: the salesman's name here.
+  EXPECT_EQ(d.evaluate("trim(docume.Nom_corred) + '/' + trim(docume.Nom_deudor)"),
+            std::optional<std::string>("GOMEZ/PEREZ JUAN"));
   d.documentFigures();
   EXPECT_EQ(d.num("_vult"), Decimal(30));
   EXPECT_EQ(d.arr("_vencim").size(), 24u);

@@ -153,9 +153,16 @@ TEST_P(TemplatePrint, PrintModesAndFailuresOfTheTemplate) {
   EXPECT_EQ(print("FCCRE", 345, 1, (folder_ / "nada.fmt").string(), 0), "");
   EXPECT_EQ(print("FCCRE", 345, 1, templ("vacio.fmt", ""), 0), "");
   EXPECT_EQ(print("FCCRE", 345, 1, templ("sin.fmt", "1=hola\r\n"), 0), "");
+  // With one copy "doble" prints the page once, not side by side.
+  const std::string single = print("FCCRE", 345, 1, templ("doble.fmt", itemTemplate(true)), 1);
+  EXPECT_EQ(single.find("ORIGINAL"), single.rfind("ORIGINAL"));
   // A template with no copy placeholder prints once per copy all the same.
   EXPECT_NE(print("FCCRE", 345, 1, templ("simple.fmt", "[cabezal]\r\n1=hola\r\n"), 1).find("hola\r\n\f"),
             std::string::npos);
+  // A delivery hides the hideable fields on blank paper too.
+  run("UPDATE DOCUME SET DocuTip = 'REMIT'");
+  run("UPDATE DOCULI SET DocuTip = 'REMIT'");
+  EXPECT_EQ(print("REMIT", 345, 1, fmt, 1).find("OCULTO"), std::string::npos);
 }
 
 // Only lines 1 to 99 take part: a template without an end marker stops
@@ -280,6 +287,21 @@ TEST_P(TemplateFigures, ExpenseLinesPastTheRoomOverflowNothing) {
   EXPECT_EQ(d.arr("_gastos").size(), 4u);
   EXPECT_EQ(d.num("_totcant"), Decimal(3));
   EXPECT_EQ(d.evaluate("trim(_gastos[4, 1])"), std::optional<std::string>("LIBRO"));
+
+  // The folder's own template, found in the working folder whatever its
+  // letter case, takes the place of the one asked for; its expense lines
+  // print apart.
+  run("UPDATE FOLDER SET carpfmt = 'expo'");
+  templ("EXPO.FMT", "[Cabezal]\r\n1=PROPIO [1    ]\r\n[Lineas]\r\n2=[2                 ]\r\n[Pie]\r\n[End]\r\n");
+  const fs::path was = fs::current_path();
+  fs::current_path(folder_);
+  const TemplateRun r = xinterprBuild("FCEXP", 345, 1, templ("otro.fmt", "[Cabezal]\r\n1=OTRO\r\n"), "");
+  fs::current_path(was);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_NE(r.bytes.find("PROPIO     345"), std::string::npos);
+  EXPECT_EQ(r.bytes.find("OTRO"), std::string::npos);
+  EXPECT_EQ(r.bytes.find("LIBRO"), std::string::npos);
+  EXPECT_NE(r.bytes.find("ARROZ"), std::string::npos);
 }
 
 TEST(TemplateCodePage, DecodesTheFrameAndTheAccents) {

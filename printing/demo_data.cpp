@@ -6,12 +6,53 @@
 // cancelled lines under two payment plans, with its cashier's session.
 #include "printing/demo_data.h"
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "platform/money/decimal.h"
 
 namespace nax::printing {
 namespace {
 
 constexpr int kCustomer = 1001;
+
+// The demo's character-printer template, run on the e-ticket FCCRTA 3 by
+// `nax-backoffice formato`: a frame on blank paper, the copy's name, the
+// lines with the customer's own product names, and the foot's figures.
+const char* const kDemoTemplateText =
+    "Formato de demostracion: las lineas antes del cabezal no se imprimen\r\n"
+    "[Cabezal]\r\n"
+    "prncmd=\\27 E\r\n"
+    "1=   [1                  ]  Nro. [2    ]          ####################\r\n"
+    "2=   (Fecha:) [3     ]   (Cliente:) [4                           ]\r\n"
+    "3=   [5         ]\r\n"
+    "prncmd=\\27 F\r\n"
+    "L=6\r\n"
+    "T=  Cant.    Producto                                 Importe         .\r\n"
+    "[Lineas]\r\n"
+    "4= [6     ] [7                                     ] [8        ]\r\n"
+    "[Pie]\r\n"
+    "5=   (Total:) [9         ]   [10                                                        ]\r\n"
+    "[End]\r\n";
+
+struct DemoField {
+  int codigo;
+  const char* codeBlock;
+  const char* descrip;
+  int largo;
+};
+const DemoField kDemoFields[] = {
+    {1, "padr(trim(docume.Nom_moneda), 20)", "Moneda", 20},
+    {2, "str(docume.DocuNro, 7)", "Numero", 7},
+    {3, "dtoc(docume.DocuFchEmi)", "Fecha", 8},
+    {4, "padr(docume.Nom_deudor, 30)", "Cliente", 30},
+    {5, "_ctx", "Tipo de cambio", 11},
+    {6, "str(doculi.DocuCantid, 8, 2)", "Cantidad", 8},
+    {7, "padr(prodSinon(), 40)", "Producto", 40},
+    {8, "str(_neto, 11, 2)", "Importe de la linea", 11},
+    {9, "str(docume.DocuTotal, 12, 2)", "Total", 12},
+    {10, "padr(trim(_letra[1]), 60)", "Total en letras", 60}};
 
 // `net` is what the lines add up to; `total` what the document is worth.
 void document(demo::Context& ctx, const char* tip, int nro, const Decimal& net, const Decimal& total,
@@ -44,6 +85,8 @@ void kline(demo::Context& ctx, int lin, long long prod, const char* price, const
 }
 
 }  // namespace
+
+const char* demoTemplate() { return kDemoTemplateText; }
 
 void demo(demo::Context& ctx) {
   ctx.say("impresos fiscales");
@@ -101,6 +144,21 @@ void demo(demo::Context& ctx) {
   kline(ctx, 4, 10003000, "12", "1", "F", 3, "0");
   kline(ctx, 5, 10003000, "8", "1", "K", 3, "0");
   kline(ctx, 6, 10003000, "100", "1", "A", 3, "0");
+
+  // The field dictionary and copies of the character-printer template,
+  // and the template itself in the working folder.
+  for (const DemoField& f : kDemoFields)
+    ctx.insert("demo14:naxdef",
+               "INSERT INTO NAXDEF (codigo, code_block, descrip, largo, may_hide) VALUES (?, ?, ?, ?, 'F')", f.codigo,
+               db::Text{f.codeBlock}, f.descrip, f.largo);
+  ctx.insert("demo14:vias", "INSERT INTO VIAS (prefcod, vianro, viadesc) VALUES (0, 1, 'ORIGINAL')");
+  ctx.insert("demo14:vias2", "INSERT INTO VIAS (prefcod, vianro, viadesc) VALUES (0, 2, 'COPIA CLIENTE')");
+  ctx.insert("demo14:prefve", "UPDATE PREFVE SET prefcantma = 6, prefviauni = 'ORIGINAL' WHERE PrefCod = 0");
+  if (!ctx.folder.empty()) {
+    std::ofstream out(std::filesystem::path(ctx.folder) / "NAXDEF.FMT", std::ios::binary);
+    out << kDemoTemplateText;
+    if (!out) throw std::runtime_error("NAXDEF.FMT could not be written in " + ctx.folder);
+  }
 }
 
 }  // namespace nax::printing

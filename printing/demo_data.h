@@ -8,4 +8,8 @@ namespace nax::printing {
 
 void demo(demo::Context& ctx);
 
+// The character-printer template the demo writes into its working folder
+// as NAXDEF.FMT.
+const char* demoTemplate();
+
 }  // namespace nax::printing

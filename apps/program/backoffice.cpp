@@ -17,6 +17,7 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -80,7 +81,8 @@ const char* backofficeUsage() {
          "       nax-backoffice familia FAMILIA\n"
          "       nax-backoffice foto PRODUCTO\n"
          "       nax-backoffice flujo PRODUCTO\n"
-         "       nax-backoffice maestro PRODUCTO\n";
+         "       nax-backoffice maestro PRODUCTO\n"
+         "       nax-backoffice formato TIPO NUMERO MODO PLANTILLA [SALIDA]\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -118,6 +120,21 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "papeles")
     return a.size() == 4 && wholeNumber(a[2], 0, 9999999, c.number) && wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "cabezal") return a.size() == 3 && wholeNumber(a[2], 0, 9999999, c.number);
+  if (c.command == "formato") {
+    // The template is a file of the working folder: a name that reaches
+    // another folder is refused.
+    if (a.size() < 5 || a.size() > 6 || a[1].empty() || common::charCount(a[1]) > 7 ||
+        !wholeNumber(a[2], 0, 9999999, c.number) || !wholeNumber(a[3], -99, 99, c.printMode))
+      return false;
+    c.templateFile = a[4];
+    if (c.templateFile.empty() || c.templateFile.find_first_of("/\\") != std::string::npos || c.templateFile == "." ||
+        c.templateFile == "..") {
+      error = "the template is a file name of the working folder";
+      return false;
+    }
+    if (a.size() == 6) c.printOutput = a[5];
+    return true;
+  }
   if (c.command == "compra")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
@@ -226,6 +243,11 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   std::string type = common::fixedWidth(c.type, 7);
   int number = c.number;
+  if (c.command == "formato") {
+    const int result = printing::screens::xinterpr(type, number, c.printMode, c.templateFile, c.printOutput);
+    std::cout << "Formato " << c.templateFile << ": " << result << std::endl;
+    return result > 0 || (result == 0 && c.printMode == 5) ? 0 : 1;
+  }
   if (c.command == "vencimientos") {
     if (c.affected)
       sales::duedates::WVerVAfc(type, number);

@@ -40,6 +40,9 @@ struct BackofficeCommand {
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
   Decimal code;           // seleccion: the code passed in (type holds the list)
+  int printMode = 0;         // formato: the print mode
+  std::string templateFile;  // formato: the template, a file of the working folder
+  std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
 };
 
 // Reads the words that follow the program's name. False when they are not a

@@ -1,18 +1,22 @@
 // The national CFE of a 20-line e-Ticket with texts and customer names on
 // PostgreSQL: its reads alone (statements per run printed beside the time)
-// and the whole printout rendered to PDF.
+// and the whole printout rendered to PDF; the character-printer template of
+// the same document built by xinterpr.
 //   NAX_TEST_PG="host=... dbname=postgres user=postgres" QT_QPA_PLATFORM=offscreen build/printing/printing_bench
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/print/document.h"
 #include "platform/testing/db_fixture.h"
 #include "common/station_context.h"
+#include "printing/demo_data.h"
 #include "printing/national_cfe.h"
+#include "printing/template_printer.h"
 #include "printing/screens/printing_screens.h"
 
 namespace {
@@ -60,6 +64,17 @@ World* world() {
     if (i % 3 == 0) run("INSERT INTO LINT (DocuTip, DocuNro, DocuNroLin, LinTNro, LinTexto) VALUES ('FCCREA', 1, ?, 1, "
                         "'[TEXTO DE LA LINEA')", i);
   }
+  // The demo's template and dictionary.
+  const char* fields[][3] = {{"1", "padr(trim(docume.Nom_moneda), 20)", "20"}, {"2", "str(docume.DocuNro, 7)", "7"},
+                             {"3", "dtoc(docume.DocuFchEmi)", "8"},           {"4", "padr(docume.Nom_deudor, 30)", "30"},
+                             {"5", "_ctx", "11"},                              {"6", "str(doculi.DocuCantid, 8, 2)", "8"},
+                             {"7", "padr(prodSinon(), 40)", "40"},             {"8", "str(_neto, 11, 2)", "11"},
+                             {"9", "str(docume.DocuTotal, 12, 2)", "12"},      {"10", "padr(trim(_letra[1]), 60)", "60"}};
+  for (auto& f : fields)
+    run("INSERT INTO NAXDEF (codigo, code_block, largo, may_hide) VALUES (?, ?, ?, 'F')", std::stoi(f[0]),
+        db::Text{f[1]}, std::stoi(f[2]));
+  run("INSERT INTO PREFVE (PrefCod, prefcantma, prefviauni) VALUES (0, 24, 'ORIGINAL')");
+  std::ofstream(std::filesystem::path(w->folder) / "NAXDEF.FMT", std::ios::binary) << printing::demoTemplate();
   db.commit();
   return w.get();
 }
@@ -90,6 +105,23 @@ void RImpCFEToPdf(benchmark::State& state) {
   state.counters["pages"] = capture.documents().empty() ? 0 : capture.documents().back().pages;
 }
 BENCHMARK(RImpCFEToPdf)->Unit(benchmark::kMillisecond);
+
+void XinterprTemplate(benchmark::State& state) {
+  World* w = world();
+  if (!w) return state.SkipWithError("NAX_TEST_PG is not set");
+  const std::string fmt = (std::filesystem::path(w->folder) / "NAXDEF.FMT").string();
+  long long statements = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const long long before = w->conn->statementCount();
+    const printing::TemplateRun run = printing::xinterprBuild("FCCREA ", 1, 1, fmt, "");
+    bytes = run.bytes.size();
+    statements = w->conn->statementCount() - before;
+  }
+  state.counters["statements"] = static_cast<double>(statements);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(XinterprTemplate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

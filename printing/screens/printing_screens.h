@@ -39,4 +39,13 @@ void WWhatNow(const std::string& printer, int& result);
 
 void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode);
 
+// The character-printer template interpreter: the document printed from the
+// template `fmt` in the print mode `ctrl`. An `emula` that begins with "?"
+// prints the bytes, decoded from the printer's code page, as a fixed-pitch
+// listing on the station's printer; any other sends them raw, unchanged,
+// to print.raw. Its result: the print mode's on success, 0 for a template
+// missing, empty or without its header, -1 when a failed read was not
+// retried or the raw printer was given up.
+int xinterpr(const std::string& tip, int nro, int ctrl, const std::string& fmt, const std::string& emula);
+
 }  // namespace nax::printing::screens

@@ -37,5 +37,36 @@ TEST(BackofficeCommand, ProductoTakesOneCodeOfUpToFifteenDigits) {
   EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice producto CODIGO"), std::string::npos);
 }
 
+// formato: a type, a number, a print mode and a template of the working
+// folder, then the output mode; a template that names another folder is
+// refused.
+TEST(BackofficeCommand, FormatoTakesATemplateOfTheWorkingFolder) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+  };
+  for (const Case& c : {
+           Case{{"formato", "FCCRTA", "3", "1", "NAXDEF.FMT"}, true},
+           Case{{"formato", "FCCRTA", "3", "-1", "naxdef.fmt", "?"}, true},
+           Case{{"formato", "FCCRTA", "3", "1"}, false},
+           Case{{"formato", "FCCRTA", "x", "1", "NAXDEF.FMT"}, false},
+           Case{{"formato", "FCCRTA", "3", "1", "../NAXDEF.FMT"}, false},
+           Case{{"formato", "FCCRTA", "3", "1", "/etc/passwd"}, false},
+           Case{{"formato", "FCCRTA", "3", "1", "C:\\NAX\\A.FMT"}, false},
+           Case{{"formato", "FCCRTA", "3", "1", "A.FMT", "?", "mas"}, false},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[4 < c.words.size() ? 4 : 0];
+  }
+  BackofficeCommand command;
+  std::string error;
+  ASSERT_TRUE(parseBackofficeCommand({"formato", "FCCRTA", "3", "-1", "naxdef.fmt", "?"}, command, error));
+  EXPECT_EQ(command.number, 3);
+  EXPECT_EQ(command.printMode, -1);
+  EXPECT_EQ(command.templateFile, "naxdef.fmt");
+  EXPECT_EQ(command.printOutput, "?");
+}
+
 }  // namespace
 }  // namespace nax::program

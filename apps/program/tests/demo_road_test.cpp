@@ -57,9 +57,10 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std
       std::vector<std::string> command;
       for (std::string w; words >> w;) command.push_back(w);
       // The product viewer's and the selection lists' examples have tests
-      // of their own; every other command is run by the road's test.
+      // of their own, and formato opens no panel (TemplateDemo prints the
+      // demo's template); every other command is run by the road's test.
       if (!command.empty() && (only.empty() ? (command[0] != "familia" && command[0] != "foto" &&
-                                               command[0] != "seleccion")
+                                               command[0] != "seleccion" && command[0] != "formato")
                                             : command[0] == only))
         out.push_back(command);
     }

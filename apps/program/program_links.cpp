@@ -13,6 +13,7 @@
 #include "prices/shelf_labels.h"
 #include "printing/screens/printing_screens.h"
 #include "products/form/screens/form_screens.h"
+#include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -108,6 +109,10 @@ void installProgramLinks() {
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;
+  // A purchase line's "flujo" opens the product's yearly flow, and a
+  // purchase movement of the month's list prints its line's report.
+  purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
+  products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.

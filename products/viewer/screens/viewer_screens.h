@@ -1,5 +1,5 @@
 // The product viewer's screens, each a plain modal call that returns when
-// the screen closes and hands its parameters back as the Part's callers
+// the screen closes and hands its parameters back as their callers
 // expect: the product sheet, its barcode and scale-code lists, the photo
 // screen and the subfamily selection list.
 #pragma once

@@ -38,6 +38,16 @@ inline std::string fixedWidth(std::string_view s, std::size_t width) {
   return out;
 }
 
+// The LIKE pattern of a name filter of a list `width` characters wide: the
+// filter cut to the width, its trailing blanks dropped, then "%" up to the
+// width. Leading blanks stay, and the "%" and "_" a user types keep their
+// meaning. The pattern always travels as a bound value.
+inline std::string nameFilterPattern(std::string_view filter, std::size_t width) {
+  std::string kept = cutChars(filter, width);
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  return kept + std::string(width - charCount(kept), '%');
+}
+
 // A key that a smallint column can hold; any other value has no row, and
 // must not reach the engine, which refuses it as an error.
 inline bool fitsSmallint(long long v) { return v >= -32768 && v <= 32767; }

@@ -38,16 +38,10 @@ const SelectionList& selEmpa() {
   return l;
 }
 
-std::string selectionNamePattern(const std::string& filter, int width) {
-  const std::string cut = common::fixedWidth(filter, static_cast<size_t>(width));
-  const std::string kept(rtrimBlanks(cut));
-  return kept + std::string(static_cast<size_t>(width) - common::charCount(kept), '%');
-}
-
 void readSelectionRows(const SelectionList& list, int fromCode, const std::string& nameFilter,
                        const std::function<bool(const SelectionRow&)>& take) {
   auto& q = db::Default().stmt(list.statementId, list.sql);
-  for (int rc = q.exec(fromCode, selectionNamePattern(nameFilter, list.nameWidth)); rc == db::kOk; rc = q.next())
+  for (int rc = q.exec(fromCode, common::nameFilterPattern(nameFilter, static_cast<size_t>(list.nameWidth))); rc == db::kOk; rc = q.next())
     if (!take({q.num(0), q.s(1)})) break;
   q.close();
 }

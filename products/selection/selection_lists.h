@@ -29,11 +29,6 @@ const SelectionList& selMedi();
 const SelectionList& selElab();
 const SelectionList& selEmpa();
 
-// The LIKE pattern of a name filter: the filter without its trailing
-// blanks, filled up with "%" to `width` characters; leading blanks stay, a
-// "%" or "_" typed keeps its LIKE meaning, a filter of full width gets none.
-std::string selectionNamePattern(const std::string& filter, int width);
-
 struct SelectionRow {
   int code = 0;
   std::string name;

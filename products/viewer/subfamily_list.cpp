@@ -14,11 +14,4 @@ std::string subfamilyAttributes(const std::string& com, const std::string& ven, 
   return out;
 }
 
-std::string subfamilyNamePattern(const std::string& filter) {
-  std::string pattern(rtrimBlanks(filter));
-  const std::size_t chars = common::charCount(pattern);
-  if (chars < 30) pattern += std::string(30 - chars, '%');
-  return pattern;
-}
-
 }  // namespace nax::products::viewer

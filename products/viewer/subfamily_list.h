@@ -2,6 +2,7 @@
 // attribute text of a subfamily and the name pattern of its filter.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace nax::products::viewer {
@@ -12,10 +13,7 @@ namespace nax::products::viewer {
 std::string subfamilyAttributes(const std::string& com, const std::string& ven, const std::string& stk,
                                 const std::string& pdx, const std::string& cst);
 
-// The LIKE pattern of a name filter: the filter without its trailing blanks,
-// filled up with "%" to 30 characters, so it matches the names that begin
-// with it; a "%" or "_" typed keeps its wildcard meaning. Leading blanks
-// stay; a filter of 30 characters gets no "%".
-std::string subfamilyNamePattern(const std::string& filter);
+// The width of the list's name filter (its pattern: common::nameFilterPattern).
+inline constexpr std::size_t kSubfamilyNameWidth = 30;
 
 }  // namespace nax::products::viewer

@@ -13,6 +13,7 @@
 #include "cfe/emission/cfe_builder.h"
 #include "cfe/emission/emission_driver.h"
 #include "cfe/emission/testing/emission_world.h"
+#include "cfe/emission/tests/emission_fixture.h"
 #include "cfe/model/cfe_checks.h"
 #include "cfe/model/company_certificate.h"
 #include "cfe/model/crypto_session.h"
@@ -23,7 +24,6 @@
 #include "kernel/basics.h"
 #include "kernel/xml_text.h"
 #include "platform/pki/testing/xmlsec_tool.h"
-#include "platform/testing/db_fixture.h"
 
 namespace nax::cfe::emission {
 namespace {
@@ -36,31 +36,14 @@ using net::testing::TestHttpsServer;
 
 const std::string kClientPassword = "Cl-6&pasarela";
 
-class EmissionBuild : public nax::testing::DbTest {
+class EmissionBuild : public w::EmissionTest {
  protected:
+  EmissionBuild() : EmissionTest(kClientPassword) {}
   void SetUp() override {
-    DbTest::SetUp();
+    EmissionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    m::testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    m::decpki();
-    company_ = w::installCompanyCertificate();
-    w::installGatewayCertificate(kClientPassword);
-    auto& s = session().settings;
-    s.set("cfe.ucfe.certificate_password", kClientPassword);
-    s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
-    s.set("net.total_timeout_s", "2");
     w::seedCfeWorld();
     Clock::setFixed(DateTime{Date::ymd(2026, 12, 26), 10, 20, 0, 0, -180});
-  }
-  void TearDown() override {
-    if (!old_.empty()) {
-      Clock::reset();
-      m::xCrypClose();
-      std::filesystem::current_path(old_);
-    }
-    DbTest::TearDown();
   }
   struct Columns {
     std::string xml, stamp, digest;
@@ -87,9 +70,6 @@ class EmissionBuild : public nax::testing::DbTest {
     EXPECT_EQ(v.status, 0) << v.output;
   }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  pki::testing::TestCert company_;
 };
 
 // A built document: the six columns as the emission writes them, the

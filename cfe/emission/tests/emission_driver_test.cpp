@@ -2,6 +2,7 @@
 // a stored CFE byte for byte, and the refusals that post nothing.
 #include "cfe/emission/emission_driver.h"
 #include "cfe/emission/testing/emission_world.h"
+#include "cfe/emission/tests/emission_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include "kernel/xml_text.h"
 #include "platform/pki/testing/test_certs.h"
 #include "platform/pki/testing/xmlsec_tool.h"
-#include "platform/testing/db_fixture.h"
 
 namespace nax::cfe::emission {
 namespace {
@@ -31,32 +31,16 @@ using net::testing::TestHttpsServer;
 
 const std::string kClientPassword = "Cl-4$pasarela";
 
-class EmissionDriver : public nax::testing::DbTest {
+class EmissionDriver : public w::EmissionTest {
  protected:
+  EmissionDriver() : EmissionTest(kClientPassword) {}
   void SetUp() override {
-    DbTest::SetUp();
+    EmissionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    m::testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    m::decpki();
-    company_ = w::installCompanyCertificate();
-    w::installGatewayCertificate(kClientPassword);
-    auto& s = session().settings;
-    s.set("cfe.ucfe.certificate_password", kClientPassword);
-    s.set(m::kSchemaDirSetting, m::testing::pinnedXsdDir());
-    s.set("net.total_timeout_s", "2");
     run("INSERT INTO EMPRES (Cod_empres, Des_empres, Ruc_empres, EmprCertif) VALUES (0, ?, ?, ?)",
         "Cooperativa de Prueba", "219999830019", "empresa");
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES (?, ?, ?)", "FCCRT", "E-TICKET", 101);
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES (?, ?, ?)", "FCCR ", "FACTURA", 0);
-  }
-  void TearDown() override {
-    if (!old_.empty()) {
-      m::xCrypClose();
-      std::filesystem::current_path(old_);
-    }
-    DbTest::TearDown();
   }
   // A signed envelope as an earlier emission stored it.
   std::string signedEnvelope() {
@@ -89,9 +73,6 @@ class EmissionDriver : public nax::testing::DbTest {
     return c;
   }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  pki::testing::TestCert company_;
 };
 
 // A type that is not electronic and a missing certificate leave the code

@@ -3,6 +3,8 @@
 // hands back, and the automatic account of a posting purpose.
 #include <gtest/gtest.h>
 
+#include "common/fixed_text.h"
+
 #include "platform/testing/db_fixture.h"
 #include "products/selection/account_selection.h"
 #include "products/selection/automatic_account.h"
@@ -27,7 +29,7 @@ TEST(SelectionRules, NamePatternFillsTheMembersWidth) {
       {selElab(), "PANADERÍA", "PANADERÍA" + std::string(11, '%')},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(selectionNamePattern(c.filter, c.list.nameWidth), c.pattern) << c.list.object << " '" << c.filter << "'";
+    EXPECT_EQ(common::nameFilterPattern(c.filter, static_cast<size_t>(c.list.nameWidth)), c.pattern) << c.list.object << " '" << c.filter << "'";
 }
 
 // A heading above 0 wins; an account alone opens the account browser;

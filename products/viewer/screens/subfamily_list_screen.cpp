@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QIntValidator>
 
+#include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
@@ -43,7 +44,7 @@ class WSelSFamForm : public nax::screens::Transaction {
     line->insertWidget(line->count() - 1, new QLabel(QStringLiteral("Código >="), this));
     line->insertWidget(line->count() - 1, code_);
     line->insertWidget(line->count() - 1, new QLabel(QStringLiteral("Nombre ::"), this));
-    name_ = new nax::screens::TextField(30, true, this);
+    name_ = new nax::screens::TextField(static_cast<int>(kSubfamilyNameWidth), true, this);
     name_->setObjectName(QStringLiteral("nameFilter"));
     line->insertWidget(line->count() - 1, name_);
     code_->setValue("0");
@@ -83,7 +84,7 @@ class WSelSFamForm : public nax::screens::Transaction {
         "WSelSFam:1",
         "SELECT Cod_famili, StkActua, PdxActua, CstActua, ComActua, VenActua, SFamDesc, SFamAbrv, SFamCod "
         "FROM SUBFAM WHERE Cod_famili = ? AND SFamCod >= ? AND SFamDesc LIKE ? ORDER BY Cod_famili, SFamCod");
-    q.exec(family_, from, subfamilyNamePattern(name_->value()));
+    q.exec(family_, from, common::nameFilterPattern(name_->value(), kSubfamilyNameWidth));
     grid_->load(q, [](db::Statement& st) {
       return Grid::Row{st.i(8), st.s(7), st.s(6), subfamilyAttributes(st.s(4), st.s(5), st.s(1), st.s(2), st.s(3))};
     });

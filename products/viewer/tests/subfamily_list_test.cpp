@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fixed_text.h"
+
 namespace nax::products::viewer {
 namespace {
 
@@ -14,12 +16,12 @@ TEST(SubfamilyList, AttributeLettersStandForExactlyS) {
 }
 
 TEST(SubfamilyList, NamePatternFillsUpWithPercent) {
-  EXPECT_EQ(subfamilyNamePattern(""), std::string(30, '%'));
-  EXPECT_EQ(subfamilyNamePattern("AB  "), "AB" + std::string(28, '%'));
-  EXPECT_EQ(subfamilyNamePattern("%AB"), "%AB" + std::string(27, '%'));
-  EXPECT_EQ(subfamilyNamePattern(" A_C"), " A_C" + std::string(26, '%'));
-  EXPECT_EQ(subfamilyNamePattern(std::string(30, 'X')), std::string(30, 'X'));
-  EXPECT_EQ(subfamilyNamePattern("ÑANDÚ"), "ÑANDÚ" + std::string(25, '%')) << "characters, not bytes";
+  EXPECT_EQ(common::nameFilterPattern("", kSubfamilyNameWidth), std::string(30, '%'));
+  EXPECT_EQ(common::nameFilterPattern("AB  ", kSubfamilyNameWidth), "AB" + std::string(28, '%'));
+  EXPECT_EQ(common::nameFilterPattern("%AB", kSubfamilyNameWidth), "%AB" + std::string(27, '%'));
+  EXPECT_EQ(common::nameFilterPattern(" A_C", kSubfamilyNameWidth), " A_C" + std::string(26, '%'));
+  EXPECT_EQ(common::nameFilterPattern(std::string(30, 'X'), kSubfamilyNameWidth), std::string(30, 'X'));
+  EXPECT_EQ(common::nameFilterPattern("ÑANDÚ", kSubfamilyNameWidth), "ÑANDÚ" + std::string(25, '%')) << "characters, not bytes";
 }
 
 }  // namespace

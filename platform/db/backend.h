@@ -11,6 +11,8 @@
 
 #include "platform/db/connection.h"
 
+struct sqlite3;
+
 namespace nax::db {
 
 class BackendConnection : public Connection {
@@ -47,6 +49,10 @@ class BackendConnection : public Connection {
  private:
   std::vector<BatchOutcome> answered_;  // the default batch hooks' outcomes, oldest first
 };
+
+// SQLite's exact decimals: the NAXDEC collation and the nax_ functions the
+// translated statements and the column checks call. An SQLite result code.
+int registerExactDecimals(sqlite3* db);
 
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path);
 std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::string& conninfo);

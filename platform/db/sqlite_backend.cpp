@@ -18,18 +18,25 @@
 namespace nax::db {
 namespace {
 
-// Rows held in one text arena: a cell is an offset and a length, and an
-// integer cell keeps its value too, so reading it parses nothing.
+// Rows held in one text arena: a cell is an offset, a length and a kind.
+// An integer cell keeps its digits, read back without the decimal parser.
+// The arena and the cells are sized from the statement's last run, so a
+// repeated query fills them without growing them.
 class SqliteRows : public ResultSet {
  public:
-  explicit SqliteRows(int cols) : cols_(cols) {}
+  SqliteRows(int cols, size_t cells, size_t bytes) : cols_(cols) {
+    cells_.reserve(cells);
+    arena_.reserve(bytes);
+  }
   int rows() const override { return rows_; }
   void endRow() { ++rows_; }
   int columns() const override { return cols_; }
+  size_t cellCount() const { return cells_.size(); }
+  size_t bytes() const { return arena_.size(); }
   bool isNull(int r, int c) const override { return cell(r, c).kind == kNull; }
   std::string_view text(int r, int c) const override {
     const Cell& x = cell(r, c);
-    return std::string_view(arena_).substr(x.offset, x.length);
+    return std::string_view(arena_.data() + x.offset, x.length);
   }
   std::string name(int c) const override { return (*names_)[static_cast<size_t>(c)]; }
   // The statement's column names, read once per prepared statement.
@@ -37,30 +44,29 @@ class SqliteRows : public ResultSet {
   bool integer(int r, int c, long long& out) const override {
     const Cell& x = cell(r, c);
     if (x.kind != kInteger) return false;
-    out = x.value;
+    const char* p = arena_.data() + x.offset;
+    std::from_chars(p, p + x.length, out);
     return true;
   }
 
   void add(sqlite3_stmt* h, int c) {
     Cell x;
     x.offset = static_cast<uint32_t>(arena_.size());
-    sqlite3_value* v = sqlite3_column_value(h, c);
-    switch (sqlite3_value_type(v)) {
+    switch (sqlite3_column_type(h, c)) {
       case SQLITE_NULL:
         x.kind = kNull;
         break;
       case SQLITE_INTEGER: {
         x.kind = kInteger;
-        x.value = sqlite3_value_int64(v);
         char buf[24];
-        auto res = std::to_chars(buf, buf + sizeof buf, x.value);
+        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(sqlite3_column_int64(h, c)));
         arena_.append(buf, static_cast<size_t>(res.ptr - buf));
         break;
       }
       default: {
         x.kind = kText;
-        const unsigned char* t = sqlite3_value_text(v);
-        arena_.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)));
+        const unsigned char* t = sqlite3_column_text(h, c);
+        arena_.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(h, c)));
         break;
       }
     }
@@ -74,7 +80,6 @@ class SqliteRows : public ResultSet {
     uint32_t offset = 0;
     uint32_t length = 0;
     Kind kind = kNull;
-    long long value = 0;
   };
   const Cell& cell(int r, int c) const {
     return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
@@ -251,6 +256,10 @@ int compareDecimalText(void*, int n1, const void* a, int n2, const void* b) {
   return c != 0 ? c : n1 - n2;
 }
 
+}  // namespace
+
+// Also run by the layer's benchmark on its raw side, so that both sides
+// check the same columns.
 int registerExactDecimals(sqlite3* db) {
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   int rc = sqlite3_create_collation(db, "NAXDEC", SQLITE_UTF8, nullptr, compareDecimalText);
@@ -269,6 +278,8 @@ int registerExactDecimals(sqlite3* db) {
   return rc;
 }
 
+namespace {
+
 struct SqliteStatement : Statement::Backend {
   sqlite3_stmt* handle = nullptr;
   Translated tr;
@@ -276,6 +287,7 @@ struct SqliteStatement : Statement::Backend {
   // The text forms of the parameters that are not text already, alive
   // until the next run binds again, so that binding copies nothing.
   std::vector<std::string> scratch;
+  size_t lastCells = 0, lastBytes = 0;  // of its last result, to size the next
   ~SqliteStatement() override { sqlite3_finalize(handle); }
 };
 
@@ -369,7 +381,7 @@ class SqliteConnection : public BackendConnection {
         }
         be->names = std::move(names);
       }
-      rows = std::make_unique<SqliteRows>(cols);
+      rows = std::make_unique<SqliteRows>(cols, be->lastCells, be->lastBytes);
       rows->setNames(be->names);
     }
     while (true) {
@@ -387,6 +399,10 @@ class SqliteConnection : public BackendConnection {
     }
     out.affected = be->tr.kind == StatementKind::Write ? sqlite3_changes(db_) : 0;
     sqlite3_reset(h);
+    if (rows) {
+      be->lastCells = rows->cellCount();
+      be->lastBytes = rows->bytes();
+    }
     out.rows = std::move(rows);
     return out;
   }

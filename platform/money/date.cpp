@@ -162,9 +162,16 @@ int64_t Date::daysSince(const Date& other) const {
 
 std::string Date::iso() const {
   if (empty()) return "0001-01-01";
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y_, m_, d_);
-  return buf;
+  // Written digit by digit: every bound date and every stored one passes
+  // here, and a formatted print costs more than the statement's own work.
+  std::string out(10, '-');
+  const auto digits = [&out](size_t at, int value, int width) {
+    for (int k = width - 1; k >= 0; --k, value /= 10) out[at + static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+  };
+  digits(0, y_, 4);
+  digits(5, m_, 2);
+  digits(8, d_, 2);
+  return out;
 }
 
 std::string Date::dmy() const {

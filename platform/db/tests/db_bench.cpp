@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/session.h"
+#include "platform/db/backend.h"
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
 
@@ -46,6 +47,8 @@ struct Fixture {
     // the ratio shows the layer's own cost and not a different journal.
     if (e == Engine::SQLite) {
       sqlite3_open(url.substr(7).c_str(), &lite);
+      // The column checks call the layer's functions: the raw side runs them too.
+      registerExactDecimals(lite);
       sqlite3_exec(lite,
                    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
                    "PRAGMA case_sensitive_like=ON;",
@@ -197,14 +200,21 @@ void RawInsert(benchmark::State& state, Engine e) {
   int n = 0;
   if (e == Engine::SQLite) {
     sqlite3_stmt* st;
-    sqlite3_prepare_v2(f.lite, "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES (?, ?, ?, ?)", -1, &st, nullptr);
+    if (sqlite3_prepare_v2(f.lite, "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES (?, ?, ?, ?)", -1, &st,
+                           nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(f.lite));
+      return;
+    }
     sqlite3_exec(f.lite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (auto _ : state) {
       sqlite3_bind_int64(st, 1, ++f.nextKey);
       sqlite3_bind_text(st, 2, "NUEVO", -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 3, "12.34", -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 4, "2026-12-21", -1, SQLITE_STATIC);
-      sqlite3_step(st);
+      if (sqlite3_step(st) != SQLITE_DONE) {
+        state.SkipWithError(sqlite3_errmsg(f.lite));
+        break;
+      }
       sqlite3_reset(st);
       if (++n % 100 == 0) {
         sqlite3_exec(f.lite, "COMMIT", nullptr, nullptr, nullptr);

@@ -1,0 +1,47 @@
+// Demo rows of the family transaction: every subfamily complete in the
+// columns the transaction writes, and the rows its deletion looks at: a
+// family with a purchase budget, one without subfamilies, a free
+// subfamily, subfamilies named by a sector account, a supplier's segment
+// and a policy, and one whose Ubicación was stored "N" by another program.
+#include "platform/db/demo.h"
+
+namespace nax::products::families {
+
+void famipaDemo(demo::Context& ctx) {
+  ctx.say("familias parametrizadas");
+  ctx.insert("FamipaDemo:1",
+             "UPDATE SUBFAM SET ORDCActua = 'S' WHERE ORDCActua IS NULL");
+  ctx.insert("FamipaDemo:2",
+             "UPDATE SUBFAM SET PPRCActua = 'N', SFamPrior = '', SFamReinE = 0, kPrmCod = 0, SFamCodPro = 0, "
+             "SFamIVACta = 0, SFamProdAj = 0, SfamPromAb = '', SFamPadre = 0, SFamD2 = '' WHERE PPRCActua IS NULL");
+  ctx.insert("FamipaDemo:3", "UPDATE SUBFAM SET PdxActua = 'N' WHERE PdxActua IS NULL");
+  ctx.insert("FamipaDemo:4", "UPDATE SUBFAM SET LoteActua = 'N' WHERE LoteActua IS NULL");
+  ctx.insert("FamipaDemo:5", "UPDATE SUBFAM SET EmpaCod = 1 WHERE EmpaCod IS NULL OR EmpaCod = 0");
+  ctx.insert("FamipaDemo:6", "UPDATE SUBFAM SET ElabCod = 0 WHERE ElabCod IS NULL");
+  ctx.insert("FamipaDemo:7", "UPDATE FAMILI SET FamiPct = 0, FamiRango = '' WHERE FamiPct IS NULL");
+  ctx.insert("FamipaDemo:8", "UPDATE FAMILI SET FamiPct = ? WHERE Cod_famili = 10", Decimal("1.50"));
+
+  // LIMPIEZA has a purchase budget for this month; REGALOS has no subfamily.
+  ctx.insert("FamipaDemo:9", "INSERT INTO VRKP (Cod_famili, VRKPYear, VRKPMes) VALUES (30, ?, ?)", ctx.today.year(),
+             ctx.today.month());
+  ctx.insert("FamipaDemo:10",
+             "INSERT INTO FAMILI (Cod_famili, Des_famili, FamiPct, FamiRango, FamiLiFiTe, FamiMastPi, FamiMastTe, "
+             "FamiPrdTes, FamiProdIn, FamiDecima) VALUES (95, 'REGALOS', 0, '', '', 0, 0, 0, 0, '')");
+  // PERFUMERIA 40/2 FRAGANCIAS: no product or other row names it.
+  ctx.insert("FamipaDemo:11",
+             "INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, PdxActua, ORDCActua, PPRCActua, "
+             "CstActua, LoteActua, SFamTipo, SFamAbrv, SFamDesc, PiezActua, SFamPrior, SFamReinE, Cod_medida, EmpaCod, "
+             "ElabCod, kPrmCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva, SFamCodPro, SFamIVACta, "
+             "SFamProdAj, SfamPromAb, SFamPadre, SFamD2) VALUES (40, 2, 'S', 'S', 'S', 'N', 'S', 'N', 'S', 'N', 'BC', "
+             "'FRAGAN', 'FRAGANCIAS', '', '', 0, 1, 1, 0, 0, ?, ?, ?, ?, 3, 0, 0, 0, '', 0, '')",
+             Decimal("1141.001"), Decimal("4111.040"), Decimal("5111.001"), Decimal("5121.001"));
+  // Sector 99's purchases of 20/2 post to the subfamily's own account.
+  ctx.insert("FamipaDemo:12",
+             "INSERT INTO SECIMP (Cod_sector, Cod_famili, SFamCod, SecImputac, SecIStkAut) VALUES (99, 20, 2, ?, 'N')",
+             Decimal("1141.001"));
+  ctx.insert("FamipaDemo:13", "INSERT INTO SEGMENTO (SegmId, Nro_acreed, Cod_famili, SFamCod) VALUES (1, 501, 20, 9)");
+  ctx.insert("FamipaDemo:14", "INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (1, 0, 30, 1)");
+  ctx.insert("FamipaDemo:15", "UPDATE SUBFAM SET PiezActua = 'N' WHERE Cod_famili = 60 AND SFamCod = 2");
+}
+
+}  // namespace nax::products::families

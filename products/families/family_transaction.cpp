@@ -1,5 +1,7 @@
 #include "products/families/family_transaction.h"
 
+#include <iterator>
+
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
@@ -743,7 +745,7 @@ MoveResult FamipaForm::select(int chosenCode) {
 }
 
 MoveResult FamipaForm::remove() {
-  const MoveResult r = level_ == 1 ? removeSubfamily() : removeFamily();
+  removeRecord(level_);
   frame_.setSweepMarkBefore(level_ == 1 ? kSubfamily : kFamily);
   return enter(level_ == 1 ? kSubfamily : kPercent);
 }
@@ -777,97 +779,67 @@ constexpr const char* kDeleteQuestion = "Realmente desea eliminar estos datos?";
 
 }  // namespace
 
-MoveResult FamipaForm::removeFamily() {
+// The deletion of the current level's row: under its lock, read again,
+// refused while another table refers to it, asked, then deleted. A family
+// deletion commits at once; a subfamily's waits for the next commit point.
+MoveResult FamipaForm::removeRecord(int level) {
   if (frame_.mode() == FrameMode::Insert) return MoveResult::Moved;
   frame_.setMode(FrameMode::Delete);
-  auto& lock = familyLockRead();
-  int rc = lock.tryExec(family_.Cod_famili);
-  lock.close();
-  if (rc == db::kLocked) {
-    refuse("Registro reservado por otro");
-    return MoveResult::Refused;
-  }
+  auto lockRead = [&] {
+    auto& q = level == 0 ? familyLockRead() : subfamilyLockRead();
+    const int rc = level == 0 ? q.tryExec(family_.Cod_famili) : q.tryExec(family_.Cod_famili, sub_.SFamCod);
+    q.close();
+    return rc;
+  };
+  auto reread = [&] {
+    if (level == 0)
+      loadFamily(2);
+    else
+      loadSubfamily(2);
+  };
+  int rc = lockRead();
+  if (rc == db::kLocked) return refuse("Registro reservado por otro"), MoveResult::Refused;
   if (rc != db::kOk) {
     // Deleted by another station since it was shown.
     frame_.setMode(FrameMode::Update);
-    refuse("No es posible acceder al registro");
-    return MoveResult::Refused;
+    return refuse("No es posible acceder al registro"), MoveResult::Refused;
   }
-  loadFamily(2);
+  reread();
   frame_.markAllSaved();
-  for (const ReferenceCheck& c : kFamilyReferences) {
-    if (!found(db::Default().stmt(c.id, c.sql), family_.Cod_famili)) continue;
+  const auto refers = [&](const ReferenceCheck& c) {
+    auto& q = db::Default().stmt(c.id, c.sql);
+    return level == 0 ? found(q, family_.Cod_famili) : found(q, family_.Cod_famili, sub_.SFamCod);
+  };
+  const ReferenceCheck* checks = level == 0 ? kFamilyReferences : kSubfamilyReferences;
+  const size_t count = level == 0 ? std::size(kFamilyReferences) : std::size(kSubfamilyReferences);
+  for (const ReferenceCheck& c : std::vector<ReferenceCheck>(checks, checks + count)) {
+    if (!refers(c)) continue;
     frame_.setMode(FrameMode::Update);
-    refuse(std::string("Eliminación no válida, hay información en ") + c.word);
-    return MoveResult::Refused;
+    return refuse(std::string("Eliminación no válida, hay información en ") + c.word), MoveResult::Refused;
   }
   if (!messages().ask(kTitle, kDeleteQuestion)) {
     frame_.setMode(FrameMode::Update);
-    loadFamily(2);
+    reread();
     return MoveResult::Refused;
   }
   while (rc == db::kLocked) {
-    messages().lockedPrompt("FAMILI   reservado por otro");
-    rc = lock.tryExec(family_.Cod_famili);
-    lock.close();
+    messages().lockedPrompt(level == 0 ? "FAMILI   reservado por otro" : "SUBFAM   reservado por otro");
+    rc = lockRead();
   }
   std::string failure;
-  if (!write(0, FrameMode::Delete, failure)) {
+  if (!write(level, FrameMode::Delete, failure)) {
     frame_.setMode(FrameMode::Update);
-    refuse(failure);
-    return MoveResult::Refused;
-  }
-  frame_.markAllSaved();
-  loadedSales_ = sub_.Ven_Imputa;
-  lastFamilyWrite_ = FrameMode::Delete;
-  frame_.noteWrite(FrameMode::Delete);
-  frame_.transactionEnd();
-  loadFamily(2);
-  return MoveResult::Moved;
-}
-
-MoveResult FamipaForm::removeSubfamily() {
-  if (frame_.mode() == FrameMode::Insert) return MoveResult::Moved;
-  frame_.setMode(FrameMode::Delete);
-  auto& lock = subfamilyLockRead();
-  int rc = lock.tryExec(family_.Cod_famili, sub_.SFamCod);
-  lock.close();
-  if (rc == db::kLocked) {
-    refuse("Registro reservado por otro");
-    return MoveResult::Refused;
-  }
-  if (rc != db::kOk) {
-    frame_.setMode(FrameMode::Update);
-    refuse("No es posible acceder al registro");
-    return MoveResult::Refused;
-  }
-  loadSubfamily(2);
-  frame_.markAllSaved();
-  for (const ReferenceCheck& c : kSubfamilyReferences) {
-    if (!found(db::Default().stmt(c.id, c.sql), family_.Cod_famili, sub_.SFamCod)) continue;
-    frame_.setMode(FrameMode::Update);
-    refuse(std::string("Eliminación no válida, hay información en ") + c.word);
-    return MoveResult::Refused;
-  }
-  if (!messages().ask(kTitle, kDeleteQuestion)) {
-    frame_.setMode(FrameMode::Update);
-    loadSubfamily(2);
-    return MoveResult::Refused;
-  }
-  while (rc == db::kLocked) {
-    messages().lockedPrompt("SUBFAM   reservado por otro");
-    rc = lock.tryExec(family_.Cod_famili, sub_.SFamCod);
-    lock.close();
-  }
-  std::string failure;
-  if (!write(1, FrameMode::Delete, failure)) {
-    frame_.setMode(FrameMode::Update);
-    refuse(failure);
-    return MoveResult::Refused;
+    return refuse(failure), MoveResult::Refused;
   }
   updObj();
   loadedSales_ = sub_.Ven_Imputa;
-  // The deletion waits for the transaction's next commit point, as a write.
+  if (level == 0) {
+    lastFamilyWrite_ = FrameMode::Delete;
+    frame_.noteWrite(FrameMode::Delete);
+    frame_.transactionEnd();
+    loadFamily(2);
+    return MoveResult::Moved;
+  }
   frame_.noteWrite(lastFamilyWrite_);
   loadSubfamily(2);
   if (!navSubFound_) sub_.SFamCod = 0;

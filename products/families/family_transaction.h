@@ -180,8 +180,7 @@ class FamipaForm {
   MoveResult toKey();
   bool discardAsked();
   MoveResult navigate(int op);
-  MoveResult removeFamily();
-  MoveResult removeSubfamily();
+  MoveResult removeRecord(int level);
   bool write(int level, FrameMode how, std::string& failure);
   void updObj();
 

@@ -3,17 +3,19 @@
 // family with a purchase budget, one without subfamilies, a free
 // subfamily, subfamilies named by a sector account, a supplier's segment
 // and a policy, and one whose Ubicación was stored "N" by another program.
+#include <string>
+
 #include "platform/db/demo.h"
 
 namespace nax::products::families {
 
 void famipaDemo(demo::Context& ctx) {
   ctx.say("familias parametrizadas");
-  ctx.insert("FamipaDemo:1",
-             "UPDATE SUBFAM SET ORDCActua = 'S' WHERE ORDCActua IS NULL");
+  // Other steps may have set a subfamily's switches already: only what is
+  // still empty is filled.
+  ctx.insert("FamipaDemo:1", "UPDATE SUBFAM SET ORDCActua = 'S' WHERE ORDCActua IS NULL");
   ctx.insert("FamipaDemo:2",
-             "UPDATE SUBFAM SET PPRCActua = 'N', SFamPrior = '', SFamReinE = 0, kPrmCod = 0, SFamCodPro = 0, "
-             "SFamIVACta = 0, SFamProdAj = 0, SfamPromAb = '', SFamPadre = 0, SFamD2 = '' WHERE PPRCActua IS NULL");
+             "UPDATE SUBFAM SET PPRCActua = 'N', SFamPrior = '', SFamReinE = 0, kPrmCod = 0 WHERE PPRCActua IS NULL");
   ctx.insert("FamipaDemo:3", "UPDATE SUBFAM SET PdxActua = 'N' WHERE PdxActua IS NULL");
   ctx.insert("FamipaDemo:4", "UPDATE SUBFAM SET LoteActua = 'N' WHERE LoteActua IS NULL");
   ctx.insert("FamipaDemo:5", "UPDATE SUBFAM SET EmpaCod = 1 WHERE EmpaCod IS NULL OR EmpaCod = 0");
@@ -27,20 +29,24 @@ void famipaDemo(demo::Context& ctx) {
   ctx.insert("FamipaDemo:10",
              "INSERT INTO FAMILI (Cod_famili, Des_famili, FamiPct, FamiRango, FamiLiFiTe, FamiMastPi, FamiMastTe, "
              "FamiPrdTes, FamiProdIn, FamiDecima) VALUES (95, 'REGALOS', 0, '', '', 0, 0, 0, 0, '')");
-  // PERFUMERIA 40/2 FRAGANCIAS: no product or other row names it.
-  ctx.insert("FamipaDemo:11",
-             "INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, PdxActua, ORDCActua, PPRCActua, "
-             "CstActua, LoteActua, SFamTipo, SFamAbrv, SFamDesc, PiezActua, SFamPrior, SFamReinE, Cod_medida, EmpaCod, "
-             "ElabCod, kPrmCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva, SFamCodPro, SFamIVACta, "
-             "SFamProdAj, SfamPromAb, SFamPadre, SFamD2) VALUES (40, 2, 'S', 'S', 'S', 'N', 'S', 'N', 'S', 'N', 'BC', "
-             "'FRAGAN', 'FRAGANCIAS', '', '', 0, 1, 1, 0, 0, ?, ?, ?, ?, 3, 0, 0, 0, '', 0, '')",
-             Decimal("1141.001"), Decimal("4111.040"), Decimal("5111.001"), Decimal("5121.001"));
-  // Sector 99's purchases of 20/2 post to the subfamily's own account.
+  // PERFUMERIA's subfamilies 40/2 to 40/5 have no product: 40/2 FRAGANCIAS
+  // is free, the others are named by a sector account (sector 99, posting
+  // to the subfamily's own account), a supplier's segment and a policy.
+  const char* names[] = {"FRAGANCIAS", "MAQUILLAJE", "CUIDADO CAPILAR", "AFEITADO"};
+  for (int sub = 2; sub <= 5; ++sub)
+    ctx.insert("FamipaDemo:11",
+               "INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, PdxActua, ORDCActua, PPRCActua, "
+               "CstActua, LoteActua, SFamTipo, SFamAbrv, SFamDesc, PiezActua, SFamPrior, SFamReinE, Cod_medida, EmpaCod, "
+               "ElabCod, kPrmCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva, SFamCodPro, SFamIVACta, "
+               "SFamProdAj, SfamPromAb, SFamPadre, SFamD2) VALUES (40, ?, 'S', 'S', 'S', 'N', 'S', 'N', 'S', 'N', 'BC', "
+               "?, ?, '', '', 0, 1, 1, 0, 0, ?, ?, ?, ?, 3, 0, 0, 0, '', 0, '')",
+               sub, std::string(names[sub - 2]).substr(0, 6), names[sub - 2], Decimal("1141.001"),
+               Decimal("4111.040"), Decimal("5111.001"), Decimal("5121.001"));
   ctx.insert("FamipaDemo:12",
-             "INSERT INTO SECIMP (Cod_sector, Cod_famili, SFamCod, SecImputac, SecIStkAut) VALUES (99, 20, 2, ?, 'N')",
+             "INSERT INTO SECIMP (Cod_sector, Cod_famili, SFamCod, SecImputac, SecIStkAut) VALUES (99, 40, 3, ?, 'N')",
              Decimal("1141.001"));
-  ctx.insert("FamipaDemo:13", "INSERT INTO SEGMENTO (SegmId, Nro_acreed, Cod_famili, SFamCod) VALUES (1, 501, 20, 9)");
-  ctx.insert("FamipaDemo:14", "INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (1, 0, 30, 1)");
+  ctx.insert("FamipaDemo:13", "INSERT INTO SEGMENTO (SegmId, Nro_acreed, Cod_famili, SFamCod) VALUES (1, 501, 40, 4)");
+  ctx.insert("FamipaDemo:14", "INSERT INTO POLMSF (PoliCod, PoliMoneda, Cod_famili, SFamCod) VALUES (1, 0, 40, 5)");
   ctx.insert("FamipaDemo:15", "UPDATE SUBFAM SET PiezActua = 'N' WHERE Cod_famili = 60 AND SFamCod = 2");
 }
 

@@ -56,6 +56,22 @@ class TFamipaForm : public Transaction {
     auto at = [&](QWidget* w, int r, int c, int span = 1) { g->addWidget(w, r, c, 1, span); };
 
     auto* banner = new QHBoxLayout;
+    // The moves and the selection stand on the banner's left.
+    const std::pair<const char*, const char*> moves[] = {{"|<", "Va al Primer Registro"},
+                                                         {"<", "Va al Registro Anterior"},
+                                                         {">", "Va al Siguiente Registro"},
+                                                         {">|", "Va al Ultimo Registro"}};
+    for (int i = 0; i < 4; ++i) {
+      auto* b = new QPushButton(qs(moves[i].first), body());
+      b->setToolTip(qs(moves[i].second));
+      b->setFocusPolicy(Qt::NoFocus);
+      b->setFixedWidth(32);
+      connect(b, &QPushButton::clicked, this, [this, i] {
+        const MoveResult r = i == 0 ? form_.first() : i == 1 ? form_.previous() : i == 2 ? form_.next() : form_.last();
+        act(r);
+      });
+      banner->addWidget(b);
+    }
     userCode_ = valueField(body(), kUserCode, Picture::text(3), 3);
     userCode_->setVisible(false);
     banner->addWidget(caption("Usuario", body()));

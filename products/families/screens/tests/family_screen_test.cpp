@@ -13,7 +13,9 @@
 
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "products/families/screens/families_screens.h"
+#include "products/viewer/screens/viewer_screens.h"
 
 namespace nax::products::families::screens {
 namespace {
@@ -111,6 +113,29 @@ TEST_P(FamilyScreen, ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList) 
   });
   TFamipa(family);
   EXPECT_EQ(listTitle, "Seleccionar Medidas");
+}
+
+// The subfamily list opened from the screen: its Agregar reaches the open
+// screen, which builds no second one; the list reloads and stays.
+TEST_P(FamilyScreen, AgregarFromItsOwnListBuildsNoSecondScreen) {
+  nax::testing::ScopedLinks links(viewer::screens::productViewerLinks());
+  links->TFamipa = TFamipa;
+  int family = 10, screens = 0;
+  whenModal([&](QWidget* w) {
+    ++screens;
+    field(w, "SFamCod")->setFocus();
+    whenModal([&](QWidget* list) {
+      EXPECT_EQ(list->windowTitle().toStdString(), "Seleccionar SubFamilia");
+      EXPECT_TRUE(clickButton(list, "Agregar"));
+      EXPECT_TRUE(list->isVisible()) << "Agregar came back at once";
+      key(list, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(clickButton(w, "..."));
+    clickButton(w, "Salir");
+  });
+  TFamipa(family);
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(family, 10);
 }
 
 NAX_DB_TEST_SUITE(FamilyScreen);

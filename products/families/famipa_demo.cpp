@@ -20,6 +20,12 @@ void famipaDemo(demo::Context& ctx) {
   ctx.insert("FamipaDemo:4", "UPDATE SUBFAM SET LoteActua = 'N' WHERE LoteActua IS NULL");
   ctx.insert("FamipaDemo:5", "UPDATE SUBFAM SET EmpaCod = 1 WHERE EmpaCod IS NULL OR EmpaCod = 0");
   ctx.insert("FamipaDemo:6", "UPDATE SUBFAM SET ElabCod = 0 WHERE ElabCod IS NULL");
+  // ALMACEN's subfamilies get names, so that its subfamily list shows them.
+  const char* almacen[] = {"ALMACEN SECO", "DESAYUNO", "A GRANEL"};
+  for (int sub = 1; sub <= 3; ++sub)
+    ctx.insert("FamipaDemo:16",
+               "UPDATE SUBFAM SET SFamDesc = ?, SFamAbrv = ? WHERE Cod_famili = 10 AND SFamCod = ? AND SFamDesc IS NULL",
+               almacen[sub - 1], std::string(almacen[sub - 1]).substr(0, 6), sub);
   ctx.insert("FamipaDemo:7", "UPDATE FAMILI SET FamiPct = 0, FamiRango = '' WHERE FamiPct IS NULL");
   ctx.insert("FamipaDemo:8", "UPDATE FAMILI SET FamiPct = ? WHERE Cod_famili = 10", Decimal("1.50"));
 

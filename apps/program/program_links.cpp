@@ -12,6 +12,7 @@
 #include "prices/screens/price_screens.h"
 #include "prices/shelf_labels.h"
 #include "printing/screens/printing_screens.h"
+#include "products/families/screens/families_screens.h"
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
@@ -129,6 +130,9 @@ void installProgramLinks() {
   auto& productForm = products::form::screens::productFormLinks();
   productForm.WVerProd = products::viewer::screens::WVerProd;
   productForm.WSelSFam = products::viewer::screens::WSelSFam;
+
+  // The subfamily list's Agregar opens the family transaction.
+  products::viewer::screens::productViewerLinks().TFamipa = products::families::screens::TFamipa;
 }
 
 }  // namespace nax::program

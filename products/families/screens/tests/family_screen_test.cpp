@@ -1,0 +1,144 @@
+// The family transaction offscreen: a missing family opens in insert mode
+// and is written on the way to the subfamily code, committed on closing;
+// Esc at the subfamily level commits and shows the family again; the
+// priority passes the cursor on when the subfamily is not sold; F4 opens the
+// list of the field under the cursor; a second call while it is open
+// builds no second screen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
+#include "products/families/screens/families_screens.h"
+#include "products/viewer/screens/viewer_screens.h"
+
+namespace nax::products::families::screens {
+namespace {
+
+using namespace nax::screens::testing;
+
+class FamilyScreen : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed(DateTime{Date::ymd(2024, 5, 20), 10, 0, 0});
+    run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNIDAD')");
+    run("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (2, 'BASICO')");
+    run("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'CAJA')");
+    run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (10, 'ALMACEN')");
+    run("INSERT INTO SUBFAM (Cod_famili, SFamCod, SFamDesc, StkActua, ComActua, VenActua, PdxActua, ORDCActua, "
+        "PPRCActua, CstActua, LoteActua, Cod_medida, EmpaCod, ProdIva) "
+        "VALUES (10, 1, 'LACTEOS', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 1, 1, 2)");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  void TearDown() override {
+    Clock::reset();
+    DbTest::TearDown();
+  }
+  static QLineEdit* field(QWidget* w, const char* name) {
+    auto* f = w->findChild<QLineEdit*>(QString::fromUtf8(name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+  static std::string text(QWidget* w, const char* name) { return field(w, name)->text().trimmed().toStdString(); }
+  static std::string mode(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("modo"))->text().toStdString(); }
+  std::string familyName(int family) {
+    auto& q = db().stmt("t:fam", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = ?");
+    std::string out = q.exec(family) == db::kOk ? "stored" : "(none)";
+    q.close();
+    return out;
+  }
+};
+
+TEST_P(FamilyScreen, AMissingFamilyIsWrittenOnTheWayToItsSubfamiliesAndCommittedOnClosing) {
+  int family = 30;
+  bool seen = false;
+  whenModal([&](QWidget* w) {
+    seen = true;
+    EXPECT_EQ(w->windowTitle().toStdString(), "Familia Parametrizada");
+    EXPECT_EQ(mode(w), " Insertar");
+    EXPECT_TRUE(field(w, "FamiPct")->hasFocus());
+    field(w, "SFamCod")->setFocus();
+    EXPECT_TRUE(field(w, "SFamCod")->hasFocus());
+    EXPECT_EQ(familyName(30), "stored") << "written on the way, pending";
+    saveScreenshot(w, "tfamipa");
+    clickButton(w, "Salir");
+  });
+  TFamipa(family);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(family, 30);
+  db().rollback();
+  EXPECT_EQ(familyName(30), "stored") << "closing committed it";
+}
+
+TEST_P(FamilyScreen, EscAtTheSubfamilyLevelCommitsAndShowsTheFamilyAgain) {
+  int family = 10;
+  whenModal([&](QWidget* w) {
+    EXPECT_EQ(mode(w), " Modificar");
+    EXPECT_EQ(text(w, "SFamCod"), "1");
+    field(w, "SFamDesc")->setFocus();
+    EXPECT_TRUE(field(w, "SFamDesc")->hasFocus());
+    key(w, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible()) << "Esc at the subfamily level does not close";
+    EXPECT_TRUE(field(w, "FamiPct")->hasFocus());
+    EXPECT_EQ(text(w, "familiaNombre"), "ALMACEN");
+    key(w, Qt::Key_Escape);
+  });
+  TFamipa(family);
+  EXPECT_EQ(family, 10);
+}
+
+TEST_P(FamilyScreen, ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList) {
+  int family = 10;
+  std::string listTitle;
+  whenModal([&](QWidget* w) {
+    field(w, "SFamReinE")->setFocus();
+    ASSERT_TRUE(field(w, "SFamReinE")->hasFocus()) << "the fields before it pass";
+    key(w, Qt::Key_Tab);
+    EXPECT_TRUE(field(w, "ElabCod")->hasFocus()) << "Ventas unticked: the priority passes the cursor on";
+    field(w, "Cod_medida")->setFocus();
+    whenModal([&](QWidget* list) {
+      listTitle = list->windowTitle().toStdString();
+      key(list, Qt::Key_Escape);
+    });
+    key(w, Qt::Key_F4);
+    EXPECT_EQ(text(w, "Cod_medida"), "1") << "a list left without a choice keeps the code";
+    clickButton(w, "Salir");
+  });
+  TFamipa(family);
+  EXPECT_EQ(listTitle, "Seleccionar Medidas");
+}
+
+// The subfamily list opened from the screen: its Agregar reaches the open
+// screen, which builds no second one; the list reloads and stays.
+TEST_P(FamilyScreen, AgregarFromItsOwnListBuildsNoSecondScreen) {
+  nax::testing::ScopedLinks links(viewer::screens::productViewerLinks());
+  links->TFamipa = TFamipa;
+  int family = 10, screens = 0;
+  whenModal([&](QWidget* w) {
+    ++screens;
+    field(w, "SFamCod")->setFocus();
+    whenModal([&](QWidget* list) {
+      EXPECT_EQ(list->windowTitle().toStdString(), "Seleccionar SubFamilia");
+      EXPECT_TRUE(clickButton(list, "Agregar"));
+      EXPECT_TRUE(list->isVisible()) << "Agregar came back at once";
+      key(list, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(clickButton(w, "..."));
+    clickButton(w, "Salir");
+  });
+  TFamipa(family);
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(family, 10);
+}
+
+NAX_DB_TEST_SUITE(FamilyScreen);
+
+}  // namespace
+}  // namespace nax::products::families::screens

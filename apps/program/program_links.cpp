@@ -20,6 +20,7 @@
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
+#include "sales/confirm/confirm_driver.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
@@ -72,6 +73,10 @@ void installProgramLinks() {
   viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
   viewer.PkImprTicket = printing::screens::PkImprTicket;
   viewer.PkImpr = printing::screens::PkImpr;
+  // Imprimir Copia of a paper document goes through the sales confirmation
+  // driver, whose printout is the national CFE's in the preview.
+  viewer.PVPrint = sales::confirm::PVPrint;
+  sales::confirm::driverLinks().RImpCFE = printing::screens::RImpCFE;
   // The sales header's addenda and the terminal ticket it came from.
   viewer.WVerAdenda = [](const std::string& type, int number) {
     std::string t = type;

@@ -17,6 +17,7 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -75,6 +76,7 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice factura-compra TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice producto CODIGO\n"
@@ -135,7 +137,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() == 6) c.printOutput = a[5];
     return true;
   }
-  if (c.command == "compra")
+  if (c.command == "compra" || c.command == "factura-compra")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "precio") {
@@ -268,6 +270,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   } else if (c.command == "compra") {
     int supplier = c.account;
     purchases::viewer::screens::WcVerCab(type, number, supplier);
+  } else if (c.command == "factura-compra") {
+    int supplier = c.account;
+    purchases::invoicepanel::screens::WvrkCFactur(type, number, supplier);
   } else {
     sales::viewer::screens::WvVerCab(type, number);
   }

@@ -10,6 +10,7 @@
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
+//   factura-compra TIPO NUMERO PROVEEDOR the edit panel of a purchase invoice or credit note
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   producto CODIGO                 the short product form (the product sheet without its right)

@@ -16,6 +16,7 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
@@ -113,6 +114,17 @@ void installProgramLinks() {
   // purchase movement of the month's list prints its line's report.
   purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
   products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
+
+  // The purchase invoice panel opens the associated document's header, the
+  // line's size grid, the document's due dates and the product's yearly
+  // flow.
+  auto& invoicePanel = purchases::invoicepanel::screens::invoicePanelLinks();
+  invoicePanel.WcVerCab = purchases::viewer::screens::WcVerCab;
+  invoicePanel.WVerCuadro = purchases::viewer::screens::WVerCuadro;
+  invoicePanel.WcVerVenc = [](std::string& type, int& number, int& supplier) {
+    purchases::duedates::WcVerVenc(type, number, supplier);
+  };
+  invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.

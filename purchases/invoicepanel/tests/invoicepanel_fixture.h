@@ -64,9 +64,11 @@ class InvoicePanelTest : public nax::testing::DbTest {
         "CEntrAsoLi, CEntrFactu) VALUES (?, ?, ?, ?, ?, 'REMI', 1, 1, 1)",
         type, number, kSupplier, line, Date::ymd(2026, 12, 1));
   }
-  long long count(const std::string& sql) {
+  // A count with bound values: amounts never stand as literals in SQL.
+  template <class... A>
+  long long count(const std::string& sql, const A&... args) {
     auto& q = db().stmt(sql, sql);
-    EXPECT_EQ(q.tryExec(), db::kOk) << sql;
+    EXPECT_EQ(q.tryExec(args...), db::kOk) << sql;
     const long long n = q.i(0);
     q.close();
     return n;

@@ -78,13 +78,15 @@ TEST_P(LineDelete, WithoutAskingTheLineGoesAndAMissingLineIsLeftAlone) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM CLTX WHERE CDocuNroLi = 2"), 0);
   // A line without product shows a blank description.
   EXPECT_EQ(deleteLineQuestion(Decimal(0), "", Decimal("1")),
-            "Confirma Eliminación de Línea ?\r000000 000 000 " + std::string(40, ' ') + "\rCantidad:       1.000");
+            "Confirma Eliminación de Línea ?\r" + std::string(13, ' ') + "0 " + std::string(40, ' ') +
+                "\rCantidad:       1.000");
 }
 
 // The three deletes stand or fall together: a line whose own delete is
 // refused keeps its texts and delivery records too.
 TEST_P(LineDelete, ARefusedDeleteKeepsAll) {
   world(-1);
+  ASSERT_EQ(db().commit(), db::kOk);
   refuseWrites("CDOCUL", "DELETE");
   std::string ask = "N";
   PcDelLin("FCRE", 1, testing::kSupplier, 1, ask);

@@ -6,19 +6,35 @@
 
 namespace nax::purchases::invoicepanel {
 
+namespace {
+
+struct Head {
+  Decimal total;
+  Date issued;
+  int status = 0, profile = 0;
+};
+
+// The document's total, issue date and status, and its supplier's profile.
+bool readHead(const InvoiceKey& key, Head& h) {
+  auto& q = db::Default().stmt("tvrkcvenci:1",
+                               "SELECT D.CDocuTotal, D.CDocuFchEm, D.CDocuStatu, A.PlazCod FROM CDOCUM D LEFT JOIN "
+                               "ACREED A ON A.Nro_acreed = D.Nro_acreed WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND "
+                               "D.Nro_acreed = ?");
+  const bool found = q.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed) == db::kOk;
+  if (found) h = {q.d(0), q.date(1), q.num(2), q.num(3)};
+  q.close();
+  return found;
+}
+
+}  // namespace
+
 bool proposeDueDates(const InvoiceKey& key, DueDatePlan& plan) {
   auto& db = db::Default();
-  auto& head = db.stmt("tvrkcvenci:1",
-                       "SELECT D.CDocuTotal, D.CDocuFchEm, A.PlazCod FROM CDOCUM D LEFT JOIN ACREED A ON "
-                       "A.Nro_acreed = D.Nro_acreed WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ?");
-  if (head.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed) != db::kOk) {
-    head.close();
-    return false;
-  }
-  plan.total = head.d(0);
-  const Date issued = head.date(1);
-  plan.profile = head.num(2);
-  head.close();
+  Head head;
+  if (!readHead(key, head)) return false;
+  plan.total = head.total;
+  const Date issued = head.issued;
+  plan.profile = head.profile;
   plan.rows.clear();
   auto& own = db.stmt("tvrkcvenci:2",
                       "SELECT CDocuFchVt, CDocuMonto FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? AND "
@@ -33,17 +49,11 @@ bool proposeDueDates(const InvoiceKey& key, DueDatePlan& plan) {
 
 std::string storeDueDates(const InvoiceKey& key, const std::vector<DueDate>& rows) {
   auto& db = db::Default();
-  auto& head = db.stmt("tvrkcvenci:3",
-                       "SELECT D.CDocuTotal, D.CDocuStatu, A.PlazCod FROM CDOCUM D LEFT JOIN ACREED A ON "
-                       "A.Nro_acreed = D.Nro_acreed WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ?");
-  if (head.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed) != db::kOk) {
-    head.close();
-    return kNoDocumentText;
-  }
-  const Decimal total = head.d(0);
-  const int status = head.num(1);
-  const int profile = head.num(2);
-  head.close();
+  Head head;
+  if (!readHead(key, head)) return kNoDocumentText;
+  const Decimal total = head.total;
+  const int status = head.status;
+  const int profile = head.profile;
   if (status != confirm::kNotConfirmed) return kConfirmedText;
   Decimal sum = 0;
   for (const DueDate& r : rows) sum += r.CDocuMonto;

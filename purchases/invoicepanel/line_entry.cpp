@@ -41,11 +41,18 @@ bool productExists(const Decimal& product) {
   return found;
 }
 
-// Inserts the line under `number` priced as the recompute prices it.
-bool insertLine(const InvoiceKey& key, int number, const LineEntry& e, const Date& issued) {
-  Decimal rate = 0;
+// The line's VAT rate at the issue date and its net, as the document's
+// recompute prices them.
+void price(const LineEntry& e, const Date& issued, Decimal& rate, Decimal& net) {
+  rate = 0;
   if (e.CDocuIvaLi > 0) prices::PGetIva(e.CDocuIvaLi, issued, issued, rate);
-  const Decimal net = (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+  net = (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+}
+
+// Inserts the line under `number`, priced.
+bool insertLine(const InvoiceKey& key, int number, const LineEntry& e, const Date& issued) {
+  Decimal rate, net;
+  price(e, issued, rate, net);
   auto& ins = db::Default().stmt(
       "WvrkCFactur:insertLine",
       "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CPrecio, CDocuDescL, "
@@ -121,9 +128,8 @@ std::string saveLine(const InvoiceKey& key, const std::string& mode, int& line, 
     line = number;
     return "";
   }
-  Decimal rate = 0;
-  if (e.CDocuIvaLi > 0) prices::PGetIva(e.CDocuIvaLi, h.issued, h.issued, rate);
-  const Decimal net = (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+  Decimal rate, net;
+  price(e, h.issued, rate, net);
   auto& up = db::Default().stmt(
       "WvrkCFactur:updateLine",
       "UPDATE CDOCUL SET Cod_prod = ?, CDocuCanti = ?, CPrecio = ?, CDocuDescL = ?, CDocuBoniL = ?, CDocuIvaLi = ?, "

@@ -463,7 +463,7 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
     int user = 0;
     std::string userName;
     common::PGetUsua(user, userName);
-    report->closing(userName, common::stationName());
+    report->closing(trimBlanks(userName), trimBlanks(common::stationName()));
   }
   messages().status("");
   if (report) report->close();

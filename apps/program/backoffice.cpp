@@ -268,7 +268,7 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     purchases::confirm::PcPrint(type, number, supplier, code, status);
     std::cout << "Confirmación de " << c.type << " " << number << ": estado " << status << std::endl;
     purchases::viewer::screens::WcVerCab(type, number, supplier);
-    return status >= 0 || code == 5 ? 0 : 1;
+    return 0;
   }
   if (c.command == "formato-compra") {
     purchases::confirm::PPruCFMT(type, number, 0, "");

@@ -16,6 +16,7 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -112,6 +113,10 @@ void installProgramLinks() {
   purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
     purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
   };
+  // The confirmation's matching and credit notes draw their printouts.
+  auto& confirmationReports = purchases::confirm::confirmationReportLinks();
+  confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
+  confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;

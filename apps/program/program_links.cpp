@@ -15,6 +15,8 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -107,6 +109,15 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
+  // Imprimir Copia of the purchase header: the confirmation driver, which
+  // only prints under its code 5.
+  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
+  // The confirmation's matching and credit notes draw their printouts.
+  auto& confirmationReports = purchases::confirm::confirmationReportLinks();
+  confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
+  confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;
@@ -125,6 +136,11 @@ void installProgramLinks() {
     purchases::duedates::WcVerVenc(type, number, supplier);
   };
   invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
+  // An invoice confirmed through its due dates, and a credit note, go to
+  // the confirmation driver.
+  invoicePanel.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.

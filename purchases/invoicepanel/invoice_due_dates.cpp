@@ -58,6 +58,8 @@ std::string storeDueDates(const InvoiceKey& key, const std::vector<DueDate>& row
   Decimal sum = 0;
   for (const DueDate& r : rows) sum += r.CDocuMonto;
   if (sum != total) return kAmountsDifferText;
+  // The rows are replaced under the header's lock, tested again there.
+  if (std::string refusal = lockOpenDocument(key); !refusal.empty()) return refusal;
   auto& del = db.stmt("tvrkcvenci:4",
                       "DELETE FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuAsoTi = ? "
                       "AND CDocuAsoNr = ?");

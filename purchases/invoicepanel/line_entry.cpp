@@ -97,6 +97,11 @@ constexpr const char* kNotStoredText = "No se pudo grabar";
 
 }  // namespace
 
+std::string lockOpenDocument(const InvoiceKey& key) {
+  OpenHeader h;
+  return lockOpenHeader(key, h);
+}
+
 bool readLineEntry(const InvoiceKey& key, int line, LineEntry& e) {
   auto& q = db::Default().stmt("WvrkCFactur:readLine",
                                "SELECT Cod_prod, CDocuCanti, CPrecio, CDocuDescL, CDocuBoniL, CDocuIvaLi, Cod_deposi "

@@ -20,6 +20,11 @@ inline constexpr const char* kNoDocumentText = "No existe el Comprobante";
 inline constexpr const char* kNoProductText = "No existe el Producto";
 inline constexpr int kTextWidth = 60;
 
+// The header under its lock: "" while the document stands unconfirmed,
+// else the refusal (committed at once, which frees the row). Whoever
+// writes into the document calls it first.
+std::string lockOpenDocument(const InvoiceKey& key);
+
 // The values of a line that its transaction edits.
 struct LineEntry {
   Decimal Cod_prod;  // 0: a line without product

@@ -60,6 +60,7 @@ void InvoicePanel::disableConfirmedButtons(bool bonus) {
 
 void InvoicePanel::load(bool keepPosition) {
   const int position = current_;
+  ++loads_;
   // REFRESH.
   kept_ = LoadBookkeeping();
   if (header_.CDocuStatu >= 0) disableConfirmedButtons(true);

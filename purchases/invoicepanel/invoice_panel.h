@@ -114,6 +114,9 @@ class InvoicePanel {
   int confirmRight() const { return confirmRight_; }
   bool buttonDisabled(const std::string& name) const { return disabled_.count(name) > 0; }
   bool panelIdShown() const { return panelIdShown_; }
+  // How many loads the panel has run: a screen redraws its rows only after
+  // a load, so that what a user typed into a row stays until the next one.
+  int loadCount() const { return loads_; }
 
   // The station context read at START.
   int userCode = 0, branchCode = 0;
@@ -135,6 +138,7 @@ class InvoicePanel {
   int confirmRight_ = 1;
   std::set<std::string> disabled_;
   bool panelIdShown_ = false;
+  int loads_ = 0;
 };
 
 }  // namespace nax::purchases::invoicepanel

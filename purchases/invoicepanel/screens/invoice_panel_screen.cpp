@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "common/fixed_text.h"
 #include "kernel/number_format.h"
@@ -68,6 +69,13 @@ InvoicePanelCalls ownCalls() {
   };
   return c;
 }
+
+// A column that takes no typing: its editor never opens.
+class NoEditor : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
 
 template <class F>
 void take(F& slot, const F& given) {
@@ -173,6 +181,12 @@ WvrkCFacturForm::WvrkCFacturForm(std::string& type, int& number, int& supplier, 
   grid_->addColumn("Des_famili", Picture::text(30));
   grid_->addColumn("SFamDesc", Picture::text(30));
   for (int c = kVatCode; c <= kSubfamily; ++c) grid_->setColumnHidden(c, true);
+  // Only "Subtotal" takes typing; what is typed stays in its row until
+  // the next load and nothing reads it.
+  grid_->setEditable(true);
+  auto* noEditor = new NoEditor(grid_);
+  for (int c = 0; c <= kSubfamily; ++c)
+    if (c != kSubtotal) grid_->setItemDelegateForColumn(c, noEditor);
   grid_->onCurrentRowChanged([this](int row) {
     if (filling_ || row < 0 || row >= grid_->rowCount()) return;
     // The grid may have been sorted: its row finds the panel's by number.
@@ -302,6 +316,8 @@ bool WvrkCFacturForm::runByName(const std::string& name) {
 }
 
 void WvrkCFacturForm::fillRows() {
+  if (shownLoad_ == logic_->loadCount()) return;
+  shownLoad_ = logic_->loadCount();
   filling_ = true;
   std::vector<nax::screens::Grid::Row> rows;
   for (const InvoiceLineRow& l : logic_->rows())

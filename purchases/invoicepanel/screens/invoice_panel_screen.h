@@ -56,6 +56,7 @@ class WvrkCFacturForm : public nax::screens::Panel {
   nax::screens::Grid* grid_ = nullptr;
   std::vector<std::pair<std::string, QPushButton*>> buttons_;
   bool filling_ = false;
+  int shownLoad_ = -1;
 };
 
 }  // namespace nax::purchases::invoicepanel::screens

@@ -3,7 +3,9 @@
 // unknown key, the dispatch by name, and an FCRE confirmed through its
 // due dates and seen confirmed after Renovar. The confirm-and-print
 // driver is recorded.
+#include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 
 #include "platform/screens/grid.h"
@@ -50,6 +52,8 @@ TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStil
   std::string type = "FCRE";
   int number = 1, supplier = kSupplier;
   bool drove = false;
+  int flows = 0;
+  links_->WAnioProd = [&](Decimal& product) { flows += product == Decimal(70001) ? 1 : 100; };
   whenModal([&](QWidget* w) {
     drove = true;
     auto* form = dynamic_cast<WvrkCFacturForm*>(w);
@@ -68,11 +72,22 @@ TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStil
     key(w, Qt::Key_F6);
     key(w, Qt::Key_F11);
     EXPECT_TRUE(form->runByName("bonificar"));
+    // "Subtotal" alone takes typing; a typed value stays until Renovar.
+    auto* grid = form->grid();
+    EXPECT_EQ(grid->itemDelegateForColumn(WvrkCFacturForm::kProduct)
+                  ->createEditor(grid, QStyleOptionViewItem(), grid->model()->index(0, WvrkCFacturForm::kProduct)),
+              nullptr);
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, WvrkCFacturForm::kSubtotal), QStringLiteral("7.5")));
+    key(w, Qt::Key_F10);
+    EXPECT_EQ(grid->text(0, WvrkCFacturForm::kSubtotal), "7.50");
+    EXPECT_TRUE(form->runByName("renovar"));
+    EXPECT_EQ(grid->text(0, WvrkCFacturForm::kSubtotal), "122.00");
     EXPECT_FALSE(form->runByName(" Confirmar"));
     key(w, Qt::Key_Escape);
   });
   WvrkCFactur(type, number, supplier);
   EXPECT_TRUE(drove);
+  EXPECT_EQ(flows, 1) << "F10 on a confirmed document still opens the flow";
   EXPECT_EQ(messages().texts("exclaim"),
             (std::vector<std::string>{kNoDeleteText, kConfirmedText, kNoMasterText, kConfirmedText}));
   EXPECT_EQ(type, "FCRE");

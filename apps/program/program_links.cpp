@@ -16,7 +16,10 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
@@ -112,6 +115,15 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
+  // Imprimir Copia of the purchase header: the confirmation driver, which
+  // only prints under its code 5.
+  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
+  // The confirmation's matching and credit notes draw their printouts.
+  auto& confirmationReports = purchases::confirm::confirmationReportLinks();
+  confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
+  confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;
@@ -119,6 +131,22 @@ void installProgramLinks() {
   // purchase movement of the month's list prints its line's report.
   purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
   products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
+
+  // The purchase invoice panel opens the associated document's header, the
+  // line's size grid, the document's due dates and the product's yearly
+  // flow.
+  auto& invoicePanel = purchases::invoicepanel::screens::invoicePanelLinks();
+  invoicePanel.WcVerCab = purchases::viewer::screens::WcVerCab;
+  invoicePanel.WVerCuadro = purchases::viewer::screens::WVerCuadro;
+  invoicePanel.WcVerVenc = [](std::string& type, int& number, int& supplier) {
+    purchases::duedates::WcVerVenc(type, number, supplier);
+  };
+  invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
+  // An invoice confirmed through its due dates, and a credit note, go to
+  // the confirmation driver.
+  invoicePanel.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.

@@ -15,6 +15,7 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirmation_driver.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -105,6 +106,11 @@ void installProgramLinks() {
   };
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
+  };
+  // Imprimir Copia of the purchase header: the confirmation driver, which
+  // only prints under its code 5.
+  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
   };
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).

@@ -15,7 +15,11 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirm_links.h"
 #include "purchases/confirm/confirmation_driver.h"
+#include "purchases/output/events.h"
+#include "purchases/output/purchase_print.h"
+#include "purchases/output/supplier_mail.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -135,6 +139,13 @@ void installProgramLinks() {
   auto& productForm = products::form::screens::productFormLinks();
   productForm.WVerProd = products::viewer::screens::WVerProd;
   productForm.WSelSFam = products::viewer::screens::WSelSFam;
+
+  // The purchase confirmation prints the document, mails it to the
+  // supplier and raises its events through the purchase output.
+  auto& confirmation = purchases::confirm::confirmLinks();
+  confirmation.PCImpDoc = purchases::output::PCImpDoc;
+  confirmation.PSendPDF = purchases::output::PSendPDF;
+  confirmation.PEvento = purchases::output::PEvento;
 }
 
 }  // namespace nax::program

@@ -1,6 +1,7 @@
 #include "purchases/output/purchase_print.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -754,7 +755,15 @@ void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/,
   PrintProfile profile{"PCImpPDF", true};
   cancelled = drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, "N", profile);
   if (doc.texts().empty()) doc.cancel();
-  doc.end();
+  const bool written = doc.end();
+  // A station that captures its printouts keeps the file in its own folder:
+  // the mail takes it from the path it asked for all the same.
+  print::OutputCapture* capture = print::OutputCapture::current();
+  if (written && capture && !capture->documents().empty() && capture->documents().back().name == path) {
+    std::error_code ignored;
+    std::filesystem::copy_file(capture->documents().back().pdf, path,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+  }
 }
 
 }  // namespace nax::purchases::output

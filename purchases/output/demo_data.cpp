@@ -7,7 +7,7 @@ namespace nax::purchases::output {
 
 namespace {
 constexpr int kLocal = 502, kSouth = 504, kDollar = 503;
-constexpr int kOrder = 20, kShipment = 1;
+constexpr int kOrder = 20, kShipment = 1, kCreditNote = 60;
 }  // namespace
 
 void demo(demo::Context& ctx) {
@@ -70,6 +70,21 @@ void demo(demo::Context& ctx) {
                  "VALUES ('ORDC', ?, ?, ?, ?, ' ', 0, 0, ?, 0, 0, 0)",
                  kOrder, kLocal, l.n, ctx.today.addDays(10 + 15 * d), Decimal(l.qty) / Decimal(2));
   }
+
+  // An unconfirmed credit note that asks for its mail: confirming it mails
+  // it to the supplier's second address and raises "C-NCRE".
+  ctx.insert("demo20:17",
+             "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuMoned, "
+             "SucuCod, CDocuDepos, CDocuNeto, CDocuMerca, CDocuIva, CDocuTotal, CDocuPend, CDocuDto1, CDocuDto2, "
+             "CDocuAfcTi, CDocuAfcNr, CDocuComen, CDocuUltLi, CLinTUltNr, CDocuVale, CDocuCodIv) "
+             "VALUES ('NCRE', ?, ?, ?, -1, 0, 1, 1, 1, ?, ?, ?, ?, ?, 0, 0, ' ', 0, ?, 1, 0, 'A', 2)",
+             kCreditNote, kLocal, ctx.today, Decimal("100.00"), Decimal("100.00"), Decimal("22.00"),
+             Decimal("122.00"), Decimal("122.00"), "Bonificación por volumen");
+  ctx.insert("demo20:18",
+             "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, "
+             "CPrecio, CPor_iva, CDocuIvaLi, CDocuNetoL, CDocuDescL, CDocuBoniL, Cod_deposi, OrdcTip, OrdcNro, OrdcLin) "
+             "VALUES ('NCRE', ?, ?, 1, 0, ?, 1, ?, 22, 2, ?, 0, 0, 1, ' ', 0, 0)",
+             kCreditNote, kLocal, Decimal(10005000), Decimal("100.00"), Decimal("100.00"));
 
   // A repair shipment for the day's repair log.
   ctx.insert("demo20:13", "INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES ('ENVI', 'Envío a Reparación')");

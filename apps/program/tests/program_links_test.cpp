@@ -279,6 +279,19 @@ TEST_P(ProgramLinks, ConfirmingAnOrderPrintsItsCopiesAndMailsItsPdf) {
   auto& note = db().stmt("T:note", "SELECT Acr_texto FROM ACRLIN WHERE Nro_acreed = 502");
   ASSERT_EQ(note.tryExec(), db::kOk);
   EXPECT_EQ(note.s(0).substr(0, 8), "Enviado ");
+  // A credit note that asks for its mail goes to the second address, and
+  // its confirmation raises "C-NCRE", whose notice reaches ADMIN.
+  code = 0;
+  status = -1;
+  purchases::confirm::PcPrint(common::fixedWidth("NCRE", 7), 60, 502, code, status);
+  EXPECT_EQ(status, 0) << messages().entries().size();
+  auto& instance = db().stmt("T:instan", "SELECT COUNT(*) FROM INSTAN WHERE EvenCod = 'C-NCRE' AND InstAsoNro = 60");
+  ASSERT_EQ(instance.tryExec(), db::kOk);
+  EXPECT_EQ(instance.num(0), 1);
+  std::vector<std::string> to;
+  for (const auto& m : smtp.messages()) to.push_back(m.rcpt.front());
+  EXPECT_EQ(to, (std::vector<std::string>{"RCPT TO:<ventas@mayorista.local>", "RCPT TO:<notas@mayorista.local>",
+                                          "RCPT TO:<admin@coop.local>"}));
   std::filesystem::remove_all(folder);
 }
 

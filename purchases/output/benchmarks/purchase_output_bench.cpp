@@ -68,9 +68,12 @@ void BM_PrintoutReads300Lines3Copies(benchmark::State& state) {
   for (auto _ : state) {
     const long long before = b->conn->statementCount();
     print::Document doc("bench", print::PageSetup::fromTwips(16838, 11906), print::Output::File);
+    doc.setFilePath(getTempDir() + "ordc_bench_reads.pdf");
+    if (!doc.open()) state.SkipWithError("the document did not open");
     drawPurchaseRun(doc, "ORDC", kOrder, kSupplier, 0, 0, "N", PrintProfile{});
     statements += b->conn->statementCount() - before;
     if (doc.pageCount() < 3) state.SkipWithError("fewer than three pages");
+    state.counters["pages"] = doc.pageCount();
     doc.cancel();
   }
   state.counters["statements"] = static_cast<double>(statements) / static_cast<double>(state.iterations());
@@ -86,6 +89,7 @@ void BM_RenderingToPdf300Lines(benchmark::State& state) {
     PCImpPDF("ORDC", kOrder, kSupplier, 0, 5, 0, pdf, cancelled);
     if (cancelled) state.SkipWithError("cancelled");
   }
+  state.counters["pdf_bytes"] = static_cast<double>(ReadStringfromFile(pdf).size());
   std::remove(pdf.c_str());
 }
 BENCHMARK(BM_RenderingToPdf300Lines)->Unit(benchmark::kMillisecond);

@@ -377,7 +377,9 @@ std::string mailbox(const std::string& displayName, const std::string& address) 
   name = trimSpace(name);
   std::string addr = trimSpace(oneLine(address));
   if (name.empty()) return addr;
-  return "\"" + (ascii(name) ? name : encodeHeader(name)) + "\" <" + addr + ">";
+  // An encoded word is not read inside quotes: a name beyond ASCII travels
+  // encoded and unquoted.
+  return (ascii(name) ? "\"" + name + "\"" : encodeHeader(name)) + " <" + addr + ">";
 }
 
 int smtpSubmit(const MailAccount& account, const MailMessage& message, std::string& error) {

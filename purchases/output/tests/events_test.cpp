@@ -107,7 +107,7 @@ TEST_P(Events, NoticesGoInUserOrderWithTheirLines) {
   const std::string& data = mails[0].data;
   EXPECT_NE(data.find("To: \"USER3\" <u3@coop.uy>\r\n"), std::string::npos) << data;
   EXPECT_NE(data.find("Subject: Nota de Credito Confirmada\r\n"), std::string::npos);
-  EXPECT_NE(data.find("From: \"=?UTF-8?"), std::string::npos);
+  EXPECT_NE(data.find("From: =?UTF-8?"), std::string::npos);
   EXPECT_TRUE(audits().empty());
   std::string stamp = "10/03/2025 10:00:00";
   EXPECT_EQ(EventNoticeMail("Cooperativa Demo", "Nota de Credito Confirmada", stamp, 3, "USER3", "TESTPC01", "NCRE",

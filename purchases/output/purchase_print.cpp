@@ -166,9 +166,9 @@ class Run {
   // drawn at top().
   void block(double height) {
     if (position_ + height > pageLength_) {
-      if (pages_ > 0) position_ = pageLength_;
-      position_ = 0;
+      // The document starts its first page by itself.
       if (pages_ > 0) doc_.startPage();
+      position_ = 0;
       ++pages_;
     }
     top_ = position_;

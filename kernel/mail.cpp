@@ -367,11 +367,27 @@ std::string composeMail(const MailMessage& m) {
 }
 
 bool smtpSend(const MailAccount& account, const MailMessage& message, std::string& error) {
+  return smtpSubmit(account, message, error) == 0;
+}
+
+std::string mailbox(const std::string& displayName, const std::string& address) {
+  std::string name;
+  for (char c : oneLine(displayName))
+    if (c != '"' && c != '\\') name += c;
+  name = trimSpace(name);
+  std::string addr = trimSpace(oneLine(address));
+  if (name.empty()) return addr;
+  // An encoded word is not read inside quotes: a name beyond ASCII travels
+  // encoded and unquoted.
+  return (ascii(name) ? "\"" + name + "\"" : encodeHeader(name)) + " <" + addr + ">";
+}
+
+int smtpSubmit(const MailAccount& account, const MailMessage& message, std::string& error) {
   curlOnce();
   error.clear();
   if (account.host.empty()) {
     error = "No hay servidor de correo";
-    return false;
+    return CURLE_URL_MALFORMAT;
   }
   std::vector<std::string> rcpt;
   for (const auto* list : {&message.to, &message.cc, &message.bcc})
@@ -379,12 +395,12 @@ bool smtpSend(const MailAccount& account, const MailMessage& message, std::strin
       if (!trimSpace(a).empty()) rcpt.push_back(envelopeAddress(a));
   if (rcpt.empty()) {
     error = "El mensaje no tiene destinatarios";
-    return false;
+    return CURLE_SEND_ERROR;
   }
   CURL* c = curl_easy_init();
   if (!c) {
     error = "No se pudo iniciar el envío";
-    return false;
+    return CURLE_FAILED_INIT;
   }
   std::string url = scheme("smtp", account.security) + "://" + hostPort(account, 25, 465);
   std::string text = composeMail(message);
@@ -405,7 +421,22 @@ bool smtpSend(const MailAccount& account, const MailMessage& message, std::strin
   if (rc != CURLE_OK) error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
   curl_slist_free_all(list);
   curl_easy_cleanup(c);
-  return rc == CURLE_OK;
+  return static_cast<int>(rc);
+}
+
+int smtpLogin(const MailAccount& a) {
+  curlOnce();
+  if (a.host.empty()) return CURLE_URL_MALFORMAT;
+  CURL* c = curl_easy_init();
+  if (!c) return CURLE_FAILED_INIT;
+  std::string url = scheme("smtp", a.security) + "://" + hostPort(a, 25, 465);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  secure(c, a);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+  curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  CURLcode rc = curl_easy_perform(c);
+  curl_easy_cleanup(c);
+  return static_cast<int>(rc);
 }
 
 MailAccount mailProfile(const std::string& perfil) {
@@ -435,19 +466,7 @@ namespace {
 
 // Checks that the server answers and accepts the log-on: an SMTP session
 // that ends before any message.
-bool smtpLogon(const MailAccount& a) {
-  curlOnce();
-  CURL* c = curl_easy_init();
-  if (!c) return false;
-  std::string url = scheme("smtp", a.security) + "://" + hostPort(a, 25, 465);
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  secure(c, a);
-  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
-  curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  CURLcode rc = curl_easy_perform(c);
-  curl_easy_cleanup(c);
-  return rc == CURLE_OK;
-}
+bool smtpLogon(const MailAccount& a) { return smtpLogin(a) == 0; }
 
 std::shared_ptr<naxMail>& xmailer() {
   static std::shared_ptr<naxMail> m;

@@ -53,6 +53,14 @@ bool smtpSend(const MailAccount& account, const MailMessage& message, std::strin
 std::string composeMail(const MailMessage& message);
 // The account of a mail profile from the installation settings.
 MailAccount mailProfile(const std::string& perfil);
+// A header mailbox "Display Name" <address>: the name quoted (its quotes and
+// backslashes dropped), the address alone when the name is blank.
+std::string mailbox(const std::string& displayName, const std::string& address);
+// Log-in and send told apart: smtpLogin opens a session with the account's
+// log-in and closes it before any message; smtpSubmit sends one message.
+// Both answer 0 or libcurl's code (67 a refused log-in).
+int smtpLogin(const MailAccount& account);
+int smtpSubmit(const MailAccount& account, const MailMessage& message, std::string& error);
 
 // --- the mail client ------------------------------------------------------
 

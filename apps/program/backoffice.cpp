@@ -21,6 +21,8 @@
 #include "purchases/confirm/format_check.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
+#include "purchases/output/events.h"
+#include "purchases/output/repair_log.h"
 #include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "sales/confirm/confirm_driver.h"
@@ -92,7 +94,9 @@ const char* backofficeUsage() {
          "       nax-backoffice flujo PRODUCTO\n"
          "       nax-backoffice maestro PRODUCTO\n"
          "       nax-backoffice formato TIPO NUMERO MODO PLANTILLA [SALIDA]\n"
-         "       nax-backoffice confirmar TIPO NUMERO CODIGO\n";
+         "       nax-backoffice confirmar TIPO NUMERO CODIGO\n"
+         "       nax-backoffice evento CODIGO [USUARIO]\n"
+         "       nax-backoffice log-reparaciones TIPO NUMERO PROVEEDOR\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -163,7 +167,10 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   }
   if (c.command == "formato-compra")
     return a.size() == 3 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number);
-  if (c.command == "compra" || c.command == "factura-compra")
+  if (c.command == "evento")
+    return (a.size() == 2 || (a.size() == 3 && wholeNumber(a[2], 0, 9999, c.account))) && !a[1].empty() &&
+           common::charCount(a[1]) <= 10;
+  if (c.command == "compra" || c.command == "factura-compra" || c.command == "log-reparaciones")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "precio") {
@@ -269,8 +276,18 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       products::statistics::screens::WAnioMast(product);
     return 0;
   }
+  if (c.command == "evento") {
+    purchases::output::PEvento(c.type, c.account, "", 0, 0, "", "");
+    std::cout << "Evento " << c.type << std::endl;
+    return 0;
+  }
   std::string type = common::fixedWidth(c.type, 7);
   int number = c.number;
+  if (c.command == "log-reparaciones") {
+    purchases::output::PEnviLog(type, number, c.account);
+    std::cout << "Log de reparaciones de " << c.type << " " << number << std::endl;
+    return 0;
+  }
   if (c.command == "formato") {
     const int result = printing::screens::xinterpr(type, number, c.printMode, c.templateFile, c.printOutput);
     std::cout << "Formato " << c.templateFile << ": " << result << std::endl;

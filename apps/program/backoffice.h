@@ -27,6 +27,9 @@
 //   maestro PRODUCTO                     the yearly flow of the product's master
 //   confirmar TIPO NUMERO CODIGO         the sales confirmation driver with that control code on
 //                                        the stored status, committed, then the document's header
+//   evento CODIGO [USUARIO]              raises the event (a watchdog's way to restart a daemon)
+//   log-reparaciones TIPO NUMERO PROVEEDOR
+//                                        appends a repair shipment to the day's repair log
 #pragma once
 
 #include <string>
@@ -43,7 +46,7 @@ struct BackofficeCommand {
   int number = 0;         // the document number; precio: the list; familia: the family
   Decimal product;        // precio, etiquetas, foto, producto, flujo, maestro: the product code
   Decimal quantity;       // etiquetas: the number of labels
-  int account = 0;        // vencimientos-compra, compra: the supplier
+  int account = 0;        // vencimientos-compra, compra, log-reparaciones: the supplier; evento: the user
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
   Decimal code;           // seleccion: the code passed in (type holds the list)

@@ -16,8 +16,12 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirm_links.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/confirm/screens/confirm_screens.h"
+#include "purchases/output/events.h"
+#include "purchases/output/purchase_print.h"
+#include "purchases/output/supplier_mail.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -166,6 +170,13 @@ void installProgramLinks() {
 
   // The subfamily list's Agregar opens the family transaction.
   products::viewer::screens::productViewerLinks().TFamipa = products::families::screens::TFamipa;
+
+  // The purchase confirmation prints the document, mails it to the
+  // supplier and raises its events through the purchase output.
+  auto& confirmation = purchases::confirm::confirmLinks();
+  confirmation.PCImpDoc = purchases::output::PCImpDoc;
+  confirmation.PSendPDF = purchases::output::PSendPDF;
+  confirmation.PEvento = purchases::output::PEvento;
 }
 
 }  // namespace nax::program

@@ -124,4 +124,31 @@ TEST(BackofficeCommand, PurchaseConfirmationTakesItsKeyAndCode) {
   EXPECT_NE(std::string(backofficeUsage()).find("confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]"), std::string::npos);
 }
 
+// An event takes its code of up to ten characters and, optionally, a user;
+// the repair log the key of a purchase document.
+TEST(BackofficeCommand, EventAndRepairLogTakeTheirArguments) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    int account;
+  };
+  for (const Case& c : {
+           Case{{"evento", "C-NCRE"}, true, 0},
+           Case{{"evento", "DEMONIO", "666"}, true, 666},
+           Case{{"evento", "DEMONIO", "66x"}, false, 0},
+           Case{{"evento", "DEMONIO", "99999"}, false, 0},
+           Case{{"evento", "UNCODIGOLARGO"}, false, 0},
+           Case{{"evento"}, false, 0},
+           Case{{"log-reparaciones", "ENVI", "1", "502"}, true, 502},
+           Case{{"log-reparaciones", "ENVI", "1"}, false, 0},
+           Case{{"log-reparaciones", "ENVIOSXX", "1", "502"}, false, 0},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words.size();
+    if (c.ok) EXPECT_EQ(command.account, c.account);
+  }
+  EXPECT_NE(std::string(backofficeUsage()).find("evento CODIGO [USUARIO]"), std::string::npos);
+}
+
 }  // namespace nax::program

@@ -58,9 +58,11 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std
       for (std::string w; words >> w;) command.push_back(w);
       // The product viewer's and the selection lists' examples have tests
       // of their own, and formato opens no panel (TemplateDemo prints the
-      // demo's template); every other command is run by the road's test.
+      // demo's template), nor do evento and log-reparaciones (their test
+      // below); every other command is run by the road's test.
       if (!command.empty() && (only.empty() ? (command[0] != "familia" && command[0] != "foto" &&
-                                               command[0] != "seleccion" && command[0] != "formato")
+                                               command[0] != "seleccion" && command[0] != "formato" &&
+                                               command[0] != "evento" && command[0] != "log-reparaciones")
                                             : command[0] == only))
         out.push_back(command);
     }
@@ -125,6 +127,45 @@ class DemoRoad : public nax::testing::DbTest {
   std::unique_ptr<print::OutputCapture> capture_;
   std::optional<nax::testing::ScopedLinks<retention::RetentionLinks>> links_;
 };
+
+// The event and repair-log examples open no panel: each leaves its record
+// on the demo, an instance of the event and the shipment's line in the
+// day's repair log.
+TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
+  std::vector<std::vector<std::string>> examples;
+  for (const char* doc : {"README.md", "docs/demo.md"})
+    for (const char* only : {"evento", "log-reparaciones"})
+      for (auto& e : examplesOf(source() / doc, only)) examples.push_back(e);
+  ASSERT_FALSE(examples.empty());
+  const fs::path logs = dir_ / "remitos";
+  fs::create_directories(logs);
+  std::ofstream(logs / "noborrar.txt") << "x";
+  session().settings.set("repairs.folder", logs.string());
+  // After the time gate of a quarter past midnight.
+  DateTime now = Clock::now();
+  now.hour = 10;
+  Clock::setFixed(now);
+  auto count = [this](const char* sql) {
+    auto& q = db().stmt(sql, sql);
+    EXPECT_EQ(q.tryExec(), db::kOk);
+    return q.num(0);
+  };
+  for (const auto& words : examples) {
+    SCOPED_TRACE(joined(words));
+    BackofficeCommand command;
+    std::string error;
+    ASSERT_TRUE(parseBackofficeCommand(words, command, error)) << error;
+    const int before = count("SELECT COUNT(*) FROM INSTAN");
+    EXPECT_EQ(runBackofficeCommand(command), 0);
+    if (command.command == "evento") EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1);
+  }
+  char day[16];
+  std::snprintf(day, sizeof day, "E%04d%02d%02d.log", now.date.year(), now.date.month(), now.date.day());
+  EXPECT_TRUE(fs::exists(logs / day));
+  EXPECT_EQ(fs::file_size(logs / day) % 57, 0u);
+  EXPECT_GT(fs::file_size(logs / day), 0u);
+  Clock::reset();
+}
 
 // Every example of the README and the demo's guide opens its panel with
 // rows in it: the review with the member's instalments, the due dates,

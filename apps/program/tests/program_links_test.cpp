@@ -10,6 +10,11 @@
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
+#include "kernel/dates_files.h"
+#include "kernel/mail.h"
+#include "platform/print/document.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/output/tests/smtp_catcher.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "retention/retention_review.h"
 #include "common/fixed_text.h"
@@ -25,6 +30,7 @@
 #include "sales/viewer/screens/viewer_screens.h"
 
 #include <QComboBox>
+#include <filesystem>
 
 namespace nax::program {
 namespace {
@@ -263,6 +269,47 @@ TEST_P(ProgramLinks, TheProductFormOpensTheSheetOrTheSubfamilyList) {
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(code, yerba);
   }
+}
+
+// Confirming the demo's open order reaches the purchase output: the
+// printout's three named copies, the PDF mailed to the supplier with a copy
+// to ADMIN, and the outcome noted for the supplier.
+TEST_P(ProgramLinks, ConfirmingAnOrderPrintsItsCopiesAndMailsItsPdf) {
+  purchases::output::testing::SmtpCatcher smtp;
+  run("UPDATE EMPRES SET EmprWeb = ? WHERE Cod_empres = 0", "127.0.0.1:" + std::to_string(smtp.port()));
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  ASSERT_EQ(db().commit(), db::kOk);
+  const std::string folder = getTempDir() + "links-capture-" + std::to_string(static_cast<int>(GetParam()));
+  print::OutputCapture capture(folder);
+  int code = 0, status = -1;
+  purchases::confirm::PcPrint(common::fixedWidth("ORDC", 7), 20, 502, code, status);
+  EXPECT_EQ(status, 0);
+  const print::OutputCapture::Entry* printout = nullptr;
+  for (const auto& d : capture.documents())
+    if (d.name == "Impresión Comprobante Compras") printout = &d;
+  ASSERT_NE(printout, nullptr);
+  EXPECT_EQ(printout->pages, 3);
+  const auto mails = smtp.messages();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].rcpt, (std::vector<std::string>{"RCPT TO:<ventas@mayorista.local>", "RCPT TO:<admin@coop.local>"}));
+  EXPECT_EQ(parseMail(mails[0].data).attachments.at(0).name, "ordc_20_502.pdf");
+  auto& note = db().stmt("T:note", "SELECT Acr_texto FROM ACRLIN WHERE Nro_acreed = 502");
+  ASSERT_EQ(note.tryExec(), db::kOk);
+  EXPECT_EQ(note.s(0).substr(0, 8), "Enviado ");
+  // A credit note that asks for its mail goes to the second address, and
+  // its confirmation raises "C-NCRE", whose notice reaches ADMIN.
+  code = 0;
+  status = -1;
+  purchases::confirm::PcPrint(common::fixedWidth("NCRE", 7), 60, 502, code, status);
+  EXPECT_EQ(status, 0) << messages().entries().size();
+  auto& instance = db().stmt("T:instan", "SELECT COUNT(*) FROM INSTAN WHERE EvenCod = 'C-NCRE' AND InstAsoNro = 60");
+  ASSERT_EQ(instance.tryExec(), db::kOk);
+  EXPECT_EQ(instance.num(0), 1);
+  std::vector<std::string> to;
+  for (const auto& m : smtp.messages()) to.push_back(m.rcpt.front());
+  EXPECT_EQ(to, (std::vector<std::string>{"RCPT TO:<ventas@mayorista.local>", "RCPT TO:<notas@mayorista.local>",
+                                          "RCPT TO:<admin@coop.local>"}));
+  std::filesystem::remove_all(folder);
 }
 
 NAX_DB_TEST_SUITE(ProgramLinks);

@@ -1,0 +1,769 @@
+#include "purchases/output/purchase_print.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "cfe/emission/fiscal_helpers.h"
+#include "common/currency.h"
+#include "common/fixed_text.h"
+#include "common/site_flags.h"
+#include "common/small_lookups.h"
+#include "common/station_context.h"
+#include "kernel/amount_words.h"
+#include "kernel/text.h"
+#include "platform/core/messages.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+#include "platform/print/document.h"
+#include "platform/print/units.h"
+#include "printing/print_lookups.h"
+#include "purchases/output/markup.h"
+
+namespace nax::purchases::output {
+
+namespace {
+
+constexpr int kMaxCopies = 9;
+constexpr double kLeft = 40;   // page units from the left edge
+constexpr double kRow = 15;    // one line of text
+constexpr int kMemoChars = 100;
+constexpr int kMemoRows = 10;  // the memo box is 150 units high
+
+const print::Font kValue{"Courier New", 8, false};
+const print::Font kLabel{"Courier New", 8, true};
+const print::Font kTitle{"Courier New", 11, true};
+
+std::string rightIn(const std::string& s, size_t w) {
+  size_t n = common::charCount(s);
+  return n >= w ? s : std::string(w - n, ' ') + s;
+}
+std::string num(long long v, size_t w) { return rightIn(std::to_string(v), w); }
+std::string dec(const Decimal& v, int places, size_t w) { return rightIn(v.round(places).str(places), w); }
+std::string amount(const Decimal& v) { return dec(v, 2, 12); }
+
+// "999999999 999 999": the code in 15 places grouped 9, 3, 3.
+std::string productCode(const Decimal& code) {
+  std::string s = rightIn(code.trunc(0).str(0), 15);
+  return s.substr(0, 9) + " " + s.substr(9, 3) + " " + s.substr(12, 3);
+}
+
+std::string dmyhm(const DateTime& t) {
+  if (t.date.empty()) return "";
+  char b[32];
+  std::snprintf(b, sizeof b, "%s %02d:%02d", t.date.dmy2().c_str(), t.hour, t.minute);
+  return b;
+}
+
+std::string weekday(const Date& d) {
+  static const char* names[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sabado"};
+  if (d.empty()) return std::string(9, ' ');
+  return common::fixedWidth(names[d.dayOfWeek() % 7], 9);
+}
+
+// Words wrapped to lines of at most `width` characters.
+std::vector<std::string> wrapWords(const std::string& text, size_t width) {
+  std::vector<std::string> out;
+  std::string para;
+  auto flush = [&](const std::string& p) {
+    std::string line;
+    size_t at = 0;
+    while (at <= p.size()) {
+      size_t sp = p.find(' ', at);
+      std::string word = p.substr(at, sp == std::string::npos ? std::string::npos : sp - at);
+      if (!line.empty() && common::charCount(line) + 1 + common::charCount(word) > width) {
+        out.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+      if (sp == std::string::npos) break;
+      at = sp + 1;
+    }
+    out.push_back(line);
+  };
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      flush(para);
+      para.clear();
+    } else {
+      para += c;
+    }
+  }
+  flush(para);
+  return out;
+}
+
+struct Prefs {
+  std::string venci, entre, texto, memo;
+  int decim = 0;
+};
+
+// The values read once for the run.
+struct RunValues {
+  std::string userName;
+  bool pilu = false;
+  int branch = 0;
+  std::string branchName, branchAddress, branchPhone;
+  std::string folderType, folderName;
+  int folderNumber = 0;
+  int sector = 0;
+  std::string sectorName;
+  int section = 0;
+  int profile = 0;
+  int currency = 0;
+  std::string currencyName;
+  std::string ruc;
+  std::string kind;
+  bool hidden = false;
+  bool logo = false;
+  std::string logoFile;
+  DateTime printTime;
+  Prefs prefs;
+  std::vector<std::string> copies;
+  int copyCount = 1;
+};
+
+// The document print record of one copy.
+struct Record {
+  std::string type;
+  int number = 0, supplier = 0, status = 0;
+  Date afcFc, afFcC, fcCot, fchEm;
+  Decimal dto1, dto2;
+  int currency = 0;
+  std::string comen, com2, afcTi;
+  int afcNr = 0, depot = 0;
+  std::string mModo;
+  Decimal margen, iva, merca, total;
+  std::string adend;
+  Date notAf, entre;
+  int meses = 0;
+  DateTime coFec, apFec;
+  std::string ruc, name, address, phone, fax, email;
+  int plaz1 = 0, plaz2 = 0, plaz3 = 0;
+  std::string currencyName, symbol, typeName, department, locality, confirmer, approver;
+};
+
+// Worked out on copy 1, reused by the later ones.
+struct Shared {
+  bool done = false;
+  Decimal rate;
+  std::string finalMark, paymentText, thirdRow;
+};
+
+class Run {
+ public:
+  Run(print::Document& doc, const PrintProfile& p) : doc_(doc), p_(p) {
+    pageLength_ = std::floor(print::toPageUnits(doc.height()) + 1e-6) - 90;
+    position_ = pageLength_ + 3;
+  }
+  std::string id(int n) const { return p_.object + ":" + std::to_string(n); }
+  const PrintProfile& profile() const { return p_; }
+
+  // The page-break check before a block of `height` units; the block is then
+  // drawn at top().
+  void block(double height) {
+    if (position_ + height > pageLength_) {
+      // The document starts its first page by itself.
+      if (pages_ > 0) doc_.startPage();
+      position_ = 0;
+      ++pages_;
+    }
+    top_ = position_;
+    position_ += height;
+  }
+  void endCopy() { position_ = pageLength_ + 1; }
+  int pages() const { return pages_; }
+  double pageLength() const { return pageLength_; }
+
+  // The cancel check after a row read.
+  bool cancelCheck() {
+    if (cancelled_) return true;
+    if (!p_.rendering && !doc_.alive()) cancelled_ = true;
+    else if (messages().cancelRequested()) cancelled_ = true;
+    return cancelled_;
+  }
+  bool cancelled() const { return cancelled_; }
+
+  void text(double x, double dy, const std::string& s, const print::Font& f = kValue) {
+    if (s.empty()) return;
+    doc_.text(print::Rect{print::pageUnits(x), print::pageUnits(top_ + dy), 0, print::pageUnits(kRow)}, s, f);
+  }
+  void rule(double dy) {
+    double y = print::pageUnits(top_ + dy);
+    doc_.line(print::pageUnits(kLeft), y, print::pageUnits(right()), y);
+  }
+  void frame(double x, double dy, double w, double h) {
+    doc_.rect({print::pageUnits(x), print::pageUnits(top_ + dy), print::pageUnits(w), print::pageUnits(h)});
+  }
+  void vline(double x, double dy, double h) {
+    doc_.line(print::pageUnits(x), print::pageUnits(top_ + dy), print::pageUnits(x), print::pageUnits(top_ + dy + h));
+  }
+  void image(const std::string& file) {
+    doc_.image({print::pageUnits(kLeft), print::pageUnits(top_), print::pageUnits(180), print::pageUnits(90)}, file,
+               true);
+  }
+  double right() const { return print::toPageUnits(doc_.width()) - 40; }
+
+ private:
+  print::Document& doc_;
+  const PrintProfile& p_;
+  double pageLength_ = 0;
+  double position_ = 0;
+  double top_ = 0;
+  int pages_ = 0;
+  bool cancelled_ = false;
+};
+
+void readRunValues(Run& run, const std::string& type, int number, int supplier, int controlCode, int withoutAmounts,
+                   RunValues& v) {
+  auto& db = db::Default();
+  int user = 0;
+  common::PGetUsua(user, v.userName);
+  if (!run.profile().rendering) {
+    int flag = 0;
+    common::PesPilun(flag);
+    v.pilu = flag == 1;
+  }
+  auto& h = db.stmt(run.id(1),
+                    "SELECT D.SucuCod, S.SucuNom, S.SucuDir, S.SucuTel, D.CarpTipo, D.CarpNro, F.CarpDes1, "
+                    "D.Cod_sector, X.Des_sector, D.Cod_seccio, D.CDocuMoned, D.cOrdPerfil, A.PlazCod "
+                    "FROM CDOCUM D JOIN ACREED A ON A.Nro_acreed = D.Nro_acreed "
+                    "LEFT JOIN SUCU S ON S.SucuCod = D.SucuCod "
+                    "LEFT JOIN FOLDER F ON F.CarpTipo = D.CarpTipo AND F.CarpNro = D.CarpNro "
+                    "LEFT JOIN SECTOR X ON X.Cod_sector = D.Cod_sector "
+                    "WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ?");
+  if (h.exec(type, number, supplier) == db::kOk) {
+    v.branch = h.num(0);
+    v.branchName = h.s(1);
+    v.branchAddress = h.s(2);
+    v.branchPhone = h.s(3);
+    v.folderType = h.s(4);
+    v.folderNumber = h.num(5);
+    v.folderName = h.s(6);
+    v.sector = h.num(7);
+    v.sectorName = h.s(8);
+    v.section = h.num(9);
+    v.currency = h.num(10);
+    v.profile = h.num(11) > 0 ? h.num(11) : h.num(12);
+    run.cancelCheck();
+  }
+  auto& m = db.stmt(run.id(2), "SELECT Nom_moneda FROM MONEDA WHERE Cod_moneda = ?");
+  if (m.exec(v.currency) == db::kOk) {
+    v.currencyName = m.s(0);
+    run.cancelCheck();
+  }
+  cfe::emission::PGetRuc(v.branch, v.ruc);
+  v.kind = type.substr(0, 4);
+  v.hidden = v.kind == "REMI" || v.kind == "NDRE" || v.kind == "ENVI" || withoutAmounts == 1;
+  if (v.kind == "ORDC") {
+    std::string found = "N";
+    printing::PBscoFS(v.branch, found, v.logoFile);
+    v.logo = found == "S";
+    v.printTime = Clock::now();
+  }
+  // The copies rule.
+  v.copies.assign(kMaxCopies, std::string(20, ' '));
+  v.copyCount = 1;
+  auto& prefs = db.stmt(run.id(3),
+                        "SELECT CPrefCod, CPrefVenci, CPrefEntre, CPrefTexto, CPrefMemo, CPrefDecim, CPrefViaUn "
+                        "FROM PREFCO ORDER BY CPrefCod");
+  auto& vias = db.stmt(run.id(4), "SELECT CViaDesc FROM CVIAS WHERE CPrefCod = ? ORDER BY CViaNro");
+  auto& cdsuc = db.stmt(run.id(5), "SELECT CDSuVias FROM CDSUC WHERE CDocuTip = ? AND SucuCod = ?");
+  for (int rc = prefs.exec(); rc == db::kOk; rc = prefs.next()) {
+    v.prefs = {prefs.s(1), prefs.s(2), prefs.s(3), prefs.text(4), prefs.num(5)};
+    if (controlCode == 0) {
+      for (int r = vias.exec(prefs.num(0)); r == db::kOk; r = vias.next()) {
+        // Copies past the ninth keep their names all the same.
+        if (v.copyCount > static_cast<int>(v.copies.size())) v.copies.resize(v.copyCount, std::string(20, ' '));
+        v.copies[v.copyCount - 1] = vias.s(0);
+        ++v.copyCount;
+        if (run.cancelCheck()) break;
+      }
+      --v.copyCount;
+    } else {
+      if (cdsuc.exec(type, v.branch) == db::kOk) v.copyCount = cdsuc.num(0);
+      if (v.copyCount > static_cast<int>(v.copies.size())) v.copies.resize(v.copyCount);
+      for (int c = 0; c < v.copyCount; ++c) v.copies[c] = prefs.s(6);
+    }
+    if (run.cancelCheck()) break;
+  }
+}
+
+bool readRecord(Run& run, const std::string& type, int number, int supplier, Record& r) {
+  auto& q = db::Default().stmt(
+      run.id(6),
+      "SELECT D.CDocuStatu, D.CDocuAfcFc, D.CDocuAfFcC, D.CDocuFcCot, D.CDocuFchEm, D.CDocuDto1, D.CDocuDto2, "
+      "D.CDocuMoned, D.CDocuComen, D.CDocuCom2, D.CDocuAfcTi, D.CDocuAfcNr, D.CDocuDepos, D.cOrdMModo, "
+      "D.cOrdMargen, D.CDocuIva, D.CDocuMerca, D.CDocuTotal, D.cDocuAdend, D.cDocuNotAf, D.DORD_MESES, "
+      "D.DORD_ENTRE, D.CDocuCoFec, D.CDocuApFec, A.Ruc_acreed, A.Nom_acreed, A.Dir_acreed, A.Tel_fax_ac, "
+      "A.ProFax, A.ProeMail, A.PlazValor1, A.PlazValor2, A.PlazValor3, M.Nom_moneda, M.Simbolo_mo, T.CDocuDes, "
+      "P.Des_dep, L.Des_loc, UC.UsuaNom, UA.UsuaNom "
+      "FROM CDOCUM D JOIN CDOCUT T ON T.CDocuTip = D.CDocuTip JOIN ACREED A ON A.Nro_acreed = D.Nro_acreed "
+      "LEFT JOIN MONEDA M ON M.Cod_moneda = D.CDocuMoned LEFT JOIN DEPART P ON P.Cod_dep = A.Cod_dep "
+      "LEFT JOIN LOCALI L ON L.Cod_loc = A.Cod_loc LEFT JOIN USUARI UC ON UC.UsuaCod = D.CDocuCoUsu "
+      "LEFT JOIN USUARI UA ON UA.UsuaCod = D.CDocuApUsu "
+      "WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ?");
+  if (q.exec(type, number, supplier) != db::kOk) return false;
+  r.type = type;
+  r.number = number;
+  r.supplier = supplier;
+  r.status = q.num(0);
+  r.afcFc = q.date(1);
+  r.afFcC = q.date(2);
+  r.fcCot = q.date(3);
+  r.fchEm = q.date(4);
+  r.dto1 = q.d(5);
+  r.dto2 = q.d(6);
+  r.currency = q.num(7);
+  r.comen = q.s(8);
+  r.com2 = q.s(9);
+  r.afcTi = q.s(10);
+  r.afcNr = q.num(11);
+  r.depot = q.num(12);
+  r.mModo = q.s(13);
+  r.margen = q.d(14);
+  r.iva = q.d(15);
+  r.merca = q.d(16);
+  r.total = q.d(17);
+  r.adend = q.text(18);
+  r.notAf = q.date(19);
+  r.meses = q.num(20);
+  r.entre = q.date(21);
+  r.coFec = q.timestamp(22);
+  r.apFec = q.timestamp(23);
+  r.ruc = q.s(24);
+  r.name = q.s(25);
+  r.address = q.s(26);
+  r.phone = q.s(27);
+  r.fax = q.s(28);
+  r.email = q.s(29);
+  r.plaz1 = q.num(30);
+  r.plaz2 = q.num(31);
+  r.plaz3 = q.num(32);
+  r.currencyName = q.s(33);
+  r.symbol = q.s(34);
+  r.typeName = q.s(35);
+  r.department = q.s(36);
+  r.locality = q.s(37);
+  r.confirmer = q.s(38);
+  r.approver = q.s(39);
+  return true;
+}
+
+void workShared(const RunValues& v, const Record& r, Shared& s) {
+  if (s.done) return;
+  s.done = true;
+  Date rateDate;
+  if (r.type.substr(0, 1) == "N" && !r.afcFc.empty())
+    rateDate = !r.afFcC.empty() ? r.afFcC : r.afcFc;
+  else
+    rateDate = !r.fcCot.empty() ? r.fcCot : r.fchEm;
+  s.rate = Decimal(0);
+  if (r.currency != 1) common::PXchange(Decimal(1), 2, 1, rateDate, "=", s.rate);
+  s.finalMark = trimBlanks(r.ruc).empty() ? "X" : " ";
+  common::Pplazobs(v.profile, s.paymentText);
+  std::string plazTip;
+  common::PgetPlazTip(v.profile, plazTip);
+  s.thirdRow = trimBlanks(plazTip) == "V" ? std::to_string(r.plaz1) + " " + std::to_string(r.plaz2) + " " +
+                                                std::to_string(r.plaz3) + " " + trimBlanks(r.com2)
+                                          : trimBlanks(r.com2);
+}
+
+struct Instalment {
+  Date due;
+  Decimal amount;
+};
+
+std::vector<Instalment> readInstalments(Run& run, const Record& r) {
+  std::vector<Instalment> out;
+  auto& q = db::Default().stmt(run.id(7),
+                               "SELECT CDocuFchVt, CDocuMonto FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? "
+                               "AND Nro_acreed = ? ORDER BY CDocuFchVt");
+  for (int rc = q.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = q.next()) {
+    out.push_back({q.date(0), q.d(1)});
+    if (run.cancelCheck()) break;
+  }
+  return out;
+}
+
+void drawMemo(Run& run, const std::string& text) {
+  run.block(186);
+  run.text(kLeft, 0, "Adenda", kLabel);
+  std::vector<std::string> lines = wrapWords(text, kMemoChars);
+  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kMemoRows); ++i)
+    run.text(kLeft + 10, 30 + kRow * static_cast<double>(i), lines[i]);
+}
+
+void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const std::string& copyName,
+              int withoutAmounts, const std::string& marginDetail) {
+  const PrintProfile& p = run.profile();
+  const std::string kind = v.kind;
+  const bool order = kind == "ORDC";
+  const bool invoice = r.type.substr(0, 2) == "FC";
+  const bool delivery = kind == "REMI" || kind == "NDRE" || kind == "ENVI";
+  const bool credit = kind == "NCRE" || kind == "NCDO";
+  const double R = run.right();
+  workShared(v, r, s);
+
+  // 1. Logo.
+  if (order && v.logo) {
+    run.block(94);
+    run.image(v.logoFile);
+  }
+  // 2. Issuer.
+  run.block(78);
+  run.text(kLeft, 0, v.branchName, kTitle);
+  run.text(kLeft, 18, v.branchAddress);
+  run.text(R - 300, 0, r.typeName + " " + num(r.number, 7), kTitle);
+  run.text(kLeft, 36, "Tel", kLabel);
+  run.text(kLeft + 40, 36, v.branchPhone);
+  run.text(kLeft + 260, 36, "R.U.T.", kLabel);
+  run.text(kLeft + 320, 36, v.ruc);
+  run.text(kLeft, 54, "Comprobante Asociado", kLabel);
+  run.text(kLeft + 170, 54, common::fixedWidth(r.afcTi, 7) + " " + num(r.afcNr, 7));
+
+  // 3. Supplier.
+  run.block(114);
+  run.text(kLeft, 0, "Proveedor", kLabel);
+  run.text(kLeft + 90, 0, rightIn(Decimal(r.supplier).formatted(0), 7));
+  run.text(kLeft + 170, 0, "VIA", kLabel);
+  run.text(kLeft + 205, 0, copyName);
+  run.text(kLeft + 400, 0, "RUT Acreedor", kLabel);
+  run.text(kLeft + 500, 0, r.ruc + " " + s.finalMark);
+  run.text(kLeft, 16, r.name);
+  run.text(kLeft, 32, r.address);
+  run.text(kLeft + 300, 32, r.email);
+  run.text(kLeft, 48, r.locality);
+  run.text(kLeft + 250, 48, r.phone);
+  run.text(kLeft, 64, r.department);
+  run.text(kLeft + 250, 64, r.fax);
+  run.frame(R - 240, 0, 240, 100);
+  run.vline(R - 120, 0, 100);
+  run.text(R - 235, 20, r.currencyName);
+  run.text(R - 235, 50, dec(s.rate, 4, 10));
+  run.text(R - 115, 20, "FECHA EMISION", kLabel);
+  run.text(R - 115, 50, r.fchEm.empty() ? "" : r.fchEm.dmy());
+
+  // 4. Greeting and the conditions text.
+  std::string conditions;
+  if (order && r.status >= 0) {
+    run.block(31);
+    run.text(kLeft, 0, "Estimados Señores:");
+    run.text(kLeft, 15,
+             "Solicitamos el suministro que a continuación se detalla, en los términos y condiciones indicados:");
+  } else if (order) {
+    const std::string& mm = r.mModo;
+    conditions = mm == "O"   ? "De la ORDEN Utilidad: " + dec(r.margen, 2, 6)
+                 : mm == "P" ? "De la Política"
+                 : mm == "N" ? "No Calcular"
+                             : "Del Producto";
+  }
+  std::vector<Instalment> instalments;
+  if (!order) {
+    instalments = readInstalments(run, r);
+    for (const Instalment& i : instalments) conditions = trimBlanks(conditions) + " - " + i.due.dmy2();
+  }
+
+  // 5. Cost centre and totals.
+  std::string depotName;
+  common::PGetDepo(r.depot, depotName);
+  run.block(113);
+  run.rule(2);
+  run.text(kLeft, 10, "Centro de Costos", kLabel);
+  run.text(kLeft + 150, 10, v.folderType + " " + num(v.folderNumber, 9) + " " + v.folderName);
+  run.text(R - 250, 10, "Descuentos", kLabel);
+  run.text(R - 160, 10, dec(r.dto1, 2, 5) + "%  +" + dec(r.dto2, 2, 5) + "%");
+  run.text(kLeft, 40, "Sector", kLabel);
+  run.text(kLeft + 70, 40, num(v.sector, 3) + " " + v.sectorName);
+  run.text(kLeft + 330, 40, "Sección", kLabel);
+  run.text(kLeft + 400, 40, num(v.section, 3));
+  run.text(R - 250, 40, "Neto", kLabel);
+  run.text(R - 160, 40, r.symbol + " " + amount(r.merca));
+  run.text(kLeft, 70, "Depósito", kLabel);
+  run.text(kLeft + 70, 70, num(r.depot, 3) + " " + depotName);
+  run.text(kLeft + 330, 70, "I.V.A.", kLabel);
+  run.text(kLeft + 400, 70, r.symbol + " " + amount(r.iva));
+  run.text(R - 250, 70, "TOTAL", kLabel);
+  run.text(R - 160, 70, r.symbol + " " + amount(r.total));
+  run.rule(100);
+
+  // 6. The line grid, or the addendum and the amount in words.
+  constexpr double xCode = kLeft, xDesc = kLeft + 130, xUnit = kLeft + 410, xQty = kLeft + 445, xPrice = kLeft + 530,
+                   xVat = kLeft + 630, xTotal = kLeft + 670;
+  if (order || invoice || delivery || credit) {
+    const bool seven = p.rendering || withoutAmounts != 1;
+    run.block(seven ? 36 : 29);
+    run.frame(kLeft, 2, R - kLeft, seven ? 30 : 24);
+    run.text(xCode + 4, 8, "Código", kLabel);
+    run.text(xDesc, 8, "Descripción", kLabel);
+    run.text(xUnit, 8, "Medida", kLabel);
+    run.text(xQty, 8, "Cantidad", kLabel);
+    if (seven) {
+      run.text(xPrice + 30, 8, "Precio", kLabel);
+      run.text(xVat, 8, "IVA", kLabel);
+      run.text(xTotal + 40, 8, "TOTAL", kLabel);
+    }
+    auto& lines = db::Default().stmt(
+        run.id(8),
+        "SELECT L.CDocuNroLi, L.CLinFlag, L.Cod_prod, P.Des_prod, P.DSTK_COD_P, M.Des_medida, L.CDocuCanti, "
+        "L.CPrecio, L.CPor_iva, L.CDocuNetoL, L.CDocuDescL, L.CDocuBoniL, L.cLinMargen, L.cLinMModo "
+        "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+        "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
+        "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
+        "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+    // The texts of every line in one read: a line's own would cost a round
+    // trip a line.
+    std::map<int, std::vector<std::string>> lineTexts;
+    auto& texts = db::Default().stmt(run.id(9),
+                                     "SELECT CDocuNroLi, CLinTexto FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                                     "Nro_acreed = ? ORDER BY CDocuNroLi, CLinTNro");
+    for (int t = texts.exec(r.type, r.number, r.supplier); t == db::kOk; t = texts.next())
+      lineTexts[texts.num(0)].push_back(texts.s(1));
+    for (int rc = lines.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = lines.next()) {
+      const bool stop = run.cancelCheck();
+      if (lines.num(1) >= 1) {
+        if (stop) break;
+        continue;
+      }
+      const std::string code = productCode(lines.d(2));
+      const std::string unit = common::cutChars(lines.s(5), 3);
+      const std::string qty = quantityText(lines.d(6));
+      const std::string assigned = lines.s(4);
+      const Decimal disc = lines.d(10), bonus = lines.d(11);
+      if (!v.hidden) {
+        run.block(22);
+        run.text(xCode, 3, code);
+        run.text(xDesc, 3, lines.s(3));
+        run.text(xUnit, 3, unit);
+        run.text(xQty, 3, qty);
+        run.text(xPrice, 3, priceText(lines.d(7), v.prefs.decim));
+        run.text(xVat, 3, dec(lines.d(8), 2, 5));
+        run.text(xTotal, 3, amount(lines.d(9)));
+        const bool unconfirmedOrder = order && r.status == -1;
+        const bool markupApplies = p.rendering ? unconfirmedOrder : order && (r.status == -1 || marginDetail == "S");
+        if (!p.rendering && v.pilu) {
+          if (bonus > Decimal(0) || disc > Decimal(0)) {
+            run.block(19);
+            run.text(xPrice, 2, dec(bonus, 2, 6));
+            run.text(xVat, 2, dec(disc, 2, 5));
+          }
+        } else if (!assigned.empty() || bonus > Decimal(0) || disc > Decimal(0) || markupApplies) {
+          std::string markupText;
+          if (markupApplies) {
+            Decimal mk = Decimal(0);
+            PgetMarkon(lines.d(12), lines.d(8), mk);
+            markupText = "Marcado: " + lines.s(13) + " Ut: " + dec(lines.d(12), 2, 6) + " Mk: " + dec(mk, 2, 6);
+          }
+          run.block(20);
+          run.text(xCode, 2, assigned);
+          run.text(xDesc, 2, markupText);
+          run.text(xPrice, 2, dec(disc, 2, 5));
+          run.text(xVat, 2, p.rendering ? dec(bonus, 2, 5) : dec(bonus, 2, 6));
+        }
+      } else {
+        run.block(27);
+        run.text(xCode, 2, code);
+        run.text(xDesc, 2, lines.s(3));
+        run.text(xUnit, 2, unit);
+        run.text(xQty, 2, qty);
+        run.text(xCode, 14, assigned);
+      }
+      for (const std::string& t : lineTexts[lines.num(0)]) {
+        run.block(15);
+        run.text(xDesc, 0, t);
+        if (run.cancelCheck()) break;
+      }
+      if (stop) break;
+    }
+  } else {
+    if (!r.adend.empty()) drawMemo(run, r.adend);
+    run.block(71);
+    run.text(kLeft, 0, "Son", kLabel);
+    run.text(kLeft + 40, 0, r.currencyName);
+    const std::string words = xLetra(r.total);
+    run.text(kLeft, 20, common::cutChars(words, 120));
+    if (common::charCount(words) > 120)
+      run.text(kLeft, 38, common::cutChars(words.substr(common::cutChars(words, 120).size()), 60));
+  }
+
+  // 7. Notes and conditions.
+  if (!(order && withoutAmounts == 1)) {
+    const bool withConditions = p.rendering || !v.hidden;
+    run.block(withConditions ? 101 : 94);
+    run.rule(2);
+    run.text(kLeft, 8, "Condiciones", kLabel);
+    run.text(kLeft + 420, 8, "Observaciones", kLabel);
+    if (withConditions) run.text(kLeft, 28, conditions);
+    run.text(kLeft + 420, 28, r.comen);
+    run.text(kLeft, 48, s.paymentText);
+    run.text(kLeft, 68, s.thirdRow);
+  }
+
+  // 8. Due dates.
+  if ((order || invoice) && v.prefs.venci == "S" && !v.hidden) {
+    if (order) instalments = readInstalments(run, r);
+    run.block(42);
+    run.rule(2);
+    run.text(kLeft, 8, "Detalle de Vencimientos     (" + r.currencyName + ")", kLabel);
+    run.text(kLeft + 100, 26, "Fecha", kLabel);
+    run.text(kLeft + 220, 26, "A Pagar", kLabel);
+    for (const Instalment& i : instalments) {
+      run.block(18);
+      run.text(kLeft, 2, weekday(i.due));
+      run.text(kLeft + 100, 2, i.due.dmy());
+      run.text(kLeft + 180, 2, amount(i.amount));
+    }
+  }
+
+  if (order) {
+    // 9. Deliveries.
+    const std::string notAfter =
+        r.notAf.empty() ? "" : "NO SE ACEPTARAN ENTREGAS POSTERIORES A " + r.notAf.dmy2();
+    if (v.prefs.entre == "S") {
+      run.block(37);
+      run.rule(2);
+      run.text(kLeft, 8, "Detalle de Entregas", kLabel);
+      run.text(kLeft + 200, 8, notAfter);
+      run.text(kLeft + 100, 22, "Fecha", kLabel);
+      run.text(kLeft + 200, 22, "Producto", kLabel);
+      run.text(R - 110, 22, "A Entregar", kLabel);
+      auto& d = db::Default().stmt(
+          run.id(10),
+          "SELECT E.CEntrFecha, E.CEntrPrevi, L.Cod_prod, P.Des_prod FROM CENTRELE E "
+          "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro AND L.Nro_acreed = E.Nro_acreed "
+          "AND L.CDocuNroLi = E.CDocuNroLi LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+          "WHERE E.CDocuTip = ? AND E.CDocuNro = ? AND E.Nro_acreed = ? ORDER BY E.CDocuNroLi, E.CEntrFecha");
+      for (int rc = d.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = d.next()) {
+        if (d.d(1) > Decimal(0)) {
+          run.block(16);
+          run.text(kLeft, 1, weekday(d.date(0)));
+          run.text(kLeft + 100, 1, d.date(0).dmy());
+          run.text(kLeft + 200, 1, productCode(d.d(2)) + " " + d.s(3));
+          run.text(R - 110, 1, dec(d.d(1), 3, 11));
+        }
+        if (run.cancelCheck()) break;
+      }
+    } else {
+      run.block(29);
+      if (!r.notAf.empty())
+        run.text(kLeft, 8, notAfter);
+      else
+        run.text(kLeft, 8, "Entrega Prevista:  " + (r.entre.empty() ? std::string() : r.entre.dmy2()) +
+                               "   Cantidad de Entregas: " + (r.meses > 9 ? "*" : std::to_string(r.meses)));
+    }
+    // 10. Signatures.
+    run.block(83);
+    const double w = (R - kLeft) / 3;
+    run.frame(kLeft, 4, R - kLeft, 75);
+    run.vline(kLeft + w, 4, 75);
+    run.vline(kLeft + 2 * w, 4, 75);
+    run.text(kLeft + 6, 12, "Emitida por", kLabel);
+    run.text(kLeft + 110, 12, v.userName);
+    run.text(kLeft + 6, 40, dmyhm(v.printTime));
+    run.text(kLeft + w + 6, 12, "Revisada por", kLabel);
+    run.text(kLeft + w + 110, 12, r.approver);
+    run.text(kLeft + w + 6, 40, dmyhm(r.apFec));
+    run.text(kLeft + 2 * w + 6, 12, "Autorizada  por", kLabel);
+    run.text(kLeft + 2 * w + 130, 12, r.confirmer);
+    run.text(kLeft + 2 * w + 6, 40, dmyhm(r.coFec));
+    // 11. Delivered mark.
+    if (withoutAmounts == 1 && !p.rendering) {
+      run.block(21);
+      run.text(kLeft, 3, "Ya Entregada al Proveedor", kLabel);
+    }
+    // 12. Conditions of the order.
+    if (v.prefs.texto == "S") {
+      if (trimBlanks(v.prefs.memo).empty() && r.adend.empty()) {
+        run.block(119);
+        run.text(kLeft, 0, "1. No se aceptarán Facturas por valores distintos a lo estipulado");
+        run.text(kLeft, 18, "2. La recepción definitiva queda sujeta a nuestro control de calidad");
+        run.text(kLeft, 36,
+                 "3. El Comprador se reserva el derecho de anular la Orden si no se cumplen los Plazos de Entrega "
+                 "indicados");
+        run.text(kLeft, 54,
+                 "4. La Factura debe indicar el Número de la Orden de Compra y se deben presentar conjuntamente");
+        std::vector<std::string> fifth = wrapWords(
+            "5. El Vencimiento de la Factura, de acuerdo a la forma de pago, empezará a regir desde que ésta es "
+            "recepcionada en la Empresa y se extenderá hasta la fecha de pago más próxima",
+            110);
+        for (size_t i = 0; i < fifth.size() && i < 2; ++i)
+          run.text(kLeft, 72 + kRow * static_cast<double>(i), fifth[i]);
+      } else {
+        drawMemo(run, !r.adend.empty() ? r.adend : v.prefs.memo);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string quantityText(const Decimal& q) {
+  if (q.round(3) == q.trunc(0)) return rightIn(q.trunc(0).str(0), 7) + "    ";
+  return dec(q, 3, 11);
+}
+
+std::string priceText(const Decimal& price, int prefDecim) {
+  // 1 or 2 give two decimals, 3 three, anything else four.
+  int places = prefDecim == 1 || prefDecim == 2 ? 2 : prefDecim == 3 ? 3 : 4;
+  return dec(price, places, 13);
+}
+
+bool drawPurchaseRun(print::Document& doc, const std::string& type, int number, int supplier, int controlCode,
+                     int withoutAmounts, const std::string& marginDetail, const PrintProfile& profile) {
+  Run run(doc, profile);
+  RunValues v;
+  readRunValues(run, type, number, supplier, controlCode, withoutAmounts, v);
+  if (v.copyCount == 0) {
+    messages().info("Nax Compras", "No hay Vías definidas para Modo " + num(controlCode, 2) + " TC " +
+                                       common::fixedWidth(type, 7) + " en Sucursal " + num(v.branch, 3));
+    return run.cancelled();
+  }
+  Shared shared;
+  for (int copy = 1; copy <= v.copyCount; ++copy) {
+    Record r;
+    if (readRecord(run, type, number, supplier, r))
+      drawCopy(run, v, r, shared, v.copies[copy - 1], withoutAmounts, marginDetail);
+    run.endCopy();
+    if (run.cancelCheck()) break;
+  }
+  return run.cancelled();
+}
+
+void PCImpDoc(const std::string& type, int number, int supplier, int /*status*/, int controlCode, int withoutAmounts,
+              const std::string& marginDetail, const std::string& mode) {
+  print::Document doc("Impresión Comprobante Compras", print::PageSetup::fromTwips(16838, 11906),
+                      print::outputForMode(mode));
+  if (!doc.open()) return;
+  PrintProfile profile;
+  drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, marginDetail, profile);
+  if (doc.pageCount() == 0 || doc.texts().empty()) doc.cancel();
+  doc.end();
+}
+
+void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/, int controlCode, int withoutAmounts,
+              const std::string& outputFile, bool& cancelled) {
+  cancelled = false;
+  const std::string path = trimBlanks(outputFile);
+  print::Document doc(path, print::PageSetup::fromTwips(15840, 12240), print::Output::File);
+  doc.setFilePath(path);
+  if (!doc.open()) return;
+  messages().status("Preparando Impresión en Formato PDF de " + common::fixedWidth(type, 7) + num(number, 8) +
+                    " Proveedor: " + num(supplier, 6));
+  PrintProfile profile{"PCImpPDF", true};
+  cancelled = drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, "N", profile);
+  if (doc.texts().empty()) doc.cancel();
+  const bool written = doc.end();
+  // A station that captures its printouts keeps the file in its own folder:
+  // the mail takes it from the path it asked for all the same.
+  print::OutputCapture* capture = print::OutputCapture::current();
+  if (written && capture && !capture->documents().empty() && capture->documents().back().name == path) {
+    std::error_code ignored;
+    std::filesystem::copy_file(capture->documents().back().pdf, path,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+  }
+}
+
+}  // namespace nax::purchases::output

@@ -1,0 +1,232 @@
+// The printed purchase document: the copies rule, the page-break check of
+// each page length, the formats of the lines and the blocks by kind, and
+// what the rendering for the mail draws differently.
+#include "purchases/output/purchase_print.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kernel/amount_words.h"
+#include "platform/print/document.h"
+#include "platform/testing/db_fixture.h"
+#include "purchases/output/tests/purchase_fixture.h"
+
+namespace nax::purchases::output {
+namespace {
+
+namespace fs = std::filesystem;
+using Entry = print::OutputCapture::Entry;
+
+// The texts of one page (0: every page), in drawing order.
+std::vector<std::string> texts(const Entry& e, int page = 0) {
+  std::vector<std::string> out;
+  for (const auto& t : e.texts)
+    if (page == 0 || t.page == page) out.push_back(t.text);
+  return out;
+}
+bool has(const Entry& e, const std::string& s, int page = 0) {
+  for (const auto& t : texts(e, page))
+    if (t.find(s) != std::string::npos) return true;
+  return false;
+}
+int count(const Entry& e, const std::string& s) {
+  int n = 0;
+  for (const auto& t : texts(e))
+    if (t == s) ++n;
+  return n;
+}
+
+TEST(PurchasePrintTexts, QuantityAndPrice) {
+  EXPECT_EQ(quantityText(Decimal(12)), "     12    ");
+  EXPECT_EQ(quantityText(Decimal("12.5")), "     12.500");
+  struct Case { int decim; const char* text; };
+  for (const Case& c : {Case{0, "      10.1255"}, Case{2, "        10.13"}, Case{1, "        10.13"},
+                        Case{3, "       10.126"}, Case{-1, "      10.1255"}, Case{7, "      10.1255"}}) {
+    SCOPED_TRACE(c.decim);
+    EXPECT_EQ(priceText(Decimal("10.1255"), c.decim), c.text);
+  }
+}
+
+class PurchasePrint : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    testing::purchaseOrder(*this, db());
+    folder_ = fs::temp_directory_path() / ("nax-ordc-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(static_cast<int>(GetParam())));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::remove_all(folder_);
+    DbTest::TearDown();
+  }
+  // The printout to a file, as captured; nullptr when nothing went out.
+  const Entry* print(int control, int withoutAmounts = 0, const std::string& detail = "N",
+                     const std::string& type = "ORDC", int number = 1234) {
+    capture_.reset();
+    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+    PCImpDoc(type, number, 56, 0, control, withoutAmounts, detail, "FIL");
+    return capture_->documents().empty() ? nullptr : &capture_->documents().back();
+  }
+  const Entry* render(int control, int withoutAmounts = 0, const std::string& type = "ORDC", int number = 1234) {
+    capture_.reset();
+    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+    bool cancelled = false;
+    PCImpPDF(type, number, 56, 0, control, withoutAmounts, " " + (folder_ / "x.pdf").string() + " ", cancelled);
+    return capture_->documents().empty() ? nullptr : &capture_->documents().back();
+  }
+  fs::path folder_;
+  std::unique_ptr<print::OutputCapture> capture_;
+};
+NAX_DB_TEST_SUITE(PurchasePrint);
+
+TEST_P(PurchasePrint, CopiesNamedOrCounted) {
+  // Control 0: the three CVIAS rows in CViaNro order, each on its own page.
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->pages, 3);
+  EXPECT_TRUE(has(*e, "ORIGINAL", 1));
+  EXPECT_TRUE(has(*e, "DUPLICADO", 2));
+  EXPECT_TRUE(has(*e, "TRIPLICADO", 3));
+  // Control 5: the CDSUC row of the document's branch 2, named by CPrefViaUn.
+  run("UPDATE CDOCUM SET SucuCod = 2");
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDSuVias) VALUES ('ORDC', 2, 2)");
+  e = print(5);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->pages, 2);
+  EXPECT_EQ(count(*e, "COPIA PROVEEDOR"), 2);
+  // No CDSUC row there: one copy.
+  run("DELETE FROM CDSUC WHERE SucuCod = 2");
+  e = print(5);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->pages, 1);
+  // Control 0 without CVIAS: the message and no page.
+  run("UPDATE CDOCUM SET SucuCod = 1");
+  run("DELETE FROM CVIAS");
+  EXPECT_EQ(print(0), nullptr);
+  EXPECT_EQ(messages().texts("info"),
+            std::vector<std::string>{"No hay Vías definidas para Modo  0 TC ORDC    en Sucursal   1"});
+}
+
+// A long copy goes on at the top of the next page without a heading; the
+// rendering's Letter page (966 units) breaks sooner than A4 (1032).
+TEST_P(PurchasePrint, LongCopiesBreakAtEachPageLength) {
+  for (int l = 3; l <= 26; ++l)
+    run("INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, CPrecio, "
+        "CPor_iva, CDocuNetoL, CDocuDescL, CDocuBoniL, cLinMargen, cLinMModo) "
+        "VALUES ('ORDC', 1234, 56, ?, 0, 1, 1, 1, 22, 1, 0, 0, 0, ' ')", l);
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  const Entry* printed = print(0);
+  ASSERT_NE(printed, nullptr);
+  const int printedPages = printed->pages;
+  EXPECT_EQ(count(*printed, "Código"), 1);
+  // The last line on page 1 of each: the rendering's stops earlier.
+  auto lastLineOnPage1 = [](const Entry& e) {
+    double bottom = 0;
+    for (const auto& t : e.texts)
+      if (t.page == 1) bottom = std::max(bottom, t.box.y);
+    return bottom;
+  };
+  const double printedBottom = lastLineOnPage1(*printed);
+  const Entry* rendered = render(0);
+  ASSERT_NE(rendered, nullptr);
+  EXPECT_EQ(count(*rendered, "Código"), 1);
+  EXPECT_GE(rendered->pages, printedPages);
+  EXPECT_GT(printedBottom, print::pageUnits(966 - 22));
+  EXPECT_LE(lastLineOnPage1(*rendered), print::pageUnits(966));
+  EXPECT_LE(printedBottom, print::pageUnits(1032));
+}
+
+// The unconfirmed order: margin source, markup under every line, rate
+// 0.0000, "X" after an empty RUT, the one-line delivery text; once
+// confirmed, the greeting and no markup unless asked for.
+TEST_P(PurchasePrint, AnOrderUnconfirmedAndConfirmed) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(has(*e, "De la ORDEN Utilidad:  25.00"));
+  EXPECT_EQ(count(*e, "Marcado: O Ut:  30.00 Mk:  58.60"), 2);
+  EXPECT_TRUE(has(*e, "     12    "));
+  EXPECT_TRUE(has(*e, "     12.500"));
+  EXPECT_TRUE(has(*e, "        10.13"));
+  EXPECT_TRUE(has(*e, "    0.0000"));
+  EXPECT_TRUE(has(*e, " X"));
+  EXPECT_TRUE(has(*e, "  1234567 890 123"));
+  EXPECT_TRUE(has(*e, "Texto dos de la linea 2"));
+  EXPECT_TRUE(has(*e, "Entrega Prevista:  01/04/25   Cantidad de Entregas: 3"));
+  EXPECT_FALSE(has(*e, "Estimados Señores:"));
+  EXPECT_TRUE(has(*e, "1. No se aceptarán Facturas por valores distintos a lo estipulado"));
+
+  run("UPDATE CDOCUM SET CDocuStatu = 0, DORD_MESES = 12");
+  e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(has(*e, "Estimados Señores:"));
+  EXPECT_FALSE(has(*e, "Marcado:"));
+  EXPECT_FALSE(has(*e, "De la ORDEN"));
+  EXPECT_TRUE(has(*e, "Cantidad de Entregas: *"));
+  e = print(0, 0, "S");
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(has(*e, "Marcado: O Ut:  30.00 Mk:  58.60"));
+  // Standard text, then the addendum, in place of the five conditions.
+  run("UPDATE PREFCO SET CPrefMemo = 'Condiciones de la casa'");
+  e = print(0);
+  EXPECT_TRUE(has(*e, "Condiciones de la casa"));
+  EXPECT_FALSE(has(*e, "1. No se aceptarán"));
+  run("UPDATE CDOCUM SET cDocuAdend = 'Adenda propia'");
+  e = print(0);
+  EXPECT_TRUE(has(*e, "Adenda propia"));
+  EXPECT_FALSE(has(*e, "Condiciones de la casa"));
+  // Without amounts: the delivered mark, no notes block.
+  e = print(0, 1);
+  EXPECT_TRUE(has(*e, "Ya Entregada al Proveedor"));
+  EXPECT_FALSE(has(*e, "Condiciones"));
+  EXPECT_EQ(count(*e, "Precio"), 0);
+}
+
+// A delivery note prints seven headings with empty amounts; another type
+// prints the total in words.
+TEST_P(PurchasePrint, DeliveryNotesAndOtherTypes) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuTotal) "
+      "VALUES ('REMI', 7, 56, 1, 1, 0, 100)");
+  run("INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, CPrecio) "
+      "VALUES ('REMI', 7, 56, 1, 0, ?, 3, 99)", Decimal("1234567890123"));
+  const Entry* e = print(0, 0, "N", "REMI", 7);
+  ASSERT_NE(e, nullptr);
+  for (const char* h : {"Código", "Descripción", "Medida", "Cantidad", "Precio", "IVA", "TOTAL"})
+    EXPECT_TRUE(has(*e, h)) << h;
+  EXPECT_FALSE(has(*e, "99.00"));
+  EXPECT_TRUE(has(*e, "YER-1"));
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuTotal) "
+      "VALUES ('DEVO', 8, 56, 1, 1, 0, ?)", Decimal("7777777777.77"));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  // The longest total the column holds reads in 119 characters: one row.
+  const std::string words = xLetra(Decimal("7777777777.77"));
+  EXPECT_TRUE(has(*e, words));
+  EXPECT_TRUE(has(*e, "Son"));
+}
+
+// On the 'PILU' site a line without discount or bonus has no detail row;
+// the rendering draws it there all the same, with the assigned code.
+TEST_P(PurchasePrint, PiluDetailRows) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1) VALUES ('PILU', 1, 'Sitio')");
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(has(*e, "YER-1"));
+  EXPECT_FALSE(has(*e, "Marcado:"));
+  run("UPDATE CDOCUL SET CDocuBoniL = 12.5 WHERE CDocuNroLi = 1");
+  e = print(0);
+  EXPECT_TRUE(has(*e, " 12.50"));
+  e = render(5);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(has(*e, "YER-1"));
+  EXPECT_TRUE(has(*e, "12.50"));
+  EXPECT_TRUE(has(*e, "Marcado: O Ut:  30.00 Mk:  58.60"));
+}
+
+}  // namespace
+}  // namespace nax::purchases::output

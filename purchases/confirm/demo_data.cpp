@@ -190,9 +190,9 @@ void demo(demo::Context& ctx) {
   writeDoc(ctx, {"REMI", 7002, kLocal, 2, kNotConfirmed, 1, "ORDC", 2, {{10007000, "8", "190.00", "0"}}});
   writeDoc(ctx, {"FC", 3302, kLocal, 1, kNotConfirmed, 1, "REMI", 7002, {{10007000, "8", "190.00", "0"}}});
 
-  // The purchase system moves stock; receipts, invoices and return notes
-  // are confirmed by ADMIN (and the ERP daemon), not by CAJERA.
-  ctx.insert("demo19:12", "INSERT INTO IMPLIM (Global) VALUES (0)");
+  // The purchase system moves stock (the switches' row is the sales
+  // confirmation's); receipts, invoices and return notes are confirmed by
+  // ADMIN (and the ERP daemon), not by CAJERA.
   ctx.insert("demo19:13", "INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'COM', 'S')");
   for (const auto& [option, kindOf] : std::vector<std::pair<int, const char*>>{{5, "FC"}, {6, "NDRE"}}) {
     ctx.insert("demo19:14", "INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, ?, ?)", option, kindOf);

@@ -83,7 +83,31 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info) {
   return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
+namespace {
+// The test programs run side by side, one per case and engine, and the code
+// under test names its files in the user's temporary folder (a supplier's
+// PDF keeps the document's name): each program gets a folder of its own,
+// removed when it ends.
+struct OwnTemporaryFolder {
+  std::string path;
+  pid_t owner = getpid();  // a forked station's end leaves the folder alone
+  OwnTemporaryFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/nax-test-XXXXXX";
+    if (mkdtemp(tmpl.data())) {
+      path = tmpl;
+      setenv("TMPDIR", path.c_str(), 1);
+    }
+  }
+  ~OwnTemporaryFolder() {
+    std::error_code ec;
+    if (!path.empty() && getpid() == owner) std::filesystem::remove_all(path, ec);
+  }
+};
+}  // namespace
+
 void DbTest::SetUp() {
+  static OwnTemporaryFolder folder;
   if (GetParam() == db::Engine::PostgreSQL && !TestDatabase::postgresAvailable()) {
     if (pgRequired()) FAIL() << "NAX_TEST_PG is required but not set";
     GTEST_SKIP() << "no PostgreSQL server (NAX_TEST_PG)";

@@ -420,6 +420,22 @@ TEST_P(ReturnCredits, ReturnedQuantityFallsOnTheInvoicesInOrder) {
   EXPECT_EQ(number("SELECT CDocuTotal FROM CDOCUM WHERE CDocuTip = 'NCRE' AND CDocuNro = 41") > Decimal(0), true);
 }
 
+// One return record of 5 on a line that FC 100 charged with 3 and FC 120
+// with 4: notes of 3 and 2.
+TEST_P(ReturnCredits, OneReturnOfFiveOverThreeAndFour) {
+  order(1, 1, {{kProductA, "10"}});
+  delivered(1, 1, 2, "FC", 100, 1, "0", "3");
+  delivered(1, 1, 3, "FC", 120, 1, "0", "4");
+  delivered(1, 1, 5, "NDRE", 7, 1, "-5", "0");
+  PcCarga3("NDRE", 7, kSupplier);
+  const auto made = notes();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].affected, "FC 100 status -1");
+  EXPECT_EQ(made[0].quantities, "3x10-0");
+  EXPECT_EQ(made[1].affected, "FC 120 status -1");
+  EXPECT_EQ(made[1].quantities, "2x10-0");
+}
+
 TEST_P(ReturnCredits, NotesAreMadeInTheOrderOfTheirInvoices) {
   order(1, 1, {{kProductA, "10"}});
   order(2, 1, {{kProductA, "10"}, {kProductB, "10"}});

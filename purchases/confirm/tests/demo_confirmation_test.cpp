@@ -69,6 +69,14 @@ TEST_P(DemoConfirmation, VrkSiteOrderInvoiceExcessReceiptAndReturnNote) {
   for (int rc = notes.tryExec(); rc == db::kOk; rc = notes.next())
     made.push_back(std::to_string(notes.num(0)) + ":" + notes.d(1).str());
   EXPECT_EQ(made, (std::vector<std::string>{"3304:4", "3305:1"}));
+  // A credit note gets its journal entry; a type beginning NREG none.
+  EXPECT_EQ(confirm("NCRE", 41), 0);
+  EXPECT_GT(number("SELECT C_NCRF_Nro FROM CDOCUM WHERE CDocuTip = 'NCRE' AND CDocuNro = 41"), Decimal(0));
+  run("UPDATE CDOCUM SET CDocuTip = 'NREG' WHERE CDocuTip = 'FC' AND CDocuNro = 3302");
+  run("UPDATE CDOCUL SET CDocuTip = 'NREG' WHERE CDocuTip = 'FC' AND CDocuNro = 3302");
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES ('NREG', 1, 0, 1, 'C', 1)");
+  EXPECT_EQ(confirm("NREG", 3302), 0);
+  EXPECT_EQ(number("SELECT C_NCRF_Nro FROM CDOCUM WHERE CDocuTip = 'NREG' AND CDocuNro = 3302"), Decimal(0));
 }
 
 NAX_DB_TEST_SUITE(DemoConfirmation);

@@ -15,6 +15,10 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/assembly/delivery_note_closing.h"
+#include "purchases/assembly/delivery_visit.h"
+#include "purchases/assembly/screens/reconciliation_print.h"
+#include "purchases/confirm/confirm_links.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -129,6 +133,25 @@ void installProgramLinks() {
   auto& productForm = products::form::screens::productFormLinks();
   productForm.WVerProd = products::viewer::screens::WVerProd;
   productForm.WSelSFam = products::viewer::screens::WSelSFam;
+
+  // The purchase confirmation's follow-ups: the delivery visit of a repair
+  // shipment, the credit note of an invoice against its delivery note and
+  // the closing of a delivery note a debit note settled.
+  auto& confirmation = purchases::confirm::confirmLinks();
+  confirmation.PGenPVAut = [](int originKind, const std::string& addressee, const std::string& contact,
+                              const std::string& address, const std::string& deliverTo, const std::string& phone,
+                              int department, int locality, const std::string& zone, const std::string& type,
+                              int number, int account, int line, const Decimal& product, int lineInfo,
+                              const std::string& remark1, const std::string& remark2, int guaranteeCode1,
+                              const std::string& guaranteeCode2, int hourSlot) {
+    std::string visitAddress = address;
+    Decimal visitProduct = product;
+    purchases::assembly::PGenPVAut(originKind, addressee, contact, visitAddress, deliverTo, phone, department,
+                                   locality, zone, type, number, account, line, visitProduct, Decimal(lineInfo),
+                                   remark1, remark2, guaranteeCode1, guaranteeCode2, hourSlot);
+  };
+  confirmation.PcCargaFC = purchases::assembly::screens::PcCargaFC;
+  confirmation.PCancelaRemi = purchases::assembly::PCancelaRemi;
 }
 
 }  // namespace nax::program

@@ -35,6 +35,7 @@ struct Row {
   std::string deliveryTexts;
   std::string description;
   std::string assignedCode;
+  Decimal adjustmentProduct;
 };
 
 struct Line {
@@ -44,6 +45,7 @@ struct Line {
   Decimal vatRate;
   int depot = 0;
   std::string description, assignedCode, orderMatching;
+  Decimal adjustmentProduct;  // the subfamily's, as PProdDif answers it
 };
 
 struct Preferences {
@@ -54,7 +56,7 @@ std::vector<Line> readLines(const std::string& type, int number, int supplier) {
   auto& q = db::Default().stmt(
       "PcCargaFC:1",
       "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuCanti, L.CDocuNetoL, L.CPrecio, L.CDocuDescL, L.CDocuIvaLi, "
-      "L.CPor_iva, L.Cod_deposi, P.Des_prod, P.DSTK_COD_P, S.ORDCActua FROM CDOCUL L "
+      "L.CPor_iva, L.Cod_deposi, P.Des_prod, P.DSTK_COD_P, S.ORDCActua, S.SFamProdAj FROM CDOCUL L "
       "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
       "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
       "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
@@ -73,6 +75,7 @@ std::vector<Line> readLines(const std::string& type, int number, int supplier) {
     l.description = q.s(9);
     l.assignedCode = q.text(10);
     l.orderMatching = q.s(11);
+    l.adjustmentProduct = q.d(12);
     out.push_back(std::move(l));
   }
   return out;
@@ -130,6 +133,7 @@ class Comparison {
     r.key = k;
     r.description = l.description;
     r.assignedCode = l.assignedCode;
+    r.adjustmentProduct = l.adjustmentProduct;
     index_.emplace(k, rows_.size());
     rows_.push_back(std::move(r));
   }
@@ -319,6 +323,8 @@ CreditNoteAnalysis compareInvoiceWithDelivery(const std::string& invoiceType, in
 
   Note note(supplier, runDate);
   bool drawn = false;
+  // Adjustment products repeat from row to row: each description is read once.
+  std::map<Decimal, std::string> adjustmentNames;
   for (const Row& r : cmp.rows()) {
     const Decimal receivedAmount = r.received * r.deliveryUnit, invoicedAmount = r.invoiced * r.invoiceUnit;
     const Decimal ra = receivedAmount.round(1), fa = invoicedAmount.round(1);
@@ -353,12 +359,17 @@ CreditNoteAnalysis compareInvoiceWithDelivery(const std::string& invoiceType, in
     const std::string descriptionText = trimBlanks(trimBlanks(r.description) + " " + trimBlanks(r.deliveryTexts));
     Decimal adjustmentProduct = 0;
     std::string adjustmentName;
+    // The subfamily's adjustment product came with the row's product (what
+    // PProdDif reads), else the preferences' one.
     auto adjustment = [&]() {
-      adjustmentProduct = 0;
-      PProdDif(r.product, adjustmentProduct);
-      if (adjustmentProduct.isZero()) adjustmentProduct = pref.adjustment;
-      adjustmentName.clear();
-      common::PGetDePr(adjustmentProduct, adjustmentName);
+      adjustmentProduct = r.adjustmentProduct.isZero() ? pref.adjustment : r.adjustmentProduct;
+      auto known = adjustmentNames.find(adjustmentProduct);
+      if (known == adjustmentNames.end()) {
+        std::string name;
+        common::PGetDePr(adjustmentProduct, name);
+        known = adjustmentNames.emplace(adjustmentProduct, name).first;
+      }
+      adjustmentName = known->second;
     };
     auto priceLine = [&](const Decimal& price, const Decimal& shownPrice) {
       adjustment();

@@ -114,10 +114,15 @@ BENCHMARK(BM_CreditNote300LinesAllDiffering)->Unit(benchmark::kMillisecond);
 // `range(0)`: 11 starts empty, 12 holds 5,000 stops.
 void BM_OneVisit(benchmark::State& state) {
   if (nax::testing::noBenchDatabase(state, prepare)) return;
-  Clock::setFixed({kVisitToday, 10, 0, 0});
+  // The visit day stands still; the time of day is the station's, so the
+  // audit lines of one run never meet those of an earlier one.
+  Clock::reset();
+  const DateTime now = Clock::now();
+  Clock::setFixed({kVisitToday, now.hour, now.minute, now.second, now.millisecond});
   const long long before = db::Default().statementCount();
   int n = 0;
   for (auto _ : state) {
+    Clock::advance(1);  // the station's clock moves on between visits
     std::string address;
     int department = 0, locality = 1, line = 0, slot = static_cast<int>(state.range(0));
     Decimal product = 0;

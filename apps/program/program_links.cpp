@@ -19,6 +19,8 @@
 #include "purchases/assembly/delivery_visit.h"
 #include "purchases/assembly/screens/reconciliation_print.h"
 #include "purchases/confirm/confirm_links.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -110,6 +112,15 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
+  // Imprimir Copia of the purchase header: the confirmation driver, which
+  // only prints under its code 5.
+  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
+  // The confirmation's matching and credit notes draw their printouts.
+  auto& confirmationReports = purchases::confirm::confirmationReportLinks();
+  confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
+  confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;

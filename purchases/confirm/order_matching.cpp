@@ -563,44 +563,36 @@ void PAuxCaP2018(const std::string& type, int number, int supplier, int line, co
   }
 
   const Decimal zero(0);
+  // What a row takes of a quantity to place: as much as its room holds, or
+  // for returns and credits, as a negative, as much as it had.
+  auto take = [](Decimal& now, Decimal& rest, const Decimal& room) {
+    now = std::min(rest, room);
+    rest -= now;
+  };
+  auto giveBack = [](Decimal& now, Decimal& rest, const Decimal& had) {
+    const Decimal q = std::min(rest, had);
+    now = -q;
+    rest -= q;
+  };
   if (namedRow >= 0) {
     CandidateRow& r = rows[namedRow];
     Decimal received, invoiced;
     soFar(rows, namedRow, received, invoiced);
     if (fam == "FC") {
-      if (invoiced <= r.expected) {
-        r.invoicedNow = std::min(invoiceQuantity, r.expected - invoiced);
-        invoiceQuantity -= r.invoicedNow;
-      }
-      if (receiptQuantity > zero && received <= r.expected) {
-        r.receivedNow = std::min(receiptQuantity, r.expected - received);
-        receiptQuantity -= r.receivedNow;
-      }
+      if (invoiced <= r.expected) take(r.invoicedNow, invoiceQuantity, r.expected - invoiced);
+      if (receiptQuantity > zero && received <= r.expected) take(r.receivedNow, receiptQuantity, r.expected - received);
     } else if (fam == "NC") {
-      const Decimal back = std::min(invoiceQuantity, invoiced);
-      r.invoicedNow = -back;
-      invoiceQuantity -= back;
-      if (receiptQuantity > zero) {
-        const Decimal q = std::min(receiptQuantity, received);
-        r.receivedNow = -q;
-        receiptQuantity -= q;
-      }
+      giveBack(r.invoicedNow, invoiceQuantity, invoiced);
+      if (receiptQuantity > zero) giveBack(r.receivedNow, receiptQuantity, received);
       if (typeIs(type, "NCREZ")) {
         r.invoicedNow = -invoiced;
         r.receivedNow = -received;
         invoiceQuantity = receiptQuantity = zero;
       }
     } else if (fam == "RE") {
-      if (receiptQuantity > zero && received <= r.expected) {
-        r.receivedNow = std::min(receiptQuantity, r.expected - received);
-        receiptQuantity -= r.receivedNow;
-      }
+      if (receiptQuantity > zero && received <= r.expected) take(r.receivedNow, receiptQuantity, r.expected - received);
     } else if (fam == "ND") {
-      if (receiptQuantity > zero) {
-        const Decimal q = std::min(receiptQuantity, received);
-        r.receivedNow = -q;
-        receiptQuantity -= q;
-      }
+      if (receiptQuantity > zero) giveBack(r.receivedNow, receiptQuantity, received);
     }
   }
   if (invoiceQuantity > zero || receiptQuantity > zero) {
@@ -609,38 +601,19 @@ void PAuxCaP2018(const std::string& type, int number, int supplier, int line, co
       if (!r.receivedNow.isZero() || !r.invoicedNow.isZero()) continue;
       Decimal received, invoiced;
       soFar(rows, i, received, invoiced);
+      const bool invoiceRoom = invoiceQuantity > zero && invoiced <= r.expected;
+      const bool receiptRoom = receiptQuantity > zero && received <= r.expected;
       if (fam == "FC") {
-        if (invoiceQuantity > zero && invoiced <= r.expected) {
-          r.invoicedNow = std::min(invoiceQuantity, r.expected - invoiced);
-          invoiceQuantity -= r.invoicedNow;
-        }
-        if (receiptQuantity > zero && received <= r.expected) {
-          r.receivedNow = std::min(receiptQuantity, r.expected - received);
-          receiptQuantity -= r.receivedNow;
-        }
+        if (invoiceRoom) take(r.invoicedNow, invoiceQuantity, r.expected - invoiced);
+        if (receiptRoom) take(r.receivedNow, receiptQuantity, r.expected - received);
       } else if (fam == "NC") {
         // Never more than is still to credit.
-        if (invoiceQuantity > zero && invoiced <= r.expected) {
-          const Decimal q = std::min(invoiceQuantity, invoiced);
-          r.invoicedNow = -q;
-          invoiceQuantity -= q;
-        }
-        if (receiptQuantity > zero && received <= r.expected) {
-          const Decimal q = std::min(receiptQuantity, received);
-          r.receivedNow = -q;
-          receiptQuantity -= q;
-        }
+        if (invoiceRoom) giveBack(r.invoicedNow, invoiceQuantity, invoiced);
+        if (receiptRoom) giveBack(r.receivedNow, receiptQuantity, received);
       } else if (fam == "RE") {
-        if (receiptQuantity > zero && received <= r.expected) {
-          r.receivedNow = std::min(receiptQuantity, r.expected - received);
-          receiptQuantity -= r.receivedNow;
-        }
+        if (receiptRoom) take(r.receivedNow, receiptQuantity, r.expected - received);
       } else if (fam == "ND") {
-        if (receiptQuantity > zero && received <= r.expected) {
-          const Decimal q = std::min(receiptQuantity, received);
-          r.receivedNow = -q;
-          receiptQuantity -= q;
-        }
+        if (receiptRoom) giveBack(r.receivedNow, receiptQuantity, received);
       }
     }
   }

@@ -83,7 +83,7 @@ class PurchaseWorld : public nax::testing::DbTest {
   std::string value(const std::string& sql, const A&... args) {
     auto& q = db().stmt(sql, sql);
     if (q.tryExec(args...) != db::kOk || q.isNull(0)) return "";
-    return q.text(0);
+    return q.s(0);
   }
   template <class... A>
   Decimal number(const std::string& sql, const A&... args) {

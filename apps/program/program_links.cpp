@@ -16,6 +16,9 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/assembly/delivery_note_closing.h"
+#include "purchases/assembly/delivery_visit.h"
+#include "purchases/assembly/screens/reconciliation_print.h"
 #include "purchases/confirm/confirm_links.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/confirm/screens/confirm_screens.h"
@@ -177,6 +180,24 @@ void installProgramLinks() {
   confirmation.PCImpDoc = purchases::output::PCImpDoc;
   confirmation.PSendPDF = purchases::output::PSendPDF;
   confirmation.PEvento = purchases::output::PEvento;
+
+  // The purchase confirmation's follow-ups: the delivery visit of a repair
+  // shipment, the credit note of an invoice against its delivery note and
+  // the closing of a delivery note a debit note settled.
+  confirmation.PGenPVAut = [](int originKind, const std::string& addressee, const std::string& contact,
+                              const std::string& address, const std::string& deliverTo, const std::string& phone,
+                              int department, int locality, const std::string& zone, const std::string& type,
+                              int number, int account, int line, const Decimal& product, int lineInfo,
+                              const std::string& remark1, const std::string& remark2, int guaranteeCode1,
+                              const std::string& guaranteeCode2, int hourSlot) {
+    std::string visitAddress = address;
+    Decimal visitProduct = product;
+    purchases::assembly::PGenPVAut(originKind, addressee, contact, visitAddress, deliverTo, phone, department,
+                                   locality, zone, type, number, account, line, visitProduct, Decimal(lineInfo),
+                                   remark1, remark2, guaranteeCode1, guaranteeCode2, hourSlot);
+  };
+  confirmation.PcCargaFC = purchases::assembly::screens::PcCargaFC;
+  confirmation.PCancelaRemi = purchases::assembly::PCancelaRemi;
 }
 
 }  // namespace nax::program

@@ -27,6 +27,7 @@
 #include "sales/viewer/line_report.h"
 #include "prices/price_resolution.h"
 #include "products/form/screens/form_screens.h"
+#include "purchases/confirm/confirm_links.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 #include <QComboBox>
@@ -63,6 +64,29 @@ class ProgramLinks : public nax::testing::DbTest {
     return out;
   }
 };
+
+// The purchase confirmation reaches its follow-ups: the repair shipment's
+// visit on the next working day, the debit note closing its delivery note.
+TEST_P(ProgramLinks, TheConfirmationReachesItsFollowUps) {
+  auto& links = purchases::confirm::confirmLinks();
+  ASSERT_TRUE(links.PGenPVAut && links.PcCargaFC && links.PCancelaRemi);
+  links.PGenPVAut(4, "", "", "", "", "", 0, 1, "1", "ENVI", 2105, 504, 0, Decimal(0), 0, "", "", 0, "", 0);
+  auto& visits = db().stmt("T:visits", "SELECT COUNT(*) FROM ENVDA WHERE EnviFecha = ? AND CamiCod = 4 AND "
+                                       "EnviLAsoTi = 'ENVI' AND EnviLAsoNr = 2105");
+  ASSERT_EQ(visits.exec(Date::ymd(2025, 3, 11)), db::kOk);
+  EXPECT_EQ(visits.i(0), 1);
+  visits.close();
+  auto& takeBack = db().stmt("T:takeback",
+                             "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, "
+                             "CEntrAsoNr, CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu) "
+                             "VALUES ('ORDC', 22, 502, 1, ?, 'NDRE', 2104, 1, 0, ?, 0)");
+  ASSERT_EQ(takeBack.exec(Date::ymd(2025, 3, 10), Decimal(-4)), db::kOk);
+  links.PCancelaRemi("NDRE", 2104, 502, "REMI", 2103);
+  auto& status = db().stmt("T:closed", "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 2103");
+  ASSERT_EQ(status.exec(), db::kOk);
+  EXPECT_EQ(status.num(0), 2);
+  status.close();
+}
 
 // The next run has no rate yet: the review asks it first, then lists the
 // member's instalments that the run would take.

@@ -16,6 +16,8 @@
 #include "products/selection/screens/selection_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/assembly/purchase_deletion.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -75,6 +77,8 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice armar-fcre TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice eliminar-compra TIPO NUMERO PROVEEDOR E|C|L\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice producto CODIGO\n"
@@ -133,6 +137,20 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
       return false;
     }
     if (a.size() == 6) c.printOutput = a[5];
+    return true;
+  }
+  if (c.command == "armar-fcre")
+    return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
+           wholeNumber(a[3], 0, 999999, c.account);
+  if (c.command == "eliminar-compra") {
+    if (a.size() != 5 || a[1].empty() || common::charCount(a[1]) > 7 || !wholeNumber(a[2], 0, 9999999, c.number) ||
+        !wholeNumber(a[3], 0, 999999, c.account))
+      return false;
+    c.action = a[4];
+    if (c.action != "E" && c.action != "C" && c.action != "L") {
+      error = "the action is E (delete), C (close) or L (close without the box)";
+      return false;
+    }
     return true;
   }
   if (c.command == "compra")
@@ -265,6 +283,15 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
                 << c.account << "\n";
     paydocs::screens::PverDoc2015(type, text, c.account);
+  } else if (c.command == "armar-fcre") {
+    if (!purchases::assembly::confirmedDeliveryNote(type, number, c.account)) {
+      std::cerr << "nax-backoffice: " << c.type << " " << number << " of supplier " << c.account
+                << " is no confirmed delivery note\n";
+      return 1;
+    }
+    purchases::assembly::PArmaFCRE(type, number, c.account);
+  } else if (c.command == "eliminar-compra") {
+    purchases::assembly::PDelORDC(type, number, c.account, c.action);
   } else if (c.command == "compra") {
     int supplier = c.account;
     purchases::viewer::screens::WcVerCab(type, number, supplier);

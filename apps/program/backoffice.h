@@ -10,6 +10,10 @@
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
+//   armar-fcre TIPO NUMERO PROVEEDOR     an FCRE invoice assembled from a confirmed delivery note
+//   eliminar-compra TIPO NUMERO PROVEEDOR E|C|L
+//                                   deletes an unconfirmed purchase document (E) or closes a
+//                                   confirmed one (C, or L without its box)
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   producto CODIGO                 the short product form (the product sheet without its right)
@@ -43,6 +47,7 @@ struct BackofficeCommand {
   int printMode = 0;         // formato: the print mode
   std::string templateFile;  // formato: the template, a file of the working folder
   std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
+  std::string action;        // eliminar-compra: "E", "C" or "L"
 };
 
 // Reads the words that follow the program's name. False when they are not a

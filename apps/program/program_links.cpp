@@ -15,6 +15,8 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/assembly/assembly_links.h"
+#include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -129,6 +131,11 @@ void installProgramLinks() {
   auto& productForm = products::form::screens::productFormLinks();
   productForm.WVerProd = products::viewer::screens::WVerProd;
   productForm.WSelSFam = products::viewer::screens::WSelSFam;
+
+  // The invoice assembly's line chooser and invoice number prompt.
+  auto& assembly = purchases::assembly::assemblyLinks();
+  assembly.WArmaFCRE = purchases::assembly::screens::WArmaFCRE;
+  assembly.WpideNroFCRE = purchases::assembly::screens::WpideNroFCRE;
 }
 
 }  // namespace nax::program

@@ -6,6 +6,8 @@
 #include "purchases/assembly/invoice_assembly.h"
 
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <stdexcept>
 
 #include "common/fixed_text.h"
@@ -63,20 +65,38 @@ bool readGivenNote(const std::string& type, int number, int supplier, GivenNote&
   return true;
 }
 
+// What an invoice line copies of its delivery-note line.
+struct NoteLine {
+  Decimal product, price, vatRate, bonus, discount;
+  int depot = 0, vatCode = 0;
+};
+
+// The lines of one delivery note as they stand when the invoice is written,
+// read once per note.
+const std::map<int, NoteLine>& noteLines(std::map<std::pair<std::string, int>, std::map<int, NoteLine>>& read,
+                                         const std::string& type, int number, int supplier) {
+  auto [at, fresh] = read.try_emplace({type, number});
+  if (!fresh) return at->second;
+  auto& q = db::Default().stmt("PArmaFCRE:3",
+                               "SELECT CDocuNroLi, Cod_prod, CPrecio, Cod_deposi, CDocuIvaLi, CPor_iva, CDocuBoniL, "
+                               "CDocuDescL FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  for (int rc = q.exec(type, number, supplier); rc == db::kOk; rc = q.next())
+    at->second[q.num(0)] = {q.d(1), q.d(2), q.d(5), q.d(6), q.d(7), q.num(3), q.num(4)};
+  return at->second;
+}
+
 // Writes the invoice lines from the rows handed back; answers how many line
 // numbers were used and leaves the current delivery note in type/number.
 int writeLines(const array& list, int rows, int invoice, int supplier, const Date& today, std::string& currentType,
                int& currentNumber, EscCheck& esc) {
   auto& conn = db::Default();
-  auto& read = conn.stmt("PArmaFCRE:3",
-                         "SELECT Cod_prod, CPrecio, Cod_deposi, CDocuIvaLi, CPor_iva, CDocuBoniL, CDocuDescL FROM CDOCUL "
-                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?");
   auto& insert = conn.stmt(
       "PArmaFCRE:4",
       "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CPrecio, Cod_deposi, CDocuIvaLi, "
       "CPor_iva, CDocuBoniL, CDocuDescL, CDocuCanti, CLinFlag, CLogFecha, CDocuCantF, CDocuCantB, CDocuNetoL, "
       "CLogCantid, CLogCosMN, CLogCosMO, CLogCosUS, cLinMargen, cLinPerfil, CLogCriter, cLinMModo, OrdcTip, OrdcNro, "
       "OrdcLin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', 0, 0)");
+  std::map<std::pair<std::string, int>, std::map<int, NoteLine>> read;
   int used = 0;
   for (int i = 1; i <= rows; ++i) {
     const Decimal quantity = list.getDecimal(i, 5);
@@ -84,10 +104,13 @@ int writeLines(const array& list, int rows, int invoice, int supplier, const Dat
     currentType = list.getText(i, 12);
     currentNumber = static_cast<int>(list.getInt(i, 13));
     if (quantity <= Decimal(0)) continue;
-    if (read.exec(currentType, currentNumber, supplier, line) != db::kOk) continue;
+    const auto& lines = noteLines(read, currentType, currentNumber, supplier);
+    const auto found = lines.find(line);
+    if (found == lines.end()) continue;
+    const NoteLine& l = found->second;
     ++used;
-    insert.exec(kInvoiceType, invoice, supplier, used, read.d(0), read.d(1), read.num(2), read.num(3), read.d(4),
-                read.d(5), read.d(6), quantity, confirm::kLineWritten, today);
+    insert.exec(kInvoiceType, invoice, supplier, used, l.product, l.price, l.depot, l.vatCode, l.vatRate, l.bonus,
+                l.discount, quantity, confirm::kLineWritten, today);
     if (esc.afterRow()) break;
   }
   return used;

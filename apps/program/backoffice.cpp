@@ -16,6 +16,8 @@
 #include "products/selection/screens/selection_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/format_check.h"
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/purchase_deletion.h"
 #include "purchases/duedates/screens/duedates_screens.h"
@@ -77,6 +79,8 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]\n"
+         "       nax-backoffice formato-compra TIPO NUMERO\n"
          "       nax-backoffice armar-fcre TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice eliminar-compra TIPO NUMERO PROVEEDOR E|C|L\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
@@ -139,6 +143,15 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() == 6) c.printOutput = a[5];
     return true;
   }
+  if (c.command == "confirmar-compra") {
+    // The control code as the invoice panel passes it: 0 unless given.
+    if (a.size() < 4 || a.size() > 5 || a[1].empty() || common::charCount(a[1]) > 7 ||
+        !wholeNumber(a[2], 0, 9999999, c.number) || !wholeNumber(a[3], 0, 999999, c.account))
+      return false;
+    return a.size() == 4 || wholeNumber(a[4], -99, 99, c.printMode);
+  }
+  if (c.command == "formato-compra")
+    return a.size() == 3 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number);
   if (c.command == "armar-fcre")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
@@ -265,6 +278,20 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     const int result = printing::screens::xinterpr(type, number, c.printMode, c.templateFile, c.printOutput);
     std::cout << "Formato " << c.templateFile << ": " << result << std::endl;
     return result > 0 || (result == 0 && c.printMode == 5) ? 0 : 1;
+  }
+  if (c.command == "confirmar-compra") {
+    // Confirmed as the invoice panel confirms; the header then shows the
+    // confirmer, the status and the entry.
+    int code = c.printMode, status = -1, supplier = c.account;
+    purchases::confirm::PcPrint(type, number, supplier, code, status);
+    std::cout << "Confirmación de " << c.type << " " << number << ": estado " << status << std::endl;
+    purchases::viewer::screens::WcVerCab(type, number, supplier);
+    return 0;
+  }
+  if (c.command == "formato-compra") {
+    purchases::confirm::PPruCFMT(type, number, 0, "");
+    std::cout << "Formato de " << c.type << " " << number << " comprobado" << std::endl;
+    return 0;
   }
   if (c.command == "vencimientos") {
     if (c.affected)

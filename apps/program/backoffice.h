@@ -10,6 +10,10 @@
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
+//   confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]
+//                                        confirms the purchase document (control code 0 unless given),
+//                                        then opens its header
+//   formato-compra TIPO NUMERO           the print-format check of the document's type at the station
 //   armar-fcre TIPO NUMERO PROVEEDOR     an FCRE invoice assembled from a confirmed delivery note
 //   eliminar-compra TIPO NUMERO PROVEEDOR E|C|L
 //                                   deletes an unconfirmed purchase document (E) or closes a
@@ -44,7 +48,7 @@ struct BackofficeCommand {
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
   Decimal code;           // seleccion: the code passed in (type holds the list)
-  int printMode = 0;         // formato: the print mode
+  int printMode = 0;         // formato: the print mode; confirmar-compra: the control code
   std::string templateFile;  // formato: the template, a file of the working folder
   std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
   std::string action;        // eliminar-compra: "E", "C" or "L"

@@ -15,7 +15,11 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/confirm/confirm_links.h"
+#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/assembly/assembly_links.h"
+#include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -108,6 +112,15 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
+  // Imprimir Copia of the purchase header: the confirmation driver, which
+  // only prints under its code 5.
+  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
+  // The confirmation's matching and credit notes draw their printouts.
+  auto& confirmationReports = purchases::confirm::confirmationReportLinks();
+  confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
+  confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
   // A purchase line's product opens the short product form (or, for a user
   // who may not edit products, the product sheet).
   purchaseViewer.TProdMini = products::form::screens::TProdMini;
@@ -136,6 +149,9 @@ void installProgramLinks() {
   auto& assembly = purchases::assembly::assemblyLinks();
   assembly.WArmaFCRE = purchases::assembly::screens::WArmaFCRE;
   assembly.WpideNroFCRE = purchases::assembly::screens::WpideNroFCRE;
+  // The 'VRK' site's final status write of a confirmed delivery note
+  // assembles its invoice.
+  purchases::confirm::confirmLinks().PArmaFCRE = purchases::assembly::PArmaFCRE;
 }
 
 }  // namespace nax::program

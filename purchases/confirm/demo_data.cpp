@@ -4,7 +4,11 @@
 // invoiced in three instalments (one partly paid by a cheque, one in a
 // payment order, one agreed on the order), a credit note, a return, a
 // dollar invoice, and an open order with a delivery note and an invoice
-// waiting to be confirmed. Deterministic around ctx.today.
+// waiting to be confirmed, with what the open order expects. The purchase
+// system moves stock, and only ADMIN confirms receipts, invoices and return
+// notes. On the 'VRK' site also: an order of two lines with an invoice for
+// one, a receipt exceeding it, and a return note on an order that two
+// invoices charged. Deterministic around ctx.today.
 #include <string>
 #include <vector>
 
@@ -87,13 +91,18 @@ void instalment(demo::Context& ctx, const char* type, int number, int supplier, 
 }
 
 void delivery(demo::Context& ctx, int order, int line, long long product, const Date& on, const char* docType,
-              int docNumber, int docLine, const char* received, const char* invoiced) {
+              int docNumber, int docLine, const char* received, const char* invoiced, const char* expected = "0") {
   ctx.insert("demo19:4",
              "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
              "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, CEntrStatu) "
-             "VALUES ('ORDC', ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, ' ')",
-             order, kLocal, line, on, docType, docNumber, docLine, Decimal(received), Decimal(invoiced),
-             Decimal(product));
+             "VALUES ('ORDC', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ' ')",
+             order, kLocal, line, on, docType, docNumber, docLine, Decimal(expected), Decimal(received),
+             Decimal(invoiced), Decimal(product));
+}
+
+// What an order line expects: its own record, on the order's date.
+void expects(demo::Context& ctx, int order, int line, long long product, const Date& on, const char* quantity) {
+  delivery(ctx, order, line, product, on, "ORDC", order, line, "0", "0", quantity);
 }
 
 }  // namespace
@@ -114,7 +123,7 @@ void demo(demo::Context& ctx) {
   for (const Type& t : {Type{"ORDC", "Orden de Compra", 2}, Type{"REMI", "Remito", 7002}, Type{"FC", "Factura", 0},
                         Type{"NC", "Nota de Crédito", 0}, Type{"NCRE", "Nota de Crédito", 40},
                         Type{"DEVO", "Devolución", 15}, Type{"PAGO", "Pago", 901},
-                        Type{"CCDO", "Cancelación", 0}}) {
+                        Type{"CCDO", "Cancelación", 0}, Type{"NDRE", "Devolución", 30}}) {
     ctx.insert("demo19:6", "INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, ?)", t.type, t.title);
     ctx.insert("demo19:7",
                "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES (?, 1, ?, 1, ?, ?)",
@@ -177,8 +186,43 @@ void demo(demo::Context& ctx) {
 
   // The open order with its delivery note and invoice still to confirm.
   writeDoc(ctx, {"ORDC", 2, kLocal, 6, kFullyPending, 1, "", 0, {{10007000, "8", "190.00", "0"}}});
+  expects(ctx, 2, 1, 10007000, ctx.today.addDays(-6), "8");
   writeDoc(ctx, {"REMI", 7002, kLocal, 2, kNotConfirmed, 1, "ORDC", 2, {{10007000, "8", "190.00", "0"}}});
   writeDoc(ctx, {"FC", 3302, kLocal, 1, kNotConfirmed, 1, "REMI", 7002, {{10007000, "8", "190.00", "0"}}});
+
+  // The purchase system moves stock; receipts, invoices and return notes
+  // are confirmed by ADMIN (and the ERP daemon), not by CAJERA.
+  ctx.insert("demo19:12", "INSERT INTO IMPLIM (Global) VALUES (0)");
+  ctx.insert("demo19:13", "INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'COM', 'S')");
+  for (const auto& [option, kindOf] : std::vector<std::pair<int, const char*>>{{5, "FC"}, {6, "NDRE"}}) {
+    ctx.insert("demo19:14", "INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, ?, ?)", option, kindOf);
+    for (int user : {1, 667})
+      ctx.insert("demo19:15", "INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, ?, ?)", user, option);
+  }
+  if (ctx.site != "VRK") return;
+
+  // An order of two lines: its invoice for the first line puts it "En
+  // Curso"; a receipt of 9 against the 4 its second line expects is
+  // refused.
+  const Date ordered = ctx.today.addDays(-4);
+  writeDoc(ctx, {"ORDC", 3, kLocal, 4, kFullyPending, 1, "", 0,
+                 {{10005000, "6", "100.00", "0"}, {10003000, "4", "50.00", "0"}}});
+  expects(ctx, 3, 1, 10005000, ordered, "6");
+  expects(ctx, 3, 2, 10003000, ordered, "4");
+  writeDoc(ctx, {"FC", 3303, kLocal, 1, kNotConfirmed, 1, "ORDC", 3, {{10005000, "6", "100.00", "0"}}});
+  writeDoc(ctx, {"REMI", 7003, kLocal, 1, kNotConfirmed, 1, "ORDC", 3, {{10003000, "9", "50.00", "0"}}});
+  // An order received whole and charged by two invoices, 4 and 6; the
+  // return note of 5 falls on both.
+  const Date received4 = ctx.today.addDays(-9), first = ctx.today.addDays(-8), second = ctx.today.addDays(-7);
+  writeDoc(ctx, {"ORDC", 4, kLocal, 10, kPartlyPending, 1, "", 0, {{10005000, "10", "100.00", "10"}}});
+  expects(ctx, 4, 1, 10005000, ctx.today.addDays(-10), "10");
+  writeDoc(ctx, {"REMI", 7004, kLocal, 9, kFullyPending, 1, "ORDC", 4, {{10005000, "10", "100.00", "0"}}});
+  delivery(ctx, 4, 1, 10005000, received4, "REMI", 7004, 1, "10", "0");
+  writeDoc(ctx, {"FC", 3304, kLocal, 8, kFullyPending, 1, "ORDC", 4, {{10005000, "4", "100.00", "0"}}});
+  delivery(ctx, 4, 1, 10005000, first, "FC", 3304, 1, "0", "4");
+  writeDoc(ctx, {"FC", 3305, kLocal, 7, kFullyPending, 1, "ORDC", 4, {{10005000, "6", "100.00", "0"}}});
+  delivery(ctx, 4, 1, 10005000, second, "FC", 3305, 1, "0", "6");
+  writeDoc(ctx, {"NDRE", 31, kLocal, 1, kNotConfirmed, 1, "ORDC", 4, {{10005000, "5", "100.00", "0"}}});
 }
 
 }  // namespace nax::purchases::confirm

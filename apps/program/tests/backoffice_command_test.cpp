@@ -68,5 +68,31 @@ TEST(BackofficeCommand, FormatoTakesATemplateOfTheWorkingFolder) {
   EXPECT_EQ(command.printOutput, "?");
 }
 
+// confirmar-compra: type, number, supplier and a control code that is 0
+// unless given; formato-compra: type and number.
+TEST(BackofficeCommand, PurchaseConfirmationTakesItsKeyAndCode) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    int code;
+  };
+  for (const Case& c : {
+           Case{{"confirmar-compra", "REMI", "7002", "502"}, true, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "10"}, true, 10},
+           Case{{"confirmar-compra", "FC", "3302", "502", "-1"}, true, -1},
+           Case{{"confirmar-compra", "FC", "3302"}, false, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "x"}, false, 0},
+           Case{{"confirmar-compra", "FACTURAS", "3302", "502"}, false, 0},
+           Case{{"formato-compra", "REMI", "7002"}, true, 0},
+           Case{{"formato-compra", "REMI"}, false, 0},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words.size();
+    if (c.ok) EXPECT_EQ(command.printMode, c.code);
+  }
+  EXPECT_NE(std::string(backofficeUsage()).find("confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nax::program

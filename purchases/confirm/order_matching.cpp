@@ -1,0 +1,794 @@
+// The invoiced quantity of an order line, the assignment of a document line
+// to order lines and the matching with the delivery control report.
+#include "purchases/confirm/order_matching.h"
+
+#include <algorithm>
+
+#include "common/fixed_text.h"
+#include "common/station_context.h"
+#include "costing/account_currency.h"
+#include "kernel/number_format.h"
+#include "kernel/text.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "prices/dated_prices.h"
+#include "purchases/confirm/confirmation_reports.h"
+#include "purchases/confirm/purchase_conventions.h"
+#include "stock/movement_writer.h"
+
+namespace nax::purchases::confirm {
+
+void PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity) {
+  auto& conn = db::Default();
+  auto& header = conn.stmt("PCantFact:1",
+                           "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                           "AND CDocuStatu >= 0 FOR UPDATE");
+  if (header.exec(type, number, supplier) != db::kOk) {
+    conn.commit();
+    return;
+  }
+  int status = header.num(0);
+  const bool order = family(type) == "OR";
+  // Only the named line changes: the others are counted as they stand, in
+  // one reading of the order's lines.
+  auto& change = conn.stmt(order ? "PCantFact:2" : "PCantFact:3",
+                           order ? "UPDATE CDOCUL SET CDocuCantF = COALESCE(CDocuCantF, 0) + ? WHERE CDocuTip = ? "
+                                   "AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?"
+                                 : "UPDATE CDOCUL SET CDocuCantF = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                                   "AND Nro_acreed = ? AND CDocuNroLi = ?");
+  change.exec(quantity, type, number, supplier, line);
+  if (order) {
+    auto& lines = conn.stmt("PCantFact:4",
+                            "SELECT CDocuCantF, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
+                            "AND Nro_acreed = ?");
+    int count = 0, covered = 0;
+    for (int rc = lines.exec(type, number, supplier); rc == db::kOk; rc = lines.next()) {
+      ++count;
+      if (lines.d(0) >= lines.d(1)) ++covered;
+    }
+    if (covered == count)
+      status = kSettled;
+    else if (covered > 0)
+      status = kPartlyPending;
+  }
+  auto& store = conn.stmt("PCantFact:5",
+                          "UPDATE CDOCUM SET CDocuStatu = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  store.exec(status, type, number, supplier);
+  conn.commit();
+}
+
+namespace {
+
+struct Sums {
+  Decimal expected, received, invoiced;
+};
+
+Sums deliverySums(const std::string& type, int number, int supplier, int line) {
+  auto& q = db::Default().stmt("PCaPedi3:1",
+                               "SELECT SUM(CEntrPrevi), SUM(CEntrRemit), SUM(CEntrFactu) FROM CENTRELE "
+                               "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?");
+  Sums s;
+  if (q.exec(type, number, supplier, line) == db::kOk) {
+    s.expected = q.d(0);
+    s.received = q.d(1);
+    s.invoiced = q.d(2);
+  }
+  return s;
+}
+
+}  // namespace
+
+void PCaPedi3(const std::string& type, int number, int supplier, int line, int namedOrder, AssignmentTable& table,
+              const Date& date, const std::string& affectedType, int /*affectedNumber*/, int& error,
+              std::vector<std::string>* deferred) {
+  auto& conn = db::Default();
+  const std::string fam = family(type);
+  auto& docLine = conn.stmt("PCaPedi3:2",
+                            "SELECT L.Cod_prod, L.CDocuCanti, P.Des_prod, H.CDocuAfcTi FROM CDOCUL L "
+                            "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro "
+                            "AND H.Nro_acreed = L.Nro_acreed LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+                            "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? AND L.CDocuNroLi = ?");
+  Decimal product, quantity;
+  std::string description, headerAffected;
+  if (docLine.exec(type, number, supplier, line) == db::kOk) {
+    product = docLine.d(0);
+    quantity = docLine.d(1);
+    description = docLine.s(2);
+    headerAffected = docLine.s(3);
+  }
+  const std::string namedType = typeIs(headerAffected, "ORDC") ? headerAffected : "ORDC";
+
+  int filled = 0;
+  std::array<Sums, AssignmentTable::kSlots> sums{};
+  // Takes the order line into the next slot unless it is done; true when
+  // it stays.
+  auto gather = [&](int orderNumber, const std::string& orderType, int orderLine) {
+    if (filled >= AssignmentTable::kSlots - 1) return false;
+    const Sums s = deliverySums(orderType, orderNumber, supplier, orderLine);
+    if (s.received >= s.expected && s.invoiced >= s.expected) return false;
+    ++filled;
+    table.orderOf(filled) = orderNumber;
+    table.lineOf(filled) = orderLine;
+    sums[filled - 1] = s;
+    return true;
+  };
+  auto& orderLines = conn.stmt("PCaPedi3:3",
+                               "SELECT CDocuNroLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                               "AND Cod_prod = ? ORDER BY CDocuNroLi");
+  bool covered = false;
+  if (namedOrder > 0) {
+    for (int rc = orderLines.exec(namedType, namedOrder, supplier, product); rc == db::kOk; rc = orderLines.next()) {
+      if (!gather(namedOrder, namedType, orderLines.num(0))) continue;
+      const Sums& s = sums[filled - 1];
+      if ((fam == "RE" && quantity <= s.expected - s.received) || (fam == "FC" && quantity <= s.expected - s.invoiced))
+        covered = true;
+    }
+  }
+  if (!covered) {
+    auto& open = conn.stmt("PCaPedi3:4",
+                           "SELECT CDocuTip, CDocuNro FROM CDOCUM WHERE Nro_acreed = ? AND CDocuTip >= ? "
+                           "AND CDocuTip <= ? AND CDocuNro <> ? AND CDocuStatu IN (0, 1) AND CDocuFchEm <= ? "
+                           "ORDER BY CDocuFchEm, CDocuNro, CDocuTip");
+    std::vector<std::pair<std::string, int>> orders;
+    for (int rc = open.exec(supplier, "ORDC", "ORDCZZ", namedOrder, date); rc == db::kOk; rc = open.next())
+      orders.emplace_back(open.s(0), open.num(1));
+    for (const auto& [orderType, orderNumber] : orders)
+      for (int rc = orderLines.exec(orderType, orderNumber, supplier, product); rc == db::kOk; rc = orderLines.next())
+        gather(orderNumber, orderType, orderLines.num(0));
+  }
+
+  Decimal receivedRest = quantity, invoicedRest;
+  if (fam == "FC") {
+    invoicedRest = quantity;
+    if (typeIs(affectedType, "REMI")) receivedRest = Decimal(0);
+  }
+  for (int n = 1; n <= filled; ++n) {
+    Sums& s = sums[n - 1];
+    auto placeReceived = [&](const Decimal& q) {
+      table.receivedOf(n) += q;
+      s.received += q;
+      receivedRest -= q;
+    };
+    auto placeInvoiced = [&](const Decimal& q) {
+      table.invoicedOf(n) += q;
+      s.invoiced += q;
+      invoicedRest -= q;
+    };
+    auto receiptStep = [&] {
+      const Decimal room = s.expected - s.received;
+      if (receivedRest > Decimal(0) && room > Decimal(0)) placeReceived(std::min(receivedRest, room));
+    };
+    if (fam == "RE") {
+      receiptStep();
+    } else if (fam == "FC") {
+      const Decimal room = s.expected - s.invoiced;
+      if (invoicedRest > Decimal(0) && room > Decimal(0)) {
+        if (room >= invoicedRest) {
+          placeInvoiced(invoicedRest);
+          receiptStep();
+        } else if (s.received > s.invoiced) {
+          placeInvoiced(std::min(s.received - s.invoiced, invoicedRest));
+        } else {
+          placeInvoiced(room);
+          receiptStep();
+        }
+      }
+    }
+  }
+  auto tell = [&](const std::string& what) {
+    const std::string text = "No se encontró ORDC para " + what + trimBlanks(description);
+    if (deferred)
+      deferred->push_back(text);
+    else
+      messages().exclaim(text);
+  };
+  if (fam == "RE" && receivedRest > Decimal(0)) {
+    tell("Remitir ");
+    if (table.lineOf(1) > 0)
+      table.receivedOf(1) += receivedRest;
+    else
+      table.receivedOf(AssignmentTable::kSlots) += receivedRest;
+    error = 3;
+  } else if (fam == "FC" && invoicedRest > Decimal(0)) {
+    if (namedOrder > 0) tell("Facturar ");
+    if (table.lineOf(1) > 0) {
+      table.receivedOf(1) += invoicedRest;
+      table.invoicedOf(1) += invoicedRest;
+    } else {
+      table.receivedOf(AssignmentTable::kSlots) += invoicedRest;
+    }
+    error = 2;
+  }
+}
+
+void PCaPedi2(const std::string& type, int number, int supplier, int line, int /*namedOrder*/,
+              AssignmentTable& table, const Date& /*date*/, const std::string& affectedType, int affectedNumber) {
+  auto& conn = db::Default();
+  auto& docLine = conn.stmt("PCaPedi2:1",
+                            "SELECT Cod_prod, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
+                            "AND Nro_acreed = ? AND CDocuNroLi = ?");
+  Decimal product, quantity;
+  if (docLine.exec(type, number, supplier, line) == db::kOk) {
+    product = docLine.d(0);
+    quantity = docLine.d(1);
+  }
+  // The affected document's records in their key order: the oldest order
+  // line gives back first.
+  auto& records = conn.stmt("PCaPedi2:2",
+                            "SELECT E.CDocuNro, E.CDocuNroLi, E.CEntrRemit, E.CEntrFactu FROM CENTRELE E "
+                            "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro "
+                            "AND L.Nro_acreed = E.Nro_acreed AND L.CDocuNroLi = E.CDocuNroLi "
+                            "WHERE E.CEntrAsoTi = ? AND E.CEntrAsoNr = ? AND E.Nro_acreed = ? AND L.Cod_prod = ? "
+                            "ORDER BY E.CDocuTip, E.CDocuNro, E.CDocuNroLi, E.CEntrFecha, E.CEntrAsoLi");
+  int filled = 0;
+  std::array<Sums, AssignmentTable::kSlots> sums{};
+  for (int rc = records.exec(affectedType, affectedNumber, supplier, product); rc == db::kOk; rc = records.next()) {
+    const int orderNumber = records.num(0), orderLine = records.num(1);
+    int slot = 0;
+    for (int n = 1; n <= filled && slot == 0; ++n)
+      if (table.orderOf(n) == orderNumber && table.lineOf(n) == orderLine) slot = n;
+    if (slot == 0) {
+      if (filled >= AssignmentTable::kSlots - 1) continue;
+      slot = ++filled;
+      table.orderOf(slot) = orderNumber;
+      table.lineOf(slot) = orderLine;
+    }
+    sums[slot - 1].received += records.d(2);
+    sums[slot - 1].invoiced += records.d(3);
+  }
+  Decimal receivedRest = quantity;
+  Decimal invoicedRest = family(type) == "NC" ? quantity : Decimal(0);
+  for (int n = 1; n <= filled; ++n) {
+    const Sums& s = sums[n - 1];
+    if (receivedRest > Decimal(0) && s.received > Decimal(0)) {
+      const Decimal q = std::min(receivedRest, s.received);
+      table.receivedOf(n) = -q;
+      receivedRest -= q;
+    }
+    if (invoicedRest > Decimal(0) && s.invoiced > Decimal(0)) {
+      const Decimal q = std::min(invoicedRest, s.invoiced);
+      table.invoicedOf(n) = -q;
+      invoicedRest -= q;
+    }
+  }
+  if (filled == 0) table.receivedOf(AssignmentTable::kSlots) = quantity;
+}
+
+namespace {
+
+// The named order: the affected document, followed for at most three
+// further headers until a type beginning "ORDC".
+void namedOrderOf(std::string& walkedType, int& walkedNumber, int supplier) {
+  if (walkedNumber == 0) return;
+  auto& q = db::Default().stmt("PCaPedid:1",
+                               "SELECT CDocuAfcTi, CDocuAfcNr FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
+                               "AND Nro_acreed = ?");
+  for (int step = 0; step < 3 && !typeIs(walkedType, "ORDC"); ++step) {
+    if (q.exec(walkedType, walkedNumber, supplier) == db::kOk) {
+      walkedType = q.s(0);
+      walkedNumber = q.num(1);
+    }
+  }
+}
+
+std::string depotRule() {
+  auto& q = db::Default().stmt("PCaPedid:2", "SELECT CPrefDepoA FROM PREFCO WHERE CPrefCod = 0");
+  return q.exec() == db::kOk ? q.s(0) : "N";
+}
+
+}  // namespace
+
+void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+  auto& conn = db::Default();
+  const std::string rule = depotRule();
+  ok = 0;
+  std::string criterion;
+  costing::PGetCrit(criterion);
+  const std::string fam = family(type);
+
+  DeliveryReportHeader h;
+  h.type = type;
+  h.number = number;
+  h.supplier = supplier;
+  Decimal discount1, discount2;
+  auto& header = conn.stmt(
+      "PCaPedid:3",
+      "SELECT H.CDocuFchEm, H.CDocuAfcTi, H.CDocuAfcNr, H.CDocuMoned, H.CDocuDepos, H.CDocuDto1, H.CDocuDto2, "
+      "H.Cod_sector, H.Cod_seccio, H.CarpTipo, H.CarpNro, H.SucuCod, S.SucuNom, A.Nom_acreed FROM CDOCUM H "
+      "JOIN ACREED A ON A.Nro_acreed = H.Nro_acreed LEFT JOIN SUCU S ON S.SucuCod = H.SucuCod "
+      "WHERE H.CDocuTip = ? AND H.CDocuNro = ? AND H.Nro_acreed = ?");
+  if (header.exec(type, number, supplier) == db::kOk) {
+    h.issueDate = header.date(0);
+    h.affectedType = header.s(1);
+    h.affectedNumber = header.num(2);
+    h.currency = header.num(3);
+    h.depot = header.num(4);
+    discount1 = header.d(5);
+    discount2 = header.d(6);
+    h.sector = header.num(7);
+    h.section = header.num(8);
+    h.folderType = header.s(9);
+    h.folderNumber = header.num(10);
+    h.branch = header.num(11);
+    h.branchName = header.s(12);
+    h.supplierName = header.s(13);
+  }
+  const Decimal headerFactor = discountFactor(discount1, discount2);
+  std::string walkedType = h.affectedType;
+  int namedOrder = h.affectedNumber;
+  namedOrderOf(walkedType, namedOrder, supplier);
+  h.invoiceAgainstReceipt = fam == "FC" && typeIs(h.affectedType, "REMI");
+  const bool noStock = h.invoiceAgainstReceipt;
+
+  // A report that cannot open leaves the run without its trace; the
+  // matching itself goes on.
+  std::unique_ptr<DeliveryControlReport> report;
+  if (auto& make = confirmationReportLinks().deliveryControl; make) {
+    report = make();
+    if (report && !report->open(h)) report.reset();
+  }
+
+  auto& count = conn.stmt("PCaPedid:4",
+                          "SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  const int lineCount = count.exec(type, number, supplier) == db::kOk ? count.num(0) : 0;
+  auto& lines = conn.stmt("PCaPedid:5",
+                          "SELECT CDocuNroLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                          "ORDER BY CDocuNroLi");
+  std::vector<int> lineNumbers;
+  for (int rc = lines.exec(type, number, supplier); rc == db::kOk; rc = lines.next()) lineNumbers.push_back(lines.num(0));
+
+  auto& lock = conn.stmt("PCaPedid:6",
+                         "SELECT Cod_prod, Cod_deposi, CDocuCanti, CDocuBoniL, CDocuDescL, CPrecio, CDocuNetoL, "
+                         "CDocuCantB, CLogCantid, CLogCriter, CLogCosMN, CLogCosMO, CLogCosUS FROM CDOCUL "
+                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ? FOR UPDATE");
+  auto& supplierRow = conn.stmt("PCaPedid:7",
+                                "SELECT ProvApLst, ProvLst1, ProvLst2 FROM ACREED WHERE Nro_acreed = ?");
+  auto& productRow = conn.stmt("PCaPedid:8", "SELECT Cod_famili, SFamCod, Des_prod FROM PRODUC WHERE Cod_prod = ?");
+  auto& sectorRule = conn.stmt("PCaPedid:9",
+                               "SELECT SecIStkAut FROM SECIMP WHERE Cod_sector = ? AND Cod_famili = ? AND SFamCod = ?");
+  auto& insert = conn.stmt("PCaPedid:10",
+                           "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, "
+                           "CEntrAsoNr, CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, "
+                           "CEntrStatu) VALUES ('ORDC', ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, 0, '')");
+  auto& add = conn.stmt("PCaPedid:11",
+                        "UPDATE CENTRELE SET CEntrFactu = CEntrFactu + ?, CEntrRemit = CEntrRemit + ? "
+                        "WHERE CDocuTip = 'ORDC' AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ? "
+                        "AND CEntrFecha = ? AND CEntrAsoTi = ? AND CEntrAsoNr = ? AND CEntrAsoLi = 0");
+  auto& store = conn.stmt("PCaPedid:12",
+                          "UPDATE CDOCUL SET Cod_deposi = ?, CDocuNetoL = ?, CLogCantid = ?, CLogCriter = ?, "
+                          "CLogCosMN = ?, CLogCosMO = ?, CLogCosUS = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                          "AND Nro_acreed = ? AND CDocuNroLi = ?");
+
+  std::vector<std::string> deferred;
+  int running = 0;
+  for (const int lineNumber : lineNumbers) {
+    if (lock.exec(type, number, supplier, lineNumber) != db::kOk) continue;
+    Decimal product = lock.d(0);
+    int depot = lock.num(1);
+    const Decimal quantity = lock.d(2), bonus = lock.d(3), discount = lock.d(4), price = lock.d(5);
+    Decimal net = lock.d(6);
+    const int packagesRead = lock.num(7);
+    Decimal posted = lock.d(8);
+    std::string postedCriterion = lock.s(9);
+    Decimal costMN = lock.d(10), costMO = lock.d(11), costUS = lock.d(12);
+
+    std::string listsRule;
+    int list1 = 0, list2 = 0;
+    if (supplierRow.exec(supplier) == db::kOk) {
+      listsRule = supplierRow.s(0);
+      list1 = supplierRow.num(1);
+      list2 = supplierRow.num(2);
+    }
+    int familyCode = 0, subfamily = 0;
+    std::string description;
+    if (productRow.exec(product) == db::kOk) {
+      familyCode = productRow.num(0);
+      subfamily = productRow.num(1);
+      description = productRow.s(2);
+    }
+    const bool sectorIssue = h.sector > 0 && sectorRule.exec(h.sector, familyCode, subfamily) == db::kOk &&
+                             sectorRule.s(0) == "S";
+    AssignmentTable table;
+    Decimal stockQuantity;
+    if (rule != "S") depot = h.depot;
+
+    ++running;
+    messages().status("Procesando Comprobante " + common::fixedWidth(type, 7) + formatField(Decimal(number), 8, 0) +
+                      "Línea " + formatField(Decimal(running), 4, 0) + " / " + formatField(Decimal(lineCount), 4, 0) +
+                      " (Enviando Información a Cobol.)");
+    if (report) report->lineRow(lineNumber, product, description, depot);
+
+    if (type.rfind("N", 0) == 0) {
+      PCaPedi2(type, number, supplier, lineNumber, namedOrder, table, h.issueDate, h.affectedType, h.affectedNumber);
+    } else {
+      int error = 0;
+      PCaPedi3(type, number, supplier, lineNumber, namedOrder, table, h.issueDate, h.affectedType, h.affectedNumber,
+               error, &deferred);
+    }
+    for (int n = 1; n <= AssignmentTable::kSlots; ++n) {
+      if (table.orderOf(n) <= 0) continue;
+      const Decimal received = noStock ? Decimal(0) : table.receivedOf(n);
+      const Decimal invoiced = table.invoicedOf(n);
+      if (insert.exec(table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number, received, invoiced,
+                      product) == db::kDuplicate)
+        add.exec(invoiced, received, table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number);
+      stockQuantity += received;
+      if (report) report->assignmentRow(table.orderOf(n), received, invoiced);
+      if (fam == "FC" || fam == "NC") PCantFact("ORDC", table.orderOf(n), supplier, table.lineOf(n), invoiced);
+    }
+    const Decimal rest = table.receivedOf(AssignmentTable::kSlots);
+    if (rest > Decimal(0) && !noStock) {
+      stockQuantity += rest;
+      if (type.rfind("N", 0) == 0) stockQuantity = -stockQuantity;
+    }
+    if (report) report->stockRow(stockQuantity, quantity);
+    if (typeIs(h.folderType, "CI")) stockFlag = "N";
+
+    if (stockFlag == "S" && !stockQuantity.isZero()) {
+      net = price * quantity * discountFactor(discount, bonus);
+      const Decimal unitCost = quantity.isZero() ? Decimal(0) : net / quantity * headerFactor;
+      int packages = packagesRead;
+      if (stockQuantity < Decimal(0) && packages > 0) packages = -packages;
+      if (rule != "S") depot = h.depot;
+      costMN = costMO = costUS = Decimal(0);
+      stock::PStock(lineNumber, "COM", criterion, product, unitCost, h.currency, h.issueDate, depot, stockQuantity,
+                    packages, type, number, supplier, costMN, costMO, costUS);
+      posted = type.rfind("N", 0) == 0 ? -stockQuantity : stockQuantity;
+      postedCriterion = criterion;
+      if (sectorIssue) {
+        // The issue to the sector stands on a movement line that no
+        // document line can have.
+        Decimal mn, mo, us;
+        stock::PStock(lineNumber + 1000, "COM", criterion, product, unitCost, h.currency, h.issueDate, depot,
+                      -stockQuantity, packages, type, number, supplier, mn, mo, us);
+      }
+      if (listsRule == "S" && namedOrder > 0) {
+        const int list = h.currency == 1 ? list1 : h.currency == 2 ? list2 : 0;
+        if (list > 0) prices::Pnewprc(list, product, h.issueDate, unitCost);
+      }
+    }
+    store.exec(depot, net.round(2), posted, postedCriterion, costMN, costMO, costUS, type, number, supplier,
+               lineNumber);
+  }
+  if (report) {
+    if (fam == "OR" || fam == "FC") {
+      report->dueDateHeading();
+      auto& dues = conn.stmt("PCaPedid:13",
+                             "SELECT CVencPlazC, CVencTipo, CDocuFchVt, CDocuMonto FROM CVENCI WHERE CDocuTip = ? "
+                             "AND CDocuNro = ? AND Nro_acreed = ? AND COALESCE(CVencPlazC, 0) <> -8 "
+                             "ORDER BY CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo");
+      for (int rc = dues.exec(type, number, supplier); rc == db::kOk; rc = dues.next())
+        if (dues.d(3) > Decimal(0)) report->dueDateRow(dues.num(0), dues.s(1), dues.date(2), dues.d(3));
+    }
+    int user = 0;
+    std::string userName;
+    common::PGetUsua(user, userName);
+    report->closing(trimBlanks(userName), trimBlanks(common::stationName()));
+  }
+  messages().status("");
+  if (report) report->close();
+  // The lines stay locked until a commit; the uncovered lines are told once
+  // nothing is held.
+  conn.commit();
+  for (const auto& text : deferred) messages().exclaim(text);
+}
+
+}  // namespace nax::purchases::confirm
+
+namespace nax::purchases::confirm {
+
+namespace {
+
+// What a row has so far: its totals plus what the rows before it in the
+// table took of the same order line.
+void soFar(const std::vector<CandidateRow>& rows, std::size_t at, Decimal& received, Decimal& invoiced) {
+  const CandidateRow& r = rows[at];
+  received = r.receivedTotal;
+  invoiced = r.invoicedTotal;
+  for (std::size_t i = 0; i < at; ++i) {
+    const CandidateRow& o = rows[i];
+    if (o.orderType == r.orderType && o.orderNumber == r.orderNumber && o.orderSupplier == r.orderSupplier &&
+        o.orderLine == r.orderLine) {
+      received += o.receivedNow;
+      invoiced += o.invoicedNow;
+    }
+  }
+}
+
+}  // namespace
+
+void PAuxCaP2018(const std::string& type, int number, int supplier, int line, const std::string& namedType,
+                 int namedNumber, std::vector<CandidateRow>& rows, Decimal& unplaced) {
+  auto& conn = db::Default();
+  const std::size_t before = rows.size();
+  const std::string fam = family(type);
+  unplaced = Decimal(0);
+  auto& docLine = conn.stmt(
+      "PAuxCaP2018:1",
+      "SELECT L.Cod_prod, L.CDocuCanti, L.OrdcLin, H.CDocuAfcTi, H.CDocuAfcNr, S.ORDCActua FROM CDOCUL L "
+      "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro AND H.Nro_acreed = L.Nro_acreed "
+      "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? AND L.CDocuNroLi = ?");
+  Decimal product, quantity;
+  int orderLineRef = 0;
+  std::string affectedType;
+  int affectedNumber = 0;
+  if (docLine.exec(type, number, supplier, line) == db::kOk) {
+    if (docLine.s(5) == "N") return;
+    product = docLine.d(0);
+    quantity = docLine.d(1);
+    orderLineRef = docLine.num(2);
+    affectedType = docLine.s(3);
+    affectedNumber = docLine.num(4);
+  }
+  Decimal invoiceQuantity = fam == "FC" || fam == "NC" ? quantity : Decimal(0);
+  Decimal receiptQuantity = quantity;
+  if (fam == "FC" && family(affectedType) == "RE") receiptQuantity = Decimal(0);
+  if (fam == "NC") {
+    auto& affected = conn.stmt("PAuxCaP2018:2",
+                               "SELECT CDocuAfcTi FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+    if (affected.exec(affectedType, affectedNumber, supplier) == db::kOk && family(affected.s(0)) == "RE")
+      receiptQuantity = Decimal(0);
+  }
+
+  const bool reachesSettled = fam == "ND" || typeIs(type, "NCREZ");
+  auto& open = conn.stmt("PAuxCaP2018:3",
+                         "SELECT L.CDocuTip, L.CDocuNro, L.Nro_acreed, L.CDocuNroLi, H.CDocuStatu FROM CDOCUL L "
+                         "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro "
+                         "AND H.Nro_acreed = L.Nro_acreed WHERE L.Cod_prod = ? AND L.CLinFlag = 0 "
+                         "AND L.Nro_acreed = ? ORDER BY L.CDocuTip, L.CDocuNro, L.CDocuNroLi");
+  int namedRow = -1;
+  for (int rc = open.exec(product, supplier); rc == db::kOk; rc = open.next()) {
+    const std::string orderType = open.s(0);
+    const int status = open.num(4);
+    if (!typeIs(orderType, "OR") || status < 0 || (status >= 2 && !reachesSettled)) continue;
+    CandidateRow r;
+    r.orderType = orderType;
+    r.orderNumber = open.num(1);
+    r.orderSupplier = open.num(2);
+    r.orderLine = open.num(3);
+    const Sums s = deliverySums(r.orderType, r.orderNumber, r.orderSupplier, r.orderLine);
+    r.expected = s.expected;
+    r.receivedTotal = s.received;
+    r.invoicedTotal = s.invoiced;
+    r.documentLine = line;
+    r.product = product;
+    if (namedRow < 0 && r.orderType == namedType && r.orderNumber == namedNumber &&
+        (orderLineRef == 0 || orderLineRef == r.orderLine)) {
+      namedRow = static_cast<int>(rows.size());
+      r.named = true;
+    }
+    rows.push_back(std::move(r));
+  }
+
+  const Decimal zero(0);
+  // What a row takes of a quantity to place: as much as its room holds, or
+  // for returns and credits, as a negative, as much as it had.
+  auto take = [](Decimal& now, Decimal& rest, const Decimal& room) {
+    now = std::min(rest, room);
+    rest -= now;
+  };
+  auto giveBack = [](Decimal& now, Decimal& rest, const Decimal& had) {
+    const Decimal q = std::min(rest, had);
+    now = -q;
+    rest -= q;
+  };
+  if (namedRow >= 0) {
+    CandidateRow& r = rows[namedRow];
+    Decimal received, invoiced;
+    soFar(rows, namedRow, received, invoiced);
+    if (fam == "FC") {
+      if (invoiced <= r.expected) take(r.invoicedNow, invoiceQuantity, r.expected - invoiced);
+      if (receiptQuantity > zero && received <= r.expected) take(r.receivedNow, receiptQuantity, r.expected - received);
+    } else if (fam == "NC") {
+      giveBack(r.invoicedNow, invoiceQuantity, invoiced);
+      if (receiptQuantity > zero) giveBack(r.receivedNow, receiptQuantity, received);
+      if (typeIs(type, "NCREZ")) {
+        r.invoicedNow = -invoiced;
+        r.receivedNow = -received;
+        invoiceQuantity = receiptQuantity = zero;
+      }
+    } else if (fam == "RE") {
+      if (receiptQuantity > zero && received <= r.expected) take(r.receivedNow, receiptQuantity, r.expected - received);
+    } else if (fam == "ND") {
+      if (receiptQuantity > zero) giveBack(r.receivedNow, receiptQuantity, received);
+    }
+  }
+  if (invoiceQuantity > zero || receiptQuantity > zero) {
+    for (std::size_t i = before; i < rows.size(); ++i) {
+      CandidateRow& r = rows[i];
+      if (!r.receivedNow.isZero() || !r.invoicedNow.isZero()) continue;
+      Decimal received, invoiced;
+      soFar(rows, i, received, invoiced);
+      const bool invoiceRoom = invoiceQuantity > zero && invoiced <= r.expected;
+      const bool receiptRoom = receiptQuantity > zero && received <= r.expected;
+      if (fam == "FC") {
+        if (invoiceRoom) take(r.invoicedNow, invoiceQuantity, r.expected - invoiced);
+        if (receiptRoom) take(r.receivedNow, receiptQuantity, r.expected - received);
+      } else if (fam == "NC") {
+        // Never more than is still to credit.
+        if (invoiceRoom) giveBack(r.invoicedNow, invoiceQuantity, invoiced);
+        if (receiptRoom) giveBack(r.receivedNow, receiptQuantity, received);
+      } else if (fam == "RE") {
+        if (receiptRoom) take(r.receivedNow, receiptQuantity, r.expected - received);
+      } else if (fam == "ND") {
+        if (receiptRoom) giveBack(r.receivedNow, receiptQuantity, received);
+      }
+    }
+  }
+  unplaced = receiptQuantity;
+}
+
+namespace {
+
+// A receipt line without VAT code takes the VAT code, price and discounts
+// of its named order line, its header the order's VAT rate. Run once the
+// whole receipt passed the distribution.
+void copyOrderTerms(const std::string& type, int number, int supplier, int line, const CandidateRow& named) {
+  auto& conn = db::Default();
+  auto& order = conn.stmt("PAuxCaP2018:4",
+                          "SELECT L.CDocuIvaLi, L.CPrecio, L.CDocuDescL, L.CDocuBoniL, H.CDocuPorIv FROM CDOCUL L "
+                          "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro "
+                          "AND H.Nro_acreed = L.Nro_acreed WHERE L.CDocuTip = ? AND L.CDocuNro = ? "
+                          "AND L.Nro_acreed = ? AND L.CDocuNroLi = ?");
+  if (order.exec(named.orderType, named.orderNumber, named.orderSupplier, named.orderLine) != db::kOk) return;
+  const int vat = order.num(0);
+  const Decimal price = order.d(1), discount = order.d(2), bonus = order.d(3), rate = order.d(4);
+  auto& lineLock = conn.stmt("PAuxCaP2018:5",
+                             "SELECT CDocuIvaLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                             "AND CDocuNroLi = ? FOR UPDATE");
+  if (lineLock.exec(type, number, supplier, line) != db::kOk || lineLock.num(0) != 0) return;
+  auto& headerRate = conn.stmt("PAuxCaP2018:6",
+                               "UPDATE CDOCUM SET CDocuPorIv = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  headerRate.exec(rate, type, number, supplier);
+  auto& terms = conn.stmt("PAuxCaP2018:7",
+                          "UPDATE CDOCUL SET CDocuIvaLi = ?, CPrecio = ?, CDocuDescL = ?, CDocuBoniL = ? "
+                          "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?");
+  terms.exec(vat, price, discount, bonus, type, number, supplier, line);
+}
+
+}  // namespace
+
+void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+  auto& conn = db::Default();
+  ok = 0;
+  auto& prefs = conn.stmt("PCaPedi2018c:1", "SELECT CPrefFCSin FROM PREFCO WHERE CPrefCod = 0");
+  const std::string acceptUncovered = prefs.exec() == db::kOk ? prefs.s(0) : "";
+  std::string criterion;
+  costing::PGetCrit(criterion);
+  const std::string fam = family(type);
+
+  auto& header = conn.stmt("PCaPedi2018c:2",
+                           "SELECT H.CDocuFchEm, H.CDocuAfcTi, H.CDocuAfcNr, H.CDocuMoned, H.CDocuDepos, H.CDocuDto1, "
+                           "H.CDocuDto2, H.CarpTipo, A.ProvApLst, A.ProvLst1, A.ProvLst2 FROM CDOCUM H "
+                           "JOIN ACREED A ON A.Nro_acreed = H.Nro_acreed "
+                           "WHERE H.CDocuTip = ? AND H.CDocuNro = ? AND H.Nro_acreed = ?");
+  Date issueDate;
+  std::string namedType, folderType, listsRule;
+  int namedNumber = 0, currency = 0, headerDepot = 0, list1 = 0, list2 = 0;
+  Decimal headerFactor(1);
+  if (header.exec(type, number, supplier) == db::kOk) {
+    issueDate = header.date(0);
+    namedType = header.s(1);
+    namedNumber = header.num(2);
+    currency = header.num(3);
+    headerDepot = header.num(4);
+    headerFactor = discountFactor(header.d(5), header.d(6));
+    folderType = header.s(7);
+    listsRule = header.s(8);
+    list1 = header.num(9);
+    list2 = header.num(10);
+  }
+  namedOrderOf(namedType, namedNumber, supplier);
+
+  auto& lines = conn.stmt("PCaPedi2018c:3",
+                          "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuCanti, P.Des_prod FROM CDOCUL L "
+                          "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod WHERE L.CDocuTip = ? AND L.CDocuNro = ? "
+                          "AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  struct Line {
+    int number;
+    Decimal unplaced;
+  };
+  std::vector<Line> seen;
+  std::vector<CandidateRow> rows;
+  rows.reserve(64);
+  for (int rc = lines.exec(type, number, supplier); rc == db::kOk; rc = lines.next()) {
+    const int lineNumber = lines.num(0);
+    const Decimal product = lines.d(1), quantity = lines.d(2);
+    const std::string description = lines.s(3);
+    Decimal unplaced;
+    PAuxCaP2018(type, number, supplier, lineNumber, namedType, namedNumber, rows, unplaced);
+    seen.push_back({lineNumber, unplaced});
+    if (unplaced >= Decimal("0.5") && acceptUncovered != "S") {
+      messages().error("Nax Compras", "No se Encontró Orden de Compra para Satisfacer: \r\r" +
+                                          formatPicture(product, "99999999 999 999") + " " + trimBlanks(description) +
+                                          "\r Cantidad: " + quantity.str(3) + " Excedida: " + unplaced.str(3));
+      messages().status("El Comprobante NO puede ser Confirmado");
+      return;
+    }
+  }
+
+  auto& lock = conn.stmt("PCaPedi2018c:4",
+                         "SELECT Cod_prod, CDocuBoniL, CDocuDescL, CDocuCanti, CPrecio, CDocuCantB, CDocuNetoL, "
+                         "Cod_deposi, CLogCantid, CLogCriter, CLogCosMN, CLogCosMO, CLogCosUS FROM CDOCUL "
+                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ? FOR UPDATE");
+  auto& description = conn.stmt("PCaPedi2018c:5", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?");
+  auto& insert = conn.stmt("PCaPedi2018c:6",
+                           "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, "
+                           "CEntrAsoNr, CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, "
+                           "CEntrStatu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, '')");
+  auto& store = conn.stmt("PCaPedi2018c:7",
+                          "UPDATE CDOCUL SET CDocuNetoL = ?, Cod_deposi = ?, CLogCantid = ?, CLogCriter = ?, "
+                          "CLogCosMN = ?, CLogCosMO = ?, CLogCosUS = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                          "AND Nro_acreed = ? AND CDocuNroLi = ?");
+  if (fam == "RE")
+    for (const CandidateRow& r : rows)
+      if (r.named) copyOrderTerms(type, number, supplier, r.documentLine, r);
+  std::size_t pointer = 0;
+  int processed = 0;
+  for (const Line& l : seen) {
+    if (lock.exec(type, number, supplier, l.number) != db::kOk) continue;
+    const Decimal lineProduct = lock.d(0), bonus = lock.d(1), discount = lock.d(2), quantity = lock.d(3),
+                  price = lock.d(4);
+    const int packagesRead = lock.num(5);
+    Decimal net = lock.d(6);
+    int depot = lock.num(7);
+    Decimal posted = lock.d(8);
+    std::string postedCriterion = lock.s(9);
+    Decimal costMN = lock.d(10), costMO = lock.d(11), costUS = lock.d(12);
+    const std::string desc = description.exec(lineProduct) == db::kOk ? description.s(0) : "";
+    ++processed;
+    messages().status("Procesando: " + formatPicture(lineProduct, "9999999 999 999") + " " +
+                      common::fixedWidth(desc, 40) + "  " + std::to_string(processed) + "/" +
+                      std::to_string(seen.size()));
+    while (pointer < rows.size() && rows[pointer].documentLine != l.number) ++pointer;
+    Decimal stockQuantity;
+    for (; pointer < rows.size() && rows[pointer].documentLine == l.number; ++pointer) {
+      const CandidateRow& r = rows[pointer];
+      if (r.receivedNow.isZero() && r.invoicedNow.isZero()) continue;
+      insert.exec(r.orderType, r.orderNumber, supplier, r.orderLine, issueDate, type, number, l.number, r.receivedNow,
+                  r.invoicedNow, lineProduct);
+      stockQuantity += r.receivedNow;
+      if (fam == "FC" || fam == "NC") PCantFact(r.orderType, r.orderNumber, supplier, r.orderLine, r.invoicedNow);
+    }
+    if (stockQuantity.isZero() && l.unplaced > Decimal(0)) {
+      if (fam == "FC") stockQuantity = l.unplaced;
+      if (fam == "NC") stockQuantity = -l.unplaced;
+    }
+    if (typeIs(folderType, "CI")) stockFlag = "N";
+    if (stockFlag == "S" && !stockQuantity.isZero()) {
+      const Decimal fullNet = price * quantity * discountFactor(discount, bonus);
+      net = fullNet.round(2);
+      const Decimal unitCost = quantity.isZero() ? Decimal(0) : fullNet / quantity * headerFactor;
+      int packages = packagesRead;
+      if (stockQuantity < Decimal(0) && packages > 0) packages = -packages;
+      if (depot <= 0) {
+        if (headerDepot <= 0) headerDepot = 1;
+        depot = headerDepot;
+      }
+      posted = type.rfind("N", 0) == 0 ? -stockQuantity : stockQuantity;
+      postedCriterion = criterion;
+      Decimal product = lineProduct;
+      costMN = costMO = costUS = Decimal(0);
+      stock::PStock(l.number, "COM", criterion, product, unitCost, currency, issueDate, depot, stockQuantity, packages,
+                    type, number, supplier, costMN, costMO, costUS);
+      if (listsRule == "S" && namedNumber > 0) {
+        const int list = currency == 1 ? list1 : currency == 2 ? list2 : 0;
+        if (list > 0) {
+          prices::Pnewprc(list, product, issueDate, price);
+          if (lineProduct > product) prices::Pnewprc(list, lineProduct, issueDate, price);
+        }
+      }
+    }
+    store.exec(net, depot, posted, postedCriterion, costMN, costMO, costUS, type, number, supplier, l.number);
+  }
+  ok = 1;
+  messages().status("");
+}
+
+void pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+  PCaPedi2018c(type, number, supplier, ok, stockFlag);
+}
+
+}  // namespace nax::purchases::confirm

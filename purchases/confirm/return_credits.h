@@ -1,0 +1,48 @@
+// The automatic credit notes of a confirmed return note: what the return
+// took back from order lines falls on the invoices that charged those
+// lines, one unconfirmed NCRE per invoice, valued at the order line's
+// price without discounts, and a list of the notes made.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/money/date.h"
+#include "platform/money/decimal.h"
+
+namespace nax::purchases::confirm {
+
+using nax::Date;
+using nax::Decimal;
+
+// One portion of returned quantity placed on one invoicing record.
+struct CreditEntry {
+  Decimal product;
+  int depot = 0;
+  Decimal quantity;
+  Decimal price;
+  int vatCode = 0;
+  Decimal vatRate;
+  Date date;
+  std::string key;  // invoice type (7), invoice number (7), order line (3)
+  std::string folderType;
+  int folderNumber = 0;
+  int currency = 0;
+};
+
+// What the invoicing records of one run have given already, by record, so
+// that no record gives more than it invoiced.
+using InvoicedGiven = std::map<std::string, Decimal>;
+
+// Places `quantity` of the order line on the invoices that charged it,
+// oldest record first; comes back reduced by what was placed. Writes
+// nothing.
+void PcCarga4(const std::string& orderType, int orderNumber, int supplier, int orderLine, Decimal& quantity,
+              std::vector<CreditEntry>& list, InvoicedGiven& given);
+
+// The credit notes of the return note (kind NDRE), with their list.
+// Commits.
+void PcCarga3(const std::string& type, int number, int supplier);
+
+}  // namespace nax::purchases::confirm

@@ -21,6 +21,7 @@
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/purchase_deletion.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
@@ -79,6 +80,7 @@ const char* backofficeUsage() {
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
          "       nax-backoffice cabezal TIPO NUMERO\n"
          "       nax-backoffice compra TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice factura-compra TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]\n"
          "       nax-backoffice formato-compra TIPO NUMERO\n"
          "       nax-backoffice armar-fcre TIPO NUMERO PROVEEDOR\n"
@@ -166,7 +168,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
     return true;
   }
-  if (c.command == "compra")
+  if (c.command == "compra" || c.command == "factura-compra")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "precio") {
@@ -322,6 +324,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   } else if (c.command == "compra") {
     int supplier = c.account;
     purchases::viewer::screens::WcVerCab(type, number, supplier);
+  } else if (c.command == "factura-compra") {
+    int supplier = c.account;
+    purchases::invoicepanel::screens::WvrkCFactur(type, number, supplier);
   } else {
     sales::viewer::screens::WvVerCab(type, number);
   }

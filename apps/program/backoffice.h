@@ -10,6 +10,7 @@
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
+//   factura-compra TIPO NUMERO PROVEEDOR the edit panel of a purchase invoice or credit note
 //   confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]
 //                                        confirms the purchase document (control code 0 unless given),
 //                                        then opens its header

@@ -22,6 +22,8 @@
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/line_counters.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
@@ -129,6 +131,22 @@ void installProgramLinks() {
   purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
   products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
 
+  // The purchase invoice panel opens the associated document's header, the
+  // line's size grid, the document's due dates and the product's yearly
+  // flow.
+  auto& invoicePanel = purchases::invoicepanel::screens::invoicePanelLinks();
+  invoicePanel.WcVerCab = purchases::viewer::screens::WcVerCab;
+  invoicePanel.WVerCuadro = purchases::viewer::screens::WVerCuadro;
+  invoicePanel.WcVerVenc = [](std::string& type, int& number, int& supplier) {
+    purchases::duedates::WcVerVenc(type, number, supplier);
+  };
+  invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
+  // An invoice confirmed through its due dates, and a credit note, go to
+  // the confirmation driver.
+  invoicePanel.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
+    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
+  };
+
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.
   prices::priceLinks().WNewPriz = [](int& list, Decimal& product, Date& date, int& marker, Decimal& price,
@@ -149,6 +167,13 @@ void installProgramLinks() {
   auto& assembly = purchases::assembly::assemblyLinks();
   assembly.WArmaFCRE = purchases::assembly::screens::WArmaFCRE;
   assembly.WpideNroFCRE = purchases::assembly::screens::WpideNroFCRE;
+  // The new invoice's line counters, and its panel.
+  assembly.PcFixUlt = purchases::invoicepanel::PcFixUlt;
+  assembly.WvrkCFactur = [](const std::string& type, int number, int supplier) {
+    std::string t = type;
+    int n = number, s = supplier;
+    purchases::invoicepanel::screens::WvrkCFactur(t, n, s);
+  };
   // The 'VRK' site's final status write of a confirmed delivery note
   // assembles its invoice.
   purchases::confirm::confirmLinks().PArmaFCRE = purchases::assembly::PArmaFCRE;

@@ -215,6 +215,23 @@ TEST(BackofficeCommand, APurchaseTakesItsTypeNumberAndSupplier) {
   EXPECT_NE(std::string(backofficeUsage()).find("compra TIPO NUMERO PROVEEDOR"), std::string::npos);
 }
 
+// "factura-compra TIPO NUMERO PROVEEDOR" reads as "compra" does and opens
+// the invoice panel.
+TEST(BackofficeCommand, APurchaseInvoiceTakesItsTypeNumberAndSupplier) {
+  BackofficeCommand c;
+  std::string error;
+  ASSERT_TRUE(parseBackofficeCommand({"factura-compra", "FCRE", "4501", "502"}, c, error));
+  EXPECT_EQ(c.command, "factura-compra");
+  EXPECT_EQ(c.type, "FCRE");
+  EXPECT_EQ(c.number, 4501);
+  EXPECT_EQ(c.account, 502);
+  for (const auto& bad : std::vector<std::vector<std::string>>{{"factura-compra", "FCRE", "1"},
+                                                                {"factura-compra", "FCREXXXX", "1", "1"},
+                                                                {"factura-compra", "FCRE", "1", "1000000"}})
+    EXPECT_FALSE(parseBackofficeCommand(bad, c, error)) << bad[1] << " " << bad.size();
+  EXPECT_NE(std::string(backofficeUsage()).find("factura-compra TIPO NUMERO PROVEEDOR"), std::string::npos);
+}
+
 // The short product form: the cashier, who may not edit products, gets the
 // product sheet in its place; the administrator's F4 on the subfamily opens
 // the subfamily list.

@@ -1,0 +1,96 @@
+#include "purchases/invoicepanel/line_delete.h"
+
+#include "common/fixed_text.h"
+#include "kernel/number_format.h"
+#include "platform/core/esc_check.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "purchases/confirm/purchase_conventions.h"
+
+namespace nax::purchases::invoicepanel {
+
+namespace {
+
+struct LineFacts {
+  bool found = false;
+  Decimal product, quantity;
+  std::string description;
+  int status = confirm::kNotConfirmed;
+};
+
+// The line, its product's name and its header's status; with `lock` the
+// line's row is taken first, so that what is read stands until the commit.
+LineFacts readLine(const std::string& type, int number, int supplier, int line, bool lock) {
+  auto& db = db::Default();
+  LineFacts f;
+  auto& plain = db.stmt("PcDelLin:1",
+                        "SELECT Cod_prod, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                        "Nro_acreed = ? AND CDocuNroLi = ?");
+  auto& locked = db.stmt("PcDelLin:2",
+                         "SELECT Cod_prod, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                         "Nro_acreed = ? AND CDocuNroLi = ? FOR UPDATE");
+  auto& q = lock ? locked : plain;
+  if (q.exec(type, number, supplier, line) == db::kOk) {
+    f.found = true;
+    f.product = q.d(0);
+    f.quantity = q.d(1);
+  }
+  q.close();
+  if (!f.found) return f;
+  auto& header = db.stmt("PcDelLin:3",
+                         "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  if (header.exec(type, number, supplier) == db::kOk) f.status = header.num(0);
+  header.close();
+  auto& product = db.stmt("PcDelLin:4", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?");
+  if (product.exec(f.product) == db::kOk) f.description = product.s(0);
+  product.close();
+  return f;
+}
+
+}  // namespace
+
+std::string deleteLineQuestion(const Decimal& product, const std::string& description, const Decimal& quantity) {
+  return std::string("Confirma Eliminación de Línea ?") + "\r" + formatPicture(product, "999999 999 999") + " " +
+         common::fixedWidth(description, 40) + "\r" + "Cantidad: " + formatField(quantity, 11, 3);
+}
+
+void PcDelLin(const std::string& type, int number, int supplier, int line, std::string& ask) {
+  auto& db = db::Default();
+  // The question waits without holding anything: another station may work
+  // on the line meanwhile, and what it did is read again under the lock.
+  const LineFacts seen = readLine(type, number, supplier, line, false);
+  bool go = seen.found;
+  if (go && seen.status != confirm::kNotConfirmed) {
+    messages().exclaim(kConfirmedLineText);
+    go = false;
+  }
+  if (go && ask == "S")
+    go = messages().ask(kDeleteLineTitle, deleteLineQuestion(seen.product, seen.description, seen.quantity));
+  if (go) {
+    const LineFacts now = readLine(type, number, supplier, line, true);
+    if (now.found && now.status != confirm::kNotConfirmed) messages().exclaim(kConfirmedLineText);
+    if (now.found && now.status == confirm::kNotConfirmed) {
+      auto& texts = db.stmt("PcDelLin:5",
+                            "DELETE FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND "
+                            "CDocuNroLi = ?");
+      auto& deliveries = db.stmt("PcDelLin:6",
+                                 "DELETE FROM CENTRELE WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND "
+                                 "CDocuNroLi = ?");
+      auto& row = db.stmt("PcDelLin:7",
+                          "DELETE FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND "
+                          "CDocuNroLi = ?");
+      const bool done = texts.exec(type, number, supplier, line) == db::kOk &&
+                        deliveries.exec(type, number, supplier, line) == db::kOk &&
+                        row.exec(type, number, supplier, line) == db::kOk;
+      if (done)
+        ask = "N";
+      else
+        db.rollback();  // the three stand or fall together
+    }
+  }
+  EscCheck esc;
+  esc.afterRow();
+  db.commit();
+}
+
+}  // namespace nax::purchases::invoicepanel

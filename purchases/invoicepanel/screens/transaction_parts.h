@@ -1,0 +1,28 @@
+// What the panel's transactions share: the document key they write to,
+// shown on their first line, and a row of captioned entry fields.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QGridLayout>
+
+#include "platform/screens/field_lines.h"
+#include "platform/screens/fields.h"
+#include "platform/screens/form.h"
+#include "purchases/invoicepanel/invoice_lines.h"
+
+namespace nax::purchases::invoicepanel::screens {
+
+// The key line ("Comprobante" type, number, "Proveedor" supplier) and,
+// when line > 0, "Línea" and its number; answers the grid the fields go on.
+nax::screens::FieldRows keyRows(nax::screens::Form& form, const InvoiceKey& key, int line);
+
+// A decimal entry named `name` with `places` decimals.
+nax::screens::DecimalField* decimalEntry(QWidget* parent, const char* name, int places);
+
+// A refusal that the document no longer takes (confirmed, or gone): the
+// transaction closes after saying it; any other refusal keeps it open.
+bool closesTransaction(const std::string& refusal);
+
+}  // namespace nax::purchases::invoicepanel::screens

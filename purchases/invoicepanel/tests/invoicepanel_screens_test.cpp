@@ -1,0 +1,146 @@
+// The invoice panel driven as a user would on the offscreen platform: the
+// buttons of a confirmed document and the keys that still answer, an
+// unknown key, the dispatch by name, and an FCRE confirmed through its
+// due dates and seen confirmed after Renovar. The confirm-and-print
+// driver is recorded.
+#include <QComboBox>
+#include <QPushButton>
+
+#include "platform/screens/grid.h"
+#include "platform/screens/list_note.h"
+#include "platform/screens/panel_notes.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/scoped_links.h"
+#include "purchases/invoicepanel/line_entry.h"
+#include "purchases/invoicepanel/screens/invoice_panel_screen.h"
+#include "purchases/invoicepanel/screens/invoicepanel_screens.h"
+#include "purchases/invoicepanel/tests/invoicepanel_fixture.h"
+
+namespace nax::purchases::invoicepanel::screens {
+namespace {
+
+using namespace nax::screens::testing;
+using nax::screens::fieldText;
+using invoicepanel::testing::kSupplier;
+
+class InvoicePanelScreens : public invoicepanel::testing::InvoicePanelTest {
+ protected:
+  nax::testing::ScopedLinks<InvoicePanelLinks> links_{invoicePanelLinks()};
+  void SetUp() override {
+    InvoicePanelTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+    run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (1, 'ADMIN')");
+    run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, 1, 'FCRE')");
+    run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 1, 1)");
+    product(60000, "CAMISA MAESTRO");
+    product(60001, "CAMISA S", 60000);
+    product(70001, "TOALLA");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  std::string status(QWidget* w) {
+    return w->findChild<QComboBox*>(QStringLiteral("CDocuStatu"))->currentText().toStdString();
+  }
+};
+
+TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStillAnswer) {
+  doc("FCRE", 1, 0);
+  line("FCRE", 1, {.number = 1, .product = 70001, .seq = "1"});
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = "FCRE";
+  int number = 1, supplier = kSupplier;
+  bool drove = false;
+  whenModal([&](QWidget* w) {
+    drove = true;
+    auto* form = dynamic_cast<WvrkCFacturForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Facturas y Notas de Crédito"));
+    EXPECT_EQ(status(w), "Confirmada");
+    EXPECT_EQ(fieldText(w, "Nom_acreed"), "TEXTILES DEL SUR");
+    EXPECT_EQ(fieldText(w, "CDocuDes"), "FACTURA REMITOS");
+    EXPECT_EQ(form->grid()->rowCount(), 1);
+    for (const char* b : {"Agregar", "Confirmar", "Cuadro", "Eliminar", "Editar", "Modificar", "Bonificar"})
+      EXPECT_FALSE(form->actionButton(b)->isEnabled()) << b;
+    for (const char* b : {"Asociado", "Detalles de Línea", "flujo"})
+      EXPECT_TRUE(form->actionButton(b)->isEnabled()) << b;
+    saveScreenshot(w, "invoice_panel_confirmed");
+    key(w, Qt::Key_F3);
+    key(w, Qt::Key_F6);
+    key(w, Qt::Key_F11);
+    EXPECT_TRUE(form->runByName("bonificar"));
+    EXPECT_FALSE(form->runByName(" Confirmar"));
+    key(w, Qt::Key_Escape);
+  });
+  WvrkCFactur(type, number, supplier);
+  EXPECT_TRUE(drove);
+  EXPECT_EQ(messages().texts("exclaim"),
+            (std::vector<std::string>{kNoDeleteText, kConfirmedText, kNoMasterText, kConfirmedText}));
+  EXPECT_EQ(type, "FCRE");
+  EXPECT_EQ(number, 1);
+}
+
+TEST_P(InvoicePanelScreens, AnUnknownKeyOpensEmptyWithTheNote) {
+  std::string type = "FCRE";
+  int number = 404, supplier = kSupplier;
+  whenModal([&](QWidget* w) {
+    auto* form = dynamic_cast<WvrkCFacturForm*>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->grid()->rowCount(), 0);
+    EXPECT_EQ(status(w), "Borrador");
+    EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
+    for (const char* b : {"Agregar", "Confirmar", "Cuadro", "Eliminar", "Editar", "Modificar", "Bonificar"})
+      EXPECT_TRUE(form->actionButton(b)->isEnabled()) << b;
+    key(w, Qt::Key_Escape);
+  });
+  WvrkCFactur(type, number, supplier);
+}
+
+// F8 on an unconfirmed FCRE opens its due dates; their sum must match the
+// total; once stored the driver confirms, and Renovar shows "Confirmada"
+// and refuses Agregar.
+TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAfterRenovar) {
+  doc("FCRE", 2);
+  line("FCRE", 2, {.number = 1, .product = 60001, .qty = "2", .price = "50", .net = "100", .seq = "1"});
+  run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (2, ?, 22)", Date::ymd(2020, 1, 1));
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::vector<std::string> driven;
+  links_->PcPrint = [&](std::string& t, int& n, int&, int code, int& status) {
+    driven.push_back(t + " " + std::to_string(n) + " " + std::to_string(code));
+    run("UPDATE CDOCUM SET CDocuStatu = 0 WHERE CDocuNro = 2");
+    ASSERT_EQ(db().commit(), db::kOk);
+    status = 0;
+  };
+  std::string type = "FCRE";
+  int number = 2, supplier = kSupplier;
+  int dueRows = 0;
+  whenModal([&](QWidget* w) {
+    auto* form = dynamic_cast<WvrkCFacturForm*>(w);
+    ASSERT_NE(form, nullptr);
+    whenModal([&](QWidget* v) {
+      EXPECT_EQ(v->windowTitle(), QStringLiteral("Vencimientos de la Factura"));
+      auto grids = gridsIn(v);
+      ASSERT_EQ(grids.size(), 1u);
+      dueRows = grids[0]->rowCount();
+      EXPECT_EQ(grids[0]->text(0, 1), "122.00");
+      saveScreenshot(v, "invoice_panel_due_dates");
+      clickButton(v, QStringLiteral("Confirmar"));
+    });
+    key(w, Qt::Key_F8);
+    EXPECT_EQ(status(w), "Borrador") << "the chain does not reload";
+    EXPECT_TRUE(form->runByName("Renovar"));
+    EXPECT_EQ(status(w), "Confirmada");
+    EXPECT_TRUE(form->runByName("Agregar"));
+    saveScreenshot(w, "invoice_panel_after_confirmation");
+    key(w, Qt::Key_Escape);
+  });
+  WvrkCFactur(type, number, supplier);
+  EXPECT_EQ(dueRows, 1);
+  EXPECT_EQ(driven, std::vector<std::string>{"FCRE 2 0"});
+  EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuNro = 2 AND CDocuMonto = ?", Decimal(122)), 1);
+  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});
+}
+
+NAX_DB_TEST_SUITE(InvoicePanelScreens);
+
+}  // namespace
+}  // namespace nax::purchases::invoicepanel::screens

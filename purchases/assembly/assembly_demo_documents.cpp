@@ -76,6 +76,15 @@ void delivery(demo::Context& ctx, int line, int note, const char* received, cons
              Decimal(received), Decimal(invoiced));
 }
 
+// What an order line expects: its own record, on the order's date.
+void expects(demo::Context& ctx, int line, const char* quantity, int daysAgo) {
+  ctx.insert("demo21a:8",
+             "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+             "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, CEntrStatu) "
+             "VALUES ('ORDC', 21, ?, ?, ?, 'ORDC', 21, ?, ?, 0, 0, 0, 0, ' ')",
+             kSupplier, line, ctx.today.addDays(-daysAgo), line, Decimal(quantity));
+}
+
 void movement(demo::Context& ctx, const char* paper, int movementNumber, const char* voucherType, int voucher,
               const char* amount) {
   ctx.insert("demo21a:5",
@@ -102,6 +111,8 @@ void demo(demo::Context& ctx) {
   document(ctx, "ORDC", 21, 15, 0, "", 0, {{1, 10005000, "20", "95.00", 0}, {2, 10003000, "12", "40.00", 0}});
   document(ctx, "REMI", 2102, 5, 0, "ORDC", 21,
            {{1, 10005000, "6", "95.00", 1}, {2, 10003000, "5", "40.00", 0}, {3, 10007000, "3", "190.00", 0}});
+  expects(ctx, 1, "20", 15);
+  expects(ctx, 2, "12", 15);
   delivery(ctx, 1, 2090, "4", "0", 9);
   delivery(ctx, 1, 3390, "0", "4", 8);
   delivery(ctx, 1, 2102, "6", "0", 5);

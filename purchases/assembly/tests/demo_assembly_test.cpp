@@ -10,6 +10,8 @@
 #include "purchases/assembly/invoice_number.h"
 #include "purchases/assembly/line_chooser.h"
 #include "purchases/assembly/purchase_deletion.h"
+#include "purchases/confirm/confirm_links.h"
+#include "purchases/confirm/confirmation_driver.h"
 
 namespace nax::purchases::assembly {
 namespace {
@@ -64,6 +66,39 @@ TEST_P(DemoInvoiceAssembly, TheConfirmedNoteBecomesAnInvoiceAndTheOrderCloses) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuTip = 'ORDC' AND CDocuNro = 22"), 0);
   EXPECT_TRUE(messages().saw(kClosedText));
   EXPECT_TRUE(messages().texts("error").empty());
+}
+
+// Confirming the waiting note of order 21 on the 'VRK' site runs the
+// assembly: its order line now has 14 received and 4 invoiced.
+TEST_P(DemoInvoiceAssembly, ConfirmingTheWaitingNoteAssemblesItsInvoice) {
+  const Date today = Date::ymd(2026, 3, 20);
+  Clock::setFixed({today, 10, 0, 0});
+  loadDemo(20, today, "VRK");
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  ASSERT_EQ(db().commit(), db::kOk);
+  nax::testing::ScopedLinks confirmation(confirm::confirmLinks());
+  confirmation->PArmaFCRE = PArmaFCRE;
+  nax::testing::ScopedLinks links(assemblyLinks());
+  std::vector<Decimal> offered;
+  links->WArmaFCRE = [&](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
+    bool limited = false;
+    auto shown = chooserRows(list, rows, limited);
+    for (const auto& r : shown) offered.push_back(r.pending);
+    applyPending(shown);
+    handBack(shown, list, rows);
+    processed = "S";
+  };
+  links->WpideNroFCRE = [](int&, int&, int& number) { number = 460; };
+  links->PcFixUlt = [](const std::string&, int, int, int&, int&, int& result) { result = 0; };
+  int panels = 0;
+  links->WvrkCFactur = [&](const std::string&, int, int) { ++panels; };
+  int code = 0, status = -1;
+  confirm::PcPrint("REMI", 2101, 504, code, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(offered, std::vector<Decimal>{Decimal(10)});
+  EXPECT_TRUE(messages().saw("Se ha creado la FCRE 460 contra el REMI 2101"));
+  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = 'FCRE' AND CDocuNro = 460 AND Nro_acreed = 504"), 1);
 }
 
 NAX_DB_TEST_SUITE(DemoInvoiceAssembly);

@@ -18,6 +18,18 @@ namespace {
 
 class DemoInvoiceAssembly : public nax::testing::DbTest {
  protected:
+  // The chooser as a newcomer uses it: "Aplicar Cantidad a Pedida", then
+  // "Generar la Factura"; what it offered goes into `offered`.
+  static decltype(AssemblyLinks::WArmaFCRE) applyingEveryPendingQuantity(std::vector<Decimal>& offered) {
+    return [&offered](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
+      bool limited = false;
+      auto shown = chooserRows(list, rows, limited);
+      for (const auto& r : shown) offered.push_back(r.pending);
+      applyPending(shown);
+      handBack(shown, list, rows);
+      processed = "S";
+    };
+  }
   long long count(const std::string& sql) {
     auto& q = db().stmt(sql, sql);
     return q.tryExec() == db::kOk ? q.i(0) : -1;
@@ -31,14 +43,7 @@ TEST_P(DemoInvoiceAssembly, TheConfirmedNoteBecomesAnInvoiceAndTheOrderCloses) {
   ASSERT_EQ(db().commit(), db::kOk);
   nax::testing::ScopedLinks links(assemblyLinks());
   std::vector<Decimal> offered;
-  links->WArmaFCRE = [&](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
-    bool limited = false;
-    auto shown = chooserRows(list, rows, limited);
-    for (const auto& r : shown) offered.push_back(r.pending);
-    applyPending(shown);
-    handBack(shown, list, rows);
-    processed = "S";
-  };
+  links->WArmaFCRE = applyingEveryPendingQuantity(offered);
   links->WpideNroFCRE = [&](int& supplier, int& ok, int& number) {
     EXPECT_FALSE(confirmInvoiceNumber(supplier, 453, ok)) << "confirmed: refused";
     messages().queueAnswer(true);
@@ -80,14 +85,7 @@ TEST_P(DemoInvoiceAssembly, ConfirmingTheWaitingNoteAssemblesItsInvoice) {
   confirmation->PArmaFCRE = PArmaFCRE;
   nax::testing::ScopedLinks links(assemblyLinks());
   std::vector<Decimal> offered;
-  links->WArmaFCRE = [&](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
-    bool limited = false;
-    auto shown = chooserRows(list, rows, limited);
-    for (const auto& r : shown) offered.push_back(r.pending);
-    applyPending(shown);
-    handBack(shown, list, rows);
-    processed = "S";
-  };
+  links->WArmaFCRE = applyingEveryPendingQuantity(offered);
   links->WpideNroFCRE = [](int&, int&, int& number) { number = 460; };
   links->PcFixUlt = [](const std::string&, int, int, int&, int&, int& result) { result = 0; };
   int panels = 0;

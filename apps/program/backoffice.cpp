@@ -19,6 +19,8 @@
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/confirm/format_check.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/assembly/purchase_deletion.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/output/events.h"
@@ -86,6 +88,8 @@ const char* backofficeUsage() {
          "       nax-backoffice factura-compra TIPO NUMERO PROVEEDOR\n"
          "       nax-backoffice confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]\n"
          "       nax-backoffice formato-compra TIPO NUMERO\n"
+         "       nax-backoffice armar-fcre TIPO NUMERO PROVEEDOR\n"
+         "       nax-backoffice eliminar-compra TIPO NUMERO PROVEEDOR E|C|L\n"
          "       nax-backoffice precio LISTA PRODUCTO [DD/MM/AAAA]\n"
          "       nax-backoffice etiquetas MODO PRODUCTO [CANTIDAD]\n"
          "       nax-backoffice producto CODIGO\n"
@@ -170,6 +174,20 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "evento")
     return (a.size() == 2 || (a.size() == 3 && wholeNumber(a[2], 0, 9999, c.account))) && !a[1].empty() &&
            common::charCount(a[1]) <= 10;
+  if (c.command == "armar-fcre")
+    return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
+           wholeNumber(a[3], 0, 999999, c.account);
+  if (c.command == "eliminar-compra") {
+    if (a.size() != 5 || a[1].empty() || common::charCount(a[1]) > 7 || !wholeNumber(a[2], 0, 9999999, c.number) ||
+        !wholeNumber(a[3], 0, 999999, c.account))
+      return false;
+    c.action = a[4];
+    if (c.action != "E" && c.action != "C" && c.action != "L") {
+      error = "the action is E (delete), C (close) or L (close without the box)";
+      return false;
+    }
+    return true;
+  }
   if (c.command == "compra" || c.command == "factura-compra" || c.command == "log-reparaciones")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
@@ -340,6 +358,15 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
                 << c.account << "\n";
     paydocs::screens::PverDoc2015(type, text, c.account);
+  } else if (c.command == "armar-fcre") {
+    if (!purchases::assembly::confirmedDeliveryNote(type, number, c.account)) {
+      std::cerr << "nax-backoffice: " << c.type << " " << number << " of supplier " << c.account
+                << " is no confirmed delivery note\n";
+      return 1;
+    }
+    purchases::assembly::PArmaFCRE(type, number, c.account);
+  } else if (c.command == "eliminar-compra") {
+    purchases::assembly::PDelORDC(type, number, c.account, c.action);
   } else if (c.command == "compra") {
     int supplier = c.account;
     purchases::viewer::screens::WcVerCab(type, number, supplier);

@@ -15,6 +15,10 @@
 //                                        confirms the purchase document (control code 0 unless given),
 //                                        then opens its header
 //   formato-compra TIPO NUMERO           the print-format check of the document's type at the station
+//   armar-fcre TIPO NUMERO PROVEEDOR     an FCRE invoice assembled from a confirmed delivery note
+//   eliminar-compra TIPO NUMERO PROVEEDOR E|C|L
+//                                   deletes an unconfirmed purchase document (E) or closes a
+//                                   confirmed one (C, or L without its box)
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
 //   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
 //   producto CODIGO                 the short product form (the product sheet without its right)
@@ -54,6 +58,7 @@ struct BackofficeCommand {
   std::string templateFile;  // formato: the template, a file of the working folder
   std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
   int controlCode = 0;       // confirmar: the confirmation control code
+  std::string action;        // eliminar-compra: "E", "C" or "L"
 };
 
 // Reads the words that follow the program's name. False when they are not a

@@ -25,7 +25,11 @@
 #include "purchases/output/events.h"
 #include "purchases/output/purchase_print.h"
 #include "purchases/output/supplier_mail.h"
+#include "purchases/assembly/assembly_links.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
+#include "purchases/invoicepanel/line_counters.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
@@ -198,6 +202,21 @@ void installProgramLinks() {
   };
   confirmation.PcCargaFC = purchases::assembly::screens::PcCargaFC;
   confirmation.PCancelaRemi = purchases::assembly::PCancelaRemi;
+
+  // The invoice assembly's line chooser and invoice number prompt.
+  auto& assembly = purchases::assembly::assemblyLinks();
+  assembly.WArmaFCRE = purchases::assembly::screens::WArmaFCRE;
+  assembly.WpideNroFCRE = purchases::assembly::screens::WpideNroFCRE;
+  // The new invoice's line counters, and its panel.
+  assembly.PcFixUlt = purchases::invoicepanel::PcFixUlt;
+  assembly.WvrkCFactur = [](const std::string& type, int number, int supplier) {
+    std::string t = type;
+    int n = number, s = supplier;
+    purchases::invoicepanel::screens::WvrkCFactur(t, n, s);
+  };
+  // The 'VRK' site's final status write of a confirmed delivery note
+  // assembles its invoice.
+  confirmation.PArmaFCRE = purchases::assembly::PArmaFCRE;
 }
 
 }  // namespace nax::program

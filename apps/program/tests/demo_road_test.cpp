@@ -59,10 +59,12 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std
       // The product viewer's and the selection lists' examples have tests
       // of their own, and formato opens no panel (TemplateDemo prints the
       // demo's template), nor do evento and log-reparaciones (their test
-      // below); every other command is run by the road's test.
+      // below) nor eliminar-compra (DemoInvoiceAssembly closes the demo's
+      // order); every other command is run by the road's test.
       if (!command.empty() && (only.empty() ? (command[0] != "familia" && command[0] != "foto" &&
                                                command[0] != "seleccion" && command[0] != "formato" &&
-                                               command[0] != "evento" && command[0] != "log-reparaciones")
+                                               command[0] != "evento" && command[0] != "log-reparaciones" &&
+                                               command[0] != "eliminar-compra")
                                             : command[0] == only))
         out.push_back(command);
     }

@@ -1,0 +1,16 @@
+// A free number for a new purchase document of a type, searched from the
+// branch's counter and reserved for the station. The counter is never
+// moved here.
+#pragma once
+
+#include <string>
+
+namespace nax::purchases::assembly {
+
+// `number` in: where to start when the type has no counter at the branch;
+// out: the number found, which no header of the type bears and no other
+// station holds in reserve. The search runs under the counter row's lock,
+// held to the reservation's commit, so two stations never take one number.
+void PCGetDNu(const std::string& type, int branch, int& number);
+
+}  // namespace nax::purchases::assembly

@@ -1,0 +1,56 @@
+// The prompt's decision on a typed invoice number. The credit notes that
+// name the FCRE are read whole before anything is deleted: a confirmed one
+// keeps the number taken (deleting the FCRE would leave it naming another
+// invoice later), and an Esc while they are listed deletes nothing.
+#include "purchases/assembly/invoice_number.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/esc_check.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/assembly/purchase_deletion.h"
+#include "purchases/confirm/purchase_conventions.h"
+
+namespace nax::purchases::assembly {
+
+bool confirmInvoiceNumber(int supplier, int number, int& ok) {
+  ok = 1;
+  if (number == 0) {
+    messages().exclaim(kNumberMissingText);
+    return false;
+  }
+  auto& conn = db::Default();
+  auto& fcre = conn.stmt("WpideNroFCRE:1",
+                         "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  if (fcre.exec(kInvoiceType, number, supplier) != db::kOk) return true;
+  ok = 0;
+  if (fcre.num(0) != confirm::kNotConfirmed) {
+    messages().exclaim(kNumberTakenText);
+    return false;
+  }
+  auto& named = conn.stmt("WpideNroFCRE:2",
+                          "SELECT CDocuTip, CDocuNro, CDocuStatu FROM CDOCUM WHERE CDocuAfcTi = ? AND CDocuAfcNr = ? "
+                          "AND Nro_acreed = ? ORDER BY CDocuAfcTi, CDocuAfcNr, CDocuTip, CDocuNro");
+  std::vector<std::pair<std::string, int>> notes;
+  for (int rc = named.exec(kInvoiceType, number, supplier); rc == db::kOk; rc = named.next()) {
+    if (!confirm::typeIs(named.s(0), "NCRE")) continue;
+    if (named.num(2) >= 0) {
+      messages().exclaim(kNumberTakenText);
+      return false;
+    }
+    if (named.num(2) == confirm::kNotConfirmed) notes.emplace_back(named.s(0), named.num(1));
+  }
+  if (!messages().ask("Nax Compras", std::string(kNumberTakenText) + "\nDesea Eliminarla ?")) return false;
+  EscCheck esc;
+  for (size_t i = 0; i < notes.size(); ++i)
+    if (esc.afterRow()) return false;
+  for (const auto& [type, noteNumber] : notes) PDelORDC(type, noteNumber, supplier, "E");
+  PDelORDC(kInvoiceType, number, supplier, "E");
+  return false;
+}
+
+}  // namespace nax::purchases::assembly

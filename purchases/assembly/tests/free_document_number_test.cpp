@@ -1,0 +1,121 @@
+// The free number search: where it starts, how it passes over numbers in
+// use and reserved, and that two stations searching at once part ways.
+#include "purchases/assembly/free_document_number.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "purchases/assembly/tests/assembly_fixture.h"
+
+namespace nax::purchases::assembly {
+namespace {
+
+using testing::AssemblyTest;
+
+class FreeDocumentNumber : public AssemblyTest {
+ protected:
+  void counter(int last) {
+    run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast) VALUES ('NDRE', 1, ?)", last);
+  }
+  void used(int number, int supplier = testing::kSupplier) {
+    run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed) VALUES ('NDRE', ?, ?)", number, supplier);
+  }
+  void reservedBy(const std::string& station, int number) {
+    run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod, WkstDTip, WkstDNro) VALUES (?, 3, 1, 'NDRE', ?)", station,
+        number);
+  }
+  int search(int start = 0) {
+    int number = start;
+    PCGetDNu("NDRE", 1, number);
+    return number;
+  }
+  int value(const std::string& sql) {
+    auto& q = db().stmt(sql, sql);
+    return q.tryExec() == db::kOk ? q.num(0) : -1;
+  }
+};
+
+TEST_P(FreeDocumentNumber, StartsFiveBelowTheCounterAndPassesOverUsedNumbers) {
+  counter(120);
+  used(115);
+  used(116);
+  EXPECT_EQ(search(), 117);
+  EXPECT_EQ(value("SELECT WkstDNro FROM LOGIN WHERE LogiWkSt = 'TESTPC01' AND WkstDTip = 'NDRE'"), 117);
+  EXPECT_EQ(value("SELECT CDocuLast FROM CDSUC"), 120) << "the counter stays";
+}
+
+TEST_P(FreeDocumentNumber, CountersOfFiveAndBelowAreNotLowered) {
+  for (auto [last, expected] : {std::pair{3, 3}, std::pair{6, 1}, std::pair{5, 5}}) {
+    run("DELETE FROM CDSUC");
+    counter(last);
+    EXPECT_EQ(search(), expected) << last;
+  }
+  run("DELETE FROM CDSUC");
+  EXPECT_EQ(search(33), 33) << "no counter: the number passed in";
+}
+
+// A number borne by two suppliers' headers raises the candidate by two in
+// one pass: 41 is not tested.
+TEST_P(FreeDocumentNumber, ANumberUsedTwiceSkipsTwo) {
+  counter(45);
+  used(40);
+  used(40, testing::kOtherSupplier);
+  EXPECT_EQ(search(), 42);
+}
+
+TEST_P(FreeDocumentNumber, AnotherStationsReservationIsPassedOverButNotOurOwn) {
+  counter(55);
+  reservedBy("OTRO01", 50);
+  EXPECT_EQ(search(), 51);
+  run("DELETE FROM LOGIN WHERE LogiWkSt = 'OTRO01'");
+  run("UPDATE LOGIN SET WkstDTip = 'NDRE', WkstDNro = 50");
+  EXPECT_EQ(search(), 50);
+}
+
+// Two stations searching at the same moment: the second waits for the
+// first's reservation and passes over it.
+TEST_P(FreeDocumentNumber, TwoStationsAtOnceGetTwoNumbers) {
+  if (GetParam() == db::Engine::SQLite) GTEST_SKIP() << "one writer at a time on SQLite";
+  counter(65);
+  for (const char* name : {"CAJA01", "CAJA02"})
+    run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 3, 1)", std::string(name));
+  db().commit();
+  int start[2], out[2];
+  ASSERT_EQ(pipe(start), 0);
+  ASSERT_EQ(pipe(out), 0);
+  std::vector<pid_t> pids;
+  for (const char* name : {"CAJA01", "CAJA02"}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      try {
+        auto mine = openStation(name);
+        ScopedSession s(mine->session);
+        char go = 0;
+        (void)!read(start[0], &go, 1);
+        int number = 0;
+        PCGetDNu("NDRE", 1, number);
+        (void)!write(out[1], &number, sizeof number);
+      } catch (...) {
+      }
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  close(out[1]);
+  ASSERT_EQ(write(start[1], "go", 2), 2);
+  std::set<int> numbers;
+  int number = 0;
+  while (read(out[0], &number, sizeof number) == sizeof number) numbers.insert(number);
+  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+  close(out[0]);
+  close(start[0]);
+  close(start[1]);
+  EXPECT_EQ(numbers, (std::set<int>{60, 61}));
+}
+
+NAX_DB_TEST_SUITE(FreeDocumentNumber);
+
+}  // namespace
+}  // namespace nax::purchases::assembly

@@ -1,0 +1,11 @@
+# The posting steps of a sales confirmation: the customer balance and credit
+# window, the instalment and payment rows, the automatic cancellation
+# document and the sales journal entry.
+nax_library(nax_sales_posting
+  SOURCES customer_balance.cpp instalment_writer.cpp auto_cancellation.cpp sales_entry.cpp
+  DEPS nax_sales_confirm nax_db nax_common nax_terminal nax_retention nax_ledger nax_costing nax_cfe_emission)
+
+nax_tests(sales_posting_tests
+  SOURCES tests/customer_balance_test.cpp tests/instalment_writer_test.cpp tests/auto_cancellation_test.cpp
+          tests/sales_entry_test.cpp
+  DEPS nax_sales_posting nax_ledger_fixtures)

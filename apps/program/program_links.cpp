@@ -19,6 +19,11 @@
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
+#include "sales/confirm/auto_cancellation.h"
+#include "sales/confirm/customer_balance.h"
+#include "sales/confirm/instalment_writer.h"
+#include "sales/confirm/posting_links.h"
+#include "sales/confirm/sales_entry.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
@@ -129,6 +134,14 @@ void installProgramLinks() {
   auto& productForm = products::form::screens::productFormLinks();
   productForm.WVerProd = products::viewer::screens::WVerProd;
   productForm.WSelSFam = products::viewer::screens::WSelSFam;
+
+  // The confirmation driver's posting steps: the refund's instalment row,
+  // the customer balance, the automatic cancellation and the sales entry.
+  auto& posting = sales::confirm::postingLinks();
+  posting.PVencim = sales::confirm::PVencim;
+  posting.PSaldos = sales::confirm::PSaldos;
+  posting.PCCDO = sales::confirm::PCCDO;
+  posting.PAsiVen2 = sales::confirm::PAsiVen2;
 }
 
 }  // namespace nax::program

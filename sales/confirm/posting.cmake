@@ -9,3 +9,7 @@ nax_tests(sales_posting_tests
   SOURCES tests/customer_balance_test.cpp tests/instalment_writer_test.cpp tests/auto_cancellation_test.cpp
           tests/sales_entry_test.cpp
   DEPS nax_sales_posting nax_ledger_fixtures)
+
+nax_benchmark(sales_posting_benchmark
+  SOURCES benchmarks/posting_benchmark.cpp
+  DEPS nax_sales_posting nax_testing)

@@ -294,6 +294,24 @@ TEST_P(SalesEntry, TheVrkSiteRules) {
   expectBalancesMatchLines();
 }
 
+// A credit note in dollars of last month's invoice enters the entry of
+// its own date, converted at the invoice's date (40, not 42).
+TEST_P(SalesEntry, ACreditNoteIsConvertedAtTheAffectedDate) {
+  dollarRate(Date::ymd(2026, 2, 1), 40);
+  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, 42, 42, 42)",
+      Date::ymd(2026, 3, 5));
+  Doc d;
+  d.type = "NCCR";
+  d.currency = 2;
+  d.affected = Date::ymd(2026, 2, 20);
+  d.total = n("12.2");
+  doc(d);
+  docLine(d, 1, n("1001"), 1, 10, 10);
+  const int e = post(d);
+  expectLines(e, {{kYerba, "D", "400"}, {kCustomerAcc, "H", "488"}, {kVat22, "D", "88"}});
+  EXPECT_EQ(entry(e).date, kToday);
+}
+
 // A VAT code past the posted ones reaches no VAT line and no error.
 TEST_P(SalesEntry, AVatCodeAboveTwentyPostsNoVat) {
   for (int code : {21, 25}) {

@@ -20,7 +20,7 @@ class Rights : public nax::common::testing::CommonTest {
     ensureLogin();
     for (auto [menu, option, prg] : std::vector<std::tuple<int, int, const char*>>{
              {98, 20, "WModiVto"}, {2150, 20, "TProdMini"}, {9020, 1, "FCRE"}, {9020, 2, "NCRE"},
-             {9020, 0, "TICK"}, {9010, 1, "FCRE"}, {1000, 1, "FCRE"}, {1001, 1, "FCRE"}})
+             {9020, 0, "TICK"}, {9020, 3, "SEÑA"}, {9010, 1, "FCRE"}, {1000, 1, "FCRE"}, {1001, 1, "FCRE"}})
       run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", menu, option, prg);
     for (auto [menu, user, option] : std::vector<std::tuple<int, int, int>>{
              {2150, 7, 20}, {2150, 7, 30}, {9020, 7, 1}, {98, 0, 20}, {9020, 0, 1}})
@@ -124,6 +124,8 @@ TEST_P(Rights, ConfirmationRightByDocumentType) {
            Case{7, "FCREDIT", 9020, 1, nullptr},  // only the first four characters count
            Case{7, "NCRE", 9020, -1, confirm},
            Case{7, "TICK", 9020, 1, nullptr},    // option 0: free
+           Case{7, "SEÑA   ", 9020, -1, confirm},  // four characters, not four bytes
+           Case{7, "SEÑAL", 9020, -1, confirm},
            Case{7, "ORDC", 9020, 1, nullptr},    // no option for the kind: free
            Case{7, "FCRE", 9010, -1, confirm},
            Case{7, "FCRE", 1000, -1, edit},

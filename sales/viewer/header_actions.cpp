@@ -48,7 +48,7 @@ int copyControlCode(std::string_view type, std::string_view folderType) {
   return folderType.starts_with("CE") && type.starts_with("FC") ? 4 : 5;
 }
 
-bool copyMayConfirm(int controlCode, int docuStatus) { return controlCode == 4 || docuStatus == -1; }
+bool copyMayConfirm(int controlCode, int docuStatus) { return controlCode == 5 && docuStatus == -1; }
 
 void salesTypeDgiCode(const std::string& type, int& code) {
   auto& q = db::Default().stmt("WvVerCab:3", "SELECT VDocuDGI FROM VDTIPO WHERE VDTiTip = ?");

@@ -42,9 +42,9 @@ CopyRoute copyRoute(std::string_view type, int dgiCode);
 // invoice on an export folder, else 5.
 int copyControlCode(std::string_view type, std::string_view folderType);
 
-// Whether that driver call may confirm the document: control code 4 may
-// confirm on a station without a printer, and code 5 confirms a document
-// still unconfirmed (status -1). Such a call needs the confirmation right.
+// Whether that driver call may confirm the document: code 4 only prints,
+// and code 5 confirms a document still unconfirmed (status -1). Such a call
+// needs the confirmation right.
 bool copyMayConfirm(int controlCode, int docuStatus);
 
 // The CFE type code (VDocuDGI) of a sales type, its first five characters,

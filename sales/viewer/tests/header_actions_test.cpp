@@ -56,9 +56,10 @@ TEST(HeaderActions, TheCopyRouteByTypeAndCfeCode) {
   EXPECT_EQ(copyControlCode("FCCR   ", ""), 5);
   EXPECT_EQ(copyControlCode("NCCR   ", "CEXP"), 5);
   EXPECT_EQ(copyControlCode("FCCR   ", "GEST"), 5);
-  // Code 4 may confirm on a station without printer; code 5 confirms an
+  // Code 4 only prints, whatever the status; code 5 confirms an
   // unconfirmed document.
-  EXPECT_TRUE(copyMayConfirm(4, 0));
+  EXPECT_FALSE(copyMayConfirm(4, 0));
+  EXPECT_FALSE(copyMayConfirm(4, -1));
   EXPECT_TRUE(copyMayConfirm(5, -1));
   EXPECT_FALSE(copyMayConfirm(5, 0));
   EXPECT_FALSE(copyMayConfirm(5, 2));

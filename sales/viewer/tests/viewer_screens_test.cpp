@@ -361,16 +361,17 @@ TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
     ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
     EXPECT_EQ(codes, (std::vector<int>{5, 5}));
-    // An invoice on an export folder goes with code 4, which may confirm.
-    run("UPDATE DOCUME SET CarpTipo = ? WHERE DocuNro = ?", "CEXP", 70);
+    // An invoice on an export folder goes with code 4, which only prints
+    // and so asks for no right, also on a document still at -1.
+    run("UPDATE DOCUME SET CarpTipo = ?, DocuStatus = ? WHERE DocuNro = ?", "CEXP", -1, 70);
     ASSERT_EQ(db().commit(), db::kOk);
     key(w, Qt::Key_F5);
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_EQ(codes, (std::vector<int>{5, 5})) << "code 4 needs the right";
+    EXPECT_EQ(codes, (std::vector<int>{5, 5, 4})) << "code 4 needs no right";
     key(w, Qt::Key_Escape);
   });
   WvVerCab(type, number);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>(2, "El Usuario no Tiene Permiso para Confirmar este Comprobante"));
+  EXPECT_EQ(exclaimed(), std::vector<std::string>(1, "El Usuario no Tiene Permiso para Confirmar este Comprobante"));
 }
 
 NAX_DB_TEST_SUITE(ViewerScreens);

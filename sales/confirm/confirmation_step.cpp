@@ -1,0 +1,246 @@
+// PPutZero: the header, its folder and lines stamped under their locks,
+// then the follow-ups, the emission and the closing audit line.
+#include "sales/confirm/confirmation_step.h"
+
+#include <cstdio>
+
+#include "cfe/emission/emission_driver.h"
+#include "cfe/model/company_certificate.h"
+#include "common/audit.h"
+#include "common/fixed_text.h"
+#include "common/site_flags.h"
+#include "common/station_context.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "sales/confirm/confirmation_followups.h"
+#include "sales/confirm/sales_records.h"
+
+namespace nax::sales::confirm {
+namespace {
+
+std::string padded(long long v, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*lld", width, v);
+  return buf;
+}
+
+struct Header {
+  bool found = false;
+  std::string DocuTip, CarpTipo, DocuAfcTip;
+  int DocuNro = 0, PediNro = 0, DocuStatus = 0, DocuStatDG = 0, DocuForm = 0, SucuCod = 0, CarpNro = 0;
+  int DocuCorr = 0, DocuAfcNro = 0, Nro_deudor = 0, DocuMoneda = 0;
+  Date DocuFchEmi, PediFch;
+};
+
+void readHeader(const std::string& type, int number, Header& h) {
+  auto& q = db::Default().stmt("PPutZero:1",
+      "SELECT PediNro, DocuNro, DocuTip, DocuFchEmi, DocuStatus, DocuStatDG, CarpTipo, DocuForm, SucuCod, CarpNro, "
+      "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda FROM DOCUME "
+      "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (q.exec(type, number) != db::kOk) return;
+  h.found = true;
+  h.PediNro = q.num(0);
+  h.DocuNro = q.num(1);
+  h.DocuTip = q.s(2);
+  h.DocuFchEmi = q.date(3);
+  h.DocuStatus = q.num(4);
+  h.DocuStatDG = q.num(5);
+  h.CarpTipo = q.s(6);
+  h.DocuForm = q.num(7);
+  h.SucuCod = q.num(8);
+  h.CarpNro = q.num(9);
+  h.DocuCorr = q.num(10);
+  h.DocuAfcNro = q.num(11);
+  h.DocuAfcTip = q.s(12);
+  h.Nro_deudor = q.num(13);
+  h.PediFch = q.date(14);
+  h.DocuMoneda = q.num(15);
+  q.close();
+}
+
+// The collection order of an invoice's unpaid cash instalments and its
+// terminal sale header.
+void orderCash(const std::string& type, int number, const Header& h, const std::string& userName,
+               const std::string& station, int branch) {
+  auto& db = db::Default();
+  auto& q = db.stmt("PPutZero:8",
+      "SELECT SUM(DocuMonto), SUM(DocuPagado) FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? AND VencPlazCo = 999");
+  Decimal cash;
+  if (q.exec(type, number) == db::kOk) cash = q.d(0) - q.d(1);
+  q.close();
+  if (cash <= Decimal(0)) return;
+  // "OCOB" and characters 5 and 6 of the invoice type; the seventh is blank.
+  std::string chars = common::fixedWidth(type, 7);
+  std::string six = common::cutChars(chars, 6);
+  std::string orderType = "OCOB" + six.substr(common::cutChars(chars, 4).size());
+  int orderNumber = number;
+  Date due = Clock::today();
+  std::string vencTipo = "   ";
+  Decimal amount = cash;
+  int ok = 0;
+  std::string note = "Creada por " + common::fixedWidth(userName, 10) + " (FC contra PEDI)";
+  PNewOCOB(orderType, orderNumber, h.Nro_deudor, due, type, number, h.PediFch, vencTipo, h.DocuMoneda, amount, ok,
+           note);
+  if (ok != 1) return;
+  std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + padded(number, 7);
+  PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment, " ", 0,
+             amount, Decimal(0), branch);
+}
+
+}  // namespace
+
+std::string confirmAuditText(const std::string& type, int number, int account) {
+  return "Confirma: " + common::fixedWidth(type, 7) + " " + padded(number, 7) + " " + padded(account, 6);
+}
+
+void PPutZero(const std::string& type, int number, int& userCode, int& status) {
+  auto& db = db::Default();
+  // 1. Start.
+  const std::string fam = family(type);
+  if (userCode == 0) {
+    std::string name;
+    common::PGetUsua(userCode, name);
+  }
+  int switchedOff = 0;
+  common::PesApagon(switchedOff);
+  int stationUser = 0, branch = 0;
+  std::string userName, station, branchName, company;
+  common::PUsPuSu(stationUser, userName, station, branch, branchName, company);
+  messages().status("Confirmando Comprobante " + type + padded(number, 8));
+
+  // 2. Header, 3. lookups before any write.
+  Header h;
+  readHeader(type, number, h);
+  if (h.found) {
+    int carpDepo = 0, carpStat = 0, carpDCuent = 0, carpDNro = 0, carpMone = 0;
+    std::string carpDTipo;
+    bool folderFound = false;
+    auto& f = db.stmt("PPutZero:2",
+        "SELECT CarpDepo, CarpStat, CarpDCuent, CarpDNro, CarpDTipo, CarpMone FROM FOLDER "
+        "WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
+    if (f.exec(h.CarpTipo, h.CarpNro) == db::kOk) {
+      folderFound = true;
+      carpDepo = f.num(0), carpStat = f.num(1), carpDCuent = f.num(2), carpDNro = f.num(3);
+      carpDTipo = f.s(4), carpMone = f.num(5);
+    }
+    f.close();
+    int accountSalesman = 0;
+    auto& a = db.stmt("PPutZero:3", "SELECT Cod_corred FROM DEUDOR WHERE Nro_deudor = ?");
+    if (a.exec(h.Nro_deudor) == db::kOk) accountSalesman = a.num(0);
+    a.close();
+    int traGarCod = 0, horaCod = 0;
+    auto& s = db.stmt("PPutZero:4",
+        "SELECT TraGarCod, HoraCod FROM SPED WHERE SucuCod = ? AND PediFch = ? AND PediNro = ?");
+    if (s.exec(h.SucuCod, h.PediFch, h.PediNro) == db::kOk) traGarCod = s.num(0), horaCod = s.num(1);
+    s.close();
+
+    // 4. A held document waits for the external interface.
+    if (h.DocuStatus == kHeld && switchedOff == 1) {
+      db.commit();
+      return;
+    }
+
+    // 5. New header values.
+    const int newStatus = kConfirmed;
+    const int newStatDG = h.DocuStatDG < 0 ? 0 : h.DocuStatDG;
+    int newForm = h.DocuForm;
+    if (newForm <= 0) newForm = typeIs(h.CarpTipo, "CO") ? carpDepo : userCode;
+    int newBranch = h.SucuCod;
+    if (newBranch == 0 && branch > 0) newBranch = branch;
+    int salesman = accountSalesman;
+    if (typeIs(h.CarpTipo, "GE")) PGetCorCar(h.CarpTipo, h.CarpNro, salesman);
+    const bool associated = h.DocuAfcNro != 0;
+
+    // 6. Logistic date of the lines.
+    if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
+      auto& l = db.stmt("PPutZero:5", "UPDATE DOCULI SET LogFecha = ? WHERE DocuTip = ? AND DocuNro = ?");
+      l.exec(h.DocuFchEmi, type, number);
+    }
+
+    // 7. Collection order of an invoice of an order with a delivery slot.
+    if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
+      orderCash(type, number, h, userName, station, branch);
+
+    // 8. Folder.
+    if (fam == "PE" && typeIs(h.CarpTipo, "CE") && carpDCuent == 0 && carpStat <= 0) {
+      carpDCuent = h.Nro_deudor, carpDNro = h.DocuNro, carpDTipo = h.DocuTip;
+    }
+    if (fam == "FC" && typeIs(h.CarpTipo, "CE")) {
+      if (carpMone == 0) carpMone = h.DocuMoneda;
+      if (carpDCuent == 0) carpDCuent = h.Nro_deudor;
+    }
+    if (folderFound) {
+      auto& w = db.stmt("PPutZero:6",
+          "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpMone = ? "
+          "WHERE CarpTipo = ? AND CarpNro = ?");
+      w.exec(carpDCuent, carpDNro, carpDTipo, carpMone, h.CarpTipo, h.CarpNro);
+    }
+
+    // 9. Header.
+    auto& w = db.stmt("PPutZero:7",
+        "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
+        "WHERE DocuTip = ? AND DocuNro = ?");
+    w.exec(newStatus, newStatDG, newForm, newBranch, salesman, type, number);
+
+    // 10. Associated document.
+    if (associated && !h.DocuAfcTip.empty()) {
+      if (fam != "PE") {
+        auto& q = db.stmt("PPutZero:9", "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+        if (q.exec(h.DocuAfcTip, h.DocuAfcNro) == db::kOk && q.num(0) != salesman) {
+          int theirs = q.num(0);
+          q.close();
+          auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
+          c.exec(theirs, type, number);
+        }
+        q.close();
+      } else if (typeIs(h.DocuAfcTip, "PRES")) {
+        auto& c = db.stmt("PPutZero:11",
+            "SELECT CampCod, FichaCod, CallNro FROM CAMPCALL WHERE CallPediTi = ? AND CallPediNr = ? "
+            "ORDER BY CallPediTi, CallPediNr, CampCod, FichaCod, CallNro");
+        struct Call {
+          std::string campaign, card;
+          int number;
+        };
+        std::vector<Call> calls;
+        for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
+          calls.push_back({c.s(0), c.s(1), c.num(2)});
+        for (const auto& call : calls) PFixCall(call.campaign, call.card, call.number, type, number);
+      }
+    }
+
+    // 11. Salesman fallback and line sellers, under the header's lock again.
+    auto& again = db.stmt("PPutZero:12",
+        "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+    if (again.exec(type, number) == db::kOk) {
+      int corr = again.num(0);
+      again.close();
+      if (corr == 0) corr = stationUser;
+      auto& l = db.stmt("PPutZero:13",
+          "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
+      l.exec(corr, type, number);
+      auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
+      c.exec(corr, type, number);
+    }
+    again.close();
+  }
+
+  // 12. Emission on the site that signs at confirmation.
+  int vurak = 0;
+  common::PesVurak(vurak);
+  if (vurak == 1) {
+    std::string certificate;
+    cfe::model::PGetCertEmp(certificate);
+    if (!certificate.empty()) {
+      Decimal error;
+      cfe::emission::PnaxEnviaCFE2(type, number, error);
+    }
+  }
+
+  // 13. Close.
+  messages().status(" ");
+  status = 0;
+  common::PAudit(stationUser, confirmAuditText(h.found ? h.DocuTip : "", h.DocuNro, h.Nro_deudor));
+  db.commit();
+}
+
+}  // namespace nax::sales::confirm

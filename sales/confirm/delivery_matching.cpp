@@ -1,0 +1,261 @@
+// PaPedi4: the document's header taken under its lock, its order list
+// resolved, the order lines loaded with their delivery sums, the weighing
+// in memory, then the writes and the order statuses.
+#include "sales/confirm/delivery_matching.h"
+
+#include "costing/account_currency.h"
+#include "costing/movement_costs.h"
+#include "platform/db/connection.h"
+#include "sales/confirm/sales_records.h"
+#include "stock/movement_writer.h"
+
+namespace nax::sales::confirm {
+namespace {
+
+const Decimal kNone("99999.999");
+
+struct DocKey {
+  std::string type;
+  int number = 0;
+};
+
+bool sameKey(const DocKey& a, const DocKey& b) { return a.type == b.type && a.number == b.number; }
+
+// The (EntrAsoTip, EntrAsoNro) of the ENTREG rows keyed by a document.
+void appendLinks(const DocKey& of, std::vector<DocKey>& list) {
+  auto& q = db::Default().stmt("PaPedi4:3",
+      "SELECT EntrAsoTip, EntrAsoNro FROM ENTREG WHERE DocuTip = ? AND DocuNro = ? "
+      "ORDER BY DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro");
+  for (int rc = q.exec(of.type, of.number); rc == db::kOk; rc = q.next()) list.push_back({q.s(0), q.num(1)});
+}
+
+// Follows the affected documents from `entry` for at most three reads; an
+// order reached replaces the entry.
+void resolve(DocKey& entry, std::vector<DocKey>& list) {
+  if (typeIs(entry.type, "P")) return;
+  DocKey current = entry;
+  for (int reads = 0; !typeIs(current.type, "P") && reads < 3; ++reads) {
+    auto& q = db::Default().stmt("PaPedi4:4",
+        "SELECT DocuAfcTip, DocuAfcNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    if (q.exec(current.type, current.number) != db::kOk) break;
+    DocKey next{q.s(0), q.num(1)};
+    q.close();
+    appendLinks(current, list);
+    current = next;
+  }
+  if (typeIs(current.type, "P")) entry = current;
+}
+
+void loadOrder(const DocKey& order, std::vector<OrderLine>& orders) {
+  auto& q = db::Default().stmt("PaPedi4:5",
+      "SELECT L.DocuNroLin, L.Cod_prod, SUM(E.EntrCantPr), SUM(E.EntrCantRe), SUM(E.EntrCantFa) FROM DOCULI L "
+      "LEFT JOIN ENTREG E ON E.DocuTip = L.DocuTip AND E.DocuNro = L.DocuNro AND E.DocuNroLin = L.DocuNroLin "
+      "WHERE L.DocuTip = ? AND L.DocuNro = ? GROUP BY L.DocuNroLin, L.Cod_prod ORDER BY L.DocuNroLin");
+  for (int rc = q.exec(order.type, order.number); rc == db::kOk; rc = q.next())
+    orders.push_back({order.type, order.number, q.num(0), q.d(1), q.d(2), q.d(3), q.d(4)});
+}
+
+// An order closes when every line is invoiced in full, and a closed one
+// reopens when a line is not.
+void settleOrder(const OrderLine& order) {
+  auto& db = db::Default();
+  auto& h = db.stmt("PaPedi4:10",
+      "SELECT DocuStatus, DocuPend, DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (h.exec(order.type, order.number) != db::kOk) return;
+  int status = h.num(0);
+  Decimal pending = h.d(1), total = h.d(2);
+  h.close();
+  int n = 0, m = 0;
+  auto& l = db.stmt("PaPedi4:11", "SELECT DocuCantid, DocuCantFa FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
+  for (int rc = l.exec(order.type, order.number); rc == db::kOk; rc = l.next()) {
+    ++n;
+    if (l.d(0) <= l.d(1)) ++m;
+  }
+  if (status < kClosed && m == n) status = kClosed, pending = Decimal(0);
+  else if (status >= kClosed && m < n) status = kConfirmed, pending = total;
+  auto& w = db.stmt("PaPedi4:12",
+      "UPDATE DOCUME SET DocuStatus = ?, DocuPend = ? WHERE DocuTip = ? AND DocuNro = ?");
+  w.exec(status, pending, order.type, order.number);
+}
+
+}  // namespace
+
+void weighDeliveries(const std::string& fam, std::vector<MatchLine>& lines, std::vector<OrderLine>& orders) {
+  const bool fc = fam == "FC", re = fam == "RE", nc = fam == "NC", nd = fam == "ND";
+  if (!fc && !re && !nc && !nd) return;
+  const Decimal zero(0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    MatchLine& d = lines[i];
+    if (d.quantity <= zero) continue;
+    MatchLine* later = nullptr;
+    for (std::size_t j = i + 1; j < lines.size() && !later; ++j)
+      if (lines[j].quantity > zero && lines[j].product == d.product) later = &lines[j];
+
+    Decimal best = kNone, leastExcess = kNone;
+    int fitting = -1, exceeded = -1;
+    for (std::size_t k = 0; k < orders.size(); ++k) {
+      const OrderLine& o = orders[k];
+      if (!(o.product > zero) || o.product != d.product) continue;
+      Decimal fit = fc ? o.foreseen - (o.invoiced + d.quantity)
+                  : re ? o.foreseen - (o.delivered + d.quantity)
+                  : nc ? o.invoiced - d.quantity
+                       : o.delivered - d.quantity;
+      if (fit >= zero) {
+        if (fit < best) best = fit, fitting = static_cast<int>(k);
+      } else if ((fc || re) && -fit < leastExcess) {
+        leastExcess = -fit, exceeded = static_cast<int>(k);
+      }
+    }
+
+    auto takeWhole = [&](OrderLine& o) {
+      if (fc) {
+        o.invoiced += d.quantity;
+        if (o.invoiced > o.delivered) d.delivery = o.invoiced - o.delivered, o.delivered = o.invoiced;
+      } else if (re) {
+        o.delivered += d.quantity;
+        d.delivery = d.quantity;
+      } else if (nc) {
+        o.invoiced -= d.quantity;
+        o.delivered -= d.quantity;
+        d.delivery = -d.quantity;
+      } else {
+        o.delivered -= d.quantity;
+        d.delivery = -d.quantity;
+      }
+    };
+    if (fitting >= 0) {
+      d.orderLine = fitting;
+      takeWhole(orders[fitting]);
+    } else if (exceeded >= 0) {
+      OrderLine& q = orders[exceeded];
+      d.orderLine = exceeded;
+      if (!later) {
+        takeWhole(q);
+      } else {
+        // The excess goes on to the later line of the product; this one
+        // takes what the order line still lacked.
+        later->quantity += leastExcess;
+        d.quantity -= leastExcess;
+        if (fc) {
+          q.invoiced = q.foreseen;
+          if (q.foreseen > q.delivered) d.delivery = q.foreseen - q.delivered, q.delivered = q.foreseen;
+        } else {
+          d.delivery = q.foreseen - q.delivered;
+          q.delivered = q.foreseen;
+        }
+      }
+    }
+  }
+}
+
+void PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch) {
+  auto& db = db::Default();
+  done = 0;
+  std::string criterion = "    ";
+  costing::PGetCrit(criterion);
+  const std::string fam = family(type);
+  std::string costFlag;
+  auto& p = db.stmt("PaPedi4:1", "SELECT SPrfAbrDsc FROM SPRF WHERE SPrfCod = 0");
+  if (p.exec() == db::kOk) costFlag = p.s(0);
+  p.close();
+
+  // The header under its lock: a second station confirming the document
+  // waits here, and then finds the matching done.
+  auto& hq = db.stmt("PaPedi4:2",
+      "SELECT DocuFchEmi, DocuMoneda, DocuDto1, DocuDto2, Nro_deudor, DocuAfcTip, DocuAfcNro FROM DOCUME "
+      "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (hq.exec(type, number) != db::kOk) {
+    done = 1;
+    return;
+  }
+  const Date issued = hq.date(0);
+  const int currency = hq.num(1);
+  const Decimal factor = discountFactor(hq.d(2), hq.d(3));
+  const int account = hq.num(4);
+  const DocKey affected{hq.s(5), hq.num(6)};
+  hq.close();
+  auto& once = db.stmt("PaPedi4:13", "SELECT DocuTip FROM ENTREG WHERE EntrAsoTip = ? AND EntrAsoNro = ? LIMIT 1");
+  int matchedBefore = once.exec(type, number);
+  once.close();
+  if (matchedBefore == db::kOk) {
+    done = 1;
+    return;
+  }
+  const DocKey costSource = typeIs(type, "N") ? affected : DocKey{};
+
+  std::vector<MatchLine> lines;
+  auto& lq = db.stmt("PaPedi4:6",
+      "SELECT DocuNroLin, Cod_prod, DocuCantid, DocuNetoLi, DocuCantBl, Cod_deposi FROM DOCULI "
+      "WHERE DocuTip = ? AND DocuNro = ? ORDER BY DocuNroLin");
+  for (int rc = lq.exec(type, number); rc == db::kOk; rc = lq.next())
+    lines.push_back({lq.num(0), lq.d(1), lq.d(2), lq.d(3), lq.num(4), lq.num(5)});
+
+  // The order list: the affected document, then the links, each resolved
+  // to the order it comes from. It grows as the links need.
+  std::vector<DocKey> list{affected};
+  appendLinks({type, number}, list);
+  for (std::size_t k = 0; k < list.size() && list[k].number > 0; ++k) resolve(list[k], list);
+
+  done = 1;
+  std::vector<OrderLine> orders;
+  for (std::size_t i = 0; i < list.size() && typeIs(list[i].type, "P"); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i && !seen; ++j) seen = sameKey(list[j], list[i]);
+    if (!seen) loadOrder(list[i], orders);
+  }
+  if (!orders.empty()) weighDeliveries(fam, lines, orders);
+
+  const Decimal zero(0);
+  const bool fc = fam == "FC", nc = fam == "NC";
+  for (MatchLine& d : lines) {
+    if (d.quantity <= zero) continue;
+    Decimal stockQty;
+    if (d.orderLine >= 0) {
+      const OrderLine& k = orders[d.orderLine];
+      Decimal invoiced = fc ? d.quantity : nc ? -d.quantity : zero;
+      stockQty = -d.delivery;
+      auto& ins = db.stmt("PaPedi4:7",
+          "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, "
+          "EntrCantRe, EntrCantFa, EntrProd) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)");
+      if (ins.exec(k.type, k.number, k.line, issued, type, number, d.delivery, invoiced, k.product) ==
+          db::kDuplicate) {
+        auto& add = db.stmt("PaPedi4:8",
+            "UPDATE ENTREG SET EntrCantFa = EntrCantFa + ?, EntrCantRe = EntrCantRe + ? WHERE DocuTip = ? "
+            "AND DocuNro = ? AND DocuNroLin = ? AND EntrFecha = ? AND EntrAsoTip = ? AND EntrAsoNro = ?");
+        add.exec(invoiced, d.delivery, k.type, k.number, k.line, issued, type, number);
+      }
+      if (fc || nc) {
+        auto& fa = db.stmt("PaPedi4:9",
+            "UPDATE DOCULI SET DocuCantFa = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
+        fa.exec(k.invoiced, k.type, k.number, k.line);
+      }
+    } else {
+      stockQty = nc ? d.quantity : fc ? -d.quantity : zero;
+    }
+    if (stockSwitch != "S" || stockQty == zero) continue;
+    Decimal unitCost = typeIs(type, "F") ? zero : d.net / d.quantity * factor;
+    Decimal national, origin, dollars;
+    if (costFlag != "X" && typeIs(type, "N"))
+      costing::PGetCost(costSource.type, costSource.number, d.product, national, origin, dollars);
+    int packages = stockQty < zero && d.packages > 0 ? -d.packages : d.packages;
+    Decimal product = d.product;
+    stock::PStock(d.line, "VEN", criterion, product, unitCost, currency, issued, d.depot, stockQty, packages, type,
+                  number, account, national, origin, dollars);
+    auto& stamp = db.stmt("PaPedi4:14",
+        "UPDATE DOCULI SET LogCantida = ?, LogCriteri = ?, LogCosMN = ?, LogCosUS = ? "
+        "WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
+    stamp.exec(typeIs(type, "N") ? stockQty : -stockQty, criterion, national, dollars, type, number, d.line);
+  }
+
+  const OrderLine* handled = nullptr;
+  for (const MatchLine& d : lines) {
+    if (d.orderLine < 0 || d.quantity <= zero) continue;
+    const OrderLine& k = orders[d.orderLine];
+    if (handled && handled->type == k.type && handled->number == k.number) continue;
+    settleOrder(k);
+    handled = &k;
+  }
+  done = 1;
+}
+
+}  // namespace nax::sales::confirm

@@ -1,0 +1,240 @@
+// The delivery matching: the best-fitting order line per document line,
+// one ENTREG row per order line and document, the invoiced quantity of the
+// order line, the stock of what was delivered, the order closed or
+// reopened, and only once per document.
+#include "sales/confirm/delivery_matching.h"
+
+#include "sales/confirm/tests/confirm_fixture.h"
+
+namespace nax::sales::confirm {
+namespace {
+
+using namespace testing;
+
+const std::string kOrder = "PEDI   ";
+const std::string kInvoice = "FCCR   ";
+
+class DeliveryMatching : public ConfirmTest {
+ protected:
+  void SetUp() override {
+    ConfirmTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    stockSwitch("S");
+    commit();
+  }
+  // The order 1 with lines of product and ordered quantity, each with its
+  // foreseen, delivered and invoiced quantities from an earlier delivery.
+  struct OrderLineSpec {
+    int product;
+    const char *ordered, *foreseen, *delivered = "0", *invoiced = "0";
+  };
+  void order(const std::vector<OrderLineSpec>& lines, int status = 0) {
+    doc({.type = kOrder, .number = 1, .status = status});
+    int n = 0;
+    for (const auto& l : lines) {
+      line(kOrder, 1, ++n, l.product, l.ordered);
+      run("UPDATE DOCULI SET DocuCantFa = ? WHERE DocuTip = ? AND DocuNro = 1 AND DocuNroLin = ?",
+          Decimal(l.invoiced), kOrder, n);
+      entreg(kOrder, 1, n, kOrder, 1, l.foreseen, l.delivered, l.invoiced, Date::ymd(2026, 12, 1));
+    }
+  }
+  void invoice(const std::vector<std::pair<int, const char*>>& lines, const std::string& type = kInvoice,
+               int number = 10, const std::string& afcTip = kOrder, int afcNro = 1) {
+    doc({.type = type, .number = number, .afcTip = afcTip, .afcNro = afcNro});
+    int n = 0;
+    for (const auto& [product, quantity] : lines) line(type, number, ++n, product, quantity, "0");
+  }
+  void match(const std::string& type = kInvoice, int number = 10, const std::string& sw = "S") {
+    commit();
+    int done = 0;
+    PaPedi4(type, number, done, sw);
+    EXPECT_EQ(done, 1);
+    commit();
+  }
+  struct Row {
+    int line;
+    Decimal delivered, invoiced;
+    bool operator==(const Row&) const = default;
+  };
+  // The ENTREG rows the document wrote, in key order.
+  std::vector<Row> rows(const std::string& type = kInvoice, int number = 10) {
+    std::vector<Row> out;
+    auto& q = db().stmt("DeliveryMatching:rows",
+        "SELECT DocuNroLin, EntrCantRe, EntrCantFa FROM ENTREG WHERE EntrAsoTip = ? AND EntrAsoNro = ? "
+        "ORDER BY DocuTip, DocuNro, DocuNroLin");
+    for (int rc = q.exec(type, number); rc == db::kOk; rc = q.next()) out.push_back({q.num(0), q.d(1), q.d(2)});
+    return out;
+  }
+  Decimal invoicedOf(int orderLine) {
+    return amount("SELECT DocuCantFa FROM DOCULI WHERE DocuTip = ? AND DocuNro = 1 AND DocuNroLin = ?", kOrder,
+                  orderLine);
+  }
+  Decimal movedOnLine(int line, const std::string& type = kInvoice, int number = 10) {
+    return amount("SELECT SUM(StkMLogCan) FROM STKMOV WHERE SisCod = 'VEN' AND StkMTipo = ? AND StkMNro = ? "
+                  "AND StkMLin = ?",
+                  type, number, line);
+  }
+  Decimal logistic(int line, const std::string& type = kInvoice, int number = 10) {
+    return amount("SELECT LogCantida FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", type,
+                  number, line);
+  }
+};
+
+Decimal n(const char* v) { return Decimal(v); }
+
+// Already delivered in full: the invoice only invoices; nothing is moved
+// or stamped, and the order, now invoiced in full, closes.
+TEST_P(DeliveryMatching, AnInvoiceOfWhatWasDeliveredMovesNoStock) {
+  order({{501, "10", "10", "10"}});
+  invoice({{501, "10"}});
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("0"), n("10")}}));
+  EXPECT_EQ(invoicedOf(1), n("10"));
+  EXPECT_EQ(movedOnLine(1), n("0"));
+  EXPECT_EQ(logistic(1), n("0"));
+  EXPECT_EQ(status(kOrder, 1), 2);
+  EXPECT_EQ(amount("SELECT DocuPend FROM DOCUME WHERE DocuTip = ? AND DocuNro = 1", kOrder), n("0"));
+}
+
+// Nothing delivered yet: the invoice delivers what it invoices and moves
+// it out of stock; the order stays open.
+TEST_P(DeliveryMatching, AnInvoiceDeliversWhatItInvoices) {
+  order({{501, "10", "10"}});
+  invoice({{501, "4"}});
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("4"), n("4")}}));
+  EXPECT_EQ(movedOnLine(1), n("-4"));
+  EXPECT_EQ(logistic(1), n("4"));
+  EXPECT_EQ(text("SELECT LogCriteri FROM DOCULI WHERE DocuTip = ? AND DocuNro = 10", kInvoice), "POND");
+  EXPECT_EQ(status(kOrder, 1), 0);
+}
+
+// The order line whose remainder the line fills exactly wins; with equal
+// fits the earlier order line wins.
+TEST_P(DeliveryMatching, TheBestFitWinsAndTheEarlierOnATie) {
+  order({{501, "5", "5"}, {501, "3", "3"}, {502, "4", "4"}, {502, "4", "4"}});
+  invoice({{501, "3"}, {502, "4"}});
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{2, n("3"), n("3")}, {3, n("4"), n("4")}}));
+}
+
+// An excess moves on to the next line of the product: lines 5 and 4
+// against 3 left become 3 and 6 on the same order line, one ENTREG row.
+TEST_P(DeliveryMatching, AnExcessMovesOnToTheLaterLine) {
+  order({{501, "3", "3"}});
+  invoice({{501, "5"}, {501, "4"}});
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("9"), n("9")}}));
+  EXPECT_EQ(movedOnLine(1), n("-3"));
+  EXPECT_EQ(movedOnLine(2), n("-6"));
+  EXPECT_EQ(invoicedOf(1), n("9"));
+}
+
+// Lines 2 and 1 against an order line already invoiced and delivered in
+// full: the first shrinks to nothing and writes nothing; the second takes
+// 3 as an exceeded line.
+TEST_P(DeliveryMatching, ALineThatShrinksToNothingWritesNothing) {
+  order({{501, "3", "3", "3", "3"}});
+  invoice({{501, "2"}, {501, "1"}});
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("3"), n("3")}}));
+  EXPECT_EQ(movedOnLine(1), n("0"));
+  EXPECT_EQ(movedOnLine(2), n("-3"));
+  EXPECT_EQ(invoicedOf(1), n("6"));
+}
+
+// A credit note with nothing it fits: its line comes back into stock and
+// no ENTREG row is written.
+TEST_P(DeliveryMatching, ACreditNoteWithoutAFittingLineComesBackIntoStock) {
+  order({{501, "10", "10", "2", "2"}});
+  invoice({{501, "5"}}, "NCCR   ", 20);
+  match("NCCR   ", 20);
+  EXPECT_TRUE(rows("NCCR   ", 20).empty());
+  EXPECT_EQ(movedOnLine(1, "NCCR   ", 20), n("5"));
+  EXPECT_EQ(invoicedOf(1), n("2"));
+}
+
+// Credit note, its invoice, the invoice's delivery note, the note's order:
+// the walk reaches the order and the credit takes back from its line.
+TEST_P(DeliveryMatching, ACreditNoteReachesTheOrderThroughTheChain) {
+  order({{501, "10", "10", "6", "6"}});
+  doc({.type = "REMI   ", .number = 30, .afcTip = kOrder, .afcNro = 1});
+  doc({.type = kInvoice, .number = 31, .afcTip = "REMI   ", .afcNro = 30});
+  invoice({{501, "2"}}, "NCCR   ", 20, kInvoice, 31);
+  match("NCCR   ", 20);
+  EXPECT_EQ(rows("NCCR   ", 20), (std::vector<Row>{{1, n("-2"), n("-2")}}));
+  EXPECT_EQ(invoicedOf(1), n("4"));
+  EXPECT_EQ(movedOnLine(1, "NCCR   ", 20), n("2"));
+  EXPECT_EQ(logistic(1, "NCCR   ", 20), n("2"));
+}
+
+// Without the stock switch the deliveries and the order are written, and
+// nothing is moved or stamped.
+TEST_P(DeliveryMatching, WithoutTheStockSwitchNothingIsMoved) {
+  order({{501, "10", "10"}});
+  invoice({{501, "4"}});
+  match(kInvoice, 10, "N");
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("4"), n("4")}}));
+  EXPECT_EQ(invoicedOf(1), n("4"));
+  EXPECT_EQ(movedOnLine(1), n("0"));
+  EXPECT_EQ(logistic(1), n("0"));
+}
+
+// A closed order with a line no longer invoiced in full reopens at its
+// total.
+TEST_P(DeliveryMatching, AClosedOrderThatIsNotInvoicedInFullReopens) {
+  order({{501, "10", "10"}, {502, "5", "5", "5", "5"}}, 2);
+  run("UPDATE DOCUME SET DocuPend = 0 WHERE DocuTip = ? AND DocuNro = 1", kOrder);
+  invoice({{501, "4"}});
+  match();
+  EXPECT_EQ(status(kOrder, 1), 0);
+  EXPECT_EQ(amount("SELECT DocuPend FROM DOCUME WHERE DocuTip = ? AND DocuNro = 1", kOrder), n("100"));
+}
+
+// A document is matched once: a second run (another confirmation, or a
+// second station) adds nothing to the order or the stock.
+TEST_P(DeliveryMatching, ASecondRunWritesNothing) {
+  order({{501, "10", "10"}});
+  invoice({{501, "4"}});
+  match();
+  match();
+  EXPECT_EQ(rows(), (std::vector<Row>{{1, n("4"), n("4")}}));
+  EXPECT_EQ(invoicedOf(1), n("4"));
+  EXPECT_EQ(movedOnLine(1), n("-4"));
+}
+
+// Without an order an invoice still moves its goods out and a credit note
+// brings them back; a delivery note moves nothing.
+TEST_P(DeliveryMatching, WithoutAnOrderInvoicesAndCreditNotesStillMoveStock) {
+  invoice({{501, "4"}}, kInvoice, 10, "", 0);
+  invoice({{501, "1"}}, "NCCR   ", 20, "", 0);
+  invoice({{501, "3"}}, "REMI   ", 30, "", 0);
+  match();
+  match("NCCR   ", 20);
+  match("REMI   ", 30);
+  EXPECT_EQ(movedOnLine(1), n("-4"));
+  EXPECT_EQ(movedOnLine(1, "NCCR   ", 20), n("1"));
+  EXPECT_EQ(movedOnLine(1, "REMI   ", 30), n("0"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ENTREG WHERE EntrAsoTip <> 'PEDI'"), 0);
+}
+
+// More than the fixed working tables once held: 600 lines against an order
+// of 600 lines are all matched.
+TEST(DeliveryWeighing, TablesGrowPastFiveHundredLines) {
+  std::vector<MatchLine> lines;
+  std::vector<OrderLine> orders;
+  for (int i = 1; i <= 600; ++i) {
+    lines.push_back({i, Decimal(i), Decimal(2), Decimal(0)});
+    orders.push_back({"PEDI   ", 1, i, Decimal(i), Decimal(2), Decimal(0), Decimal(0)});
+  }
+  weighDeliveries("FC", lines, orders);
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_EQ(lines[i].orderLine, i);
+    EXPECT_EQ(orders[i].invoiced, Decimal(2));
+  }
+}
+
+NAX_DB_TEST_SUITE(DeliveryMatching);
+
+}  // namespace
+}  // namespace nax::sales::confirm

@@ -12,6 +12,7 @@ nax_demo(ORDER 3150 FUNCTION nax::sales::confirm::postingDemo LIBRARY nax_sales_
 nax_tests(sales_posting_tests
   SOURCES tests/customer_balance_test.cpp tests/instalment_writer_test.cpp tests/auto_cancellation_test.cpp
           tests/sales_entry_test.cpp tests/posting_demo_test.cpp
+          tests/posting_driver_test.cpp
   DEPS nax_sales_posting nax_ledger_fixtures)
 
 nax_benchmark(sales_posting_benchmark

@@ -11,6 +11,9 @@
 namespace nax::sales::confirm {
 namespace {
 
+// Members are numbered from here up; lower accounts are payroll units.
+constexpr int kFirstMember = 1001;
+
 struct DemoDoc {
   const char* type;
   int number;
@@ -29,8 +32,8 @@ void postingDemo(demo::Context& ctx) {
                "CAESUltNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                "CCDO ", branch, ctx.today.addMonths(-12), ctx.today.addMonths(24), Decimal(90150001), "A", 1, 999999, 0);
 
-  auto& first = ctx.db.stmt("demo15p:3", "SELECT MIN(Nro_deudor) FROM DEUDOR");
-  const int member = first.exec() == db::kOk ? first.num(0) : 0;
+  auto& first = ctx.db.stmt("demo15p:3", "SELECT MIN(Nro_deudor) FROM DEUDOR WHERE Nro_deudor >= ?");
+  const int member = first.exec(kFirstMember) == db::kOk ? first.num(0) : 0;
   first.close();
   std::vector<std::pair<Decimal, std::string>> products;
   auto& prod = ctx.db.stmt("demo15p:4", "SELECT Cod_prod, Des_prod FROM PRODUC ORDER BY Cod_prod LIMIT 2");

@@ -30,7 +30,14 @@ TEST_P(PostingDemo, TheDemoInvoicesPostAndCancel) {
   PAsiVen2("FCCR", kDemoPostedInvoice);
   const int e = head("FCCR", kDemoPostedInvoice).posted;
   ASSERT_GT(e, 0);
-  EXPECT_EQ(lines(e).size(), 4u) << "two sales lines, the customer and the VAT";
+  // The demo's entries merge equal lines (form "R"): its two sales lines
+  // on one account become one.
+  const auto l = lines(e);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(l[0].mn, Decimal(750));
+  EXPECT_EQ(l[1].mn, Decimal(915));
+  EXPECT_EQ(l[1].text, "PEREZ, MARIA");
+  EXPECT_EQ(l[2].mn, Decimal(165));
   expectTotalsMatchLines(e, true);
   expectBalancesMatchLines();
 

@@ -1,11 +1,13 @@
-// The posting of a confirmed paper invoice on PostgreSQL: the customer's
-// balance and window with its trace note, then the sales entry with cost
-// of sales on (a sales, a stock and a cost line per product line, the
-// customer and the VAT). Each iteration posts a new invoice of N lines
-// into the day's entries, which grow with every invoice, so a cost that
-// rose with the entries' earlier lines would show as a rising time. Run at
-// 10, 20 and 40 lines: the time per line stays flat. Needs NAX_TEST_PG (a
-// libpq key=value string of a server); skipped without it.
+// A paper invoice of a customer order confirmed and posted on PostgreSQL,
+// on an ordinary site with stock and cost of sales on: BM_ConfirmAndPost
+// runs the confirmation driver with code 1 (matching and stock, the
+// confirmation step, then balance, trace note and the sales entry with a
+// sales, a stock and a cost line per product line); BM_SalesPosting runs
+// the posting steps alone on a confirmed invoice. Each iteration posts a
+// new invoice of N lines into the day's entries, which grow with every
+// invoice. Run at 10, 20 and 40 lines, with the statements per invoice.
+// Needs NAX_TEST_PG (a libpq key=value string of a server); skipped
+// without it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,7 +15,11 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
+#include "sales/confirm/auto_cancellation.h"
+#include "sales/confirm/confirm_driver.h"
 #include "sales/confirm/customer_balance.h"
+#include "sales/confirm/instalment_writer.h"
+#include "sales/confirm/posting_links.h"
 #include "sales/confirm/sales_entry.h"
 
 namespace {
@@ -42,6 +48,11 @@ struct World {
     session.settings.set("station", "BENCH01");
     setSession(&session);
     run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES ('BENCH01', 1, 1)");
+    run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (1, 'BENCH')");
+    // Sales documents move stock at branch 1.
+    run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
+    run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
+    run("INSERT INTO SISUC (Global, SisCod, SucuCod) VALUES (0, 'VEN', 1)");
     run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (1, 'PESOS')");
     run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (2, 'DOLARES')");
     run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, ?, ?, ?)",
@@ -58,7 +69,8 @@ struct World {
     run("INSERT INTO IVAS2 (Cod_iva, ItemIVA, Cod_imputa) VALUES (1, 'IV', ?)", Decimal("21411"));
     run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor, IvaPct1, IvaPct2) VALUES (1, ?, 22, 22, 22)",
         Date::ymd(2000, 1, 1));
-    run("INSERT INTO SUBFAM (Cod_famili, SFamCod, Com_imputa, Ven_Imputa, Cst_Imputa, ProdIva) VALUES (10, 1, ?, ?, ?, 1)",
+    run("INSERT INTO SUBFAM (Cod_famili, SFamCod, Com_imputa, Ven_Imputa, Cst_Imputa, ProdIva, StkActua, VenActua, "
+        "LoteActua, PiezActua) VALUES (10, 1, ?, ?, ?, 1, 'S', 'S', 'N', 'N')",
         Decimal("1141.001"), Decimal("4111.010"), Decimal("5111.001"));
     for (int p = 1; p <= 40; ++p)
       run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, ?, 10, 1)", 1000 + p,
@@ -67,13 +79,28 @@ struct World {
         "VALUES (1001, 'SOCIO', ?, 0, 100000, 100000, 0)",
         Decimal("1131.001"));
     conn->commit();
+    auto& links = sales::confirm::postingLinks();
+    links.PVencim = sales::confirm::PVencim;
+    links.PSaldos = sales::confirm::PSaldos;
+    links.PCCDO = sales::confirm::PCCDO;
+    links.PAsiVen2 = sales::confirm::PAsiVen2;
     return true;
   }
 
-  // A new confirmed invoice of `lines` lines with one instalment, written
-  // and committed outside the timing.
-  int invoice(int lines) {
+  // A new invoice of `lines` lines with one instalment (confirmed, or at -1
+  // as the invoice of a customer order of the same lines), written and
+  // committed outside the timing.
+  int invoice(int lines, int status = 0) {
     const int number = next++;
+    if (status < 0) {
+      for (int l = 1; l <= lines; ++l)
+        run("INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, Cod_deposi, DocuCantid, DocuCantBl, "
+            "DocuNetoLi, DocuCantFa) VALUES ('PEDI', ?, ?, ?, 1, 1, 0, 0, 0)",
+            number, l, 1000 + l);
+      run("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuMoneda, DocuFchEmi, DocuStatus, SucuCod, DocuTotal, "
+          "DocuPend) VALUES ('PEDI', ?, 1001, 1, ?, 0, 1, 0, 0)",
+          number, Clock::today());
+    }
     Decimal net = 0;
     for (int l = 1; l <= lines; ++l) {
       const Decimal amount = Decimal(100 + l) + Decimal("0.37");
@@ -85,8 +112,9 @@ struct World {
     }
     const Decimal vat = (net * Decimal(22) / Decimal(100)).round(2), total = net + vat;
     run("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuMoneda, DocuFchEmi, DocuStatus, SucuCod, DocuDto1, "
-        "DocuDto2, DocuIva, DocuTotal, DocuPend, DocuNAsie) VALUES ('FCCR', ?, 1001, 1, ?, 0, 1, 0, 0, ?, ?, ?, 0)",
-        number, Clock::today(), vat, total, total);
+        "DocuDto2, DocuIva, DocuTotal, DocuPend, DocuNAsie, DocuAfcTip, DocuAfcNro) "
+        "VALUES ('FCCR', ?, 1001, 1, ?, ?, 1, 0, 0, ?, ?, ?, 0, ?, ?)",
+        number, Clock::today(), status, vat, total, total, status < 0 ? "PEDI" : "", status < 0 ? number : 0);
     run("INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, DocuPagado, "
         "VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES ('FCCR', ?, ?, 'FCCR', ?, '', ?, 0, 0, 0, 0, 0)",
         number, Clock::today().addDays(10), number, total);
@@ -128,6 +156,29 @@ void BM_SalesPosting(benchmark::State& state) {
   state.counters["lines"] = lines;
 }
 BENCHMARK(BM_SalesPosting)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_ConfirmAndPost(benchmark::State& state) {
+  World* w = world();
+  if (!w) {
+    state.SkipWithError("NAX_TEST_PG is not set");
+    return;
+  }
+  const int lines = static_cast<int>(state.range(0));
+  long long statements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int number = w->invoice(lines, -1);
+    const long long before = w->conn->statementCount();
+    state.ResumeTiming();
+    int status = -1;
+    sales::confirm::PVPrint("FCCR", number, 1, status, "");
+    w->conn->commit();
+    statements += w->conn->statementCount() - before;
+  }
+  state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_ConfirmAndPost)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,25 +17,12 @@ constexpr int kUnbookedRun = -8;
 
 struct Header {
   bool found = false;
-  Date issued;
-  std::string folderType;
-  int folderNumber = 0;
-  Decimal total;
+  DocumeRow row;
 };
 
 Header readHeader(const std::string& type, int number) {
-  auto& q = db::Default().stmt("PVencim:1",
-                               "SELECT DocuFchEmi, CarpTipo, CarpNro, DocuTotal FROM DOCUME WHERE DocuTip = ? "
-                               "AND DocuNro = ?");
   Header h;
-  if (q.exec(type, number) == db::kOk) {
-    h.found = true;
-    h.issued = q.date(0);
-    h.folderType = q.s(1);
-    h.folderNumber = q.num(2);
-    h.total = q.d(3);
-  }
-  q.close();
+  h.found = readDocume(type, number, h.row);
   return h;
 }
 
@@ -108,19 +95,19 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
   // The member-capital instalment, posted (and committed) before any row.
   if (amount.sign() > 0 && (typeIs(type, "PA") || typeIs(type, "CC") || typeIs(type, "DEVO"))) {
     const Header aff = readHeader(affected, affectedNumber);
-    if (aff.found && aff.folderType == kCapitalFolder) {
+    if (aff.found && aff.row.CarpTipo == kCapitalFolder) {
       const Decimal capital = typeIs(type, "DEVO") ? -amount : amount;
       const Header own = readHeader(type, docNumber);
-      Date on = own.found ? own.issued : Date();
+      Date on = own.found ? own.row.DocuFchEmi : Date();
       if (on.empty()) on = fallbackDate;
       if (on.empty()) on = Clock::today();
-      if (pilu == 1) ledger::PJAsiCuCa(aff.folderType, aff.folderNumber, capital, on, type, docNumber);
+      if (pilu == 1) ledger::PJAsiCuCa(aff.row.CarpTipo, aff.row.CarpNro, capital, on, type, docNumber);
     }
   } else if (amount.sign() > 0 && typeIs(type, "FC") &&
              (typeIs(affected, "PA") || typeIs(affected, "CC"))) {
     const Header own = readHeader(type, docNumber);
-    if (own.found && own.folderType == kCapitalFolder && pilu == 1)
-      ledger::PJAsiCuCa(own.folderType, own.folderNumber, amount, Clock::today(), type, docNumber);
+    if (own.found && own.row.CarpTipo == kCapitalFolder && pilu == 1)
+      ledger::PJAsiCuCa(own.row.CarpTipo, own.row.CarpNro, amount, Clock::today(), type, docNumber);
   }
 
   if (common::fixedWidth(affected, 7) == common::fixedWidth(type, 7)) {
@@ -141,7 +128,7 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
     Decimal owed = lock.d(0), paid = lock.d(1);
     lock.close();
     if (refund) {
-      const Decimal total = readHeader(affected, affectedNumber).total;
+      const Decimal total = readHeader(affected, affectedNumber).row.DocuTotal;
       const Decimal sum = paid + amount;
       paid = sum.abs() <= total ? sum : -total;
     } else {
@@ -158,7 +145,7 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
     Date rowDate = dueDate;
     const Header aff = readHeader(affected, affectedNumber);
     if (aff.found) {
-      if (vrk != 1 && aff.issued > rowDate) rowDate = aff.issued;
+      if (vrk != 1 && aff.row.DocuFchEmi > rowDate) rowDate = aff.row.DocuFchEmi;
       auto& owes = db.stmt("PVencim:10",
                            "SELECT COALESCE(SUM(DocuMonto), 0), COALESCE(SUM(DocuPagado), 0) FROM VENCIM "
                            "WHERE DocuTip = ? AND DocuNro = ?");

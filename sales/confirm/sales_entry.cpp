@@ -31,14 +31,6 @@ constexpr int kSurcharge = 7, kDiscount = 8, kRounding = 11, kInvoiceFolder = 50
 constexpr int kSalesVatCol = 4, kPostingRateCol = 10;
 constexpr int kSameDayPlan = 999;
 
-struct Header {
-  int customer = 0, currency = 0, status = 0, sector = 0, section = 0, branch = 0, vatCode = 0;
-  std::string folderType;
-  int folderNumber = 0;
-  Date issued, affected;
-  Decimal dto1, dto2, vat, total;
-};
-
 struct Sides {
   std::string sales, stock, cost, net, customer, vat;
 };
@@ -97,37 +89,14 @@ void PAsiVen2(const std::string& docType, int docNumber) {
   }
   pref.close();
 
-  auto& head = db.stmt("PAsiVen2:3",
-                       "SELECT Nro_deudor, DocuMoneda, CarpTipo, CarpNro, DocuStatus, Cod_sector, Cod_seccio, SucuCod, "
-                       "DocuFchEmi, DocuAfcFch, DocuDto1, DocuDto2, DocuIva, DocuTotal, DocuCodIva FROM DOCUME "
-                       "WHERE DocuTip = ? AND DocuNro = ?");
-  Header d;
-  if (head.exec(type, docNumber) != db::kOk) {
-    head.close();
-    return commitAndEnd();
-  }
-  d.customer = head.num(0);
-  d.currency = head.num(1);
-  d.folderType = head.s(2);
-  d.folderNumber = head.num(3);
-  d.status = head.num(4);
-  d.sector = head.num(5);
-  d.section = head.num(6);
-  d.branch = head.num(7);
-  d.issued = head.date(8);
-  d.affected = head.date(9);
-  d.dto1 = head.d(10);
-  d.dto2 = head.d(11);
-  d.vat = head.d(12);
-  d.total = head.d(13);
-  d.vatCode = head.num(14);
-  head.close();
-  if (d.status < 0) return commitAndEnd();
+  DocumeRow d;
+  if (!readDocume(type, docNumber, d)) return commitAndEnd();
+  if (d.DocuStatus < 0) return commitAndEnd();
 
   int collector = 0;
-  if (typeIs(d.folderType, "CO")) {
+  if (typeIs(d.CarpTipo, "CO")) {
     auto& f = db.stmt("PAsiVen2:4", "SELECT CarpDepo FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
-    if (f.exec(d.folderType, d.folderNumber) == db::kOk) collector = f.num(0);
+    if (f.exec(d.CarpTipo, d.CarpNro) == db::kOk) collector = f.num(0);
     f.close();
   }
 
@@ -138,18 +107,18 @@ void PAsiVen2(const std::string& docType, int docNumber) {
                        "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor FROM DEUDOR D "
                        "LEFT JOIN IMPUTA I ON I.Cod_imputa = D.Cod_imputa LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro "
                        "WHERE D.Nro_deudor = ?");
-  if (cust.exec(d.customer) == db::kOk) {
+  if (cust.exec(d.Nro_deudor) == db::kOk) {
     customerAccount = cust.d(0);
     groupFolder = cust.s(1);
     priceList = cust.num(2);
     customerName = cust.s(3);
   }
   cust.close();
-  ledger::PAuxRub("DXV", d.customer, d.currency, customerAccount);
+  ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, customerAccount);
   const std::string customerFolderType = groupFolder;
-  const int customerFolderNumber = groupFolder == "CLIE" ? d.customer : 0;
+  const int customerFolderNumber = groupFolder == "CLIE" ? d.Nro_deudor : 0;
 
-  const std::string reference = ledger::documentReference(type, docNumber, d.customer);
+  const std::string reference = ledger::documentReference(type, docNumber, d.Nro_deudor);
   auto posted = [&] {
     int user = 0;
     std::string name;
@@ -171,7 +140,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
 
   int entry = 0;
   std::string form;
-  ledger::PCAsSis("VEN", "V", d.issued, d.branch, entry, form, 0);
+  ledger::PCAsSis("VEN", "V", d.DocuFchEmi, d.SucuCod, entry, form, 0);
   if (entry == 0) return commitAndEnd();
   // The document is this posting's from here on: the station that claims it
   // first posts it, and one that comes second writes the audit line only.
@@ -185,11 +154,11 @@ void PAsiVen2(const std::string& docType, int docNumber) {
   }
   db.commit();
 
-  int branch = d.branch;
+  int branch = d.SucuCod;
   if (branch == 0) common::PGetSucu(branch);
   if (branch == 0) branch = 1;
-  const Decimal headerFactor = discountFactor(d.dto1, d.dto2);
-  const Date rateDate = confirm::rateDate(type, d.issued, d.affected);
+  const Decimal headerFactor = discountFactor(d.DocuDto1, d.DocuDto2);
+  const Date rateDate = confirm::rateDate(type, d.DocuFchEmi, d.DocuAfcFch);
   common::DecimalGrid vatList;
   common::TextGrid texts;
   common::PCargar2(vatList, texts, rateDate);
@@ -200,17 +169,17 @@ void PAsiVen2(const std::string& docType, int docNumber) {
   };
   Decimal counter;
 
-  std::string folderType = d.folderType;
-  int folderNumber = d.folderNumber;
-  if (d.folderType == "ORDT") {
+  std::string folderType = d.CarpTipo;
+  int folderNumber = d.CarpNro;
+  if (d.CarpTipo == "ORDT") {
     folderType.clear();
     folderNumber = 0;
-    ledger::PCarpAso(d.folderType, d.folderNumber, folderType, folderNumber);
-  } else if (typeIs(d.folderType, "GE") || d.folderType == "PACK") {
+    ledger::PCarpAso(d.CarpTipo, d.CarpNro, folderType, folderNumber);
+  } else if (typeIs(d.CarpTipo, "GE") || d.CarpTipo == "PACK") {
     folderNumber = 0;
-  } else if (typeIs(d.folderType, "CO")) {
+  } else if (typeIs(d.CarpTipo, "CO")) {
     Decimal collectorAccount;
-    ledger::PAuxRub(common::cutChars(d.folderType.substr(1), 3), collector, d.currency, collectorAccount);
+    ledger::PAuxRub(common::cutChars(d.CarpTipo.substr(1), 3), collector, d.DocuMoneda, collectorAccount);
     if (collectorAccount.sign() > 0) customerAccount = collectorAccount;
     folderType.clear();
     folderNumber = 0;
@@ -224,7 +193,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
                   const std::string& text, const std::string& fType, int fNumber, int sector, int section,
                   const std::string& lineForm, const Decimal& knownMn = 0, const Decimal& knownUs = 0,
                   int knownCurrency = 0) {
-    ledger::PGrLiNew(toEntry, acct, amount, rateDate, d.currency, lineSide, common::cutChars(text, 30), reference,
+    ledger::PGrLiNew(toEntry, acct, amount, rateDate, d.DocuMoneda, lineSide, common::cutChars(text, 30), reference,
                      branch, fType, fNumber, sector, section, lineForm, knownMn, knownUs, knownUs, knownCurrency);
   };
 
@@ -233,7 +202,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
     int costEntry = 0;
     if (costs) {
       std::string costForm = form;
-      ledger::PCAsSis("CDV", "X", d.issued, d.branch, costEntry, costForm, 0);
+      ledger::PCAsSis("CDV", "X", d.DocuFchEmi, d.SucuCod, costEntry, costForm, 0);
     }
     auto& numbers = db.stmt("PAsiVen2:8", "SELECT DocuNroLin FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
     auto& line = db.stmt("PAsiVen2:9",
@@ -279,7 +248,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
         list = 1;
         vatCode = ledger::kVatOfTheList;
       }
-      ledger::PGetIVLI(list, product, vatCode, d.currency, entry, salesAccount, rateDate, lineVat);
+      ledger::PGetIVLI(list, product, vatCode, d.DocuMoneda, entry, salesAccount, rateDate, lineVat);
       if (vrk == 1) {
         if (withholding) salesAccount = account(kWithholding);
         if (salesAccount.sign() <= 0) ledger::Pgetvenimp(product, salesAccount);
@@ -301,7 +270,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
       } else {
         amount = net * headerFactor;
       }
-      post(entry, salesAccount, amount, side.sales, description, folderType, folderNumber, d.sector, d.section, form);
+      post(entry, salesAccount, amount, side.sales, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form);
       counter += amount;
 
       if (costs && subType != "CT" && subType != "OF") {
@@ -317,9 +286,9 @@ void PAsiVen2(const std::string& docType, int docNumber) {
           costing::PGetCosZ(product, criterion, 0, rateDate, mn, mo, us, "N", Date());
         }
         const Decimal totalMn = mn * quantity, totalUs = us * quantity;
-        post(costEntry, stockAccount, 0, side.stock, description, folderType, folderNumber, d.sector, d.section, form,
+        post(costEntry, stockAccount, 0, side.stock, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form,
              totalMn, totalUs, common::kDollar);
-        post(costEntry, costAccount, 0, side.cost, description, folderType, folderNumber, d.sector, d.section, form,
+        post(costEntry, costAccount, 0, side.cost, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form,
              totalMn, totalUs, common::kDollar);
       }
       if (vatCode > 0) addBase(vatCode, net);
@@ -327,12 +296,12 @@ void PAsiVen2(const std::string& docType, int docNumber) {
       if (separateDiscounts == "S") {
         const Decimal off = amount * (Decimal(1) - headerFactor * lineFactor);
         if (off.sign() < 0) {
-          post(entry, account(kSurcharge), off.abs(), side.sales, description, folderType, folderNumber, d.sector,
-               d.section, form);
+          post(entry, account(kSurcharge), off.abs(), side.sales, description, folderType, folderNumber, d.Cod_sector,
+               d.Cod_seccio, form);
           counter += off.abs();
         } else if (off.sign() > 0) {
-          post(entry, account(kDiscount), off, opposite(side.sales), description, folderType, folderNumber, d.sector,
-               d.section, form);
+          post(entry, account(kDiscount), off, opposite(side.sales), description, folderType, folderNumber, d.Cod_sector,
+               d.Cod_seccio, form);
           counter -= off;
         }
       }
@@ -341,7 +310,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
     numbers.close();
     for (int code = 1; code <= common::kVatListLastCode; ++code) bases[code] *= headerFactor;
   } else {
-    const Decimal net = d.total - d.vat;
+    const Decimal net = d.DocuTotal - d.DocuIva;
     const bool invoiceFolder = folderType == "IFIV";
     Decimal netAccount = typeIs(type, "D") ? account(invoiceFolder ? kInvoiceFolder : kSurcharge)
                                                : account(invoiceFolder ? kInvoiceFolder : kDiscount);
@@ -354,12 +323,12 @@ void PAsiVen2(const std::string& docType, int docNumber) {
       netAccount = account(kReserve);
       dua = padLeft(netAccount.round(3).str(3), 8);
     }
-    post(entry, netAccount, net, side.net, customerName, folderType, folderNumber, d.sector, d.section, form);
+    post(entry, netAccount, net, side.net, customerName, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form);
     counter += net;
-    if (d.vatCode >= 1 && d.vatCode <= 15) bases[d.vatCode] = net;
+    if (d.DocuCodIva >= 1 && d.DocuCodIva <= 15) bases[d.DocuCodIva] = net;
   }
 
-  post(entry, customerAccount, d.total, side.customer, customerName, customerFolderType, customerFolderNumber, 0, 0,
+  post(entry, customerAccount, d.DocuTotal, side.customer, customerName, customerFolderType, customerFolderNumber, 0, 0,
        form);
 
   if (!withholding) {
@@ -372,13 +341,13 @@ void PAsiVen2(const std::string& docType, int docNumber) {
     }
   }
 
-  const Decimal posted2 = counter.round(2), total2 = d.total.round(2);
+  const Decimal posted2 = counter.round(2), total2 = d.DocuTotal.round(2);
   if (posted2 != total2 && account(kRounding).sign() > 0) {
     const bool debitKind = typeIs(type, "F") || typeIs(type, "D");
     const bool over = posted2 > total2;
     const std::string roundSide = debitKind ? (over ? "D" : "H") : (over ? "H" : "D");
-    post(entry, account(kRounding), (posted2 - total2).abs(), roundSide, "Redondeo", folderType, folderNumber, d.sector,
-         d.section, "R");
+    post(entry, account(kRounding), (posted2 - total2).abs(), roundSide, "Redondeo", folderType, folderNumber, d.Cod_sector,
+         d.Cod_seccio, "R");
   }
 
   auto& stamp = db.stmt("PAsiVen2:13", "UPDATE DOCUME SET DocuNAsie = ?, DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ?");

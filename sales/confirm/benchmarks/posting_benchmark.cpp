@@ -134,7 +134,10 @@ World* world() {
   return w.get();
 }
 
-void BM_SalesPosting(benchmark::State& state) {
+// Times `post` on a new invoice of state.range(0) lines per iteration,
+// the invoice written (at `status`) outside the timing.
+template <class Post>
+void measure(benchmark::State& state, int status, Post post) {
   World* w = world();
   if (!w) {
     state.SkipWithError("NAX_TEST_PG is not set");
@@ -144,39 +147,31 @@ void BM_SalesPosting(benchmark::State& state) {
   long long statements = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const int number = w->invoice(lines);
+    const int number = w->invoice(lines, status);
     const long long before = w->conn->statementCount();
     state.ResumeTiming();
-    sales::confirm::PSaldos("FCCR", number);
-    w->conn->commit();
-    sales::confirm::PAsiVen2("FCCR", number);
+    post(*w, number);
     statements += w->conn->statementCount() - before;
   }
   state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
   state.counters["lines"] = lines;
 }
+
+void BM_SalesPosting(benchmark::State& state) {
+  measure(state, 0, [](World& w, int number) {
+    sales::confirm::PSaldos("FCCR", number);
+    w.conn->commit();
+    sales::confirm::PAsiVen2("FCCR", number);
+  });
+}
 BENCHMARK(BM_SalesPosting)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_ConfirmAndPost(benchmark::State& state) {
-  World* w = world();
-  if (!w) {
-    state.SkipWithError("NAX_TEST_PG is not set");
-    return;
-  }
-  const int lines = static_cast<int>(state.range(0));
-  long long statements = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const int number = w->invoice(lines, -1);
-    const long long before = w->conn->statementCount();
-    state.ResumeTiming();
+  measure(state, -1, [](World& w, int number) {
     int status = -1;
     sales::confirm::PVPrint("FCCR", number, 1, status, "");
-    w->conn->commit();
-    statements += w->conn->statementCount() - before;
-  }
-  state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
-  state.counters["lines"] = lines;
+    w.conn->commit();
+  });
 }
 BENCHMARK(BM_ConfirmAndPost)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 

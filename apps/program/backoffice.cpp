@@ -10,6 +10,7 @@
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
 #include "platform/core/session.h"
+#include "platform/db/connection.h"
 #include "prices/price_resolution.h"
 #include "prices/shelf_labels.h"
 #include "products/form/screens/form_screens.h"
@@ -19,6 +20,8 @@
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
+#include "sales/confirm/confirm_driver.h"
+#include "sales/confirm/sales_records.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -82,7 +85,8 @@ const char* backofficeUsage() {
          "       nax-backoffice foto PRODUCTO\n"
          "       nax-backoffice flujo PRODUCTO\n"
          "       nax-backoffice maestro PRODUCTO\n"
-         "       nax-backoffice formato TIPO NUMERO MODO PLANTILLA [SALIDA]\n";
+         "       nax-backoffice formato TIPO NUMERO MODO PLANTILLA [SALIDA]\n"
+         "       nax-backoffice confirmar TIPO NUMERO CODIGO\n";
 }
 
 bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand& c, std::string& error) {
@@ -133,6 +137,15 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
       return false;
     }
     if (a.size() == 6) c.printOutput = a[5];
+    return true;
+  }
+  if (c.command == "confirmar") {
+    if (a.size() != 4 || a[1].empty() || common::charCount(a[1]) > 7 || !wholeNumber(a[2], 0, 9999999, c.number))
+      return false;
+    if (!wholeNumber(a[3], -99, 99, c.controlCode)) {
+      error = "the control code is a whole number from -99 to 99";
+      return false;
+    }
     return true;
   }
   if (c.command == "compra")
@@ -247,6 +260,22 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     const int result = printing::screens::xinterpr(type, number, c.printMode, c.templateFile, c.printOutput);
     std::cout << "Formato " << c.templateFile << ": " << result << std::endl;
     return result > 0 || (result == 0 && c.printMode == 5) ? 0 : 1;
+  }
+  if (c.command == "confirmar") {
+    // The driver runs on the status the document holds and commits nothing
+    // itself: what it leaves pending (a hold, a matching after a printout,
+    // a balance) is committed here.
+    sales::confirm::DocumeRow header;
+    if (!sales::confirm::readDocume(type, number, header)) {
+      std::cerr << "nax-backoffice: no sales document " << c.type << " " << number << "\n";
+      return 1;
+    }
+    int status = header.DocuStatus;
+    sales::confirm::PVPrint(type, number, c.controlCode, status, "");
+    db::Default().commit();
+    std::cout << "Estado de " << c.type << " " << number << ": " << status << std::endl;
+    sales::viewer::screens::WvVerCab(type, number);
+    return 0;
   }
   if (c.command == "vencimientos") {
     if (c.affected)

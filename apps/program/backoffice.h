@@ -20,6 +20,8 @@
 //   foto PRODUCTO                        the product's photo
 //   flujo PRODUCTO                       the product's yearly flow
 //   maestro PRODUCTO                     the yearly flow of the product's master
+//   confirmar TIPO NUMERO CODIGO         the sales confirmation driver with that control code on
+//                                        the stored status, committed, then the document's header
 #pragma once
 
 #include <string>
@@ -43,6 +45,7 @@ struct BackofficeCommand {
   int printMode = 0;         // formato: the print mode
   std::string templateFile;  // formato: the template, a file of the working folder
   std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
+  int controlCode = 0;       // confirmar: the confirmation control code
 };
 
 // Reads the words that follow the program's name. False when they are not a

@@ -20,6 +20,7 @@
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
 #include "sales/confirm/auto_cancellation.h"
+#include "sales/confirm/confirm_driver.h"
 #include "sales/confirm/customer_balance.h"
 #include "sales/confirm/instalment_writer.h"
 #include "sales/confirm/posting_links.h"
@@ -76,6 +77,10 @@ void installProgramLinks() {
   viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
   viewer.PkImprTicket = printing::screens::PkImprTicket;
   viewer.PkImpr = printing::screens::PkImpr;
+  // Confirmar and Imprimir Copia go through the sales confirmation driver,
+  // whose printout is the national CFE's in the preview.
+  viewer.PVPrint = sales::confirm::PVPrint;
+  sales::confirm::driverLinks().RImpCFE = printing::screens::RImpCFE;
   // The sales header's addenda and the terminal ticket it came from.
   viewer.WVerAdenda = [](const std::string& type, int number) {
     std::string t = type;

@@ -6,6 +6,7 @@
 
 #include "platform/db/demo.h"
 #include "road/world.h"
+#include "sales/confirm/confirm_demo.h"
 
 namespace nax::sales::confirm {
 
@@ -25,6 +26,7 @@ void demo(demo::Context& ctx) {
     return demo::insertRows(ctx, w.folders, w.documents, w.lines, w.deliveries, w.instalments, w.retainedDocuments);
   });
   for (const auto& [number, r] : remitted) insert(ctx.db, collectionReceipt(r.run, r.habilitation, r.amount));
+  confirmationDemo(ctx);
 }
 
 }  // namespace nax::sales::confirm

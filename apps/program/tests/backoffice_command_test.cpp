@@ -68,5 +68,33 @@ TEST(BackofficeCommand, FormatoTakesATemplateOfTheWorkingFolder) {
   EXPECT_EQ(command.printOutput, "?");
 }
 
+// confirmar: a type of up to seven characters, a number and a control code
+// that is a whole number; anything else is refused.
+TEST(BackofficeCommand, ConfirmarTakesATypeANumberAndAWholeControlCode) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    int code;
+  };
+  for (const Case& c : {
+           Case{{"confirmar", "FCCR", "7", "1"}, true, 1},
+           Case{{"confirmar", "FCCR", "7", "-1"}, true, -1},
+           Case{{"confirmar", "SEÑA", "7", "31"}, true, 31},
+           Case{{"confirmar", "FCCR", "7", "uno"}, false, 0},
+           Case{{"confirmar", "FCCR", "7", "1.5"}, false, 0},
+           Case{{"confirmar", "FCCR", "7", ""}, false, 0},
+           Case{{"confirmar", "FCCR", "7", "100"}, false, 0},
+           Case{{"confirmar", "FCCRTAXX", "7", "1"}, false, 0},
+           Case{{"confirmar", "FCCR", "x", "1"}, false, 0},
+           Case{{"confirmar", "FCCR", "7"}, false, 0},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words.back();
+    if (c.ok) EXPECT_EQ(command.controlCode, c.code);
+  }
+  EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice confirmar TIPO NUMERO CODIGO"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nax::program

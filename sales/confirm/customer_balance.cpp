@@ -59,26 +59,16 @@ void PSaldos(const std::string& docType, int docNumber) {
   const bool auditSwitch = pos.exec("POS") == db::kOk;
   pos.close();
 
-  // The header under its lock first, then the customer: two stations
-  // carrying one document take turns, and the second finds the note.
-  auto& head = db.stmt("PSaldos:2",
-                       "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda, Nro_deudor FROM DOCUME "
-                       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (head.exec(type, docNumber) != db::kOk) {
-    head.close();
+  // The customer under its lock first, then the header: a station that
+  // comes second waits on the customer holding nothing, and one carrying
+  // the same document then finds its note.
+  auto& whose = db.stmt("PSaldos:7", "SELECT Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (whose.exec(type, docNumber) != db::kOk) {
+    whose.close();
     return;
   }
-  const Decimal total = head.d(0);
-  const Date affectedDate = head.date(1);
-  const Date issued = head.date(2);
-  const int currency = head.num(3);
-  const int customer = head.num(4);
-  head.close();
-
-  auto& noted = db.stmt("PSaldos:3", "SELECT vMemoTS FROM VMEMO WHERE DocuTip = ? AND DocuNro = ? LIMIT 1");
-  const bool carried = noted.exec(type, docNumber) == db::kOk;
-  noted.close();
-  if (carried) return;
+  const int customer = whose.num(0);
+  whose.close();
 
   auto& acct = db.stmt("PSaldos:4",
                        "SELECT DeudAdeuda, DeudWindow, DeudTimeSt, DeudWindMN FROM DEUDOR WHERE Nro_deudor = ? "
@@ -93,6 +83,24 @@ void PSaldos(const std::string& docType, int docNumber) {
     ceiling = acct.d(3);
   }
   acct.close();
+
+  auto& head = db.stmt("PSaldos:2",
+                       "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda FROM DOCUME "
+                       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (head.exec(type, docNumber) != db::kOk) {
+    head.close();
+    return;
+  }
+  const Decimal total = head.d(0);
+  const Date affectedDate = head.date(1);
+  const Date issued = head.date(2);
+  const int currency = head.num(3);
+  head.close();
+
+  auto& noted = db.stmt("PSaldos:3", "SELECT vMemoTS FROM VMEMO WHERE DocuTip = ? AND DocuNro = ? LIMIT 1");
+  const bool carried = noted.exec(type, docNumber) == db::kOk;
+  noted.close();
+  if (carried) return;
 
   Decimal debit, credit;
   const bool debitSide = typeIs(type, "FC") || typeIs(type, "DC") || typeIs(type, "DEV");

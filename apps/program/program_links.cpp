@@ -77,8 +77,8 @@ void installProgramLinks() {
   viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
   viewer.PkImprTicket = printing::screens::PkImprTicket;
   viewer.PkImpr = printing::screens::PkImpr;
-  // Confirmar and Imprimir Copia go through the sales confirmation driver,
-  // whose printout is the national CFE's in the preview.
+  // Imprimir Copia of a paper document goes through the sales confirmation
+  // driver, whose printout is the national CFE's in the preview.
   viewer.PVPrint = sales::confirm::PVPrint;
   sales::confirm::driverLinks().RImpCFE = printing::screens::RImpCFE;
   // The sales header's addenda and the terminal ticket it came from.

@@ -4,8 +4,6 @@
 // the gate.
 #include "sales/confirm/confirm_driver.h"
 
-#include <cstdio>
-
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -24,12 +22,6 @@ namespace {
 
 inline constexpr const char* kArea = "Nax Ventas";
 inline constexpr const char* kNotAvailable = "Función no disponible en esta versión";
-
-std::string padded(long long v, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, v);
-  return buf;
-}
 
 bool beginsWithAny(const std::string& type, std::initializer_list<const char*> prefixes) {
   for (const char* p : prefixes)
@@ -111,7 +103,7 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
   std::string refundSwitch = " ";
   PAfctDEVO(refundSwitch);
   // 2.
-  messages().status("Nax Comprobando Comprobante " + common::fixedWidth(type, 7) + " " + padded(number, 7));
+  messages().status("Nax Comprobando Comprobante " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7));
   // 3.
   const ControlCode c = splitControlCode(controlCode);
   // 4. Right check.
@@ -132,7 +124,7 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
     messages().status("");
     return;
   }
-  if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + padded(number, 6));
+  if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
   // 6.
   messages().status(c.mode + " en Fanfold " + c.form);
   // 7. Stock switch.
@@ -189,7 +181,7 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
     }
     if (remote) {
       messages().info(kArea, "Impresión Enviada");
-      common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + padded(number, 7));
+      common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
     }
     if (status == kNotConfirmed) {
       messages().status("Actualizando PUTZERO...");

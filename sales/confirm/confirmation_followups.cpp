@@ -2,8 +2,6 @@
 // terminal sale header and campaign call link.
 #include "sales/confirm/confirmation_followups.h"
 
-#include <cstdio>
-
 #include "cfe/emission/fiscal_numbering.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
@@ -17,12 +15,6 @@ namespace nax::sales::confirm {
 namespace {
 
 inline constexpr std::size_t kAdendaChars = 2500;
-
-std::string rightAligned(long long v, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, v);
-  return buf;
-}
 
 std::string amount12(const Decimal& v) {
   std::string s = v.str(2);

@@ -2,8 +2,6 @@
 // then the follow-ups, the emission and the closing audit line.
 #include "sales/confirm/confirmation_step.h"
 
-#include <cstdio>
-
 #include "cfe/emission/emission_driver.h"
 #include "cfe/model/company_certificate.h"
 #include "common/audit.h"
@@ -17,12 +15,6 @@
 
 namespace nax::sales::confirm {
 namespace {
-
-std::string padded(long long v, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, v);
-  return buf;
-}
 
 struct Header {
   bool found = false;
@@ -82,7 +74,7 @@ void orderCash(const std::string& type, int number, const Header& h, const std::
   PNewOCOB(orderType, orderNumber, h.Nro_deudor, due, type, number, h.PediFch, vencTipo, h.DocuMoneda, amount, ok,
            note);
   if (ok != 1) return;
-  std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + padded(number, 7);
+  std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + rightAligned(number, 7);
   PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment, " ", 0,
              amount, Decimal(0), branch);
 }
@@ -90,7 +82,7 @@ void orderCash(const std::string& type, int number, const Header& h, const std::
 }  // namespace
 
 std::string confirmAuditText(const std::string& type, int number, int account) {
-  return "Confirma: " + common::fixedWidth(type, 7) + " " + padded(number, 7) + " " + padded(account, 6);
+  return "Confirma: " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7) + " " + rightAligned(account, 6);
 }
 
 void PPutZero(const std::string& type, int number, int& userCode, int& status) {
@@ -106,7 +98,7 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
   int stationUser = 0, branch = 0;
   std::string userName, station, branchName, company;
   common::PUsPuSu(stationUser, userName, station, branch, branchName, company);
-  messages().status("Confirmando Comprobante " + type + padded(number, 8));
+  messages().status("Confirmando Comprobante " + type + rightAligned(number, 8));
 
   // 2. Header, 3. lookups before any write.
   Header h;

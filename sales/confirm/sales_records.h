@@ -27,6 +27,9 @@ inline constexpr int kClosed = 2;
 std::string family(std::string_view type);
 std::string kind(std::string_view type);
 std::string salesType(std::string_view type);
+// A number right-aligned in `width` positions, as audit and status texts
+// write a document number or an account.
+std::string rightAligned(long long value, int width);
 // A type begins with the given letters.
 bool typeIs(std::string_view type, std::string_view prefix);
 // The fifth character is not blank: a CFE type.

@@ -47,8 +47,8 @@ bool readOwing(bool lock, const std::string& type, int number, Owing& o) {
 
 std::string cancelAuditText(const std::string& docType, int docNumber, const std::string& cancelType,
                             int cancelNumber) {
-  return "Cancel: " + common::fixedWidth(docType, 7) + " " + rightNumber(docNumber, 6) + " con " +
-         common::fixedWidth(cancelType, 7) + rightNumber(cancelNumber, 6);
+  return "Cancel: " + common::fixedWidth(docType, 7) + " " + rightAligned(docNumber, 6) + " con " +
+         common::fixedWidth(cancelType, 7) + rightAligned(cancelNumber, 6);
 }
 
 void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, int& cancelNumber) {

@@ -38,7 +38,7 @@ Decimal toNational(const Decimal& amount, int currency, const Date& date) {
 
 std::string balanceTraceNote(int customer, const std::string& docType, int docNumber, const Decimal& balanceBefore,
                              const Decimal& balanceAfter, const Decimal& windowBefore, const Decimal& windowAfter) {
-  return rightNumber(customer, 6) + " " + common::fixedWidth(docType, 7) + rightNumber(docNumber, 8) + " G: " +
+  return rightAligned(customer, 6) + " " + common::fixedWidth(docType, 7) + rightAligned(docNumber, 8) + " G: " +
          rightAmount(balanceBefore, 12) + " -> " + rightAmount(balanceAfter, 12) + "  W: " +
          rightAmount(windowBefore, 12) + " -> " + rightAmount(windowAfter, 12);
 }
@@ -46,7 +46,7 @@ std::string balanceTraceNote(int customer, const std::string& docType, int docNu
 std::string windowSignLine(const Decimal& windowAfter, const std::string& docType, int docNumber,
                            const std::string& timeOfDay, const Decimal& windowBefore) {
   return "CAPM " + rightAmount(windowAfter, 12) + "  " + common::fixedWidth(docType, 7) + " " +
-         rightNumber(docNumber, 7) + "  " + common::fixedWidth(timeOfDay, 8) + "  (" + rightAmount(windowBefore, 12) +
+         rightAligned(docNumber, 7) + "  " + common::fixedWidth(timeOfDay, 8) + "  (" + rightAmount(windowBefore, 12) +
          ")";
 }
 

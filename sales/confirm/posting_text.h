@@ -1,5 +1,5 @@
-// The fixed-width figures of the posting steps' notes and audit lines:
-// right-aligned in their positions, a longer one written whole.
+// The amounts of the posting steps' notes and audit lines: right-aligned in
+// their positions with two decimals, a longer one written whole.
 #pragma once
 
 #include <string>
@@ -12,8 +12,6 @@ inline std::string padLeft(std::string s, std::size_t width) {
   if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s;
 }
-
-inline std::string rightNumber(long long v, std::size_t width) { return padLeft(std::to_string(v), width); }
 
 // An amount with two decimals (half away from zero), right-aligned.
 inline std::string rightAmount(const Decimal& v, std::size_t width) { return padLeft(v.round(2).str(2), width); }

@@ -76,8 +76,11 @@ void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, i
                       "DocuXML, PediFch, DocuFirmaF, DocuEntrDi, CarpTipo, DocuRango, DocuDUA, DocuBROU, DocuFirmaT, "
                       "DocuDigest, DocuCotiza, PediNro, DocuDeposi, DocuForm, DocuDto1, DocuDto2, DocuNeto, DocuIva, "
                       "DocuRecarg, DocuSCli, Cod_sector, Cod_seccio, CarpNro, DocuNAsie, DocuStatDG, DocuIdResp, "
-                      "DocuProvee, DocuCodIva, DocuPorIva) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
-                      "?, '', '', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+                      "DocuProvee, DocuCodIva, DocuPorIva, DocuCedula, DocuSobre, DocuAtados, DocuPaquet, DocuCajas, "
+                      "DocuUltLin, LinTUltNro, DocuTipoRe, DocuFmaPag, DocuViaTra, DocuModVen, DocuDepoDe, DocuSector, "
+                      "DocuSeccD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
+                      "?, '', '', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', 0, "
+                      "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
   for (int tries = 0; !locked && tries < kNumberTries; ++tries) {
     if (create) {
       int branch = doc.branch;

@@ -34,7 +34,12 @@
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
+#include "sales/confirm/auto_cancellation.h"
 #include "sales/confirm/confirm_driver.h"
+#include "sales/confirm/customer_balance.h"
+#include "sales/confirm/instalment_writer.h"
+#include "sales/confirm/posting_links.h"
+#include "sales/confirm/sales_entry.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
@@ -217,6 +222,14 @@ void installProgramLinks() {
   // The 'VRK' site's final status write of a confirmed delivery note
   // assembles its invoice.
   confirmation.PArmaFCRE = purchases::assembly::PArmaFCRE;
+
+  // The confirmation driver's posting steps: the refund's instalment row,
+  // the customer balance, the automatic cancellation and the sales entry.
+  auto& posting = sales::confirm::postingLinks();
+  posting.PVencim = sales::confirm::PVencim;
+  posting.PSaldos = sales::confirm::PSaldos;
+  posting.PCCDO = sales::confirm::PCCDO;
+  posting.PAsiVen2 = sales::confirm::PAsiVen2;
 }
 
 }  // namespace nax::program

@@ -115,9 +115,9 @@ TEST_P(SalesConfirmationRoad, ConfirmarMatchesMovesAndOrdersTheCash) {
             Decimal(300));
   EXPECT_EQ(amount("SELECT DocuTotal FROM DOCUME WHERE DocuTip = 'OCOB' AND DocuNro = 9000002"), Decimal(300));
   EXPECT_EQ(amount("SELECT kvenpagomn FROM KVENTA WHERE kventip = 'OCOB' AND kvennro = 9000002"), Decimal(300));
-  // The posting steps are not in this version: the driver says so at its
-  // gate, after the confirmation.
-  EXPECT_TRUE(messages().saw("Función no disponible en esta versión"));
+  // The posting steps follow: the balance's trace note and the sales entry.
+  EXPECT_EQ(integer("SELECT COUNT(*) FROM VMEMO WHERE DocuTip = 'FCCR' AND DocuNro = 9000002"), 1);
+  EXPECT_GT(integer("SELECT DocuNAsie FROM DOCUME WHERE DocuTip = 'FCCR' AND DocuNro = 9000002"), 0);
 
   // Confirmed again, nothing counts twice.
   EXPECT_EQ(confirmar("FCCR", 9000002, 1), 0);

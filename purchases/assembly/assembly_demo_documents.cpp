@@ -97,7 +97,7 @@ void movement(demo::Context& ctx, const char* paper, int movementNumber, const c
 
 }  // namespace
 
-void demo(demo::Context& ctx) {
+void invoiceAssemblyDemo(demo::Context& ctx) {
   ctx.say("compras: remitos para armar facturas, facturas y una orden para cerrar");
   ctx.insert("demo21a:6",
              "INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip, PlazMoraPc, PlazMoraDo, PlazGracia, "

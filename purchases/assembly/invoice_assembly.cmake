@@ -6,7 +6,7 @@ nax_library(nax_purchases_invoice_assembly
   DEPS nax_purchases_confirm nax_paydocs nax_terminal nax_common nax_kernel nax_db)
 
 # After the purchase documents and the viewer's.
-nax_demo(ORDER 3020 FUNCTION nax::purchases::assembly::demo LIBRARY nax_purchases_invoice_assembly)
+nax_demo(ORDER 3020 FUNCTION nax::purchases::assembly::invoiceAssemblyDemo LIBRARY nax_purchases_invoice_assembly)
 
 nax_tests(purchases_invoice_assembly_tests
   SOURCES tests/assembly_fixture.cpp tests/invoice_assembly_test.cpp tests/line_chooser_test.cpp

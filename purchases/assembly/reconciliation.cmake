@@ -11,7 +11,7 @@ nax_library(nax_purchases_reconciliation
   DEPS nax_purchases_confirm nax_common nax_kernel nax_db)
 
 # After the purchase world and the purchase viewer's rows.
-nax_demo(ORDER 3020 FUNCTION nax::purchases::assembly::demo LIBRARY nax_purchases_reconciliation)
+nax_demo(ORDER 3020 FUNCTION nax::purchases::assembly::reconciliationDemo LIBRARY nax_purchases_reconciliation)
 
 # The credit note's printed analysis.
 nax_library(nax_purchases_reconciliation_print

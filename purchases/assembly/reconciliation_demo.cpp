@@ -75,7 +75,7 @@ void delivered(demo::Context& ctx, int order, int orderLine, long long product, 
 
 }  // namespace
 
-void demo(demo::Context& ctx) {
+void reconciliationDemo(demo::Context& ctx) {
   ctx.say("compras: remitos a conciliar, nota de débito y envío a reparación");
 
   // The adjustment products: the cleaning subfamily's own and the
@@ -94,7 +94,7 @@ void demo(demo::Context& ctx) {
 
   // The types this part of the demo needs, printing nothing at branch 1,
   // where the purchase world has not laid them already.
-  for (auto [type, name] : {std::pair{"NDRE", "Nota de Débito"}, std::pair{"ENVI", "Envío"}}) {
+  for (auto [type, name] : {std::pair{"NDRE", "Nota de Débito"}, std::pair{"ENVI", "Envío a Reparación"}}) {
     ctx.insert("demo21:8",
                "INSERT INTO CDOCUT (CDocuTip, CDocuDes) SELECT ?, ? WHERE NOT EXISTS "
                "(SELECT 1 FROM CDOCUT WHERE CDocuTip = ?)",

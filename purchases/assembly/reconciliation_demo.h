@@ -17,6 +17,6 @@ inline constexpr long long kDetergent = 30001000, kCheese = 10102000, kContainer
                            kToothpaste = 40002000, kCoat = 60001000, kFridge = 50001000;
 inline constexpr long long kCleaningAdjustment = 30009901, kGeneralAdjustment = 30009902;
 
-void demo(demo::Context& ctx);
+void reconciliationDemo(demo::Context& ctx);
 
 }  // namespace nax::purchases::assembly

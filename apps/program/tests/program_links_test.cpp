@@ -82,7 +82,8 @@ TEST_P(ProgramLinks, TheConfirmationReachesItsFollowUps) {
                              "VALUES ('ORDC', 22, 502, 1, ?, 'NDRE', 2104, 1, 0, ?, 0)");
   ASSERT_EQ(takeBack.exec(Date::ymd(2025, 3, 10), Decimal(-4)), db::kOk);
   links.PCancelaRemi("NDRE", 2104, 502, "REMI", 2103);
-  auto& status = db().stmt("T:closed", "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 2103");
+  auto& status = db().stmt("T:closed", "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 2103 "
+                                       "AND Nro_acreed = 502");
   ASSERT_EQ(status.exec(), db::kOk);
   EXPECT_EQ(status.num(0), 2);
   status.close();

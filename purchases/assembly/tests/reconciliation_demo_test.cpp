@@ -50,7 +50,7 @@ TEST_P(DemoReconciliation, TheConfirmedDocumentsBringTheirFollowUps) {
       kSecondOrder, kDemoSupplier, today, kDebitNote, Decimal(-4));
   PCancelaRemi("NDRE", kDebitNote, kDemoSupplier, "REMI", kReturnedNote);
   EXPECT_EQ(count("SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = " +
-                  std::to_string(kReturnedNote)),
+                  std::to_string(kReturnedNote) + " AND Nro_acreed = " + std::to_string(kDemoSupplier)),
             2);
 
   // The repair shipment: Christmas and the weekend pass, Monday 28.

@@ -8,6 +8,9 @@
 // unless NAX_TEST_PG_REQUIRED=1, when they fail.
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,11 +67,18 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // not current: wrap calls in ScopedSession.
   std::unique_ptr<Station> openStation(const std::string& name);
 
-  // Runs a statement that must succeed; the SQL text is its own id.
+  // Runs a statement that must succeed; the SQL text is its own id. Like
+  // ddl(), a moment's lock from a test running beside this one (the
+  // engine's catalogue) is waited out, a bounded number of times.
   template <class... A>
   void run(const std::string& sql, const A&... args) {
     auto& st = db().stmt(sql, sql);
-    ASSERT_EQ(st.tryExec(args...), db::kOk) << sql << ": " << st.lastError();
+    int rc = st.tryExec(args...);
+    for (int tries = 0; rc == db::kLocked && tries < 50; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      rc = st.tryExec(args...);
+    }
+    ASSERT_EQ(rc, db::kOk) << sql << ": " << st.lastError();
   }
   // A schema change of the test: while other tests run beside this one the
   // engine may find its catalogue busy for a moment, and is asked again.

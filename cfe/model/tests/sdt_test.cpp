@@ -54,8 +54,13 @@ TEST(SdtSchema, TableIsRegeneratedFromThePinnedSchemas) {
   auto rows = generateSdtRows(testing::pinnedXsdDir(), &error);
   ASSERT_FALSE(rows.empty()) << error;
   ASSERT_TRUE(writeSdtData(dir.file("_sdtdata.dbf"), rows));
-  EXPECT_EQ(pki::readFile(dir.file("_sdtdata.dbf")),
-            pki::readFile(nax::testing::sourceDir() + "/cfe/model/data/_sdtdata.dbf"))
+  // Bytes 1 to 3 of a table's header are the day it was written.
+  const auto undated = [](std::string table) {
+    if (table.size() > 3) table.replace(1, 3, 3, '\0');
+    return table;
+  };
+  EXPECT_EQ(undated(pki::readFile(dir.file("_sdtdata.dbf"))),
+            undated(pki::readFile(nax::testing::sourceDir() + "/cfe/model/data/_sdtdata.dbf")))
       << "run nax-gen-sdtdata cfe/model/xsd cfe/model/data/_sdtdata.dbf";
 }
 

@@ -174,9 +174,6 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (c.command == "evento")
     return (a.size() == 2 || (a.size() == 3 && wholeNumber(a[2], 0, 9999, c.account))) && !a[1].empty() &&
            common::charCount(a[1]) <= 10;
-  if (c.command == "armar-fcre")
-    return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
-           wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "eliminar-compra") {
     if (a.size() != 5 || a[1].empty() || common::charCount(a[1]) > 7 || !wholeNumber(a[2], 0, 9999999, c.number) ||
         !wholeNumber(a[3], 0, 999999, c.account))
@@ -188,7 +185,8 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
     return true;
   }
-  if (c.command == "compra" || c.command == "factura-compra" || c.command == "log-reparaciones")
+  if (c.command == "compra" || c.command == "factura-compra" || c.command == "log-reparaciones" ||
+      c.command == "armar-fcre")
     return a.size() == 4 && !a[1].empty() && common::charCount(a[1]) <= 7 && wholeNumber(a[2], 0, 9999999, c.number) &&
            wholeNumber(a[3], 0, 999999, c.account);
   if (c.command == "precio") {

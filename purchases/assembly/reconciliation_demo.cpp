@@ -92,19 +92,6 @@ void reconciliationDemo(demo::Context& ctx) {
   ctx.insert("demo21:7", "UPDATE PREFCO SET CPrefPEnva = ?, CPrefPNSol = ?, CPrefProdD = ? WHERE CPrefCod = 0",
              Decimal(kContainer), Decimal(kCheese), Decimal(kGeneralAdjustment));
 
-  // The types this part of the demo needs, printing nothing at branch 1,
-  // where the purchase world has not laid them already.
-  for (auto [type, name] : {std::pair{"NDRE", "Nota de Débito"}, std::pair{"ENVI", "Envío a Reparación"}}) {
-    ctx.insert("demo21:8",
-               "INSERT INTO CDOCUT (CDocuTip, CDocuDes) SELECT ?, ? WHERE NOT EXISTS "
-               "(SELECT 1 FROM CDOCUT WHERE CDocuTip = ?)",
-               type, name, type);
-    ctx.insert("demo21:9",
-               "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) "
-               "SELECT ?, 1, 0, 0, '', 0 WHERE NOT EXISTS (SELECT 1 FROM CDSUC WHERE CDocuTip = ? AND SucuCod = 1)",
-               type, type);
-  }
-
   // Order 21, its confirmed delivery note and the invoice against it.
   const Date received = ctx.today.addDays(-3);
   writeDoc(ctx, "ORDC", kOrder, kDemoSupplier, 10, 1, "", 0, 0,

@@ -119,15 +119,24 @@ void demo(demo::Context& ctx) {
                "VALUES (?, ?, ?, 0, ?, '210000000019', 'AV. ITALIA 1234', '2600 0000', '', '', 0, ?, ?, ?, 0)",
                s.number, s.name, Decimal("2111.001"), s.name, s.apLst, s.list1, s.list2);
 
-  struct Type { const char* type; const char* title; int last; };
+  // Every purchase type of the demo, here once for the steps that follow:
+  // at branch 1 a type prints its "C" format, a repair shipment prints
+  // nothing, and the counted invoice has no branch row.
+  enum class Branch { Prints, Silent, None };
+  struct Type { const char* type; const char* title; int last; Branch branch = Branch::Prints; };
   for (const Type& t : {Type{"ORDC", "Orden de Compra", 2}, Type{"REMI", "Remito", 7002}, Type{"FC", "Factura", 0},
                         Type{"NC", "Nota de Crédito", 0}, Type{"NCRE", "Nota de Crédito", 40},
                         Type{"DEVO", "Devolución", 15}, Type{"PAGO", "Pago", 901},
-                        Type{"CCDO", "Cancelación", 0}, Type{"NDRE", "Devolución", 30}}) {
+                        Type{"CCDO", "Cancelación", 0}, Type{"NDRE", "Devolución", 30},
+                        Type{"FCRE", "Factura de Remitos", 0}, Type{"FCDO", "Factura de Compra", 0, Branch::None},
+                        Type{"ENVI", "Envío a Reparación", 0, Branch::Silent}}) {
     ctx.insert("demo19:6", "INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, ?)", t.type, t.title);
+    if (t.branch == Branch::None) continue;
+    const bool prints = t.branch == Branch::Prints;
     ctx.insert("demo19:7",
-               "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES (?, 1, ?, 1, ?, ?)",
-               t.type, t.last, std::string("C") + t.type, typeIs(t.type, "ORDC") ? 2 : 1);
+               "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES (?, 1, ?, ?, ?, ?)",
+               t.type, t.last, prints ? 1 : 0, prints ? std::string("C") + t.type : std::string(),
+               prints ? (typeIs(t.type, "ORDC") ? 2 : 1) : 0);
   }
 
   // The confirmed order, partly received and invoiced.

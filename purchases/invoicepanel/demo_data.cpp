@@ -73,16 +73,6 @@ void document(demo::Context& ctx, const char* type, int number, int supplier, co
 
 void demo(demo::Context& ctx) {
   ctx.say("compras: facturas y notas de crédito del panel");
-  for (const auto& [type, title] : std::vector<std::pair<const char*, const char*>>{
-           {"FCRE", "Factura de Remitos"}, {"FCDO", "Factura de Compra"}})
-    ctx.insert("demo22:5",
-               "INSERT INTO CDOCUT (CDocuTip, CDocuDes) SELECT ?, ? WHERE NOT EXISTS "
-               "(SELECT 1 FROM CDOCUT WHERE CDocuTip = ?)",
-               type, title, type);
-  ctx.insert("demo22:6",
-             "INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) "
-             "SELECT 'FCRE', 1, 0, 1, 'CFCRE', 1 WHERE NOT EXISTS "
-             "(SELECT 1 FROM CDSUC WHERE CDocuTip = 'FCRE' AND SucuCod = 1)");
   struct Supplier { int number; const char* name; };
   for (const Supplier& s : {Supplier{kNoCredit, "CONFECCIONES DEL ESTE"}, Supplier{kCounted, "TEJIDOS DEL LITORAL"}})
     ctx.insert("demo22:7",

@@ -87,9 +87,6 @@ void demo(demo::Context& ctx) {
              kCreditNote, kLocal, Decimal(10005000), Decimal("100.00"), Decimal("100.00"));
 
   // A repair shipment for the day's repair log.
-  ctx.insert("demo20:13",
-             "INSERT INTO CDOCUT (CDocuTip, CDocuDes) SELECT 'ENVI', 'Envío a Reparación' WHERE NOT EXISTS "
-             "(SELECT 1 FROM CDOCUT WHERE CDocuTip = 'ENVI')");
   ctx.insert("demo20:14",
              "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuMoned, SucuCod, "
              "CDocuVale, CDocuUltLi, CLinTUltNr) VALUES ('ENVI', ?, ?, ?, 0, 1, 1, 'R', 1, 1)",

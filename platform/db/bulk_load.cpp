@@ -66,6 +66,10 @@ BulkLoad::BulkLoad(Connection& db, size_t batchRows, Order order)
     : db_(&db), batchRows_(batchRows ? batchRows : 1), order_(order) {
   if (db.bulk_) throw std::logic_error("a bulk load is already open on the connection");
   db.bulk_ = this;
+  // A queued write cannot be asked again once its batch is sent, so a row
+  // that meets a moment's lock waits for it in the engine, as the schema's
+  // statements do, instead of stopping the load.
+  db.waitForLocks(true);
   queued_.reserve(batchRows_);
   labels_.reserve(batchRows_);
 }
@@ -77,7 +81,10 @@ BulkLoad::~BulkLoad() {
 }
 
 void BulkLoad::detach() {
-  if (db_ && db_->bulk_ == this) db_->bulk_ = nullptr;
+  if (db_ && db_->bulk_ == this) {
+    db_->bulk_ = nullptr;
+    db_->waitForLocks(false);
+  }
   db_ = nullptr;
 }
 

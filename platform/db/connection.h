@@ -253,8 +253,9 @@ class Connection {
   // an engine error.
   void close();
   // Waits for locks instead of failing at once: the admin tool's schema
-  // runs, whose DDL meets the catalogue locks of other sessions. Programs
-  // keep the default, never waiting.
+  // runs, whose DDL meets the catalogue locks of other sessions, and bulk
+  // loads, whose sent writes cannot be asked again. Programs keep the
+  // default, never waiting.
   virtual void waitForLocks(bool wait) = 0;
   bool isOpen() const { return open_; }
 

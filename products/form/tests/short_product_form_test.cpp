@@ -6,7 +6,9 @@
 #include "products/form/short_product_form.h"
 
 #include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
@@ -595,6 +597,43 @@ TEST_P(ShortProductForm, AnUpdateOnARowHeldSinceArchivarIsRefused) {
     nax::ScopedSession s(other->session);
     db::Default().rollback();
   }
+  f->close();
+}
+
+// 'ARCHIVAR' on a row another station holds (possible once an earlier
+// 'ARCHIVAR' committed the form's lock away) waits for that station; it
+// filed the same code meanwhile, so this form files nothing and shows the
+// code gone.
+TEST_P(ShortProductForm, ArchivarWaitsForARowAnotherStationHolds) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
+  auto f = open(kMilk);
+  f->archive();  // 7790001 filed; the commit let the form's lock go
+  auto other = openStation("CAJA2");
+  db::Connection& second = *other->conn;
+  auto& give = second.stmt("test:give", "UPDATE PRODUC SET ProdCodAlt = '7790002' WHERE Cod_prod = ?");
+  ASSERT_EQ(give.tryExec(kMilk), db::kOk);
+  ASSERT_EQ(second.commit(), db::kOk);
+  f->type(kAlternate, "7790002");
+  auto& hold = second.stmt("test:hold", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+  auto& file = second.stmt("test:file", "INSERT INTO LOTES (Cod_prod, LoteCod) VALUES (?, '7790002')");
+  auto& clear = second.stmt("test:clear", "UPDATE PRODUC SET ProdCodAlt = '' WHERE Cod_prod = ?");
+  ASSERT_EQ(hold.tryExec(kMilk), db::kOk);
+  hold.close();
+  ASSERT_EQ(file.tryExec(kMilk), db::kOk);
+  ASSERT_EQ(clear.tryExec(kMilk), db::kOk);
+  std::thread station([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    second.commit();
+  });
+  f->archive();
+  station.join();
+  EXPECT_TRUE(messages().texts("info").empty());
+  EXPECT_EQ(f->product().alternate, "");
+  EXPECT_EQ(column("ProdCodAlt", kMilk), "");
+  auto& q = db().stmt("test:filed", "SELECT COUNT(*) FROM LOTES WHERE LoteCod = '7790002'");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.num(0), 1) << "filed once, by the station that held the row";
+  q.close();
   f->close();
 }
 

@@ -95,6 +95,7 @@ const char* backofficeUsage() {
          "       nax-backoffice producto CODIGO\n"
          "       nax-backoffice familia FAMILIA\n"
          "       nax-backoffice foto PRODUCTO\n"
+         "       nax-backoffice seleccion iva|medida|elaboracion|empaque|imputacion [CODIGO]\n"
          "       nax-backoffice flujo PRODUCTO\n"
          "       nax-backoffice maestro PRODUCTO\n"
          "       nax-backoffice formato TIPO NUMERO MODO PLANTILLA [SALIDA]\n"

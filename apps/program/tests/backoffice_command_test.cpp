@@ -37,6 +37,48 @@ TEST(BackofficeCommand, ProductoTakesOneCodeOfUpToFifteenDigits) {
   EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice producto CODIGO"), std::string::npos);
 }
 
+// seleccion: one of the five lists and, if given, a code under the list's
+// mask ("999", the account "9999.999"); familia a family of up to three
+// digits, foto a product code.
+TEST(BackofficeCommand, SeleccionFamiliaAndFotoTakeTheirCodes) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    const char* code;
+  };
+  for (const Case& c : {
+           Case{{"seleccion", "iva"}, true, "0"},
+           Case{{"seleccion", "iva", "3"}, true, "3"},
+           Case{{"seleccion", "empaque", "999"}, true, "999"},
+           Case{{"seleccion", "empaque", "1000"}, false, ""},
+           Case{{"seleccion", "medida", "1.5"}, false, ""},
+           Case{{"seleccion", "elaboracion", "-1"}, false, ""},
+           Case{{"seleccion", "imputacion", "4111.010"}, true, "4111.010"},
+           Case{{"seleccion", "imputacion", "4111.0101"}, false, ""},
+           Case{{"seleccion", "imputacion", "41111"}, false, ""},
+           Case{{"seleccion", "imputacion", "4111;1"}, false, ""},
+           Case{{"seleccion", "rubro", "1"}, false, ""},
+           Case{{"seleccion"}, false, ""},
+           Case{{"seleccion", "iva", "3", "4"}, false, ""},
+           Case{{"familia", "65"}, true, "65"},
+           Case{{"familia", "1000"}, false, ""},
+           Case{{"familia", "6a"}, false, ""},
+           Case{{"foto", "6501001000"}, true, "6501001000"},
+           Case{{"foto", "1234567890123456"}, false, ""},
+           Case{{"foto", "../6501"}, false, ""},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << ::testing::PrintToString(c.words);
+    if (!c.ok) continue;
+    if (c.words[0] == "seleccion") EXPECT_EQ(command.code, Decimal(c.code));
+    if (c.words[0] == "familia") EXPECT_EQ(command.number, std::stoi(c.code));
+    if (c.words[0] == "foto") EXPECT_EQ(command.product, Decimal(c.code));
+  }
+  EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice seleccion iva|medida|elaboracion|empaque|imputacion"),
+            std::string::npos);
+}
+
 // formato: a type, a number, a print mode and a template of the working
 // folder, then the output mode; a template that names another folder is
 // refused.

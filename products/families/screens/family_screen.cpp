@@ -25,6 +25,7 @@
 #include "products/families/family_transaction.h"
 #include "products/families/screens/families_screens.h"
 #include "products/families/subfamily_fields.h"
+#include "products/form/screens/frame_screen.h"
 #include "products/selection/screens/selection_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 
@@ -47,9 +48,9 @@ std::string groupText(long long group) {
   return d.substr(0, 1) + "," + d.substr(1, 1) + "," + d.substr(2, 2) + "," + d.substr(4, 2) + "," + d.substr(6);
 }
 
-class TFamipaForm : public Transaction {
+class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
  public:
-  explicit TFamipaForm(int& family) : Transaction("TFamipa", "Familia Parametrizada"), family_(family), form_(family) {
+  explicit TFamipaForm(int& family) : FrameScreen("TFamipa", "Familia Parametrizada", family), family_(family) {
     setHelpTopic(216);
     auto* g = new QGridLayout;
     int row = 0;
@@ -72,22 +73,7 @@ class TFamipaForm : public Transaction {
       });
       banner->addWidget(b);
     }
-    userCode_ = valueField(body(), kUserCode, Picture::text(3), 3);
-    userCode_->setVisible(false);
-    banner->addWidget(caption("Usuario", body()));
-    banner->addWidget(userName_ = valueField(body(), kUserName, Picture::text(10), 10));
-    userName_->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-    banner->addWidget(caption("Puesto", body()));
-    banner->addWidget(station_ = valueField(body(), kStation, Picture::text(10), 10));
-    station_->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-    branchCode_ = valueField(body(), kBranchCode, Picture::text(3), 3);
-    branchCode_->setVisible(false);
-    banner->addWidget(caption("Sucursal", body()));
-    banner->addWidget(branchName_ = valueField(body(), kBranchName, Picture::text(15), 15));
-    branchName_->setToolTip(QStringLiteral("Sucursal Activa"));
-    banner->addWidget(caption("Fecha", body()));
-    banner->addWidget(date_ = valueField(body(), kDate, Picture::text(8), 8));
-    banner->addStretch(1);
+    addStationFields(banner);
     g->addLayout(banner, row++, 0, 1, 6);
 
     at(caption("Familia", body()), row, 0);
@@ -202,11 +188,7 @@ class TFamipaForm : public Transaction {
     g->setColumnStretch(6, 1);
     bodyLayout()->addLayout(g);
 
-    mode_ = new QLabel(body());
-    mode_->setObjectName(QStringLiteral("modo"));
-    mode_->setFrameShape(QFrame::Panel);
-    mode_->setFrameShadow(QFrame::Sunken);
-    bodyLayout()->addWidget(mode_, 0, Qt::AlignLeft);
+    addModePanel();
 
     QWidget* order[] = {percent_, code_, abbreviation_, description_, unit_};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
@@ -252,30 +234,9 @@ class TFamipaForm : public Transaction {
  protected:
   void onStart() override {
     form_.start();
-    const FamipaContext& c = form_.context();
-    setCompanyName(c.company);
     titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    userCode_->setValue(numberText(c.userCode));
-    userName_->setValue(c.userName);
-    station_->setValue(c.station);
-    branchCode_->setValue(numberText(c.branchCode));
-    branchName_->setValue(c.branchName.substr(0, 15));
-    drawing_ = true;
-    const MoveResult r = form_.open();
-    drawing_ = false;
-    if (r == MoveResult::Close) {
-      closeNow();
-      return;
-    }
-    redraw();
+    openWith(form_.context());
   }
-  void onShown() override { placeCursor(); }
-
-  void confirm() override { act(form_.confirm()); }
-  void first() override { act(form_.first()); }
-  void previous() override { act(form_.previous()); }
-  void next() override { act(form_.next()); }
-  void last() override { act(form_.last()); }
 
   bool canClose() override {
     if (!forceClose_ && form_.level() == 1) {
@@ -287,11 +248,6 @@ class TFamipaForm : public Transaction {
     family_ = form_.family().Cod_famili;
     return true;
   }
-  void closeEvent(QCloseEvent* e) override {
-    if (!isClosing()) forceClose_ = true;
-    Transaction::closeEvent(e);
-  }
-
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && !drawing_ && !isClosing()) {
       auto it = controls_.find(watched);
@@ -314,10 +270,7 @@ class TFamipaForm : public Transaction {
           }
         }
       }
-      if (auto* line = qobject_cast<QLineEdit*>(watched))
-        QTimer::singleShot(0, line, [line] {
-          if (line->hasFocus()) line->selectAll();
-        });
+      selectOnEntry(watched);
     }
     return Transaction::eventFilter(watched, e);
   }
@@ -364,26 +317,13 @@ class TFamipaForm : public Transaction {
     watch(f, name);
     return f;
   }
-  void watch(QWidget* w, const char* control) {
-    controls_[w] = control;
-    widgets_[control] = w;
-    w->installEventFilter(this);
-  }
 
-  void act(MoveResult r) {
-    if (r == MoveResult::Close) {
-      closeNow();
-      return;
-    }
-    redraw();
-    placeCursor();
-  }
-  void closeNow() {
+  void closeNow() override {
     form_.close();
     family_ = form_.family().Cod_famili;
     closeForm(0);
   }
-  void placeCursor() {
+  void placeCursor() override {
     auto it = widgets_.find(form_.cursorName());
     if (it == widgets_.end() || it->second->hasFocus()) return;
     drawing_ = true;
@@ -391,7 +331,7 @@ class TFamipaForm : public Transaction {
     drawing_ = false;
   }
 
-  void redraw() {
+  void redraw() override {
     drawing_ = true;
     const Family& f = form_.family();
     const Subfamily& s = form_.subfamily();
@@ -466,20 +406,14 @@ class TFamipaForm : public Transaction {
   }
 
   int& family_;
-  FamipaForm form_;
-  std::map<QObject*, std::string> controls_;
-  std::map<std::string, QWidget*> widgets_;
   std::map<std::string, QCheckBox*> boxes_;
-  bool drawing_ = false;
-  bool forceClose_ = false;
 
-  ValueField *userCode_, *userName_, *station_, *branchCode_, *branchName_, *date_, *familyCode_, *familyName_;
+  ValueField *familyCode_, *familyName_;
   ValueField *unitName_, *group_[4], *groupName_[4];
   DecimalField *percent_, *refund_, *account_[4];
   TextField *code_, *abbreviation_, *description_, *unit_, *vat_, *priority_, *elaboration_, *packaging_;
   QComboBox* type_;
   QPushButton *arrow_, *remove_;
-  QLabel* mode_;
 };
 
 // The one screen of the program: a call while it is open returns at once.

@@ -21,6 +21,7 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "products/form/product_codes.h"
+#include "products/form/screens/frame_screen.h"
 #include "products/form/screens/form_screens.h"
 #include "products/form/short_product_form.h"
 
@@ -40,10 +41,9 @@ const std::vector<std::pair<const char*, const char*>> kLabelKinds = {
 
 std::string numberText(int v) { return v == 0 ? std::string("0") : std::to_string(v); }
 
-class TProdMiniForm : public Transaction {
+class TProdMiniForm : public FrameScreen<ProdMiniForm> {
  public:
-  explicit TProdMiniForm(Decimal& product)
-      : Transaction("TProdMini", "Productos Abreviada"), product_(product), form_(product) {
+  explicit TProdMiniForm(Decimal& product) : FrameScreen("TProdMini", "Productos Abreviada", product), product_(product) {
     setHelpTopic(425);
     auto* g = new QGridLayout;
     int row = 0;
@@ -51,23 +51,7 @@ class TProdMiniForm : public Transaction {
 
     // The banner's context fields.
     auto* banner = new QHBoxLayout;
-    userCode_ = valueField(body(), kUserCode, Picture::text(3), 3);
-    userCode_->setVisible(false);
-    banner->addWidget(caption("Usuario", body()));
-    banner->addWidget(userName_ = valueField(body(), kUserName, Picture::text(10), 10));
-    userName_->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-    banner->addWidget(caption("Puesto", body()));
-    banner->addWidget(station_ = valueField(body(), kStation, Picture::text(10), 10));
-    station_->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-    branchCode_ = valueField(body(), kBranchCode, Picture::text(3), 3);
-    branchCode_->setVisible(false);
-    banner->addWidget(caption("Sucursal", body()));
-    banner->addWidget(branchName_ = valueField(body(), kBranchName, Picture::text(15), 15));
-    branchName_->setToolTip(QStringLiteral("Sucursal Activa"));
-    banner->addWidget(caption("Fecha", body()));
-    banner->addWidget(date_ = valueField(body(), kDate, Picture::text(8), 8));
-    date_->setToolTip(QStringLiteral("Fecha del Puesto"));
-    banner->addStretch(1);
+    addStationFields(banner, "Fecha del Puesto");
     g->addLayout(banner, row++, 0, 1, 4);
 
     captionAt("Producto", row, 0);
@@ -150,11 +134,7 @@ class TProdMiniForm : public Transaction {
     g->setColumnStretch(3, 1);
     bodyLayout()->addLayout(g);
 
-    mode_ = new QLabel(body());
-    mode_->setObjectName(QStringLiteral("modo"));
-    mode_->setFrameShape(QFrame::Panel);
-    mode_->setFrameShadow(QFrame::Sunken);
-    bodyLayout()->addWidget(mode_, 0, Qt::AlignLeft);
+    addModePanel();
 
     setTabOrder(alternate_, description_);
     setTabOrder(description_, abbreviation_);
@@ -211,29 +191,8 @@ class TProdMiniForm : public Transaction {
       closeForm(0);
       return;
     }
-    const StationContext& c = form_.context();
-    setCompanyName(c.company);
-    userCode_->setValue(numberText(c.userCode));
-    userName_->setValue(c.userName);
-    station_->setValue(c.station);
-    branchCode_->setValue(numberText(c.branchCode));
-    branchName_->setValue(c.branchName);
-    drawing_ = true;
-    const MoveResult r = form_.open();
-    drawing_ = false;
-    if (r == MoveResult::Close) {
-      closeNow();
-      return;
-    }
-    redraw();
+    openWith(form_.context());
   }
-  void onShown() override { placeCursor(); }
-
-  void confirm() override { act(form_.confirm()); }
-  void first() override { act(form_.first()); }
-  void previous() override { act(form_.previous()); }
-  void next() override { act(form_.next()); }
-  void last() override { act(form_.last()); }
 
   bool canClose() override {
     if (!forceClose_ && form_.level() == 1) {
@@ -249,20 +208,11 @@ class TProdMiniForm : public Transaction {
     product_ = form_.code();
     return true;
   }
-  void closeEvent(QCloseEvent* e) override {
-    if (!isClosing()) forceClose_ = true;
-    Transaction::closeEvent(e);
-  }
-
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && !drawing_ && !isClosing()) {
       auto it = controls_.find(watched);
       if (it != controls_.end() && form_.frame().index(it->second) != form_.cursor()) act(form_.enter(it->second));
-      // Entering a field selects what it holds, also by the mouse.
-      if (auto* line = qobject_cast<QLineEdit*>(watched))
-        QTimer::singleShot(0, line, [line] {
-          if (line->hasFocus()) line->selectAll();
-        });
+      selectOnEntry(watched);
     } else if (e->type() == QEvent::KeyPress && watched == grid_) {
       // Tab out of a row that was typed into validates the row, which
       // refuses it; a row left as it was lets the cursor go on.
@@ -287,27 +237,13 @@ class TProdMiniForm : public Transaction {
     watch(f, name);
     return f;
   }
-  void watch(QWidget* w, const char* control) {
-    controls_[w] = control;
-    widgets_[control] = w;
-    w->installEventFilter(this);
-  }
 
-  // After every step: the cursor where the form says, or the form closes.
-  void act(MoveResult r) {
-    if (r == MoveResult::Close) {
-      closeNow();
-      return;
-    }
-    redraw();
-    placeCursor();
-  }
-  void closeNow() {
+  void closeNow() override {
     form_.close();
     product_ = form_.code();
     closeForm(0);
   }
-  void placeCursor() {
+  void placeCursor() override {
     if (form_.cursor() < 0) return;
     auto it = widgets_.find(form_.frame().control(form_.cursor()).name);
     if (it == widgets_.end() || it->second->hasFocus()) return;
@@ -316,7 +252,7 @@ class TProdMiniForm : public Transaction {
     drawing_ = false;
   }
 
-  void redraw() {
+  void redraw() override {
     drawing_ = true;
     const ShortProduct& p = form_.product();
     code_->setValue(productCodeText(p.code));
@@ -363,19 +299,13 @@ class TProdMiniForm : public Transaction {
   }
 
   Decimal& product_;
-  ProdMiniForm form_;
-  std::map<QObject*, std::string> controls_;
-  std::map<std::string, QWidget*> widgets_;
-  bool drawing_ = false;
-  bool forceClose_ = false;
 
-  ValueField *userCode_, *userName_, *station_, *branchCode_, *branchName_, *date_, *code_;
+  ValueField* code_;
   ValueField *supplierName_, *family_, *familyName_, *subfamilyName_;
   TextField *alternate_, *description_, *abbreviation_, *supplier_, *assigned_, *subfamily_, *packing_;
   QComboBox* labelKind_;
   QTableWidget* grid_;
   QPushButton *archive_, *remove_;
-  QLabel* mode_;
 };
 
 }  // namespace

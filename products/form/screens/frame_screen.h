@@ -1,0 +1,139 @@
+// What the screens of the two-level forms on the form frame share (the
+// short product form, the family transaction): the banner's station fields,
+// the mode panel, the opening through the form's first move, the
+// navigation and confirm keys handed to the form, and the close box, which
+// closes at either level. Each screen binds its own fields and says how it
+// redraws, where the cursor goes and what it hands back when it closes.
+#pragma once
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/screens/fields.h"
+#include "platform/screens/form.h"
+#include "products/form/form_frame.h"
+
+namespace nax::products::form::screens {
+
+template <class FormLogic>
+class FrameScreen : public nax::screens::Transaction {
+ protected:
+  template <class... A>
+  FrameScreen(const std::string& objectName, const std::string& title, A&&... formArgs)
+      : Transaction(objectName, title), form_(std::forward<A>(formArgs)...) {}
+
+  // The user, station, branch and date fields of the banner, the user's and
+  // the branch's codes hidden, under the names the forms give them.
+  void addStationFields(QHBoxLayout* banner, const char* dateTip = nullptr) {
+    using nax::screens::caption;
+    using nax::screens::Picture;
+    using nax::screens::valueField;
+    userCode_ = valueField(body(), "usuarioCodigo", Picture::text(3), 3);
+    userCode_->setVisible(false);
+    banner->addWidget(caption("Usuario", body()));
+    banner->addWidget(userName_ = valueField(body(), "usuario", Picture::text(10), 10));
+    userName_->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
+    banner->addWidget(caption("Puesto", body()));
+    banner->addWidget(station_ = valueField(body(), "puesto", Picture::text(10), 10));
+    station_->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
+    branchCode_ = valueField(body(), "sucursalCodigo", Picture::text(3), 3);
+    branchCode_->setVisible(false);
+    banner->addWidget(caption("Sucursal", body()));
+    banner->addWidget(branchName_ = valueField(body(), "sucursal", Picture::text(15), 15));
+    branchName_->setToolTip(QStringLiteral("Sucursal Activa"));
+    banner->addWidget(caption("Fecha", body()));
+    banner->addWidget(date_ = valueField(body(), "fecha", Picture::text(8), 8));
+    if (dateTip) date_->setToolTip(QString::fromUtf8(dateTip));
+    banner->addStretch(1);
+  }
+  // The small sunken panel that names the mode (the dialog has no status
+  // line).
+  void addModePanel() {
+    mode_ = new QLabel(body());
+    mode_->setObjectName(QStringLiteral("modo"));
+    mode_->setFrameShape(QFrame::Panel);
+    mode_->setFrameShadow(QFrame::Sunken);
+    bodyLayout()->addWidget(mode_, 0, Qt::AlignLeft);
+  }
+
+  // START has run: the station's context goes to the banner, then the
+  // form's first move, which may close the form before it is seen.
+  template <class Context>
+  void openWith(const Context& c) {
+    setCompanyName(c.company);
+    userCode_->setValue(std::to_string(c.userCode));
+    userName_->setValue(c.userName);
+    station_->setValue(c.station);
+    branchCode_->setValue(std::to_string(c.branchCode));
+    branchName_->setValue(c.branchName);
+    drawing_ = true;
+    const MoveResult r = form_.open();
+    drawing_ = false;
+    if (r == MoveResult::Close) {
+      closeNow();
+      return;
+    }
+    redraw();
+  }
+  void onShown() override { placeCursor(); }
+
+  void confirm() override { act(form_.confirm()); }
+  void first() override { act(form_.first()); }
+  void previous() override { act(form_.previous()); }
+  void next() override { act(form_.next()); }
+  void last() override { act(form_.last()); }
+
+  // The close box closes at either level, as Salir does.
+  void closeEvent(QCloseEvent* e) override {
+    if (!isClosing()) forceClose_ = true;
+    Transaction::closeEvent(e);
+  }
+
+  // After every step: the cursor where the form says, or the form closes.
+  void act(MoveResult r) {
+    if (r == MoveResult::Close) {
+      closeNow();
+      return;
+    }
+    redraw();
+    placeCursor();
+  }
+  // A control of the form's tab order: its focus events go through the
+  // screen's filter, which sends the form's cursor there.
+  void watch(QWidget* w, const char* control) {
+    controls_[w] = control;
+    widgets_[control] = w;
+    w->installEventFilter(this);
+  }
+  // Entering a line selects what it holds, also by the mouse.
+  static void selectOnEntry(QObject* watched) {
+    if (auto* line = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, line, [line] {
+        if (line->hasFocus()) line->selectAll();
+      });
+  }
+
+  virtual void closeNow() = 0;
+  virtual void redraw() = 0;
+  virtual void placeCursor() = 0;
+
+  FormLogic form_;
+  std::map<QObject*, std::string> controls_;  // widget -> the form's control name
+  std::map<std::string, QWidget*> widgets_;
+  bool drawing_ = false;     // the screen sets its widgets: no focus event is the person's
+  bool forceClose_ = false;  // Salir or the close box: close at either level
+  nax::screens::ValueField *userCode_ = nullptr, *userName_ = nullptr, *station_ = nullptr, *branchCode_ = nullptr,
+                           *branchName_ = nullptr, *date_ = nullptr;
+  QLabel* mode_ = nullptr;
+};
+
+}  // namespace nax::products::form::screens

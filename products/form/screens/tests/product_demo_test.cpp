@@ -116,6 +116,7 @@ TEST_P(ProductDemo, TheYerbaChangedSavedArchivedAndABarcodeDeleted) {
     removeRow(w, 2);
     EXPECT_EQ(barcodesShown(w), (std::vector<std::string>{"7731005000011", "7731005000028", ""}));
     EXPECT_TRUE(clickButton(w, QStringLiteral("Archivar")));
+    saveScreenshot(w, "product_demo_yerba_archived");
     EXPECT_EQ(barcodesShown(w),
               (std::vector<std::string>{"7731005000011", "7731005000028", "7731005000042", ""}));
     EXPECT_EQ(text(w, "alternativo"), "");
@@ -179,6 +180,7 @@ TEST_P(ProductDemo, FourOnTheSubfamilyPicksOneOfTheFamilys) {
       auto grids = gridsIn(list);
       ASSERT_EQ(grids.size(), 1u);
       listed = grids[0]->rowCount();
+      saveScreenshot(list, "product_demo_f4_bazar");
       grids[0]->setCurrentRow(3);
       key(list, Qt::Key_Return);
     });
@@ -203,6 +205,7 @@ TEST_P(ProductDemo, OnTheCashiersStationTheSheetPhotoBarcodesAndPlus) {
   int barcodes = 0, plus = 0;
   whenModal([&](QWidget* sheet) {
     EXPECT_EQ(sheet->windowTitle().toStdString(), "Ver Producto");
+    saveScreenshot(sheet, "product_demo_sheet_demo02");
     auto* pages = sheet->findChild<QTabWidget*>(QStringLiteral("tabs"));
     ASSERT_NE(pages, nullptr);
     for (int i = 0; i < pages->count(); ++i) {
@@ -234,6 +237,7 @@ TEST_P(ProductDemo, OnTheCashiersStationTheSheetPhotoBarcodesAndPlus) {
   whenModal([&](QWidget* w) {
     auto* p = w->findChild<QLabel*>(QStringLiteral("picture"));
     picture = p && p->isVisibleTo(w) && !p->pixmap().isNull();
+    saveScreenshot(w, "product_demo_photo");
     key(w, Qt::Key_Escape);
   });
   viewer::screens::wwprfoto(code);

@@ -127,6 +127,29 @@ TEST_P(EmissionBuild, ABlankSigningStampTakesTheClock) {
   expectSignedAndValid(c.xml);
 }
 
+// The sender's id is the CFE type code and the number in seven digits: an
+// e-Factura 1234 is 1110001234, an e-Remito 7 is 1810000007, in the
+// envelope's Idemisor and in DocuIdResp.
+TEST_P(EmissionBuild, TheSendersIdIsTheTypeCodeAndTheNumber) {
+  session().settings.set(kGatewayPostSetting, "0");
+  struct Case {
+    const char* type;
+    int number, customer;
+    long long id;
+  } cases[] = {{w::kInvoice, 1234, w::kCompanyCustomer, 1110001234LL}, {"REMITA ", 7, w::kCompanyCustomer, 1810000007LL}};
+  for (const Case& c : cases) {
+    w::writeDocument(c.type, c.number, c.customer, 1);
+    Decimal error(5);
+    PnaxEnviaCFE2(c.type, c.number, error);
+    ASSERT_EQ(error, Decimal(0)) << c.type << (messages().entries().empty() ? "" : messages().entries().back().text);
+    Columns col = columns(c.type, c.number);
+    EXPECT_EQ(col.status, 1) << c.type;
+    EXPECT_EQ(col.id, Decimal(c.id)) << c.type;
+    EXPECT_EQ(getValue(gettoken(col.xml, "Idemisor")), std::to_string(c.id)) << c.type;
+    expectSignedAndValid(col.xml);
+  }
+}
+
 // On the 'PILU' site a built document is stored at 1 and not posted: the
 // code is 0.
 TEST_P(EmissionBuild, ThePiluSiteStoresWithoutPosting) {

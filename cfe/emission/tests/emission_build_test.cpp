@@ -22,6 +22,7 @@
 #include "cfe/model/testing/cfe_fixtures.h"
 #include "cfe/model/testing/gateway_fixtures.h"
 #include "kernel/basics.h"
+#include "kernel/dates_files.h"
 #include "kernel/xml_text.h"
 #include "platform/pki/testing/xmlsec_tool.h"
 
@@ -102,6 +103,51 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
   w::writeDocument(w::kTicket, 1235, w::kConsumer, 1);
   PnaxEnviaCFE2(w::kTicket, 1235, error);
   EXPECT_EQ(getValue(gettoken(columns(w::kTicket, 1235).xml, "RutReceptor")), "219999830019");
+}
+
+// A document without a preset signing stamp is signed at the clock's
+// moment: the envelope's date, the CFE's TmstFirma and the stored stamp
+// are one and the same, and the signing day is the clock's.
+TEST_P(EmissionBuild, ABlankSigningStampTakesTheClock) {
+  session().settings.set(kGatewayPostSetting, "0");
+  w::writeDocument(w::kTicket, 1240, w::kConsumer, 1);
+  run("UPDATE DOCUME SET DocuFirmaT = ? WHERE DocuTip = ? AND DocuNro = ?", "", w::kTicket, 1240);
+  Clock::setFixed(DateTime{Date::ymd(2026, 12, 27), 8, 5, 30, 0, -180});
+  const std::string now = Iso_DateString();
+  ASSERT_EQ(now.rfind("2026-12-27T08:05:30", 0), 0u) << now;
+  Decimal error(5);
+  PnaxEnviaCFE2(w::kTicket, 1240, error);
+  ASSERT_EQ(error, Decimal(0)) << (messages().entries().empty() ? "" : messages().entries().back().text);
+  Columns c = columns(w::kTicket, 1240);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.stamp, now);
+  EXPECT_EQ(c.day, Date::ymd(2026, 12, 27));
+  EXPECT_EQ(getValue(gettoken(c.xml, "Fecha")), now);
+  EXPECT_EQ(getValue(gettoken(c.xml, "TmstFirma")), now);
+  expectSignedAndValid(c.xml);
+}
+
+// The sender's id is the CFE type code and the number in seven digits: an
+// e-Factura 1234 is 1110001234, an e-Remito 7 is 1810000007, in the
+// envelope's Idemisor and in DocuIdResp.
+TEST_P(EmissionBuild, TheSendersIdIsTheTypeCodeAndTheNumber) {
+  session().settings.set(kGatewayPostSetting, "0");
+  struct Case {
+    const char* type;
+    int number, customer;
+    long long id;
+  } cases[] = {{w::kInvoice, 1234, w::kCompanyCustomer, 1110001234LL}, {"REMITA ", 7, w::kCompanyCustomer, 1810000007LL}};
+  for (const Case& c : cases) {
+    w::writeDocument(c.type, c.number, c.customer, 1);
+    Decimal error(5);
+    PnaxEnviaCFE2(c.type, c.number, error);
+    ASSERT_EQ(error, Decimal(0)) << c.type << (messages().entries().empty() ? "" : messages().entries().back().text);
+    Columns col = columns(c.type, c.number);
+    EXPECT_EQ(col.status, 1) << c.type;
+    EXPECT_EQ(col.id, Decimal(c.id)) << c.type;
+    EXPECT_EQ(getValue(gettoken(col.xml, "Idemisor")), std::to_string(c.id)) << c.type;
+    expectSignedAndValid(col.xml);
+  }
 }
 
 // On the 'PILU' site a built document is stored at 1 and not posted: the

@@ -304,11 +304,51 @@ NAX_DB_TEST_SUITE(FiscalNumbering);
 // each document numbered by PGetDNum is inserted and recorded, each
 // collection order drawn by PkGetNro; no insert is refused and no number
 // is handed out twice.
-class FiscalNumberingStations : public FiscalNumbering {};
+class FiscalNumberingStations : public FiscalNumbering {
+ protected:
+  // The document's insert as a station makes it: a moment's lock (on
+  // SQLite, another station's write) is waited out; anything else, a
+  // duplicate above all, is a refusal.
+  static bool insertDocument(db::Statement& ins, const std::string& type, int number) {
+    int rc = ins.tryExec(type, number, kToday, 1);
+    for (int tries = 0; rc == db::kLocked && tries < 5000; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      rc = ins.tryExec(type, number, kToday, 1);
+    }
+    return rc == db::kOk;
+  }
+  static db::Statement& insertStatement(db::Connection& conn) {
+    return conn.stmt("t:ins", "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, SucuCod) VALUES (?, ?, ?, ?)");
+  }
+  // Every number from 1 to the highest used of `type`: issued (one
+  // document), reserved (one station holds it in LOGIN) or unused. A
+  // number held by two stations fails the check.
+  struct Accounts {
+    std::set<int> issued, reserved, unused;
+  };
+  Accounts account(const std::string& type) {
+    Accounts a;
+    auto& q = db().stmt("t:issued", "SELECT DocuNro FROM DOCUME WHERE DocuTip = ?");
+    for (int rc = q.exec(type); rc == db::kOk; rc = q.next()) a.issued.insert(q.num(0));
+    q.close();
+    auto& r = db().stmt("t:held", "SELECT WkstDNro FROM LOGIN WHERE WkstDTip = ? AND WkstDNro > 0");
+    for (int rc = r.exec(rtrimmed(type)); rc == db::kOk; rc = r.next())
+      EXPECT_TRUE(a.reserved.insert(r.num(0)).second) << r.num(0) << " is held by two stations";
+    r.close();
+    db().commit();
+    const int high = a.issued.empty() ? 0 : *a.issued.rbegin();
+    for (int n = 1; n <= high; ++n)
+      if (!a.issued.count(n) && !a.reserved.count(n)) a.unused.insert(n);
+    return a;
+  }
+  static std::string rtrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+};
 
 TEST_P(FiscalNumberingStations, StationsNeverShareANumber) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "stations share a server";
-  constexpr int kStations = 4, kEach = 40;
+  constexpr int kStations = 8, kEach = 500;
   range("FCCRT", 1, kRangeStart, 60, 9, "A", 1, 100000, 0);
   range("OCOB ", 1, kRangeStart, 60, 9, "A", 1, 100000, 0);
   for (int s = 0; s < kStations; ++s) login("EST" + std::to_string(s), 1);
@@ -322,21 +362,22 @@ TEST_P(FiscalNumberingStations, StationsNeverShareANumber) {
       {
         auto station = openStation("EST" + std::to_string(s));
         ScopedSession scope(station->session);
-        auto& ins = station->conn->stmt("t:ins", "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, SucuCod) "
-                                                 "VALUES (?, ?, ?, ?)");
-        auto& ocob = station->conn->stmt("t:ocob", "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, SucuCod) "
-                                                   "VALUES (?, ?, ?, ?)");
+        auto& ins = insertStatement(*station->conn);
         for (int i = 0; i < kEach; ++i) {
-          int branch = 1, number = 0;
-          std::string type = "FCCRT";
-          PGetDNum(branch, type, number);
-          if (number <= 0 || ins.tryExec(type, number, kToday, 1) != db::kOk) ++failures;
-          PSumDNum(type, number);
-          std::string otype = "OCOB";
-          int onum = 0;
-          PkGetNro(otype, onum, 1);
-          if (onum <= 0 || ocob.tryExec(otype, onum, kToday, 1) != db::kOk) ++failures;
-          station->conn->commit();
+          // Documents and collection orders in turn: 500 numbers a station.
+          if (i % 2 == 0) {
+            int branch = 1, number = 0;
+            std::string type = "FCCRT";
+            PGetDNum(branch, type, number);
+            if (number <= 0 || !insertDocument(ins, type, number)) ++failures;
+            PSumDNum(type, number);
+          } else {
+            std::string otype = "OCOB";
+            int onum = 0;
+            PkGetNro(otype, onum, 1);
+            if (onum <= 0 || !insertDocument(ins, otype, onum)) ++failures;
+            station->conn->commit();
+          }
         }
       }
       _exit(failures == 0 ? 0 : 1);
@@ -351,30 +392,25 @@ TEST_P(FiscalNumberingStations, StationsNeverShareANumber) {
   for (const char* type : {"FCCRTA ", "OCOB A "}) {
     auto& q = db().stmt("t:count", "SELECT COUNT(*), MIN(DocuNro), MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");
     ASSERT_EQ(q.exec(type), db::kOk);
-    EXPECT_EQ(q.num(0), kStations * kEach) << type;
+    EXPECT_EQ(q.num(0), kStations * kEach / 2) << type;
     EXPECT_EQ(q.num(1), 1) << type;
-    EXPECT_EQ(q.num(2), kStations * kEach) << type << ": no number skipped";
+    EXPECT_EQ(q.num(2), kStations * kEach / 2) << type << ": no number skipped";
     q.close();
   }
 }
 
 // Stations killed at random points while numbering, and started again: no
-// insert is refused, and every number below the highest is a document or
-// was reserved by a station that was killed before its insert (a number
-// listed to be annulled by hand).
+// insert is refused, and the accounting holds: every number below the
+// highest is issued, reserved by a station, or unused, and each unused one
+// was the number a killed station held when it died (a number listed to be
+// annulled by hand).
 TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnused) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "stations share a server";
   constexpr int kStations = 3, kRounds = 3, kFinal = 5;
   range("FCCRT", 1, kRangeStart, 60, 9, "A", 1, 100000, 0);
   for (int s = 0; s < kStations; ++s) login("EST" + std::to_string(s), 1);
   ASSERT_EQ(db().commit(), db::kOk);
   const std::string log = ::testing::TempDir() + "nax_numbers_" + std::to_string(getpid()) + ".log";
   std::remove(log.c_str());
-  // Every reservation as it commits, whenever the station is killed.
-  ddl("CREATE TABLE NUMLOG (LogiWkSt CHAR(10), WkstDNro INTEGER)");
-  ddl("CREATE FUNCTION numlog_f() RETURNS trigger AS $$ BEGIN "
-      "INSERT INTO NUMLOG VALUES (NEW.LogiWkSt, NEW.WkstDNro); RETURN NEW; END $$ LANGUAGE plpgsql");
-  ddl("CREATE TRIGGER numlog_t AFTER UPDATE OF WkstDNro ON LOGIN FOR EACH ROW EXECUTE FUNCTION numlog_f()");
   // A station numbers `count` documents (forever when -1), writing "R" to
   // the log on a refused insert.
   auto start = [&](int s, int count) {
@@ -384,13 +420,12 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
     {
       auto station = openStation("EST" + std::to_string(s));
       ScopedSession scope(station->session);
-      auto& ins = station->conn->stmt("t:ins", "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, SucuCod) "
-                                               "VALUES (?, ?, ?, ?)");
+      auto& ins = insertStatement(*station->conn);
       for (int i = 0; count < 0 || i < count; ++i) {
         int branch = 1, number = 0;
         std::string type = "FCCRT";
         PGetDNum(branch, type, number);
-        if (number <= 0 || ins.tryExec(type, number, kToday, 1) != db::kOk) {
+        if (number <= 0 || !insertDocument(ins, type, number)) {
           if (::write(fd, "R\n", 2) < 0) _exit(2);
         }
         PSumDNum(type, number);
@@ -398,14 +433,24 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
     }
     _exit(0);
   };
+  // What each killed station held at its death: its reservation as
+  // committed (a reservation not yet committed went back with it).
+  std::set<int> heldByKilled;
+  auto held = [&](int s) {
+    auto& q = db().stmt("t:one", "SELECT WkstDNro FROM LOGIN WHERE LogiWkSt = ?");
+    if (q.exec("EST" + std::to_string(s)) == db::kOk && q.num(0) > 0) heldByKilled.insert(q.num(0));
+    q.close();
+    db().commit();
+  };
   std::mt19937 random(21);
   for (int round = 0; round < kRounds; ++round) {
     std::vector<pid_t> running;
     for (int s = 0; s < kStations; ++s) running.push_back(start(s, -1));
-    for (pid_t pid : running) {
+    for (int s = 0; s < kStations; ++s) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 150));
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+      kill(running[s], SIGKILL);
+      waitpid(running[s], nullptr, 0);
+      held(s);
     }
   }
   std::vector<pid_t> last;
@@ -419,20 +464,13 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) EXPECT_NE(line, "R") << "an insert was refused";
   std::remove(log.c_str());
-  std::set<int> reserved;
-  auto& r = db().stmt("t:reserved", "SELECT WkstDNro FROM NUMLOG");
-  for (int rc = r.exec(); rc == db::kOk; rc = r.next()) reserved.insert(r.num(0));
-  r.close();
-  std::set<int> used;
-  auto& q = db().stmt("t:used", "SELECT DocuNro FROM DOCUME WHERE DocuTip = ?");
-  for (int rc = q.exec("FCCRTA "); rc == db::kOk; rc = q.next()) used.insert(q.num(0));
-  q.close();
-  ASSERT_FALSE(used.empty());
-  EXPECT_GE(static_cast<int>(used.size()), kStations * kFinal);
-  for (int n = 1; n <= *used.rbegin(); ++n)
-    if (!used.count(n)) {
-      EXPECT_TRUE(reserved.count(n)) << n << " is neither used nor was ever reserved";
-    }
+  Accounts a = account("FCCRTA ");
+  ASSERT_FALSE(a.issued.empty());
+  EXPECT_GE(static_cast<int>(a.issued.size()), kStations * kFinal);
+  for (int n : a.unused) EXPECT_TRUE(heldByKilled.count(n)) << n << " is unused but no killed station held it";
+  // The stations that ran to the end hold the last numbers they were given,
+  // each used.
+  for (int n : a.reserved) EXPECT_TRUE(a.issued.count(n)) << n;
 }
 
 NAX_DB_TEST_SUITE(FiscalNumberingStations);

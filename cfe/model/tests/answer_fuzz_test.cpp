@@ -1,18 +1,24 @@
-// Thousands of mutated answers through the tax authority's services and the
-// central bank's rate query: whatever comes back, the call returns, nothing
-// crashes, no entity is fetched (from the server itself or from a file) and
-// nothing of a local file reaches the result.
+// Thousands of mutated answers through the tax authority's services, the
+// CFE gateway's post and the central bank's rate query: whatever comes back,
+// the call returns, nothing crashes, no entity is fetched (from the server
+// itself or from a file) and nothing of a local file reaches the result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
+#include "cfe/model/cfe_checks.h"
 #include "cfe/model/company_certificate.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/dgi_services.h"
 #include "cfe/model/exchange_rate.h"
+#include "cfe/model/gateway_send.h"
+#include "cfe/model/signature.h"
 #include "cfe/model/testing/cfe_fixtures.h"
 #include "cfe/model/testing/fake_dgi.h"
+#include "cfe/model/testing/gateway_fixtures.h"
+#include "kernel/xml_text.h"
+#include "platform/net/soap.h"
 #include "platform/net/testing/test_https_server.h"
 #include "platform/testing/headless_session.h"
 
@@ -77,6 +83,7 @@ class AnswerFuzz : public ::testing::Test {
     ASSERT_TRUE(folder_.openSession());
     hs_.session.settings.set("net.ca_file", net::testing::testTls().caFile);
     hs_.session.settings.set("net.total_timeout_s", "5");
+    hs_.session.settings.set(kSchemaDirSetting, testing::pinnedXsdDir());
   }
   nax::testing::HeadlessSession hs_;
   testing::CompanyFolder folder_{hs_.session.settings};
@@ -96,6 +103,20 @@ TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
       soapEnvelope("<wsbcucotizaciones.ExecuteResponse xmlns=\"Cotiza\"><Salida><datoscotizaciones><TCC>38,512</TCC>"
            "</datoscotizaciones></Salida></wsbcucotizaciones.ExecuteResponse>");
 
+  // The gateway's answer, around a request that carries a signed CFE (so
+  // every round is posted).
+  const std::string gatewayRaw = testing::gatewayAnswer("00").raw;
+  const std::string gatewayAnswerBody = gatewayRaw.substr(gatewayRaw.find("\r\n\r\n") + 4);
+  auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
+  const std::string cfe = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
+  ASSERT_FALSE(cfe.empty());
+  const std::string gatewayRequest =
+      std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
+      "\" xmlns:web=\"" + testing::kGatewayNamespace +
+      "\"><soapenv:Header/><soapenv:Body><web:Invoke><web:req><web:Req><web:CfeXmlOTexto><![CDATA[ " + cfe +
+      " ]]></web:CfeXmlOTexto><web:TipoMensaje>300</web:TipoMensaje></web:Req></web:req></web:Invoke>"
+      "</soapenv:Body></soapenv:Envelope>";
+
   std::string current;
   TestHttpsServer server([&](const Request& r) {
     if (r.target == "/entidad") return httpReply(200, "FETCHED");
@@ -105,18 +126,23 @@ TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
   s.set(kDgiQuerySetting, server.url("/efactura/ws_consultas"));
   s.set(kDgiReceptionSetting, server.url("/efactura/ws_efactura"));
   s.set(kCentralBankHostSetting, "127.0.0.1:" + std::to_string(server.port()));
+  testing::pointGatewayAt(s, server);
   Mutator mutate(20261226, server.url("/entidad"));
-  const std::string base[] = {statusAnswer, ackAnswer, escapedAnswer, rateAnswer};
+  const std::string base[] = {statusAnswer, ackAnswer, escapedAnswer, rateAnswer, gatewayAnswerBody};
   const int rounds = 2000;
   int answered = 0;
   for (int i = 0; i < rounds; ++i) {
-    int which = i % 4;
+    int which = i % 5;
     current = mutate(base[which]);
     std::string got;
     if (which == 0) {
       got = xcall("statcfe", "<dgi:TipoCFE>111</dgi:TipoCFE>");
     } else if (which == 3) {
       got = xgetCot("2026-12-01", "").str();
+    } else if (which == 4) {
+      // The code or -1; "0" is an answer here, so only a number counts.
+      Decimal code = xEnvioUCFE(gatewayRequest);
+      got = code == Decimal(-1) ? "" : code.str();
     } else {
       got = xcall("estado", "<ConsultaCFE><IdReceptor>1</IdReceptor><Token>x</Token></ConsultaCFE>");
     }

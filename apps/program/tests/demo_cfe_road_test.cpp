@@ -1,0 +1,91 @@
+// The demo as `nax-admin demo` builds it in a working folder, at the real
+// today: its electronic documents emitted with the demo company's own
+// certificate. The guide's `nax-backoffice cabezal FCCRTA 1`, "Ver XML":
+// the box shows the signed envelope, which cut out of it is valid against
+// the authority's schema and verifies with xmlsec1.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <filesystem>
+
+#include "apps/program/backoffice.h"
+#include "apps/program/program_links.h"
+#include "cfe/model/cfe_checks.h"
+#include "cfe/model/crypto_session.h"
+#include "cfe/model/signature.h"
+#include "kernel/xml_text.h"
+#include "platform/db/demo.h"
+#include "platform/pki/pki.h"
+#include "platform/pki/testing/xmlsec_tool.h"
+#include "platform/screens/testing/gui_test.h"
+#include "platform/testing/db_fixture.h"
+
+namespace nax::program {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace screens::testing;
+
+class DemoCfeRoad : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::reset();
+    dir_ = fs::temp_directory_path() / ("naxcferoad_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    // The programs look for the company's certificate in their working
+    // folder, where the demo makes it.
+    fs::current_path(dir_);
+    demo::Context ctx{db()};
+    ctx.members = 200;
+    ctx.today = Clock::today();
+    ctx.site = "VRK";
+    ctx.folder = dir_.string();
+    demo::runAll(ctx, demo::registered_steps());
+    ASSERT_EQ(db().commit(), db::kOk);
+    installProgramLinks();
+  }
+  void TearDown() override {
+    // The certificate session is the process's: the next test's demo makes
+    // a certificate of its own.
+    cfe::model::xCrypClose();
+    if (!old_.empty()) fs::current_path(old_);
+    if (!dir_.empty()) fs::remove_all(dir_);
+    DbTest::TearDown();
+  }
+  fs::path dir_, old_;
+};
+
+TEST_P(DemoCfeRoad, TheHeaderOfAnEmittedETicketShowsItsSignedEnvelope) {
+  BackofficeCommand command;
+  std::string error;
+  ASSERT_TRUE(parseBackofficeCommand({"cabezal", "FCCRTA", "1"}, command, error)) << error;
+  std::string shown;
+  whenModal([&](QWidget* header) {
+    whenModal([&](QWidget* xml) {
+      if (auto* box = xml->findChild<QPlainTextEdit*>(QStringLiteral("DocuXML")))
+        shown = box->toPlainText().toStdString();
+      key(xml, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(clickButton(header, QStringLiteral("Ver XML")));
+    key(header, Qt::Key_Escape);
+  });
+  EXPECT_EQ(runBackofficeCommand(command), 0);
+  ASSERT_NE(shown.find("<CFE"), std::string::npos) << shown;
+  EXPECT_EQ(cfe::model::cfeSchemaError(shown, "EnvioCFE.xsd"), "");
+  std::string why;
+  EXPECT_TRUE(cfe::model::xCheckSigned(shown, &why)) << why;
+  auto certificate = pki::Certificate::fromFile((dir_ / "naxdemo.pem").string());
+  auto verified = pki::testing::xmlsecVerify(gettoken(shown, "CFE"), certificate);
+  EXPECT_EQ(verified.status, 0) << verified.output;
+}
+
+NAX_DB_TEST_SUITE(DemoCfeRoad);
+
+}  // namespace
+}  // namespace nax::program

@@ -1,6 +1,7 @@
 // WStkMovMesProd, "Movimientos de Stock de un Mes Producto": a query run
 // again at every reload, so movements posted elsewhere show after F5.
 // Visualizar opens the line report of the current movement's system.
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -80,6 +81,11 @@ class WStkMovMesProdForm : public Panel {
     grid_->addColumn(" Lote y Ubicación ", Picture::text(70), 30);
     grid_->addColumn("", Picture::integer());  // the row's place in the load
     grid_->setColumnHidden(14, true);
+    // "Lote y Ubicación" takes what the user types, in that row of the list
+    // only: nothing reads it and the next load blanks it again.
+    grid_->setEditable(true);
+    for (int c = 0; c < grid_->columnCount(); ++c)
+      if (c != 13) grid_->setColumnReadOnly(c);
     grid_->setSortAcrossColumns(true);
     grid_->installEventFilter(this);
     setMainGrid(grid_);
@@ -90,6 +96,10 @@ class WStkMovMesProdForm : public Panel {
     button(Button::Close)->setToolTip(QStringLiteral("\\<Salir "));
     addButton("Visualizar", "Visualizar", [this] { visualize(); })->setObjectName(QStringLiteral("visualizar"));
     resize(1100, 600);
+    // A filter change waiting for its reload takes it after F2 as well.
+    connect(command(Command::PanelId), &QAction::triggered, this, [this] {
+      if (pending_) load();
+    });
   }
 
  protected:
@@ -98,6 +108,11 @@ class WStkMovMesProdForm : public Panel {
     load();
   }
   void refresh() override { load(); }
+  // Ctrl+End on an empty list looks for movements again first.
+  void last() override {
+    if (grid_->rowCount() == 0) load();
+    Panel::last();
+  }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == filter_ && e->type() == QEvent::FocusOut && system() != loaded_) pending_ = true;

@@ -13,6 +13,7 @@
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
+#include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
@@ -322,8 +323,8 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
 }
 
 // The list's own keys: text typed into "Lote y Ubicación" stays in its
-// row (no other column takes any), a filter changed and left reloads at F2,
-// and Ctrl+End on an empty list looks again.
+// row (no other column takes any), F1 opens the column's topic, a filter
+// changed and left reloads at F2, and Ctrl+End on an empty list looks again.
 TEST_P(StatisticsScreens, TheMonthsListTakesALotTextAndReloadsWhenAsked) {
   Decimal code = kRice;
   int year = 2025, month = 3;
@@ -341,6 +342,24 @@ TEST_P(StatisticsScreens, TheMonthsListTakesALotTextAndReloadsWhenAsked) {
     EXPECT_EQ(grid->text(1, 13), "Estante 4");
     EXPECT_EQ(grid->text(0, 13), std::string(70, ' '));
     EXPECT_EQ(grid->currentRow(), 1);
+
+    // Enter walks the row and stops in the last column.
+    grid->setCurrentIndex(m->index(0, 12));
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 13);
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 13));
+
+    // F1 in a cell: the screen's topic, the system's and the depot's.
+    std::vector<int> topics;
+    nax::screens::setHelpHandler([&](const std::string&, int topic) { topics.push_back(topic); });
+    for (int column : {7, 0, 5}) {
+      grid->setFocus();
+      grid->setCurrentIndex(m->index(0, column));
+      key(w, Qt::Key_F1);
+    }
+    nax::screens::setHelpHandler(nullptr);
+    EXPECT_EQ(topics, (std::vector<int>{263671, 328416, 328196}));
 
     auto* filter = w->findChild<QComboBox*>(QStringLiteral("Sistema"));
     filter->setCurrentIndex(1);  // Ventas: none in March

@@ -71,12 +71,12 @@ class Grid::Model : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& i) const override {
     if (!i.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (g_.editable_) f |= Qt::ItemIsEditable;
+    if (g_.typable(i.column())) f |= Qt::ItemIsEditable;
     return f;
   }
 
   bool setData(const QModelIndex& i, const QVariant& v, int role) override {
-    if (!i.isValid() || role != Qt::EditRole || !g_.editable_) return false;
+    if (!i.isValid() || role != Qt::EditRole || !g_.typable(i.column())) return false;
     std::optional<Cell> typed = g_.readTyped(i.column(), us(v.toString()));
     if (!typed) return false;
     g_.setCell(i.row(), i.column(), std::move(*typed));
@@ -289,6 +289,14 @@ void Grid::setCell(int r, int c, Cell value) {
   rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = std::move(value);
   QModelIndex i = model_->index(r, c);
   model_->dataChanged(i, i);
+}
+
+bool Grid::typable(int c) const {
+  return editable_ && c >= 0 && c < columnCount() && !columns_[static_cast<size_t>(c)].readOnly;
+}
+
+void Grid::setColumnReadOnly(int c, bool on) {
+  if (c >= 0 && c < columnCount()) columns_[static_cast<size_t>(c)].readOnly = on;
 }
 
 void Grid::setEditable(bool on) {

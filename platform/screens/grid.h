@@ -40,6 +40,7 @@ class Grid : public QTableView {
     std::string caption;
     Picture picture;
     int width = 0;  // characters; 0 takes the picture's width or the caption's
+    bool readOnly = false;  // kept out of typing while the grid is editable
   };
   using HeadingMenu = std::function<void(Grid& grid, int column, const QPoint& globalPos)>;
 
@@ -83,6 +84,8 @@ class Grid : public QTableView {
   // change: the next load replaces them.
   void setEditable(bool on);
   bool editable() const { return editable_; }
+  // A column the user may not type in even while the grid is editable.
+  void setColumnReadOnly(int c, bool on = true);
   // The value `typed` stands for in column c; nullopt when the column's
   // picture cannot read it.
   std::optional<Cell> readTyped(int c, const std::string& typed) const;
@@ -124,6 +127,7 @@ class Grid : public QTableView {
   class Model;
   void fitColumn(int c);
   void showLimit();
+  bool typable(int c) const;
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;

@@ -13,6 +13,7 @@
 #include "kernel/dates_files.h"
 #include "kernel/mail.h"
 #include "platform/print/document.h"
+#include "platform/print/testing/pdf_text.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/output/tests/smtp_catcher.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -27,6 +28,8 @@
 #include "sales/viewer/line_report.h"
 #include "prices/price_resolution.h"
 #include "products/form/screens/form_screens.h"
+#include "products/statistics/screens/statistics_screens.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "purchases/confirm/confirm_links.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -226,6 +229,127 @@ TEST_P(ProgramLinks, APurchaseMovementOfAPaperOpensThePurchaseHeader) {
   EXPECT_EQ(title, "Ver Cabezal Comprobante");
   EXPECT_EQ(supplier, "ALMACEN MAYORISTA DEL NORTE");
   EXPECT_EQ(sentence, "Comprobante Confirmado, Totalmente Cancelado");
+}
+
+// The purchase header's "Imprimir Copia" prints the receipt through the
+// confirmation driver without confirming it, and a line's "flujo" (F10)
+// opens the product's yearly flow.
+TEST_P(ProgramLinks, ThePurchaseHeaderPrintsACopyAndALineOpensItsFlow) {
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  ASSERT_EQ(db().commit(), db::kOk);
+  const std::string folder = getTempDir() + "links-copy-" + std::to_string(static_cast<int>(GetParam()));
+  print::OutputCapture capture(folder);
+  std::string flowTitle;
+  whenModal([&](QWidget* w) {
+    EXPECT_TRUE(clickButton(w, QStringLiteral("Imprimir Copia")));
+    whenModal([&](QWidget* lines) {
+      ASSERT_FALSE(gridsIn(lines).empty());
+      ASSERT_GT(gridsIn(lines).front()->rowCount(), 0);
+      whenModal([&](QWidget* flow) {
+        flowTitle = flow->windowTitle().toStdString();
+        key(flow, Qt::Key_Escape);
+      });
+      key(lines, Qt::Key_F10);
+      key(lines, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(clickButton(w, QStringLiteral("Ver Líneas")));
+    key(w, Qt::Key_Escape);
+  });
+  std::string type = "REMI   ";
+  int number = 7020, supplier = 502;
+  purchases::viewer::screens::WcVerCab(type, number, supplier);
+  std::vector<std::string> printed;
+  for (const auto& d : capture.documents()) printed.push_back(d.name);
+  EXPECT_EQ(printed, std::vector<std::string>{"Impresión Comprobante Compras"});
+  EXPECT_EQ(flowTitle, "Flujo Anual Producto");
+  auto& status = db().stmt("T:remi", "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = 7020");
+  ASSERT_EQ(status.exec(type), db::kOk);
+  EXPECT_GE(status.num(0), 0) << "a copy confirms nothing";
+  std::filesystem::remove_all(folder);
+}
+
+// The purchase header's "Ver Vencimientos" opens the invoice's instalments
+// and, on a payment, the instalments it paid.
+TEST_P(ProgramLinks, ThePurchaseHeaderOpensItsDueDates) {
+  for (const auto& [docType, docNumber, title, rows] :
+       {std::tuple{"FC", 3301, "Ver Vencimientos", 4}, std::tuple{"PAGO", 901, "Ver Vtos. de Documentos Pago", 1}}) {
+    SCOPED_TRACE(docType);
+    std::string opened;
+    int shown = -1;
+    whenModal([&](QWidget* w) {
+      whenModal([&](QWidget* d) {
+        opened = d->windowTitle().toStdString();
+        shown = gridsIn(d).at(0)->rowCount();
+        key(d, Qt::Key_Escape);
+      });
+      EXPECT_TRUE(clickButton(w, QStringLiteral("Ver Vencimientos")));
+      key(w, Qt::Key_Escape);
+    });
+    std::string type = common::fixedWidth(docType, 7);
+    int number = docNumber, supplier = 502;
+    purchases::viewer::screens::WcVerCab(type, number, supplier);
+    EXPECT_EQ(opened, title);
+    EXPECT_EQ(shown, rows);
+  }
+}
+
+// A newcomer's round of the statistics on the demo: the jug's yearly flow,
+// last month's movements with transfer TRAS 880, its line report in the
+// preview, then the master's flow with its photo and its sizes' receipts.
+TEST_P(ProgramLinks, AProductsFlowReachesItsMonthItsLineReportAndItsMaster) {
+  const std::string folder = getTempDir() + "links-flow-" + std::to_string(static_cast<int>(GetParam()));
+  print::OutputCapture capture(folder);
+  std::vector<std::string> seen;
+  int sizeRows = 0;
+  whenModal([&](QWidget* w) {
+    seen.push_back(w->windowTitle().toStdString());
+    Grid* months = gridsIn(w).at(0);
+    ASSERT_EQ(months->rowCount(), 13);
+    ASSERT_EQ(months->text(11, 0), "FEB 2025");
+    months->setCurrentRow(11);
+    whenModal([&](QWidget* m) {
+      seen.push_back(m->windowTitle().toStdString());
+      Grid* list = gridsIn(m).at(0);
+      int transfer = -1;
+      for (int r = 0; r < list->rowCount(); ++r)
+        if (list->text(r, 0) == "STK" && list->text(r, 2) == "880") transfer = r;
+      ASSERT_GE(transfer, 0);
+      list->setCurrentRow(transfer);
+      EXPECT_TRUE(clickButton(m, QStringLiteral("Visualizar")));
+      key(m, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(clickButton(w, QStringLiteral("Visualizar")));
+    whenModal([&](QWidget* master) {
+      seen.push_back(master->windowTitle().toStdString());
+      whenModal([&](QWidget* photo) {
+        seen.push_back(photo->objectName().toStdString());
+        key(photo, Qt::Key_Escape);
+      });
+      EXPECT_TRUE(clickButton(master, QStringLiteral("Imagen")));
+      whenModal([&](QWidget* sizes) {
+        seen.push_back(sizes->windowTitle().toStdString());
+        sizeRows = gridsIn(sizes).at(0)->rowCount();
+        key(sizes, Qt::Key_Escape);
+      });
+      EXPECT_TRUE(clickButton(master, QStringLiteral("Talles")));
+      key(master, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(clickButton(w, QStringLiteral("Maestro")));
+    key(w, Qt::Key_Escape);
+  });
+  Decimal jug("6501001000");
+  products::statistics::screens::WAnioProd(jug);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Flujo Anual Producto", "Movimientos de Stock de un Mes Producto",
+                                            "Flujo Anual de Maestro", "wwprfoto", "Talles Maestro"}));
+  EXPECT_GT(sizeRows, 0);
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_EQ(capture.documents()[0].name, "Mas Info de Línea de Trasiego");
+  std::string pdf;  // the read-back text, each run of blanks as one
+  for (char c : print::testing::pdfText(capture.documents()[0].pdf))
+    if (c != ' ' || pdf.empty() || pdf.back() != ' ') pdf += c;
+  EXPECT_NE(pdf.find("Reposición de la sucursal Centro"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("7891234500017"), std::string::npos) << pdf;
+  std::filesystem::remove_all(folder);
 }
 
 // "compra TIPO NUMERO PROVEEDOR": a type of at most seven characters

@@ -165,6 +165,12 @@ TEST(Grids, TypedCellsAreReadByTheirPicture) {
   EXPECT_EQ(g.text(0, 0), "FCCRTA");
   EXPECT_EQ(g.text(0, 1), "12");
   EXPECT_TRUE(g.editable());
+  // A read-only column of an editable grid takes nothing; the others still do.
+  g.setColumnReadOnly(1);
+  EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->setData(m->index(0, 1), QStringLiteral("99"), Qt::EditRole));
+  EXPECT_EQ(g.text(0, 1), "12");
+  EXPECT_TRUE(m->setData(m->index(0, 0), QStringLiteral("x"), Qt::EditRole));
 }
 
 class GridsOverDb : public nax::testing::DbTest {

@@ -1,13 +1,16 @@
 // WStkMovMesProd, "Movimientos de Stock de un Mes Producto": a query run
 // again at every reload, so movements posted elsewhere show after F5.
 // Visualizar opens the line report of the current movement's system.
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "platform/core/session.h"
+#include "platform/screens/application.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
@@ -80,6 +83,11 @@ class WStkMovMesProdForm : public Panel {
     grid_->addColumn(" Lote y Ubicación ", Picture::text(70), 30);
     grid_->addColumn("", Picture::integer());  // the row's place in the load
     grid_->setColumnHidden(14, true);
+    // "Lote y Ubicación" takes what the user types, in that row of the list
+    // only: nothing reads it and the next load blanks it again.
+    grid_->setEditable(true);
+    for (int c = 0; c < grid_->columnCount(); ++c)
+      if (c != 13) grid_->setColumnReadOnly(c);
     grid_->setSortAcrossColumns(true);
     grid_->installEventFilter(this);
     setMainGrid(grid_);
@@ -90,6 +98,11 @@ class WStkMovMesProdForm : public Panel {
     button(Button::Close)->setToolTip(QStringLiteral("\\<Salir "));
     addButton("Visualizar", "Visualizar", [this] { visualize(); })->setObjectName(QStringLiteral("visualizar"));
     resize(1100, 600);
+    command(Command::Help)->setShortcut(QKeySequence(Qt::Key_F1));
+    // A filter change waiting for its reload takes it after F2 as well.
+    connect(command(Command::PanelId), &QAction::triggered, this, [this] {
+      if (pending_) load();
+    });
   }
 
  protected:
@@ -98,10 +111,35 @@ class WStkMovMesProdForm : public Panel {
     load();
   }
   void refresh() override { load(); }
+  // F1 in the list: the system and depot columns have topics of their own.
+  void help() override {
+    int topic = helpTopic();
+    if (grid_->hasFocus()) {
+      const int column = grid_->currentIndex().column();
+      if (column == 0) topic = 328416;
+      if (column == 5) topic = 328196;
+    }
+    openHelp(panelId(), topic);
+  }
+  // Ctrl+End on an empty list looks for movements again first.
+  void last() override {
+    if (grid_->rowCount() == 0) load();
+    Panel::last();
+  }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched == filter_ && e->type() == QEvent::FocusOut && system() != loaded_) pending_ = true;
     if (watched == grid_ && e->type() == QEvent::FocusIn && pending_) load();
+    // Enter walks the row cell by cell and stays in "Lote y Ubicación"; in
+    // a cell being typed it takes the text, in the editor's own way.
+    if (watched == grid_ && e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+        const QModelIndex at = grid_->currentIndex();
+        if (at.isValid() && at.column() < 13) grid_->setCurrentIndex(at.siblingAtColumn(at.column() + 1));
+        return true;
+      }
+    }
     return Panel::eventFilter(watched, e);
   }
 

@@ -2,6 +2,8 @@
 // and the stock-document line report read back from its PDF.
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -11,6 +13,7 @@
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
+#include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
@@ -317,6 +320,66 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
   });
   WStkMovMesProd(code, year, month);
   EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
+}
+
+// The list's own keys: text typed into "Lote y Ubicación" stays in its
+// row (no other column takes any), F1 opens the column's topic, a filter
+// changed and left reloads at F2, and Ctrl+End on an empty list looks again.
+TEST_P(StatisticsScreens, TheMonthsListTakesALotTextAndReloadsWhenAsked) {
+  Decimal code = kRice;
+  int year = 2025, month = 3;
+  whenModal([&](QWidget* w) {
+    auto* grid = w->findChild<Grid*>();
+    ASSERT_EQ(grid->rowCount(), 2);
+    auto* m = grid->model();
+    EXPECT_FALSE(m->flags(m->index(0, 7)) & Qt::ItemIsEditable);
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(1, 13));
+    typeText(w, QStringLiteral("E"));  // opens the cell's editor, which takes the rest
+    typeText(w, QStringLiteral("stante 4"));
+    key(w, Qt::Key_Return);
+    wait(20);  // the editor hands its text over once the key is through
+    EXPECT_EQ(grid->text(1, 13), "Estante 4");
+    EXPECT_EQ(grid->text(0, 13), std::string(70, ' '));
+    EXPECT_EQ(grid->currentRow(), 1);
+
+    // Enter walks the row and stops in the last column.
+    grid->setCurrentIndex(m->index(0, 12));
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 13);
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 13));
+
+    // F1 in a cell: the screen's topic, the system's and the depot's.
+    std::vector<int> topics;
+    nax::screens::setHelpHandler([&](const std::string&, int topic) { topics.push_back(topic); });
+    for (int column : {7, 0, 5}) {
+      grid->setFocus();
+      grid->setCurrentIndex(m->index(0, column));
+      key(w, Qt::Key_F1);
+    }
+    nax::screens::setHelpHandler(nullptr);
+    EXPECT_EQ(topics, (std::vector<int>{263671, 328416, 328196}));
+
+    auto* filter = w->findChild<QComboBox*>(QStringLiteral("Sistema"));
+    filter->setCurrentIndex(1);  // Ventas: none in March
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(filter, &out);
+    EXPECT_EQ(grid->rowCount(), 2);  // marked, not yet run
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
+
+    // A sale of March posted meanwhile shows at Ctrl+End on the empty list.
+    movement({.system = "VEN", .type = "FCRE   ", .number = ++number_, .date = d(2025, 3, 28), .product = kRice,
+              .quantity = Decimal(-2)});
+    ASSERT_EQ(db().commit(), db::kOk);
+    key(w, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->text(0, 0), "VEN");
+    key(w, Qt::Key_Escape);
+  });
+  WStkMovMesProd(code, year, month);
 }
 
 NAX_DB_TEST_SUITE(StatisticsScreens);

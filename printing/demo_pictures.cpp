@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <filesystem>
 #include <string>
 
@@ -64,29 +65,28 @@ void save(const QImage& picture, const fs::path& path, const char* format) {
   if (ec) fs::remove(aside, ec);
 }
 
-}  // namespace
+// A white picture with the mark in the square `mark` and two bars in `bars`.
+QImage picture(int width, int height, const QRect& mark, const QRect& bars) {
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(kGround);
+  QPainter p(&out);
+  p.setRenderHint(QPainter::Antialiasing);
+  drawMark(p, mark.x(), mark.y(), mark.width());
+  drawBars(p, bars.x(), bars.y(), bars.width(), bars.height(), 2);
+  return out;
+}
 
 QImage demoBranchLogo() {
   // The A4 printouts place it in a box of about 10 by 7.
-  QImage picture(400, 280, QImage::Format_RGB32);
-  picture.fill(kGround);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  drawMark(p, 110, 20, 180);
-  drawBars(p, 60, 210, 280, 60, 2);
-  return picture;
+  return picture(400, 280, {110, 20, 180, 180}, {60, 210, 280, 60});
 }
 
 QImage demoTicketLogo() {
   // The roll's heading, about four times as wide as high.
-  QImage picture(480, 120, QImage::Format_RGB32);
-  picture.fill(kGround);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  drawMark(p, 10, 5, 110);
-  drawBars(p, 140, 20, 320, 80, 2);
-  return picture;
+  return picture(480, 120, {10, 5, 110, 110}, {140, 20, 320, 80});
 }
+
+}  // namespace
 
 void demoPictures(demo::Context& ctx) {
   if (ctx.folder.empty()) return;

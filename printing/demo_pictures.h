@@ -2,16 +2,10 @@
 // working folder: the logo of each branch and the ticket logo.
 #pragma once
 
-#include <QImage>
-
 #include "platform/db/demo.h"
 
 namespace nax::printing {
 
 void demoPictures(demo::Context& ctx);
-
-// The pictures themselves, as the step writes them.
-QImage demoBranchLogo();
-QImage demoTicketLogo();
 
 }  // namespace nax::printing

@@ -45,6 +45,8 @@ class BackendConnection : public Connection {
   explicit BackendConnection(Engine e) : Connection(e) {}
   // The engine's state kept with a statement (its prepared handle).
   static std::unique_ptr<Statement::Backend>& state(Statement& st) { return st.backend_; }
+  // Whether this run's rows may be read as the caller walks them.
+  static bool walked(const Statement& st) { return st.walked_; }
 
  private:
   std::vector<BatchOutcome> answered_;  // the default batch hooks' outcomes, oldest first

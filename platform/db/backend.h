@@ -40,6 +40,10 @@ class BackendConnection : public Connection {
   virtual BatchOutcome awaitBatch();
   // After a refused write: reads and drops whatever is still in flight.
   virtual void abandonBatches();
+  // A bulk load opens (true) or closes (false) on the connection: an
+  // engine may commit the load's rows without waiting for the disk, as long
+  // as the commit after the load makes them all durable.
+  virtual void bulkLoading(bool) {}
 
  protected:
   explicit BackendConnection(Engine e) : Connection(e) {}

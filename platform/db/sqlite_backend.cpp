@@ -554,6 +554,22 @@ class SqliteConnection : public BackendConnection {
 
   void waitForLocks(bool wait) override { sqlite3_busy_timeout(db_, wait ? 60000 : 0); }
 
+  // A load's commits (every few hundred thousand rows, and those of the
+  // procedures it runs, a commit per stock line) do not wait for the
+  // disk: the journal stays sound (its checkpoints still sync) and a power
+  // cut loses only the unfinished load. When the load closes, the journal,
+  // one file written in order, is synced once: every row committed by the
+  // load is then on the disk, as after a synced commit each.
+  void bulkLoading(bool on) override {
+    holdWalk();
+    sqlite3_exec(db_, on ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (on) return;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+        journal->pMethods)
+      journal->pMethods->xSync(journal, SQLITE_SYNC_FULL);
+  }
+
   int runBegin(std::string& message) override {
     holdWalk();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

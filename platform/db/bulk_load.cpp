@@ -179,6 +179,8 @@ void BulkLoad::flush() {
   while (!inFlight_.empty()) awaitOldest();
 }
 
+bool BulkLoad::holdsCommits() const { return db_ && db_->engine() == Engine::SQLite; }
+
 void BulkLoad::finish() {
   if (!db_) return;
   flush();

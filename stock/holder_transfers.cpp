@@ -1,5 +1,6 @@
 #include "stock/holder_transfers.h"
 
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 
 namespace nax::stock {
@@ -35,7 +36,9 @@ void PStkTras(const std::string& docType, int docNumber, int line, const Decimal
   }
   if (!blank(destinationClass))
     holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
-  db::Default().commit();
+  // A bulk load (the demo's stock) may keep the commit for itself.
+  db::Connection& db = db::Default();
+  if (!db.bulkLoad() || !db.bulkLoad()->holdsCommits()) db.commit();
 }
 
 }  // namespace nax::stock

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 
 namespace nax::stock {
@@ -113,7 +114,8 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
               "AND LoteCod = ? AND PallNro = ?")
           .exec(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
   }
-  db.commit();
+  // A bulk load (the demo's stock) may keep the commit for itself.
+  if (!db.bulkLoad() || !db.bulkLoad()->holdsCommits()) db.commit();
 }
 
 }  // namespace nax::stock

@@ -40,11 +40,17 @@ class BackendConnection : public Connection {
   virtual BatchOutcome awaitBatch();
   // After a refused write: reads and drops whatever is still in flight.
   virtual void abandonBatches();
+  // A bulk load opens (true) or closes (false) on the connection: an
+  // engine may commit the load's rows without waiting for the disk, as long
+  // as the commit after the load makes them all durable.
+  virtual void bulkLoading(bool) {}
 
  protected:
   explicit BackendConnection(Engine e) : Connection(e) {}
   // The engine's state kept with a statement (its prepared handle).
   static std::unique_ptr<Statement::Backend>& state(Statement& st) { return st.backend_; }
+  // Whether this run's rows may be read as the caller walks them.
+  static bool walked(const Statement& st) { return st.walked_; }
 
  private:
   std::vector<BatchOutcome> answered_;  // the default batch hooks' outcomes, oldest first

@@ -70,6 +70,7 @@ BulkLoad::BulkLoad(Connection& db, size_t batchRows, Order order)
   // that meets a moment's lock waits for it in the engine, as the schema's
   // statements do, instead of stopping the load.
   db.waitForLocks(true);
+  db.engineSide().bulkLoading(true);
   queued_.reserve(batchRows_);
   labels_.reserve(batchRows_);
 }
@@ -84,6 +85,7 @@ void BulkLoad::detach() {
   if (db_ && db_->bulk_ == this) {
     db_->bulk_ = nullptr;
     db_->waitForLocks(false);
+    db_->engineSide().bulkLoading(false);
   }
   db_ = nullptr;
 }
@@ -128,7 +130,9 @@ void BulkLoad::group() {
 
 void BulkLoad::send() {
   if (queued_.empty()) return;
-  if (order_ == Order::ByStatement) group();
+  // Groups serve PostgreSQL's COPY; SQLite writes each row where it
+  // stands, and sorting a batch would only cost it time.
+  if (order_ == Order::ByStatement && db_->engine() == Engine::PostgreSQL) group();
   draining_ = true;
   db_->engineSide().sendBatch(queued_);
   draining_ = false;
@@ -174,6 +178,8 @@ void BulkLoad::flush() {
   send();
   while (!inFlight_.empty()) awaitOldest();
 }
+
+bool BulkLoad::holdsCommits() const { return db_ && db_->engine() == Engine::SQLite; }
 
 void BulkLoad::finish() {
   if (!db_) return;

@@ -64,6 +64,12 @@ class BulkLoad {
   void finish();
   // Rows queued so far.
   long long rows() const { return total_; }
+  // Whether the commits of the procedures a load runs (a commit per stock
+  // line) are left to the load, which commits every few hundred thousand
+  // rows: on SQLite each would only cost the load time; on PostgreSQL a
+  // commit keeps short the open transaction, whose every statement runs in
+  // a savepoint of its own.
+  bool holdsCommits() const;
 
  private:
   friend class Connection;

@@ -109,12 +109,17 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       if (shown && hasSession() && session().messages) session().messages->status("");
     }
   } wait;
-  const auto started = std::chrono::steady_clock::now();
+  // The clock is read when a lock is first met: a statement that meets
+  // none pays nothing for the wait it did not have.
+  std::chrono::steady_clock::time_point started{};
   // The writes a bulk load queued go first: this statement may read them.
   if (conn_.bulk_) conn_.bulk_->flush();
   ReadOnce* once = conn_.once_;
   const bool kept = once && plainRead();
   if (once && !kept) once->forget();
+  // Rows kept for a computation are copied whole; a raw run answers its
+  // code at once: those are read in full at execution.
+  walked_ = !kept && policy != Policy::Raw;
   if (kept) {
     if (std::unique_ptr<ResultSet> held = once->find(*this, params_)) {
       result_ = std::move(held);
@@ -134,13 +139,13 @@ int Statement::run(Policy policy, const std::string& lockedText) {
     ++conn_.statements_run_;
     BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
     if (!out.message.empty()) out.message = conn_.masked(std::move(out.message));
-    lastError_ = out.message;
+    if (!out.message.empty() || !lastError_.empty()) lastError_ = out.message;
     if (out.code == kOk) {
       affected_ = out.affected;
       if (out.rows) {
         result_ = std::move(out.rows);
         row_ = 0;
-        rows_ = result_->rows();
+        rows_ = result_->known();
         columns_ = result_->columns();
         if (kept) once->keep(*this, params_, result_.get());
         return rows_ > 0 ? kOk : kNoMoreRows;
@@ -153,7 +158,9 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       case kNoMoreRows:
         return out.code;
       case kLocked: {
-        const auto waited = std::chrono::steady_clock::now() - started;
+        const auto now = std::chrono::steady_clock::now();
+        if (started == std::chrono::steady_clock::time_point{}) started = now;
+        const auto waited = now - started;
         if (conn_.inTransaction()) {
           // This station holds rows of its own (written or locked): waiting
           // on could hold the other station for good, if it waits for one
@@ -207,6 +214,14 @@ bool Statement::plainRead() {
 
 int Statement::next() {
   if (row_ < rows_) ++row_;
+  if (row_ >= rows_ && result_) {
+    const int rc = result_->readNext();
+    rows_ = result_->known();
+    // The rows were promised at execution: an engine that fails to read
+    // one of them later is an engine error.
+    if (rc != kOk && rc != kNoMoreRows)
+      endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + conn_.masked(result_->failure()));
+  }
   return row_ < rows_ ? kOk : kNoMoreRows;
 }
 
@@ -216,10 +231,9 @@ void Statement::close() {
   rows_ = 0;
 }
 
-void Statement::requireRow(int col) const {
+void Statement::refuseCell(int col) const {
   if (!onRow()) throw std::logic_error("statement " + id_ + " is not on a row");
-  if (col < 0 || col >= columns_)
-    throw std::out_of_range("statement " + id_ + " has no column " + std::to_string(col));
+  throw std::out_of_range("statement " + id_ + " has no column " + std::to_string(col));
 }
 
 bool Statement::isNull(int col) const {
@@ -231,8 +245,8 @@ long long Statement::i(int col) const {
   requireRow(col);
   long long v;
   if (result_->integer(row_, col, v)) return v;
-  if (result_->isNull(row_, col)) return 0;
   std::string_view t = result_->text(row_, col);
+  if (t.empty() && result_->isNull(row_, col)) return 0;
   // Plain digits, the common case, without the decimal parser.
   if (!t.empty() && t.size() < 19) {
     size_t k = (t[0] == '-') ? 1 : 0;
@@ -262,36 +276,34 @@ int Statement::num(int col) const {
 
 Decimal Statement::d(int col) const {
   requireRow(col);
-  if (result_->isNull(row_, col)) return Decimal();
   std::string_view t = result_->text(row_, col);
+  if (t.empty() && result_->isNull(row_, col)) return Decimal();
   auto d = Decimal::parse(t);
   if (!d) throw std::runtime_error("statement " + id_ + ": column " + std::to_string(col) +
                                    " is not a number: '" + std::string(t) + "'");
   return *d;
 }
 
+// A null cell's text is empty on every result set: the readers of text
+// ask for the null only where an empty text would read otherwise.
 std::string Statement::s(int col) const {
   requireRow(col);
-  if (result_->isNull(row_, col)) return "";
   return std::string(charValue(result_->text(row_, col)));
 }
 
 std::string Statement::text(int col) const {
   requireRow(col);
-  if (result_->isNull(row_, col)) return "";
   return std::string(result_->text(row_, col));
 }
 
 Date Statement::date(int col) const {
   requireRow(col);
-  if (result_->isNull(row_, col)) return Date();
   auto d = Date::fromIso(result_->text(row_, col));
   return d ? *d : Date();
 }
 
 DateTime Statement::timestamp(int col) const {
   requireRow(col);
-  if (result_->isNull(row_, col)) return DateTime();
   auto d = DateTime::fromSql(result_->text(row_, col));
   return d ? *d : DateTime();
 }

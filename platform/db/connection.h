@@ -85,10 +85,18 @@ class ResultSet {
   virtual int rows() const = 0;
   virtual int columns() const = 0;
   virtual bool isNull(int row, int col) const = 0;
+  // A cell's text; a null cell's is empty.
   virtual std::string_view text(int row, int col) const = 0;
   // An integer cell's value without parsing its text, where the engine
   // keeps it; false when the cell is not held as an integer.
   virtual bool integer(int, int, long long&) const { return false; }
+  // Rows an engine still reads as they are walked: those read so far (the
+  // last of them the one it stands on), and the next one read, kOk or
+  // kNoMoreRows, or an engine code with its message in failure(). rows()
+  // reads them all.
+  virtual int known() const { return rows(); }
+  virtual int readNext() { return kNoMoreRows; }
+  virtual std::string failure() const { return ""; }
   // A column's name as the engine reports it (PostgreSQL folds unquoted
   // names to lower case).
   virtual std::string name(int col) const = 0;
@@ -114,20 +122,20 @@ class Statement {
   // committed.
   template <class... A>
   int exec(const A&... args) {
-    setParams({toValue(args)...});
+    setArgs(args...);
     return run(Policy::Silent, "");
   }
   // As exec(), for a transaction's own record: a locked row shows
   // `lockedText` ("Registro reservado por otro") and is retried after OK.
   template <class... A>
   int execPrompt(const std::string& lockedText, const A&... args) {
-    setParams({toValue(args)...});
+    setArgs(args...);
     return run(Policy::Prompt, lockedText);
   }
   // The engine's result code as it is: no retry and no message.
   template <class... A>
   int tryExec(const A&... args) {
-    setParams({toValue(args)...});
+    setArgs(args...);
     return run(Policy::Raw, "");
   }
   int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
@@ -138,7 +146,10 @@ class Statement {
   // Releases the rows read.
   void close();
   bool onRow() const { return row_ >= 0 && row_ < rows_; }
-  int rowCount() const { return rows_; }
+  int rowCount() const {
+    if (result_) rows_ = result_->rows();
+    return rows_;
+  }
   int columns() const { return result_ ? result_->columns() : 0; }
   // The name of a column of the rows read, "" when there are none.
   std::string columnName(int col) const {
@@ -173,9 +184,20 @@ class Statement {
  private:
   friend class Connection;
   friend class BackendConnection;
-  void setParams(std::vector<Value> p) { params_ = std::move(p); }
+  // The parameters built in place, in the vector of the last run: no list
+  // of values copied, no allocation once the statement has run.
+  template <class... A>
+  void setArgs(const A&... args) {
+    params_.clear();
+    params_.reserve(sizeof...(A));
+    (params_.push_back(toValue(args)), ...);
+  }
   int run(Policy policy, const std::string& lockedText);
-  void requireRow(int col) const;
+  void requireRow(int col) const {
+    if (row_ < 0 || row_ >= rows_ || col < 0 || col >= columns_) [[unlikely]]
+      refuseCell(col);
+  }
+  [[noreturn]] void refuseCell(int col) const;
   bool plainRead();
 
   Connection& conn_;
@@ -184,12 +206,16 @@ class Statement {
   std::vector<Value> params_;
   std::unique_ptr<ResultSet> result_;
   int row_ = -1;
-  int rows_ = 0;  // rows and columns of result_, kept at hand for the accessors
+  mutable int rows_ = 0;  // rows (known so far) and columns of result_, kept at hand for the accessors
   int columns_ = 0;
   long long affected_ = 0;
   std::string lastError_;
   std::unique_ptr<Backend> backend_;
   signed char plainRead_ = -1;  // a query that locks nothing: 1, else 0; -1 not yet known
+  // Whether the engine may read this run's rows as they are walked: the
+  // rows stay those of the execution, since any other work on the
+  // connection first reads the rest of them.
+  bool walked_ = false;
 };
 
 struct ConnectOptions {

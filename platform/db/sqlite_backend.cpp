@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/db/backend.h"
@@ -22,19 +23,38 @@ namespace {
 // An integer cell keeps its digits, read back without the decimal parser.
 // The arena and the cells are sized from the statement's last run, so a
 // repeated query fills them without growing them.
+//
+// A walked query's rows are read from the engine as the caller walks them,
+// the handle standing on the current row, nothing copied. The connection
+// knows the one such walk it has (every other statement, commit or
+// rollback first reads the rest of it into the arena, see holdRest), so the
+// rows are those of the execution either way.
 class SqliteRows : public ResultSet {
  public:
   SqliteRows(int cols, size_t cells, size_t bytes) : cols_(cols) {
     cells_.reserve(cells);
     arena_.reserve(bytes);
   }
-  int rows() const override { return rows_; }
-  void endRow() { ++rows_; }
+  ~SqliteRows() override { endWalk(); }
+  int rows() const override {
+    const_cast<SqliteRows*>(this)->holdRest();
+    return base_ + held_;
+  }
+  int known() const override { return live_ ? base_ + 1 : base_ + held_; }
   int columns() const override { return cols_; }
   size_t cellCount() const { return cells_.size(); }
   size_t bytes() const { return arena_.size(); }
-  bool isNull(int r, int c) const override { return cell(r, c).kind == kNull; }
+  bool isNull(int r, int c) const override {
+    if (onLive(r)) return sqlite3_column_type(live_, c) == SQLITE_NULL;
+    return cell(r, c).kind == kNull;
+  }
   std::string_view text(int r, int c) const override {
+    if (onLive(r)) {
+      sqlite3_value* v = sqlite3_column_value(live_, c);
+      const unsigned char* t = sqlite3_value_text(v);
+      return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)))
+               : std::string_view();
+    }
     const Cell& x = cell(r, c);
     return std::string_view(arena_.data() + x.offset, x.length);
   }
@@ -42,6 +62,12 @@ class SqliteRows : public ResultSet {
   // The statement's column names, read once per prepared statement.
   void setNames(std::shared_ptr<const std::vector<std::string>> names) { names_ = std::move(names); }
   bool integer(int r, int c, long long& out) const override {
+    if (onLive(r)) {
+      sqlite3_value* v = sqlite3_column_value(live_, c);
+      if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+      out = sqlite3_value_int64(v);
+      return true;
+    }
     const Cell& x = cell(r, c);
     if (x.kind != kInteger) return false;
     const char* p = arena_.data() + x.offset;
@@ -49,29 +75,85 @@ class SqliteRows : public ResultSet {
     return true;
   }
 
-  void add(sqlite3_stmt* h, int c) {
-    Cell x;
-    x.offset = static_cast<uint32_t>(arena_.size());
-    switch (sqlite3_column_type(h, c)) {
-      case SQLITE_NULL:
-        x.kind = kNull;
-        break;
-      case SQLITE_INTEGER: {
-        x.kind = kInteger;
-        char buf[24];
-        auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(sqlite3_column_int64(h, c)));
-        arena_.append(buf, static_cast<size_t>(res.ptr - buf));
-        break;
+  // The current row of `h`, its `cols` cells. Each cell is fetched once
+  // and read through its value: one call into the engine per cell.
+  void addRow(sqlite3_stmt* h, int cols) {
+    for (int c = 0; c < cols; ++c) {
+      sqlite3_value* v = sqlite3_column_value(h, c);
+      Cell x;
+      x.offset = static_cast<uint32_t>(arena_.size());
+      switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+          x.kind = kNull;
+          break;
+        case SQLITE_INTEGER: {
+          x.kind = kInteger;
+          char buf[24];
+          auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(sqlite3_value_int64(v)));
+          arena_.append(buf, static_cast<size_t>(res.ptr - buf));
+          break;
+        }
+        default: {
+          x.kind = kText;
+          const unsigned char* t = sqlite3_value_text(v);
+          arena_.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)));
+          break;
+        }
       }
-      default: {
-        x.kind = kText;
-        const unsigned char* t = sqlite3_column_text(h, c);
-        arena_.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(h, c)));
-        break;
-      }
+      x.length = static_cast<uint32_t>(arena_.size() - x.offset);
+      cells_.push_back(x);
     }
-    x.length = static_cast<uint32_t>(arena_.size() - x.offset);
-    cells_.push_back(x);
+    ++held_;
+  }
+
+  // Walks the rows of `h`, which stands on the first: the slots (the
+  // connection's and the statement's) point at these rows until the walk
+  // ends.
+  void startWalk(sqlite3_stmt* h, SqliteRows** connectionSlot, SqliteRows** statementSlot) {
+    live_ = h;
+    slots_[0] = connectionSlot;
+    slots_[1] = statementSlot;
+    *connectionSlot = *statementSlot = this;
+  }
+
+  int readNext() override {
+    if (!live_) return failed_ == kOk ? kNoMoreRows : std::exchange(failed_, kOk);
+    // The row the handle stood on is behind the caller: nothing keeps it.
+    const int rc = sqlite3_step(live_);
+    ++base_;
+    if (rc == SQLITE_ROW) return kOk;
+    int code = kNoMoreRows;
+    if (rc != SQLITE_DONE) fail(rc, code, failure_);
+    endWalk();
+    return code;
+  }
+  std::string failure() const override { return failure_; }
+
+  // Reads the rows still to walk (the current one first) into the arena and
+  // ends the walk. A failure is kept for the caller's next(), after the rows
+  // held.
+  void holdRest() {
+    if (!live_) return;
+    addRow(live_, cols_);
+    while (true) {
+      const int rc = sqlite3_step(live_);
+      if (rc == SQLITE_ROW) {
+        addRow(live_, cols_);
+        continue;
+      }
+      if (rc != SQLITE_DONE) fail(rc, failed_, failure_);
+      break;
+    }
+    endWalk();
+  }
+
+  // Ends a walk without reading further: its handle is ready to run again.
+  void endWalk() {
+    if (!live_) return;
+    sqlite3_reset(live_);
+    live_ = nullptr;
+    for (SqliteRows** slot : slots_)
+      if (*slot == this) *slot = nullptr;
   }
 
  private:
@@ -81,11 +163,18 @@ class SqliteRows : public ResultSet {
     uint32_t length = 0;
     Kind kind = kNull;
   };
+  bool onLive(int r) const { return live_ && r == base_; }
   const Cell& cell(int r, int c) const {
-    return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
+    return cells_[static_cast<size_t>(r - base_) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
   }
+  void fail(int rc, int& code, std::string& message);
   int cols_;
-  int rows_ = 0;
+  int base_ = 0;  // the row of the first cell held; while walking, the row the handle stands on
+  int held_ = 0;  // rows held in the arena
+  sqlite3_stmt* live_ = nullptr;  // the handle while the rows are walked
+  SqliteRows** slots_[2] = {nullptr, nullptr};
+  int failed_ = kOk;  // a failure met while the rest was read, for the walker
+  std::string failure_;
   std::shared_ptr<const std::vector<std::string>> names_;
   std::vector<Cell> cells_;
   std::string arena_;
@@ -288,7 +377,12 @@ struct SqliteStatement : Statement::Backend {
   // until the next run binds again, so that binding copies nothing.
   std::vector<std::string> scratch;
   size_t lastCells = 0, lastBytes = 0;  // of its last result, to size the next
-  ~SqliteStatement() override { sqlite3_finalize(handle); }
+  int parameters = 0;                   // as prepared
+  SqliteRows* walking = nullptr;        // its rows while they are walked
+  ~SqliteStatement() override {
+    if (walking) walking->endWalk();
+    sqlite3_finalize(handle);
+  }
 };
 
 // A statement run directly: a table's DDL as SQLite keeps it, and exact
@@ -327,14 +421,23 @@ int mapError(sqlite3* db, int rc) {
   return kFatal;
 }
 
+void SqliteRows::fail(int rc, int& code, std::string& message) {
+  sqlite3* db = sqlite3_db_handle(live_);
+  code = mapError(db, rc);
+  if (code == kOk || code == kNoMoreRows) code = kFatal;
+  message = errorText(db);
+}
+
 class SqliteConnection : public BackendConnection {
  public:
   SqliteConnection(sqlite3* db) : BackendConnection(Engine::SQLite), db_(db) {}
   ~SqliteConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
+    holdWalk();
     Outcome out;
-    auto* be = dynamic_cast<SqliteStatement*>(state(st).get());
+    // A statement's state is made by the one connection that runs it.
+    auto* be = static_cast<SqliteStatement*>(state(st).get());
     if (!be) {
       auto fresh = std::make_unique<SqliteStatement>();
       fresh->tr = translateSql(st.sql(), Engine::SQLite);
@@ -346,14 +449,14 @@ class SqliteConnection : public BackendConnection {
         return out;  // not kept: the next run prepares again
       }
       ++prepares_;
+      fresh->parameters = sqlite3_bind_parameter_count(fresh->handle);
       be = fresh.get();
       state(st) = std::move(fresh);
     }
     sqlite3_stmt* h = be->handle;
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(h))
-      throw std::logic_error("statement " + st.id() + " takes " +
-                             std::to_string(sqlite3_bind_parameter_count(h)) + " parameters, given " +
-                             std::to_string(params.size()));
+    if (static_cast<int>(params.size()) != be->parameters)
+      throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
+                             " parameters, given " + std::to_string(params.size()));
 
     if ((be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
         !inTransaction_) {
@@ -370,7 +473,8 @@ class SqliteConnection : public BackendConnection {
     be->scratch.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) bind(h, static_cast<int>(i + 1), params[i], be->scratch[i]);
 
-    int cols = sqlite3_column_count(h);
+    // Asked on every run: a schema change prepares "SELECT *" again, wider.
+    const int cols = sqlite3_column_count(h);
     std::unique_ptr<SqliteRows> rows;
     if (cols > 0) {
       if (!be->names || static_cast<int>(be->names->size()) != cols) {
@@ -381,14 +485,30 @@ class SqliteConnection : public BackendConnection {
         }
         be->names = std::move(names);
       }
-      rows = std::make_unique<SqliteRows>(cols, be->lastCells, be->lastBytes);
+      const bool walk = walked(st) && be->tr.kind == StatementKind::Read;
+      rows = walk ? std::make_unique<SqliteRows>(cols, 0, 0)
+                  : std::make_unique<SqliteRows>(cols, be->lastCells, be->lastBytes);
       rows->setNames(be->names);
+      if (walk) {
+        const int rc = sqlite3_step(h);
+        if (rc == SQLITE_ROW) {
+          rows->startWalk(h, &walking_, &be->walking);
+        } else if (rc == SQLITE_DONE) {
+          sqlite3_reset(h);
+        } else {
+          out.code = mapError(db_, rc);
+          out.message = errorText(db_);
+          sqlite3_reset(h);
+          return out;
+        }
+        out.rows = std::move(rows);
+        return out;
+      }
     }
     while (true) {
       int rc = sqlite3_step(h);
       if (rc == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) rows->add(h, c);
-        rows->endRow();
+        rows->addRow(h, cols);
         continue;
       }
       if (rc == SQLITE_DONE) break;
@@ -408,6 +528,7 @@ class SqliteConnection : public BackendConnection {
   }
 
   int runCommit(std::string& message) override {
+    holdWalk();
     if (!inTransaction_) return kOk;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -419,6 +540,7 @@ class SqliteConnection : public BackendConnection {
   }
 
   int runDirect(std::string_view sql, std::string& message) override {
+    holdWalk();
     std::string s = directSql(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err);
@@ -432,7 +554,24 @@ class SqliteConnection : public BackendConnection {
 
   void waitForLocks(bool wait) override { sqlite3_busy_timeout(db_, wait ? 60000 : 0); }
 
+  // A load's commits (every few hundred thousand rows, and those of the
+  // procedures it runs, a commit per stock line) do not wait for the
+  // disk: the journal stays sound (its checkpoints still sync) and a power
+  // cut loses only the unfinished load. When the load closes, the journal,
+  // one file written in order, is synced once: every row committed by the
+  // load is then on the disk, as after a synced commit each.
+  void bulkLoading(bool on) override {
+    holdWalk();
+    sqlite3_exec(db_, on ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (on) return;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+        journal->pMethods)
+      journal->pMethods->xSync(journal, SQLITE_SYNC_FULL);
+  }
+
   int runBegin(std::string& message) override {
+    holdWalk();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       message = sqlite3_errmsg(db_);
@@ -441,9 +580,14 @@ class SqliteConnection : public BackendConnection {
     return kOk;
   }
 
-  void runRollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+  void runRollback() override {
+    holdWalk();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 
   void runClose() override {
+    // Closing drops the rows a caller still walks, as it drops the statements.
+    if (walking_) walking_->endWalk();
     if (db_) {
       // Disconnecting is not committing: what was not committed is dropped.
       if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -487,7 +631,14 @@ class SqliteConnection : public BackendConnection {
         v);
   }
 
+  // The rows a caller walks are read in full before the connection does
+  // anything else, so that they stay those of their execution.
+  void holdWalk() {
+    if (walking_) walking_->holdRest();
+  }
+
   sqlite3* db_;
+  SqliteRows* walking_ = nullptr;  // the one walk open on the connection
 };
 
 }  // namespace

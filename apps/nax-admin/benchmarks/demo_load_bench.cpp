@@ -64,6 +64,14 @@ double engineCopy(const nax::testing::TestDatabase& loaded, const nax::testing::
     auto& attach = conn->stmt("bench:attach", "ATTACH DATABASE ? AS src");
     if (attach.exec(loaded.options().url.substr(7)) != db::kOk) std::fprintf(stderr, "ATTACH: %s\n", attach.lastError().c_str());
     attach.close();
+    // The rows the schema seeds (the numbering, the accounting's
+    // counters) are in the loaded tables too: the target starts without
+    // them, so that the copy writes every row the load wrote.
+    for (const std::string& t : tables) {
+      auto& clear = conn->stmt("bench:clear:" + t, "DELETE FROM main." + t);
+      if (clear.exec() != db::kOk) std::fprintf(stderr, "%s: %s\n", t.c_str(), clear.lastError().c_str());
+    }
+    conn->commit();
     auto start = std::chrono::steady_clock::now();
     for (const std::string& t : tables) {
       auto& copy = conn->stmt("bench:copy:" + t, "INSERT INTO main." + t + " SELECT * FROM src." + t);
@@ -91,6 +99,10 @@ double engineCopy(const nax::testing::TestDatabase& loaded, const nax::testing::
   }
   PQfinish(from);
   PGconn* to = PQconnectdb(target.options().url.substr(3).c_str());
+  for (const std::string& t : tables) {
+    std::string sql = "DELETE FROM " + t;
+    PQclear(PQexec(to, sql.c_str()));
+  }
   auto start = std::chrono::steady_clock::now();
   PQclear(PQexec(to, "BEGIN"));
   for (const std::string& t : tables) {

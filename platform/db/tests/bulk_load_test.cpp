@@ -165,6 +165,33 @@ TEST_P(BulkLoad_, ALoadNotFinishedIsDropped) {
   EXPECT_EQ(count("TPARENT"), 0);
 }
 
+// On SQLite a load's commits do not wait for the disk; once the load is
+// closed, finished or dropped, the connection's commits are synced again.
+TEST_P(BulkLoad_, CommitsAreSyncedAgainOnceTheLoadCloses) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "PostgreSQL's commits are the server's";
+  auto synchronous = [&] {
+    auto& q = db().stmt("B:sync", "PRAGMA synchronous");
+    EXPECT_EQ(q.exec(), kOk);
+    const long long v = q.i(0);
+    q.close();
+    return v;
+  };
+  {
+    BulkLoad load(db(), 3);
+    for (int i = 1; i <= 10; ++i) parent(i, "X");
+    EXPECT_EQ(synchronous(), 1) << "NORMAL while loading";
+    ASSERT_EQ(db().commit(), kOk);
+    load.finish();
+  }
+  EXPECT_EQ(synchronous(), 2) << "FULL after the load";
+  EXPECT_EQ(count("TPARENT"), 10);
+  {
+    BulkLoad dropped(db(), 3);
+    parent(20, "Y");
+  }
+  EXPECT_EQ(synchronous(), 2) << "FULL after a load dropped";
+}
+
 TEST(BulkLoadTable, IsTheTableTheStatementWrites) {
   struct Case { const char* sql; const char* table; };
   for (const Case& c : {Case{"INSERT INTO DEUDOR (Nro_deudor) VALUES (?)", "DEUDOR"},

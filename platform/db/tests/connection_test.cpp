@@ -264,6 +264,48 @@ TEST_P(Connection_, AnOpenCursorSurvivesACommit) {
   EXPECT_EQ(q.i(0), 5);
 }
 
+// The rows of a query are those of its execution, whatever the connection
+// does while they are walked: rows written, deleted, rolled back or
+// committed between two steps are not among them, and a row count asked
+// halfway counts them all.
+TEST_P(Connection_, TheRowsWalkedAreThoseOfTheExecution) {
+  for (int i = 2; i <= 6; ++i) ASSERT_EQ(insertParent(i, "N" + std::to_string(i)), kOk);
+  ASSERT_EQ(db().commit(), kOk);
+  auto& walk = db().stmt("T053", "SELECT Cod, Nom FROM TPARENT ORDER BY Cod");
+  auto& drop = db().stmt("T054", "DELETE FROM TPARENT WHERE Cod = ?");
+  std::vector<std::string> seen;
+  int step = 0;
+  for (int rc = walk.exec(); rc == kOk; rc = walk.next(), ++step) {
+    seen.push_back(std::to_string(walk.i(0)) + walk.s(1));
+    switch (step) {
+      case 0:  // a row after this one, written and committed
+        ASSERT_EQ(insertParent(100, "NUEVO"), kOk);
+        ASSERT_EQ(db().commit(), kOk);
+        break;
+      case 1:  // the next row deleted, then the deletion undone
+        ASSERT_EQ(drop.exec(walk.i(0) + 1), kOk);
+        db().rollback();
+        break;
+      case 2:  // the rest counted halfway, then the next row deleted for good
+        EXPECT_EQ(walk.rowCount(), 6);
+        ASSERT_EQ(drop.exec(walk.i(0) + 1), kOk);
+        ASSERT_EQ(db().commit(), kOk);
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1UNO", "2N2", "3N3", "4N4", "5N5", "6N6"}));
+  EXPECT_EQ(walk.next(), kNoMoreRows);
+  // Walked to its end or left halfway and run again, a query starts afresh.
+  ASSERT_EQ(walk.exec(), kOk);
+  EXPECT_EQ(walk.rowCount(), 6);  // 4 deleted, 100 written
+  ASSERT_EQ(walk.exec(), kOk);
+  EXPECT_EQ(walk.i(0), 1);
+  walk.close();
+  EXPECT_EQ(countParents(), 6);
+}
+
 TEST_P(Connection_, AStatementIdIsPreparedOnce) {
   int before = db().prepareCount();
   for (int i = 10; i < 20; ++i)

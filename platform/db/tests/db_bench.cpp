@@ -46,11 +46,12 @@ struct Fixture {
     // The raw side runs under the settings the layer opens with, so that
     // the ratio shows the layer's own cost and not a different journal.
     if (e == Engine::SQLite) {
-      sqlite3_open(url.substr(7).c_str(), &lite);
+      // Opened as the layer opens its file: one thread, no mutex.
+      sqlite3_open_v2(url.substr(7).c_str(), &lite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
       // The column checks call the layer's functions: the raw side runs them too.
       registerExactDecimals(lite);
       sqlite3_exec(lite,
-                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
                    "PRAGMA case_sensitive_like=ON;",
                    nullptr, nullptr, nullptr);
     } else {
@@ -93,6 +94,9 @@ void LayerSelectByKey(benchmark::State& state, Engine e) {
     benchmark::DoNotOptimize(q.s(0));
     k = k % kRows + 1;
   }
+  // Rows left open hold the file's read lock, which would spare the raw
+  // side's locking: released, as the raw side's are.
+  q.close();
 }
 
 void RawSelectByKey(benchmark::State& state, Engine e) {
@@ -138,6 +142,7 @@ void LayerFetchAll(benchmark::State& state, Engine e) {
     }
     benchmark::DoNotOptimize(n);
   }
+  q.close();
 }
 
 void RawFetchAll(benchmark::State& state, Engine e) {
@@ -186,9 +191,13 @@ void LayerInsert(benchmark::State& state, Engine e) {
   if (skip(state, e)) return;
   auto& f = fixture(e);
   auto& ins = f.conn->stmt("B003", "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES (?, ?, ?, ?)");
+  // The values are made once, as the raw side's texts are: the layer's
+  // cost is their binding, not their making.
+  const Decimal imp("12.34");
+  const Date fch = Date::ymd(2026, 12, 21);
   int n = 0;
   for (auto _ : state) {
-    ins.exec(++f.nextKey, "NUEVO", Decimal("12.34"), Date::ymd(2026, 12, 21));
+    ins.exec(++f.nextKey, "NUEVO", imp, fch);
     if (++n % 100 == 0) f.conn->commit();
   }
   f.conn->commit();

@@ -8,9 +8,11 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
+#include "apps/program/tests/demo_folder.h"
 #include "cfe/model/cfe_checks.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/signature.h"
@@ -32,21 +34,10 @@ class DemoCfeRoad : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::reset();
-    dir_ = fs::temp_directory_path() / ("naxcferoad_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
     // The programs look for the company's certificate in their working
     // folder, where the demo makes it.
-    fs::current_path(dir_);
-    demo::Context ctx{db()};
-    ctx.members = 200;
-    ctx.today = Clock::today();
-    ctx.site = "VRK";
-    ctx.folder = dir_.string();
-    demo::runAll(ctx, demo::registered_steps());
+    demo_.emplace(db(), "naxcferoad_", 200);
+    dir_ = demo_->dir();
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
   }
@@ -54,11 +45,11 @@ class DemoCfeRoad : public nax::testing::DbTest {
     // The certificate session is the process's: the next test's demo makes
     // a certificate of its own.
     cfe::model::xCrypClose();
-    if (!old_.empty()) fs::current_path(old_);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    demo_.reset();
     DbTest::TearDown();
   }
-  fs::path dir_, old_;
+  std::optional<testing::DemoFolder> demo_;
+  fs::path dir_;
 };
 
 TEST_P(DemoCfeRoad, TheHeaderOfAnEmittedETicketShowsItsSignedEnvelope) {

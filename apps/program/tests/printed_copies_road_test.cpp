@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
+#include "apps/program/tests/demo_folder.h"
 #include "platform/db/demo.h"
 #include "platform/print/document.h"
 #include "platform/print/print_settings.h"
@@ -56,21 +58,11 @@ class PrintedCopiesRoad : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    dir_ = fs::temp_directory_path() / ("naxcopies_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "out");
     // As `nax-admin demo` builds it in the demo's working folder, where
     // nax-backoffice then runs.
-    home_ = fs::current_path();
-    fs::current_path(dir_);
-    Clock::reset();
-    demo::Context ctx{db()};
-    ctx.members = 20;
-    ctx.today = Clock::today();
-    ctx.site = "VRK";
-    ctx.folder = dir_.string();
-    demo::runAll(ctx, demo::registered_steps());
+    demo_.emplace(db(), "naxcopies_", 20);
+    dir_ = demo_->dir();
+    fs::create_directories(dir_ / "out");
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
     print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
@@ -79,8 +71,7 @@ class PrintedCopiesRoad : public nax::testing::DbTest {
   void TearDown() override {
     capture_.reset();
     print::PrintSettings::setPath("nax-print.conf");
-    if (!home_.empty()) fs::current_path(home_);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    demo_.reset();
     DbTest::TearDown();
   }
   int run(const std::vector<std::string>& words) {
@@ -91,7 +82,8 @@ class PrintedCopiesRoad : public nax::testing::DbTest {
   }
   using DbTest::run;
 
-  fs::path dir_, home_;
+  std::optional<testing::DemoFolder> demo_;
+  fs::path dir_;
   std::unique_ptr<print::OutputCapture> capture_;
 };
 

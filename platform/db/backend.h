@@ -37,6 +37,10 @@ class BackendConnection : public Connection {
   // pipeline and reads its outcome later, so the next batch travels while
   // the server works.
   virtual void sendBatch(std::vector<Queued>& batch);
+  // Runs the writes rows[0, n) of a batch in order and stops at the first
+  // refused one: its index (its outcome in `refused`), or -1. The default
+  // runs each at once.
+  virtual long runWrites(Queued* rows, size_t n, Outcome& refused);
   virtual BatchOutcome awaitBatch();
   // After a refused write: reads and drops whatever is still in flight.
   virtual void abandonBatches();

@@ -36,17 +36,25 @@ std::string_view tableOf(std::string_view sql) {
 
 // --- The default hooks: each write at once ---------------------------------
 
+long BackendConnection::runWrites(Queued* rows, size_t n, Outcome& refused) {
+  for (size_t i = 0; i < n; ++i) {
+    ++statements_run_;
+    Outcome out = runStatement(*rows[i].st, rows[i].params);
+    if (out.code != kOk) {
+      refused = std::move(out);
+      return static_cast<long>(i);
+    }
+  }
+  return -1;
+}
+
 void BackendConnection::sendBatch(std::vector<Queued>& batch) {
   BatchOutcome outcome;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    ++statements_run_;
-    Outcome out = runStatement(*batch[i].st, batch[i].params);
-    if (out.code != kOk) {
-      outcome.failed = static_cast<long>(i);
-      outcome.code = out.code;
-      outcome.message = out.message;
-      break;
-    }
+  Outcome refused;
+  outcome.failed = runWrites(batch.data(), batch.size(), refused);
+  if (outcome.failed >= 0) {
+    outcome.code = refused.code;
+    outcome.message = std::move(refused.message);
   }
   answered_.push_back(std::move(outcome));
 }

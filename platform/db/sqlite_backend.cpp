@@ -6,9 +6,12 @@
 // whole file.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -379,11 +382,85 @@ struct SqliteStatement : Statement::Backend {
   size_t lastCells = 0, lastBytes = 0;  // of its last result, to size the next
   int parameters = 0;                   // as prepared
   SqliteRows* walking = nullptr;        // its rows while they are walked
+  // An INSERT of one VALUES row of parameters may write several queued
+  // rows at once: its text before the row and the row, split once (-1 not
+  // yet, 0 not such an INSERT), and its forms prepared per number of rows.
+  int groupable = -1;
+  std::string head, tuple;
+  std::map<size_t, sqlite3_stmt*> grouped;
+  std::vector<std::string> groupScratch;
   ~SqliteStatement() override {
     if (walking) walking->endWalk();
     sqlite3_finalize(handle);
+    for (auto& g : grouped) sqlite3_finalize(g.second);
   }
 };
+
+// Splits `sql` as INSERT ... VALUES (row) with nothing after the row, the
+// row holding `parameters` plain "?" and no subquery (a subquery reading
+// the table would see none of the rows written by the same statement).
+bool splitValuesRow(const std::string& sql, int parameters, std::string& head, std::string& tuple) {
+  auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
+  auto wordAt = [&](size_t at, std::string_view w) {
+    if (at + w.size() > sql.size()) return false;
+    for (size_t k = 0; k < w.size(); ++k)
+      if (upper(sql[at + k]) != w[k]) return false;
+    auto boundary = [&](size_t p) { return p >= sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[p])) || sql[p] == '_'); };
+    return (at == 0 || boundary(at - 1)) && boundary(at + w.size());
+  };
+  size_t at = 0;
+  while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+  if (parameters <= 0 || !wordAt(at, "INSERT")) return false;
+  size_t values = std::string::npos, open = std::string::npos, close = std::string::npos;
+  int depth = 0, marks = 0;
+  for (size_t i = at; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const char end = c == '[' ? ']' : c;
+      size_t j = sql.find(end, i + 1);
+      if (j == std::string::npos) return false;
+      if (open != std::string::npos && close == std::string::npos && sql.find('?', i) < j) return false;
+      i = j;
+      continue;
+    }
+    if (close != std::string::npos) {
+      if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') return false;
+      continue;
+    }
+    if (values == std::string::npos) {
+      if (wordAt(i, "SELECT") || c == '?') return false;
+      if (wordAt(i, "VALUES")) {
+        values = i;
+        i += 5;
+      }
+      continue;
+    }
+    if (open == std::string::npos) {
+      if (c == '(') {
+        open = i;
+        depth = 1;
+      } else if (!std::isspace(static_cast<unsigned char>(c))) {
+        return false;
+      }
+      continue;
+    }
+    if (wordAt(i, "SELECT")) return false;
+    if (c == '?') {
+      if (i + 1 < sql.size() && std::isalnum(static_cast<unsigned char>(sql[i + 1]))) return false;
+      ++marks;
+    } else if (c == ':' || c == '@' || c == '$') {
+      return false;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      close = i;
+    }
+  }
+  if (close == std::string::npos || marks != parameters) return false;
+  head = sql.substr(0, values);
+  tuple = sql.substr(open, close - open + 1);
+  return true;
+}
 
 // A statement run directly: a table's DDL as SQLite keeps it, and exact
 // arithmetic in the rest.
@@ -527,6 +604,40 @@ class SqliteConnection : public BackendConnection {
     return out;
   }
 
+  // Consecutive rows of one INSERT are written by one statement of many
+  // VALUES rows, up to kGroupRows, so the cost of a statement's run is paid
+  // once per group. Triggers and checks still fire row by row. A group runs
+  // in a savepoint: when it is refused, it is undone and its rows written
+  // one by one, which names the refused row and leaves the rows before it.
+  long runWrites(Queued* rows, size_t n, Outcome& refused) override {
+    size_t i = 0;
+    while (i < n) {
+      Statement& st = *rows[i].st;
+      size_t end = i + 1;
+      while (end < n && rows[end].st == &st) ++end;
+      while (end - i >= 2) {
+        auto* be = static_cast<SqliteStatement*>(state(st).get());
+        if (!be) break;  // prepared by its first row, written alone below
+        const size_t k = groupSize(*be, end - i);
+        if (k < 2) break;
+        const int rc = runGroup(*be, rows + i, k);
+        if (rc == kGroupNotRun) break;
+        if (rc != SQLITE_OK) {
+          const long f = BackendConnection::runWrites(rows + i, k, refused);
+          if (f >= 0) return static_cast<long>(i) + f;
+        } else {
+          statements_run_ += static_cast<long long>(k);
+        }
+        i += k;
+      }
+      const size_t one = std::min(end, i + (state(st) ? end - i : 1));
+      const long f = BackendConnection::runWrites(rows + i, one - i, refused);
+      if (f >= 0) return static_cast<long>(i) + f;
+      i = one;
+    }
+    return -1;
+  }
+
   int runCommit(std::string& message) override {
     holdWalk();
     if (!inTransaction_) return kOk;
@@ -592,6 +703,8 @@ class SqliteConnection : public BackendConnection {
       // Disconnecting is not committing: what was not committed is dropped.
       if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       inTransaction_ = false;
+      for (sqlite3_stmt* s : {savepoint_, release_, undo_}) sqlite3_finalize(s);
+      savepoint_ = release_ = undo_ = nullptr;
       sqlite3_close_v2(db_);
       db_ = nullptr;
     }
@@ -636,6 +749,80 @@ class SqliteConnection : public BackendConnection {
   void holdWalk() {
     if (walking_) walking_->holdRest();
   }
+
+  static constexpr size_t kGroupRows = 64;
+  static constexpr int kGroupNotRun = -1;
+
+  // The rows of the next group: a power of two, so that a statement keeps
+  // at most a few prepared forms; 0 when the statement is not groupable.
+  size_t groupSize(SqliteStatement& be, size_t rows) {
+    if (be.groupable < 0)
+      be.groupable = be.tr.kind == StatementKind::Write && splitValuesRow(be.tr.sql, be.parameters, be.head, be.tuple);
+    if (!be.groupable) return 0;
+    const int limit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    size_t most = std::min({rows, kGroupRows, static_cast<size_t>(limit / be.parameters)});
+    size_t k = 1;
+    while (k * 2 <= most) k *= 2;
+    return k;
+  }
+
+  // Writes rows[0, k) by one statement inside a savepoint; a refused group
+  // is rolled back to it. An SQLite code, or kGroupNotRun when the group
+  // could not be prepared (nothing written).
+  int runGroup(SqliteStatement& be, Queued* rows, size_t k) {
+    for (size_t r = 0; r < k; ++r)
+      if (static_cast<int>(rows[r].params.size()) != be.parameters) return kGroupNotRun;
+    sqlite3_stmt*& h = be.grouped[k];
+    if (!h) {
+      std::string sql = be.head + "VALUES " + be.tuple;
+      for (size_t r = 1; r < k; ++r) sql += ", " + be.tuple;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &h, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(h);
+        h = nullptr;
+        be.grouped.erase(k);
+        be.groupable = 0;
+        return kGroupNotRun;
+      }
+    }
+    holdWalk();
+    if (!inTransaction_) {
+      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return kGroupNotRun;
+      inTransaction_ = true;
+    }
+    if (!savepoint_) {
+      sqlite3_prepare_v2(db_, "SAVEPOINT nax_group", -1, &savepoint_, nullptr);
+      sqlite3_prepare_v2(db_, "RELEASE nax_group", -1, &release_, nullptr);
+      sqlite3_prepare_v2(db_, "ROLLBACK TO nax_group", -1, &undo_, nullptr);
+      if (!savepoint_ || !release_ || !undo_) return kGroupNotRun;
+    }
+    auto once = [](sqlite3_stmt* s) {
+      const int rc = sqlite3_step(s);
+      sqlite3_reset(s);
+      return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    if (once(savepoint_) != SQLITE_OK) return kGroupNotRun;
+    const size_t p = static_cast<size_t>(be.parameters);
+    be.groupScratch.resize(k * p);
+    for (size_t r = 0; r < k; ++r)
+      for (size_t j = 0; j < p; ++j)
+        bind(h, static_cast<int>(r * p + j + 1), rows[r].params[j], be.groupScratch[r * p + j]);
+    const int rc = once(h);
+    if (rc != SQLITE_OK) {
+      if (sqlite3_get_autocommit(db_)) {
+        inTransaction_ = false;  // the engine ended the transaction itself
+      } else {
+        once(undo_);
+        once(release_);
+      }
+      return rc;
+    }
+    once(release_);
+    return SQLITE_OK;
+  }
+
+  sqlite3_stmt* savepoint_ = nullptr;
+  sqlite3_stmt* release_ = nullptr;
+  sqlite3_stmt* undo_ = nullptr;
 
   sqlite3* db_;
   SqliteRows* walking_ = nullptr;  // the one walk open on the connection

@@ -139,6 +139,43 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
   }
 }
 
+// Consecutive rows of one statement may travel together: a row its check
+// refuses in the middle of such a run is named exactly, the rows the load
+// committed before stay, and nothing written since that commit remains.
+// Triggers still fire once per row.
+TEST_P(BulkLoad_, ARefusedRowInsideARunIsNamedAndItsRunUndone) {
+  ddl("CREATE TABLE TCHECKED (Cod INTEGER NOT NULL PRIMARY KEY, Imp INTEGER NOT NULL CHECK (Imp >= 0))");
+  const bool triggers = GetParam() == Engine::SQLite;
+  if (triggers) {
+    ddl("CREATE TABLE TLOG (Cod INTEGER NOT NULL)");
+    ASSERT_EQ(db().execDirect("CREATE TRIGGER TCHECKED_LOG AFTER INSERT ON TCHECKED "
+                              "BEGIN INSERT INTO TLOG (Cod) VALUES (NEW.Cod); END"),
+              kOk);
+  }
+  ASSERT_EQ(db().commit(), kOk);
+  auto checked = [&](int cod, int imp) {
+    loadRow(db(), "B010", "INSERT INTO TCHECKED (Cod, Imp) VALUES (?, ?)", cod, imp);
+  };
+  try {
+    BulkLoad load(db(), 1000);
+    for (int i = 1; i <= 100; ++i) checked(i, i);
+    ASSERT_EQ(db().commit(), kOk);
+    parent(1, "PENDING");
+    for (int i = 101; i <= 300; ++i) checked(i, i == 240 ? -1 : i);
+    load.finish();
+    ADD_FAILURE() << "the load went on";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(e.table(), "TCHECKED");
+    EXPECT_EQ(e.row(), 240);
+  }
+  EXPECT_FALSE(db().inTransaction());
+  EXPECT_EQ(count("TCHECKED"), 100);
+  EXPECT_EQ(count("TPARENT"), 0);
+  if (triggers) {
+    EXPECT_EQ(count("TLOG"), 100) << "one trigger run per committed row";
+  }
+}
+
 // Outside a load a row is written at once, and a refused one raises then.
 TEST_P(BulkLoad_, WithoutALoadRowsAreWrittenAtOnce) {
   parent(1, "UNO");

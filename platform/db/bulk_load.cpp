@@ -138,9 +138,8 @@ void BulkLoad::group() {
 
 void BulkLoad::send() {
   if (queued_.empty()) return;
-  // Groups serve PostgreSQL's COPY; SQLite writes each row where it
-  // stands, and sorting a batch would only cost it time.
-  if (order_ == Order::ByStatement && db_->engine() == Engine::PostgreSQL) group();
+  // Groups serve PostgreSQL's COPY and SQLite's statements of many rows.
+  if (order_ == Order::ByStatement) group();
   draining_ = true;
   db_->engineSide().sendBatch(queued_);
   draining_ = false;

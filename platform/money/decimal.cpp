@@ -2,6 +2,7 @@
 #include "platform/money/decimal.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace nax {
 namespace {
@@ -77,6 +78,11 @@ int128 divRound(int128 a, int128 b, Rounding rule) {
 
 std::string int128ToString(int128 v) {
   if (v == 0) return "0";
+  if (v >= INT64_MIN && v <= INT64_MAX) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+    return std::string(buf, res.ptr);
+  }
   bool neg = v < 0;
   std::string s;
   // Work on negative values so the most negative number is safe.
@@ -177,6 +183,20 @@ Decimal::Decimal(std::string_view text) {
 void Decimal::normalize() {
   if (m_ == 0) {
     scale_ = 0;
+    return;
+  }
+  if (scale_ == 0) return;
+  // Most amounts fit 64 bits, whose division by ten is a multiplication;
+  // a 128-bit one is a library call.
+  if (m_ >= INT64_MIN && m_ <= INT64_MAX) {
+    long long v = static_cast<long long>(m_);
+    int s = scale_;
+    while (s > 0 && v % 10 == 0) {
+      v /= 10;
+      --s;
+    }
+    m_ = v;
+    scale_ = s;
     return;
   }
   while (scale_ > 0 && m_ % 10 == 0) {

@@ -274,24 +274,32 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
   // The world is generated on a thread of its own, a few accounts ahead of
   // the writer: generating touches nothing but the generator's own state.
   // Accounts travel in batches, so that the two threads meet once per batch
-  // rather than once per account.
+  // rather than once per account. A written batch goes back to the
+  // generator to be freed there: memory freed on the thread that did not
+  // allocate it waits for the allocator's lock while the other thread
+  // allocates, a wait per block.
   constexpr size_t kBatch = 32, kBatchesAhead = 4;
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<std::vector<MemberWorld>> ready;
+  std::deque<std::vector<MemberWorld>> ready, spent;
   bool finished = false, stop = false;
   std::exception_ptr failure;
   std::thread producer([&, today = ctx.today, members = ctx.members] {
     try {
       DemoWorld world(today, members, rates);
       std::vector<MemberWorld> batch;
+      std::deque<std::vector<MemberWorld>> freed;
       auto hand = [&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stop || ready.size() < kBatchesAhead; });
-        if (stop) return false;
-        ready.push_back(std::move(batch));
-        batch = {};
-        changed.notify_all();
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return stop || ready.size() < kBatchesAhead; });
+          if (stop) return false;
+          ready.push_back(std::move(batch));
+          batch = {};
+          freed.swap(spent);
+          changed.notify_all();
+        }
+        freed.clear();
         return true;
       };
       MemberWorld w;
@@ -342,6 +350,8 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
         }
         if (done % every == 0 || done == ctx.members) ctx.tell(what, done, ctx.members);
       }
+      std::lock_guard<std::mutex> lock(mutex);
+      spent.push_back(std::move(batch));
     }
   } catch (...) {
     halt();

@@ -673,7 +673,12 @@ class SqliteConnection : public BackendConnection {
   // load is then on the disk, as after a synced commit each.
   void bulkLoading(bool on) override {
     holdWalk();
-    sqlite3_exec(db_, on ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_,
+                 on ? "PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; "
+                      "PRAGMA wal_autocheckpoint=16384"
+                    : "PRAGMA synchronous=FULL; PRAGMA temp_store=DEFAULT; PRAGMA cache_size=-2000; "
+                      "PRAGMA wal_autocheckpoint=1000",
+                 nullptr, nullptr, nullptr);
     if (on) return;
     sqlite3_file* journal = nullptr;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
@@ -713,9 +718,16 @@ class SqliteConnection : public BackendConnection {
  private:
   // Text is bound where it lies: in the caller's parameters or in the
   // statement's scratch, both alive until the next run binds again.
+  //
+  // A text that ends where its string ends is bound as terminated: the
+  // engine then reads it in place, where a text bound by its length is
+  // copied, terminated, the first time a column check or a function reads
+  // it, once per cell written.
   static void bind(sqlite3_stmt* h, int i, const Value& v, std::string& scratch) {
-    auto text = [&](std::string_view s) {
-      sqlite3_bind_text(h, i, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    auto text = [&](std::string_view s, const std::string* whole = nullptr) {
+      const bool terminated =
+          whole && s.size() == whole->size() && std::memchr(s.data(), 0, s.size()) == nullptr;
+      sqlite3_bind_text(h, i, s.data(), terminated ? -1 : static_cast<int>(s.size()), SQLITE_STATIC);
     };
     std::visit(
         [&](const auto& x) {
@@ -726,19 +738,19 @@ class SqliteConnection : public BackendConnection {
             sqlite3_bind_int64(h, i, x);
           } else if constexpr (std::is_same_v<T, Decimal>) {
             scratch = x.str();
-            text(scratch);
+            text(scratch, &scratch);
           } else if constexpr (std::is_same_v<T, std::string>) {
             // char(n): trailing blanks do not count, as on every SQL engine
             // with blank-padded comparison.
-            text(charValue(x));
+            text(charValue(x), &x);
           } else if constexpr (std::is_same_v<T, Text>) {
-            text(x.value);
+            text(x.value, &x.value);
           } else if constexpr (std::is_same_v<T, Date>) {
             scratch = x.iso();
-            text(scratch);
+            text(scratch, &scratch);
           } else if constexpr (std::is_same_v<T, DateTime>) {
             scratch = x.sql();
-            text(scratch);
+            text(scratch, &scratch);
           }
         },
         v);
@@ -750,20 +762,22 @@ class SqliteConnection : public BackendConnection {
     if (walking_) walking_->holdRest();
   }
 
-  static constexpr size_t kGroupRows = 64;
+  static constexpr size_t kGroupRows = 64, kSmallGroupRows = 8;
   static constexpr int kGroupNotRun = -1;
 
-  // The rows of the next group: a power of two, so that a statement keeps
-  // at most a few prepared forms; 0 when the statement is not groupable.
+  // The rows of the next group, kGroupRows or kSmallGroupRows, so that a
+  // statement keeps at most two prepared forms; 0 when the statement is not
+  // groupable.
   size_t groupSize(SqliteStatement& be, size_t rows) {
     if (be.groupable < 0)
       be.groupable = be.tr.kind == StatementKind::Write && splitValuesRow(be.tr.sql, be.parameters, be.head, be.tuple);
     if (!be.groupable) return 0;
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
-    size_t most = std::min({rows, kGroupRows, static_cast<size_t>(limit / be.parameters)});
-    size_t k = 1;
-    while (k * 2 <= most) k *= 2;
-    return k;
+    const size_t most = std::min({rows, kGroupRows, static_cast<size_t>(limit / be.parameters)});
+    // Two forms at most: preparing a form costs as much as writing
+    // hundreds of rows by it (its checks and triggers are compiled with it).
+    if (most == kGroupRows) return kGroupRows;
+    return most >= kSmallGroupRows ? kSmallGroupRows : 1;
   }
 
   // Writes rows[0, k) by one statement inside a savepoint; a refused group
@@ -836,6 +850,11 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
   if (!o.createFile && !std::filesystem::exists(path))
     throw ConnectError("the database file " + path +
                        " does not exist (setting db); create it with nax-admin init --db sqlite:" + path);
+  // The engine counts its memory under a process-wide lock on every
+  // allocation unless told before its first use; nothing here reads the
+  // count. Refused (harmlessly) once the engine is in use.
+  static const bool uncounted = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+  (void)uncounted;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | (o.createFile ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX,

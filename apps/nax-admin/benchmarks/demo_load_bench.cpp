@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/session.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
 #include "platform/testing/db_fixture.h"
@@ -57,9 +58,9 @@ double engineCopy(const nax::testing::TestDatabase& loaded, const nax::testing::
                   const std::vector<std::string>& tables) {
   if (loaded.engine() == db::Engine::SQLite) {
     // Through the layer's own connection: the copy then pays what the load
-    // pays (the same PRAGMAs, and the exact-decimal checks and rounding
-    // triggers, whose functions only the layer's connections know), in one
-    // INSERT ... SELECT per table and one commit.
+    // pays (the exact-decimal checks and rounding triggers, whose functions
+    // only the layer's connections know), in one INSERT ... SELECT per table
+    // and one commit, with the PRAGMAs of a bulk load, as the load has.
     auto conn = target.connect();
     auto& attach = conn->stmt("bench:attach", "ATTACH DATABASE ? AS src");
     if (attach.exec(loaded.options().url.substr(7)) != db::kOk) std::fprintf(stderr, "ATTACH: %s\n", attach.lastError().c_str());
@@ -73,12 +74,13 @@ double engineCopy(const nax::testing::TestDatabase& loaded, const nax::testing::
     }
     conn->commit();
     auto start = std::chrono::steady_clock::now();
+    db::BulkLoad load(*conn);
     for (const std::string& t : tables) {
       auto& copy = conn->stmt("bench:copy:" + t, "INSERT INTO main." + t + " SELECT * FROM src." + t);
       if (copy.exec() != db::kOk) std::fprintf(stderr, "%s: %s\n", t.c_str(), copy.lastError().c_str());
       copy.close();
     }
-    conn->commit();
+    load.finish();
     return seconds(start);
   }
   // The rows as COPY writes them, read before the clock starts.

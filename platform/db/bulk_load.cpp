@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/db/backend.h"
+#include "platform/db/read_once.h"
 
 namespace nax::db {
 
@@ -32,6 +33,118 @@ std::string_view tableOf(std::string_view sql) {
   std::string_view first = word(at);
   if (is(first, "INSERT") || is(first, "DELETE")) word(at);  // INTO, FROM
   return word(at);
+}
+
+namespace {
+
+bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string upper(std::string_view w) {
+  std::string u(w);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+// Whether every write of the connection's schema stays in the table it
+// names: no views or rules that read through to others, no triggers but
+// the generated rounding ones (each updates its own row), no foreign keys
+// that cascade. Asked once, when a load opens; a schema it cannot read
+// counts as one whose writes reach further.
+bool writesStayApart(Connection& db) {
+  auto& q = db.stmt(
+      "BulkLoad:apart",
+      db.engine() == Engine::SQLite
+          ? "SELECT COUNT(*) FROM (SELECT 1 FROM sqlite_master WHERE type = 'view' OR (type = 'trigger' "
+            "AND name NOT LIKE tbl_name || '\\_round\\_%' ESCAPE '\\') UNION ALL SELECT 1 FROM sqlite_master m, "
+            "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND (f.on_update <> 'NO ACTION' OR "
+            "f.on_delete <> 'NO ACTION')) x"
+          : "SELECT COUNT(*) FROM (SELECT 1 FROM pg_views WHERE schemaname = current_schema() UNION ALL "
+            "SELECT 1 FROM pg_rules WHERE schemaname = current_schema() UNION ALL SELECT 1 FROM pg_trigger t "
+            "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT "
+            "t.tgisinternal AND n.nspname = current_schema() UNION ALL SELECT 1 FROM pg_constraint k JOIN "
+            "pg_namespace n ON n.oid = k.connamespace WHERE k.contype = 'f' AND n.nspname = current_schema() "
+            "AND (k.confdeltype <> 'a' OR k.confupdtype <> 'a')) x");
+  const bool apart = q.tryExec() == kOk && q.i(0) == 0;
+  q.close();
+  return apart;
+}
+
+}  // namespace
+
+std::vector<std::string> namesIn(std::string_view sql) {
+  std::vector<std::string> names;
+  size_t i = 0;
+  while (i < sql.size()) {
+    if (!nameChar(sql[i])) {
+      ++i;
+      continue;
+    }
+    size_t from = i;
+    while (i < sql.size() && nameChar(sql[i])) ++i;
+    std::string w = upper(sql.substr(from, i - from));
+    if (std::isdigit(static_cast<unsigned char>(w[0]))) continue;
+    if (std::find(names.begin(), names.end(), w) == names.end()) names.push_back(std::move(w));
+  }
+  return names;
+}
+
+std::string writtenTable(std::string_view sql) {
+  size_t at = 0;
+  auto word = [&] {
+    while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+    size_t from = at;
+    while (at < sql.size() && nameChar(sql[at])) ++at;
+    return upper(sql.substr(from, at - from));
+  };
+  const std::string first = word();
+  if (first == "SELECT") {
+    // A locking read of one table: SELECT ... FROM T [alias] WHERE ...
+    // FOR UPDATE, the FROM outside any parentheses.
+    int depth = 0;
+    while (at < sql.size()) {
+      const char c = sql[at];
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (c == '\'') {
+        at = sql.find('\'', at + 1);
+        if (at == std::string_view::npos) return "";
+      }
+      if (depth == 0 && nameChar(c) && (at == 0 || !nameChar(sql[at - 1]))) {
+        if (word() == "FROM") break;
+        continue;
+      }
+      ++at;
+    }
+    std::string table = word();
+    if (table.empty()) return "";
+    // The word after the table (or its alias), "" at the end; a comma, a
+    // dot or a quote there is a second table or a name this does not read.
+    auto after = [&](std::string& w) {
+      while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+      if (at < sql.size() && !nameChar(sql[at])) return false;
+      w = word();
+      return true;
+    };
+    std::string next;
+    if (!after(next)) return "";
+    auto ends = [](const std::string& w) {
+      return w.empty() || w == "WHERE" || w == "FOR" || w == "ORDER" || w == "GROUP" || w == "LIMIT";
+    };
+    if (ends(next)) return table;
+    static const char* const kJoins[] = {"JOIN", "LEFT", "INNER", "CROSS", "NATURAL", "RIGHT", "FULL", "AS"};
+    for (const char* j : kJoins)
+      if (next == j) return "";
+    if (!after(next)) return "";  // past the alias
+    return ends(next) ? table : "";
+  }
+  if (first == "INSERT" && word() != "INTO") return "";
+  if (first == "DELETE" && word() != "FROM") return "";
+  if (first != "INSERT" && first != "DELETE" && first != "UPDATE") return "";
+  std::string table = word();
+  if (table.empty() || table == "OR" || table == "ONLY") return "";
+  // A qualified ("main.T") or quoted name stops the word early.
+  if (at < sql.size() && !std::isspace(static_cast<unsigned char>(sql[at])) && sql[at] != '(') return "";
+  return table;
 }
 
 // --- The default hooks: each write at once ---------------------------------
@@ -73,6 +186,7 @@ void BackendConnection::abandonBatches() { answered_.clear(); }
 BulkLoad::BulkLoad(Connection& db, size_t batchRows, Order order)
     : db_(&db), batchRows_(batchRows ? batchRows : 1), order_(order) {
   if (db.bulk_) throw std::logic_error("a bulk load is already open on the connection");
+  apart_ = writesStayApart(db);
   db.bulk_ = this;
   // A queued write cannot be asked again once its batch is sent, so a row
   // that meets a moment's lock waits for it in the engine, as the schema's
@@ -100,15 +214,22 @@ void BulkLoad::detach() {
 
 void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (!db_) throw std::logic_error("the bulk load is closed");
-  db_->forgetReads();
   auto known = tables_.find(&st);
   if (known == tables_.end()) {
     std::string_view table = tableOf(st.sql());
     auto it = counts_.find(table);
     if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;
-    known = tables_.emplace(&st, std::make_pair(std::string_view(it->first), &it->second)).first;
+    known = tables_.emplace(&st, Target{it->first, writtenTable(st.sql()), &it->second}).first;
   }
-  labels_.push_back({known->second.first, ++*known->second.second});
+  const Target& target = known->second;
+  if (ReadOnce* once = db_->once_) {
+    if (apart_ && !target.upper.empty())
+      once->forgetTable(target.upper);
+    else
+      once->forget();
+  }
+  if (std::find(pending_.begin(), pending_.end(), target.upper) == pending_.end()) pending_.push_back(target.upper);
+  labels_.push_back({target.table, ++*target.count});
   queued_.push_back({&st, std::move(params)});
   ++total_;
   if (queued_.size() >= batchRows_) send();
@@ -144,6 +265,7 @@ void BulkLoad::send() {
   db_->engineSide().sendBatch(queued_);
   draining_ = false;
   queued_.clear();
+  pending_.clear();
   inFlight_.push_back(std::move(labels_));
   labels_ = {};
   labels_.reserve(batchRows_);
@@ -172,6 +294,7 @@ void BulkLoad::check(const Connection::BatchOutcome& outcome, const std::vector<
 
 void BulkLoad::abandon() {
   queued_.clear();
+  pending_.clear();
   labels_.clear();
   inFlight_.clear();
   draining_ = true;
@@ -184,6 +307,23 @@ void BulkLoad::flush() {
   if (!db_ || draining_) return;
   send();
   while (!inFlight_.empty()) awaitOldest();
+}
+
+void BulkLoad::flushBefore(Statement& st) {
+  if (!db_ || draining_) return;
+  // SQLite writes a batch as it is sent, so only the rows still queued are
+  // unseen; a read that names none of their tables cannot see them. A
+  // PostgreSQL pipeline is answered before anything else runs.
+  if (apart_ && !pending_.empty() && db_->engine() == Engine::SQLite && st.plainRead()) {
+    auto it = names_.find(&st);
+    if (it == names_.end()) it = names_.emplace(&st, namesIn(st.sql())).first;
+    const std::vector<std::string>& names = it->second;
+    bool sees = false;
+    for (const std::string& t : pending_)
+      if (t.empty() || std::find(names.begin(), names.end(), t) != names.end()) sees = true;
+    if (!sees) return;
+  }
+  flush();
 }
 
 bool BulkLoad::holdsCommits() const { return db_ && db_->engine() == Engine::SQLite; }

@@ -5,6 +5,12 @@
 // before them, in order. A refused row stops the load: the work pending
 // since the last commit is dropped and LoadError names the table and row.
 //
+// When the schema keeps every write in its own table (no views, rules,
+// triggers other than the columns' rounding, or foreign-key actions), a
+// read inside a ReadOnce scope is forgotten only by writes to a table it
+// names, and on SQLite, whose batches are written as they are sent, a read
+// that names no table with rows queued leaves them queued.
+//
 //   db::BulkLoad load(db);
 //   db::loadRow(db, "demo:1", "INSERT INTO MONEDA (Cod_moneda, Nom_moneda) VALUES (?, ?)", 1, "Pesos");
 //   ...
@@ -70,10 +76,15 @@ class BulkLoad {
   // commit keeps short the open transaction, whose every statement runs in
   // a savepoint of its own.
   bool holdsCommits() const;
+  // Whether every write of the schema stays in the table it names, so that
+  // a write makes stale only the reads that name that table.
+  bool writesStayInTheirTables() const { return apart_; }
 
  private:
   friend class Connection;
   friend class Statement;
+  // Sends what is queued unless `st` is a read that cannot see it.
+  void flushBefore(Statement& st);
   struct Label {
     std::string_view table;  // points into the table names of counts_
     long long row;
@@ -93,10 +104,19 @@ class BulkLoad {
   std::vector<Label> labels_;
   std::vector<std::vector<Label>> inFlight_;  // labels of the batches sent, oldest first
   std::map<std::string, long long, std::less<>> counts_;  // rows queued per table
-  // Each statement's table and its count in counts_, found once.
-  std::unordered_map<const Statement*, std::pair<std::string_view, long long*>> tables_;
+  // Each statement's table, as written and in upper case, and its count in
+  // counts_, found once.
+  struct Target {
+    std::string_view table;
+    std::string upper;
+    long long* count;
+  };
+  std::unordered_map<const Statement*, Target> tables_;
+  std::vector<std::string> pending_;  // the tables of the rows queued, upper case
+  std::unordered_map<const Statement*, std::vector<std::string>> names_;  // of the reads met
   long long total_ = 0;
   bool draining_ = false;
+  bool apart_ = false;  // see writesStayInTheirTables()
 };
 
 // Writes one row of a load: queued when a bulk load is open on `db`, run at
@@ -111,5 +131,14 @@ void loadRow(Connection& db, std::string_view id, std::string_view sql, const A&
 
 // The table an INSERT INTO, UPDATE or DELETE FROM names, as written.
 std::string_view tableOf(std::string_view sql);
+
+// The names in `sql` (words of letters, digits and "_", upper case, each
+// once): every table the statement reads is among them.
+std::vector<std::string> namesIn(std::string_view sql);
+
+// The table a plain INSERT INTO, UPDATE or DELETE FROM writes, or a
+// SELECT of one table locks, upper case; "" for any other statement and for
+// a quoted or qualified table.
+std::string writtenTable(std::string_view sql);
 
 }  // namespace nax::db

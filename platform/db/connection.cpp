@@ -112,14 +112,10 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   // The clock is read when a lock is first met: a statement that meets
   // none pays nothing for the wait it did not have.
   std::chrono::steady_clock::time_point started{};
-  // The writes a bulk load queued go first: this statement may read them.
-  if (conn_.bulk_) conn_.bulk_->flush();
   ReadOnce* once = conn_.once_;
   const bool kept = once && plainRead();
-  if (once && !kept) once->forget();
-  // Rows kept for a computation are copied whole; a raw run answers its
-  // code at once: those are read in full at execution.
-  walked_ = !kept && policy != Policy::Raw;
+  // A read kept is still what the engine would answer: every write since,
+  // queued or run, forgot the reads it could change.
   if (kept) {
     if (std::unique_ptr<ResultSet> held = once->find(*this, params_)) {
       result_ = std::move(held);
@@ -131,6 +127,12 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       return rows_ > 0 ? kOk : kNoMoreRows;
     }
   }
+  // The writes a bulk load queued go first: this statement may read them.
+  if (conn_.bulk_) conn_.bulk_->flushBefore(*this);
+  if (once && !kept) once->forgetWrite(*this);
+  // Rows kept for a computation are copied whole; a raw run answers its
+  // code at once: those are read in full at execution.
+  walked_ = !kept && policy != Policy::Raw;
   while (true) {
     result_.reset();
     row_ = -1;
@@ -339,6 +341,7 @@ int Connection::execDirect(std::string_view sql) {
 }
 
 int Connection::execDirect(std::string_view sql, std::string& message) {
+  forgetReads();
   message.clear();
   int rc = engineSide().runDirect(sql, message);
   if (!message.empty()) message = masked(std::move(message));

@@ -184,6 +184,7 @@ class Statement {
  private:
   friend class Connection;
   friend class BackendConnection;
+  friend class BulkLoad;
   // The parameters built in place, in the vector of the last run: no list
   // of values copied, no allocation once the statement has run.
   template <class... A>

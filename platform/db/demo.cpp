@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/db/read_once.h"
+
 namespace nax::demo {
 
 void runAll(Context& ctx, const std::vector<Step>& steps) {
@@ -11,16 +13,26 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
   // commit in large transactions. The demo's tables neither refer to one
   // another nor fire triggers: a batch may write table by table.
   std::optional<db::BulkLoad> load;
+  // The procedures a step runs (the stock movements) ask the same site
+  // flags and masters line after line: inside the load a read is kept
+  // until a write reaches what it read.
+  std::optional<db::ReadOnce> reads;
   if (ctx.bulk) {
     load.emplace(ctx.db, 4000, db::BulkLoad::Order::ByStatement);
+    reads.emplace(ctx.db);
     ctx.commitRows = std::max<size_t>(ctx.commitRows, 200000);
   }
   for (const auto& step : steps) {
     ctx.say(step.name);
     step.run(ctx);
+    // A SQLite load commits on its own, every few hundred thousand rows and
+    // at its end: a commit per step would only write again the pages the
+    // next step changes.
+    if (load && load->holdsCommits()) continue;
     if (int rc = ctx.db.commit(); rc != db::kOk)
       throw std::runtime_error(std::string("demo ") + step.name + ": commit failed");
   }
+  reads.reset();
   if (load) load->finish();
 }
 

@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "platform/db/bulk_load.h"
+#include "platform/db/dialect.h"
+
 namespace nax::db {
 namespace {
 
@@ -72,10 +75,6 @@ ReadOnce::~ReadOnce() {
   if (owner_ && db_->once_ == this) db_->once_ = nullptr;
 }
 
-size_t ReadOnce::KeyHash::operator()(const Key& k) const noexcept {
-  return std::hash<const void*>()(k.st) ^ (std::hash<std::string>()(k.params) * 31);
-}
-
 // Each value with its kind, so that 1 and "1" differ.
 std::string ReadOnce::encode(const std::vector<Value>& params) {
   std::string key;
@@ -106,15 +105,45 @@ std::string ReadOnce::encode(const std::vector<Value>& params) {
 }
 
 std::unique_ptr<ResultSet> ReadOnce::find(const Statement& st, const std::vector<Value>& params) {
-  auto it = reads_.find(Key{&st, encode(params)});
-  if (it == reads_.end()) return nullptr;
+  auto held = reads_.find(&st);
+  if (held == reads_.end()) return nullptr;
+  auto it = held->second.rows.find(encode(params));
+  if (it == held->second.rows.end()) return nullptr;
   ++served_;
   return std::make_unique<SharedRows>(it->second);
 }
 
 void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows) {
   if (!rows) return;
-  reads_[Key{&st, encode(params)}] = std::make_shared<HeldRows>(*rows);
+  auto [held, fresh] = reads_.try_emplace(&st);
+  if (fresh)
+    for (std::string& name : namesIn(st.sql())) naming_[std::move(name)].push_back(&st);
+  auto& kept = held->second.rows;
+  if (kept.size() >= kMostPerStatement) kept.clear();
+  kept[encode(params)] = std::make_shared<HeldRows>(*rows);
+}
+
+void ReadOnce::forgetWrite(const Statement& st) {
+  if (!db_->bulk_ || !db_->bulk_->writesStayInTheirTables()) return forget();
+  Held& h = reads_[&st];
+  if (!h.writtenKnown) {
+    h.written = writtenTable(st.sql());
+    h.locks = translateSql(st.sql(), db_->engine()).kind == StatementKind::Lock;
+    h.writtenKnown = true;
+  }
+  // A locking read changes nothing; on SQLite, inside the transaction the
+  // connection writes in, no other station can change what it locks
+  // either. Elsewhere it forgets the reads of what it locked, which another
+  // station may have changed since.
+  if (h.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
+  if (h.written.empty()) return forget();
+  forgetTable(h.written);
+}
+
+void ReadOnce::forgetTable(const std::string& table) {
+  auto it = naming_.find(table);
+  if (it == naming_.end()) return;
+  for (const Statement* st : it->second) reads_[st].rows.clear();
 }
 
 }  // namespace nax::db

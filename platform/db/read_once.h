@@ -3,6 +3,8 @@
 // that asks the same site flag or the same row in several of its steps.
 // Any write, commit or rollback on the connection forgets what was read, so
 // a computation still sees its own changes; a locking read always runs.
+// Inside a bulk load whose schema keeps every write in its own table, a
+// write forgets only the reads that name its table (see bulk_load.h).
 #pragma once
 
 #include <memory>
@@ -28,25 +30,36 @@ class ReadOnce {
   friend class Statement;
   friend class Connection;
   friend class BulkLoad;
-  struct Key {
-    const Statement* st;
-    std::string params;
-    bool operator==(const Key&) const = default;
+  // A statement's reads kept, by their parameters, and its names.
+  struct Held {
+    std::unordered_map<std::string, std::shared_ptr<const ResultSet>> rows;
+    std::string written;  // the table it writes or locks, upper case ("" none or unknown)
+    bool locks = false;   // a locking read
+    bool writtenKnown = false;
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const noexcept;
-  };
+  // At most this many reads of one statement are kept: a read asked with
+  // ever new parameters does not grow without bound over a long load.
+  static constexpr size_t kMostPerStatement = 4096;
   // The rows of an earlier run, copied into a new result set; nullptr when
   // there is none.
   std::unique_ptr<ResultSet> find(const Statement& st, const std::vector<Value>& params);
   void keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows);
-  void forget() { reads_.clear(); }
+  void forget() {
+    reads_.clear();
+    naming_.clear();
+  }
+  // What the write `st`, about to run, makes stale.
+  void forgetWrite(const Statement& st);
+  // The reads that name `table` (upper case).
+  void forgetTable(const std::string& table);
   static std::string encode(const std::vector<Value>& params);
 
   Connection* db_;
   bool owner_;
   long long served_ = 0;
-  std::unordered_map<Key, std::shared_ptr<const ResultSet>, KeyHash> reads_;
+  std::unordered_map<const Statement*, Held> reads_;
+  // The statements with reads kept, by each name in their text.
+  std::unordered_map<std::string, std::vector<const Statement*>> naming_;
 };
 
 }  // namespace nax::db

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/read_once.h"
 #include "platform/testing/db_fixture.h"
 
 using namespace nax;
@@ -221,12 +222,70 @@ TEST_P(BulkLoad_, CommitsAreSyncedAgainOnceTheLoadCloses) {
     load.finish();
   }
   EXPECT_EQ(synchronous(), 2) << "FULL after the load";
+  auto& checkpoint = db().stmt("B:checkpoint", "PRAGMA wal_autocheckpoint");
+  EXPECT_EQ(checkpoint.exec(), kOk);
+  EXPECT_EQ(checkpoint.i(0), 1000) << "checkpoints as often as before";
+  checkpoint.close();
   EXPECT_EQ(count("TPARENT"), 10);
   {
     BulkLoad dropped(db(), 3);
     parent(20, "Y");
   }
   EXPECT_EQ(synchronous(), 2) << "FULL after a load dropped";
+}
+
+// Inside a load on a schema whose writes stay in their tables, a write
+// forgets only the reads that name its table, and on SQLite a read of
+// another table leaves the queued rows queued. A view, which may read any
+// table, makes every write forget every read again.
+TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
+  ddl("CREATE TABLE TOTHER (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
+  run("INSERT INTO TOTHER (Cod, Nom) VALUES (?, ?)", 1, "UNO");
+  run("INSERT INTO TOTHER (Cod, Nom) VALUES (?, ?)", 2, "DOS");
+  ASSERT_EQ(db().commit(), kOk);
+  // The name of a row and the statements its read took.
+  auto other = [&](int cod) {
+    const long long before = db().statementCount();
+    auto& q = db().stmt("B:other", "SELECT Nom FROM TOTHER WHERE Cod = ?");
+    std::string name = q.exec(cod) == kOk ? q.s(0) : "";
+    q.close();
+    return std::make_pair(name, db().statementCount() - before);
+  };
+  {
+    BulkLoad load(db(), 100);
+    ASSERT_TRUE(load.writesStayInTheirTables());
+    ReadOnce once(db());
+    EXPECT_EQ(other(1), std::make_pair(std::string("UNO"), 1LL));
+    parent(1, "X");
+    parent(2, "Y");
+    EXPECT_EQ(other(1).second, 0) << "rows queued for another table leave the read kept";
+    if (GetParam() == Engine::SQLite) {
+      EXPECT_EQ(other(2), std::make_pair(std::string("DOS"), 1LL)) << "a read of another table sends nothing";
+    }
+    EXPECT_EQ(count("TPARENT"), 2) << "a read of their table sees the rows queued";
+    run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", "OTRO", 1);
+    EXPECT_EQ(other(1), std::make_pair(std::string("OTRO"), 1LL)) << "a write to its table forgets the read";
+    auto& lock = db().stmt("B:lock", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE");
+    EXPECT_EQ(lock.exec(1), kOk);
+    lock.close();
+    // Inside SQLite's write transaction no other station writes; on
+    // PostgreSQL another may have changed the row before it was locked.
+    EXPECT_EQ(other(1).second, GetParam() == Engine::SQLite ? 0 : 1) << "after a locking read";
+    load.finish();
+  }
+  EXPECT_EQ(count("TPARENT"), 2);
+
+  ddl("CREATE VIEW VOTHER AS SELECT Cod, Nom FROM TOTHER");
+  ASSERT_EQ(db().commit(), kOk);
+  {
+    BulkLoad load(db(), 100);
+    EXPECT_FALSE(load.writesStayInTheirTables());
+    ReadOnce once(db());
+    EXPECT_EQ(other(2).second, 1);
+    parent(3, "Z");
+    EXPECT_EQ(other(2).second, 2) << "with a view any write forgets: the row queued goes first, the read runs";
+    load.finish();
+  }
 }
 
 TEST(BulkLoadTable, IsTheTableTheStatementWrites) {
@@ -236,6 +295,32 @@ TEST(BulkLoadTable, IsTheTableTheStatementWrites) {
                         Case{"UPDATE  HABILI SET HabiDes = ?", "HABILI"},
                         Case{"DELETE FROM CIEFCH WHERE CierCod = ?", "CIEFCH"}})
     EXPECT_EQ(tableOf(c.sql), c.table) << c.sql;
+}
+
+// The table whose reads a write or a locking read makes stale: "" wherever
+// the statement could reach further, so that every read is forgotten.
+TEST(BulkLoadTable, WrittenTableIsFoundOnlyWhereItIsPlain) {
+  struct Case { const char* sql; const char* table; };
+  for (const Case& c : {Case{"INSERT INTO DEUDOR (Nro_deudor) VALUES (?)", "DEUDOR"},
+                        Case{"insert into vencim(DocuTip) values (?)", "VENCIM"},
+                        Case{"UPDATE HABILI SET HabiDes = ? WHERE HabiCod IN (SELECT HabiCod FROM X)", "HABILI"},
+                        Case{"DELETE FROM CIEFCH WHERE CierCod = ?", "CIEFCH"},
+                        Case{"SELECT Nom FROM PRODUC WHERE Cod_prod = ? FOR UPDATE", "PRODUC"},
+                        Case{"SELECT P.Nom FROM PRODUC P WHERE P.Cod = ? FOR UPDATE", "PRODUC"},
+                        Case{"SELECT (SELECT MAX(A) FROM OTRA), 'FROM X' FROM LOTES FOR UPDATE", "LOTES"},
+                        Case{"SELECT A FROM LOTES", "LOTES"},
+                        Case{"SELECT A FROM LOTES L, PRODUC P WHERE L.C = P.C FOR UPDATE", ""},
+                        Case{"SELECT A FROM LOTES L JOIN PRODUC P ON L.C = P.C FOR UPDATE", ""},
+                        Case{"SELECT A FROM LOTES LEFT JOIN PRODUC P ON 1 = 1", ""},
+                        Case{"SELECT A FROM main.LOTES", ""},
+                        Case{"INSERT OR REPLACE INTO DEUDOR VALUES (?)", ""},
+                        Case{"INSERT INTO main.DEUDOR VALUES (?)", ""},
+                        Case{"INSERT INTO \"DEUDOR\" VALUES (?)", ""},
+                        Case{"WITH x AS (SELECT 1) DELETE FROM DEUDOR", ""},
+                        Case{"CREATE TABLE T (A INTEGER)", ""}})
+    EXPECT_EQ(writtenTable(c.sql), c.table) << c.sql;
+  EXPECT_EQ(namesIn("SELECT p.Nom, 'x' FROM produc p WHERE Cod = 12 AND Cod = ?"),
+            (std::vector<std::string>{"SELECT", "P", "NOM", "X", "FROM", "PRODUC", "WHERE", "COD", "AND"}));
 }
 
 NAX_DB_TEST_SUITE(BulkLoad_);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -211,6 +212,19 @@ DemoWorld::DemoWorld(const Date& today, int members, DollarRates rates) : s_(new
   s_->exceptions = closingExceptions(today);
 }
 
+DemoWorld::DemoWorld(const State& at, const Date& today, DollarRates rates) : s_(new State(at)) {
+  s_->today = today;
+  s_->rates = std::move(rates);
+  s_->exceptions = closingExceptions(today);
+}
+
+DemoWorld::State DemoWorld::where() const {
+  State at = *s_;
+  at.rates = {};
+  at.exceptions.clear();
+  return at;
+}
+
 DemoWorld::~DemoWorld() { delete s_; }
 
 int DemoWorld::members() const { return s_->members; }
@@ -269,61 +283,181 @@ bool DemoWorld::next(MemberWorld& out) {
   return true;
 }
 
+namespace {
+
+// Where the generator of a world stood every kChunk accounts, kept from a
+// walk of the whole world: a later walk generates its chunks on several
+// threads, each from the state its chunk starts at.
+constexpr int kChunk = 64;
+
+struct Checkpoints {
+  Date today;
+  int members = 0;
+  DollarRates rates;
+  std::vector<DemoWorld::State> at;  // at[c]: before account 1001 + c * kChunk
+};
+
+std::mutex checkpointsMutex;
+std::deque<std::shared_ptr<const Checkpoints>> checkpointsKept;  // of the last few worlds walked
+long long parallelWalkCount = 0;
+
+std::shared_ptr<const Checkpoints> checkpointsOf(const Date& today, int members, const DollarRates& rates) {
+  std::lock_guard<std::mutex> lock(checkpointsMutex);
+  for (const auto& c : checkpointsKept)
+    if (c->today == today && c->members == members && c->rates == rates) return c;
+  return nullptr;
+}
+
+void keepCheckpoints(std::shared_ptr<const Checkpoints> c) {
+  std::lock_guard<std::mutex> lock(checkpointsMutex);
+  checkpointsKept.push_back(std::move(c));
+  while (checkpointsKept.size() > 4) checkpointsKept.pop_front();
+}
+
+}  // namespace
+
+long long parallelWalks() {
+  std::lock_guard<std::mutex> lock(checkpointsMutex);
+  return parallelWalkCount;
+}
+
 void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::string& what,
                    const std::function<size_t(const MemberWorld&)>& write) {
-  // The world is generated on a thread of its own, a few accounts ahead of
-  // the writer: generating touches nothing but the generator's own state.
-  // Accounts travel in batches, so that the two threads meet once per batch
-  // rather than once per account. A written batch goes back to the
-  // generator to be freed there: memory freed on the thread that did not
-  // allocate it waits for the allocator's lock while the other thread
-  // allocates, a wait per block.
-  constexpr size_t kBatch = 32, kBatchesAhead = 4;
+  // The world is generated on threads of their own, a few accounts ahead
+  // of the writer: generating touches nothing but the generators' own
+  // state. Accounts travel in batches, so that the threads meet once per
+  // batch rather than once per account. A written batch goes back to the
+  // thread that made it, to be freed there: memory freed on another thread
+  // waits for the allocator's lock while its maker allocates, a wait per
+  // block.
+  //
+  // The first walk of a world is one generator, which notes where it stood
+  // every kChunk accounts. A bulk load walks that world again on several
+  // generators, each making whole chunks from the states noted, handed on
+  // in the order of the accounts.
+  struct Batch {
+    std::vector<MemberWorld> worlds;
+    size_t maker = 0;
+  };
+  const int members = ctx.members;
+  const size_t chunks = static_cast<size_t>((members + kChunk - 1) / kChunk);
+  std::shared_ptr<const Checkpoints> known = ctx.bulk ? checkpointsOf(ctx.today, members, rates) : nullptr;
+  if (known && (chunks == 0 || known->at.size() != chunks)) known = nullptr;
+  const size_t makers =
+      known ? std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, std::min<size_t>(3, chunks)) : 1;
+  if (makers > 1) {
+    std::lock_guard<std::mutex> lock(checkpointsMutex);
+    ++parallelWalkCount;
+  }
+
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<std::vector<MemberWorld>> ready, spent;
+  std::deque<Batch> ready;
+  std::vector<std::deque<std::vector<MemberWorld>>> spent(makers);
   bool finished = false, stop = false;
   std::exception_ptr failure;
-  std::thread producer([&, today = ctx.today, members = ctx.members] {
-    try {
-      DemoWorld world(today, members, rates);
-      std::vector<MemberWorld> batch;
-      std::deque<std::vector<MemberWorld>> freed;
-      auto hand = [&] {
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return stop || ready.size() < kBatchesAhead; });
-          if (stop) return false;
-          ready.push_back(std::move(batch));
-          batch = {};
-          freed.swap(spent);
-          changed.notify_all();
-        }
-        freed.clear();
-        return true;
-      };
-      MemberWorld w;
-      bool going = true;
-      while (going && world.next(w)) {
-        batch.push_back(std::move(w));
-        if (batch.size() == kBatch) going = hand();
-      }
-      if (going && !batch.empty()) hand();
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex);
-      failure = std::current_exception();
-    }
+  size_t taken = 0;   // chunks the writer has taken (parallel walks)
+  size_t posted = 0;  // chunks handed on in order (parallel walks)
+  std::map<size_t, std::vector<MemberWorld>> made;  // chunks made ahead of their turn
+
+  auto fail = [&] {
     std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
+    if (!failure) failure = std::current_exception();
+    finished = stop = true;
     changed.notify_all();
-  });
+  };
+  // The batches written since a maker last looked, freed by that maker.
+  auto freeSpent = [&](size_t maker, std::unique_lock<std::mutex>& /* held */) {
+    std::deque<std::vector<MemberWorld>> freed;
+    freed.swap(spent[maker]);
+    return freed;
+  };
+
+  std::vector<std::thread> producers;
+  if (makers == 1) {
+    producers.emplace_back([&, today = ctx.today] {
+      constexpr size_t kBatch = 32, kBatchesAhead = 4;
+      try {
+        DemoWorld world(today, members, rates);
+        auto noted = std::make_shared<Checkpoints>();
+        noted->today = today;
+        noted->members = members;
+        noted->rates = rates;
+        std::vector<MemberWorld> batch;
+        auto hand = [&] {
+          std::deque<std::vector<MemberWorld>> freed;
+          {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return stop || ready.size() < kBatchesAhead; });
+            if (stop) return false;
+            ready.push_back({std::move(batch), 0});
+            batch = {};
+            freed = freeSpent(0, lock);
+            changed.notify_all();
+          }
+          return true;
+        };
+        MemberWorld w;
+        bool going = true;
+        for (int count = 0; going; ++count) {
+          if (count % kChunk == 0 && count < members) noted->at.push_back(world.where());
+          if (!world.next(w)) break;
+          batch.push_back(std::move(w));
+          if (batch.size() == kBatch) going = hand();
+        }
+        if (going && !batch.empty()) going = hand();
+        if (going) keepCheckpoints(std::move(noted));
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        changed.notify_all();
+      } catch (...) {
+        fail();
+      }
+    });
+  } else {
+    // Chunk c is made by maker c % makers, at most kAhead chunks ahead of
+    // the writer; chunks made out of turn wait in `made` for their turn.
+    const size_t kAhead = 2 * makers;
+    for (size_t m = 0; m < makers; ++m) {
+      producers.emplace_back([&, m, kAhead, today = ctx.today] {
+        try {
+          for (size_t c = m; c < chunks; c += makers) {
+            std::deque<std::vector<MemberWorld>> freed;
+            {
+              std::unique_lock<std::mutex> lock(mutex);
+              changed.wait(lock, [&] { return stop || c < taken + kAhead; });
+              if (stop) return;
+              freed = freeSpent(m, lock);
+            }
+            freed.clear();
+            DemoWorld world(known->at[c], today, rates);
+            std::vector<MemberWorld> chunk;
+            chunk.reserve(kChunk);
+            MemberWorld w;
+            for (int i = 0; i < kChunk && world.next(w); ++i) chunk.push_back(std::move(w));
+            std::lock_guard<std::mutex> lock(mutex);
+            made[c] = std::move(chunk);
+            while (!made.empty() && made.begin()->first == posted) {
+              ready.push_back({std::move(made.begin()->second), posted % makers});
+              made.erase(made.begin());
+              ++posted;
+            }
+            if (posted == chunks) finished = true;
+            changed.notify_all();
+          }
+        } catch (...) {
+          fail();
+        }
+      });
+    }
+  }
   auto halt = [&] {
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
     }
     changed.notify_all();
-    producer.join();
+    for (std::thread& t : producers) t.join();
   };
 
   size_t pending = 0;
@@ -332,16 +466,17 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
   ctx.tell(what, 0, ctx.members);
   try {
     while (true) {
-      std::vector<MemberWorld> batch;
+      Batch batch;
       {
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return finished || !ready.empty(); });
-        if (ready.empty()) break;
+        if (ready.empty() || failure) break;
         batch = std::move(ready.front());
         ready.pop_front();
+        ++taken;
         changed.notify_all();
       }
-      for (const MemberWorld& w : batch) {
+      for (const MemberWorld& w : batch.worlds) {
         pending += write(w);
         ++done;
         if (pending >= ctx.commitRows) {
@@ -351,7 +486,7 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
         if (done % every == 0 || done == ctx.members) ctx.tell(what, done, ctx.members);
       }
       std::lock_guard<std::mutex> lock(mutex);
-      spent.push_back(std::move(batch));
+      spent[batch.maker].push_back(std::move(batch.worlds));
     }
   } catch (...) {
     halt();

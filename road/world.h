@@ -37,6 +37,7 @@ class DollarRates {
   void add(Date day, const Decimal& rate);
   Decimal at(const Date& day) const;
   bool empty() const { return days_.empty(); }
+  friend bool operator==(const DollarRates&, const DollarRates&) = default;
   // The rates of currency 2 stored in COTIZA; none when the table is empty
   // or missing.
   static DollarRates load(db::Connection& db);
@@ -133,14 +134,25 @@ class DemoWorld {
 
   struct State;  // the generator's state, kept with the generator
 
+  // Where this generator stands, before its next account (without the
+  // rates and closing days, which the world's date and rates give).
+  State where() const;
+  // A generator standing at `at`, taken by where() from a generator of the
+  // same date and rates: its accounts are those that one went on to make.
+  DemoWorld(const State& at, const Date& today, DollarRates rates = {});
+
  private:
   State* s_;
 };
 
 // Walks every member of the world of `ctx`, hands each to `write` (which
 // answers how many rows it wrote), commits every few thousand rows and
-// tells progress under `what`.
+// tells progress under `what`. A bulk load walks a world walked whole once
+// before on several threads, from the states its first walk passed.
 void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::string& what,
                    const std::function<size_t(const MemberWorld&)>& write);
+
+// The walks generated on several threads so far, for tests.
+long long parallelWalks();
 
 }  // namespace nax::road

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "platform/db/demo.h"
@@ -167,6 +168,33 @@ TEST_P(RoadDemo, BulkLoadWritesWhatRowByRowWrites) {
     EXPECT_EQ(bulk.at(table).second, sums.second) << table << " checksum";
   }
   EXPECT_EQ(bulk.size(), rowByRow.size());
+}
+
+// A bulk load walks a world walked whole before on several threads, each
+// chunk generated from where the first walk stood: the same accounts, in
+// the same order, as one generator makes them.
+TEST_P(RoadDemo, AWorldWalkedAgainOnSeveralThreadsIsTheSameWorld) {
+  demo::Context ctx{db()};
+  ctx.members = 333;  // five chunks and a short one
+  ctx.today = kToday.addDays(3 + static_cast<int>(GetParam()));  // a world of this test alone
+  ctx.bulk = true;
+  std::vector<std::string> once;
+  DemoWorld world(ctx.today, ctx.members);
+  for (MemberWorld w; world.next(w);) once.push_back(summary(w));
+  auto walk = [&] {
+    std::vector<std::string> seen;
+    forEachMember(ctx, DollarRates{}, "prueba", [&](const MemberWorld& w) {
+      seen.push_back(summary(w));
+      return size_t{0};
+    });
+    return seen;
+  };
+  const long long before = parallelWalks();
+  EXPECT_EQ(walk(), once) << "the first walk";
+  EXPECT_EQ(walk(), once) << "the walk from the first one's states";
+  if (std::thread::hardware_concurrency() >= 4) {
+    EXPECT_EQ(parallelWalks(), before + 1);
+  }
 }
 
 TEST_P(RoadDemo, LoadsWholeWithRowsThatAgree) {

@@ -238,13 +238,17 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
 // Each statement's rows together, statements in the order of their first
 // row, rows in the order queued.
 void BulkLoad::group() {
+  // Each row's statement ranked once, then the rows placed by rank: a
+  // stable distribution, one pass over the rows.
   std::unordered_map<const Statement*, size_t> rank;
-  for (const Connection::Queued& q : queued_) rank.emplace(q.st, rank.size());
+  std::vector<size_t> rankOf(queued_.size());
+  for (size_t i = 0; i < queued_.size(); ++i) rankOf[i] = rank.emplace(queued_[i].st, rank.size()).first->second;
   if (rank.size() < 2) return;
+  std::vector<size_t> start(rank.size() + 1, 0);
+  for (size_t r : rankOf) ++start[r + 1];
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
   std::vector<size_t> order(queued_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return rank[queued_[a].st] < rank[queued_[b].st]; });
+  for (size_t i = 0; i < queued_.size(); ++i) order[start[rankOf[i]]++] = i;
   std::vector<Connection::Queued> rows;
   std::vector<Label> labels;
   rows.reserve(order.size());

@@ -762,7 +762,7 @@ class SqliteConnection : public BackendConnection {
     if (walking_) walking_->holdRest();
   }
 
-  static constexpr size_t kGroupRows = 64, kSmallGroupRows = 8;
+  static constexpr size_t kGroupRows = 256, kSmallGroupRows = 16;
   static constexpr int kGroupNotRun = -1;
 
   // The rows of the next group, kGroupRows or kSmallGroupRows, so that a

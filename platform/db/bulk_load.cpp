@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/db/backend.h"
+#include "platform/db/dialect.h"
 #include "platform/db/read_once.h"
 
 namespace nax::db {
@@ -37,13 +38,7 @@ std::string_view tableOf(std::string_view sql) {
 
 namespace {
 
-bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-std::string upper(std::string_view w) {
-  std::string u(w);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
+bool nameChar(char c) { return identChar(c); }
 
 // Whether every write of the connection's schema stays in the table it
 // names: no views or rules that read through to others, no triggers but

@@ -6,7 +6,6 @@
 #include <vector>
 
 namespace nax::db {
-namespace {
 
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -15,6 +14,8 @@ std::string upper(std::string_view s) {
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return u;
 }
+
+namespace {
 
 struct Token {
   enum Kind { Word, Param, Other } kind;

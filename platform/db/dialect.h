@@ -45,6 +45,11 @@ std::string exactArithmetic(std::string_view sql);
 // more than n characters. Any other statement comes back as it is.
 std::string sqliteDdl(std::string_view sql);
 
+// A character of an SQL name (letters, digits, "_"), and a name in upper
+// case, as the statements' words are compared.
+bool identChar(char c);
+std::string upper(std::string_view s);
+
 // A char(n) value as it is bound and read: trailing blanks do not count, as
 // on every SQL engine with blank-padded comparison.
 inline std::string_view charValue(std::string_view s) {

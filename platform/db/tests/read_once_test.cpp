@@ -56,6 +56,11 @@ TEST_P(ReadOnce_, ARepeatedReadRunsOnceUntilTheConnectionWrites) {
     run("INSERT INTO TFLAG (Cod, Nom, Imp) VALUES (?, ?, ?)", 2, "DOS", Decimal("2"));
     db().rollback();
     EXPECT_EQ(read(2), std::make_pair(std::string(""), 1LL)) << "a rollback forgets";
+    EXPECT_EQ(read(1), std::make_pair("OTRO/" + Decimal("1.50").str(), 1LL));
+    std::string message;
+    ASSERT_EQ(db().execDirect("UPDATE TFLAG SET Nom = 'DIRECTO' WHERE Cod = 1", message), kOk) << message;
+    EXPECT_EQ(read(1), std::make_pair("DIRECTO/" + Decimal("1.50").str(), 1LL)) << "a direct write forgets";
+    ASSERT_EQ(db().commit(), kOk);
 
     // A locking read always runs.
     auto& lock = db().stmt("R002", "SELECT Nom FROM TFLAG WHERE Cod = ? FOR UPDATE");

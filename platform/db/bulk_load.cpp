@@ -38,7 +38,6 @@ std::string_view tableOf(std::string_view sql) {
 
 namespace {
 
-bool nameChar(char c) { return identChar(c); }
 
 // Whether every write of the connection's schema stays in the table it
 // names: no views or rules that read through to others, no triggers but
@@ -70,12 +69,12 @@ std::vector<std::string> namesIn(std::string_view sql) {
   std::vector<std::string> names;
   size_t i = 0;
   while (i < sql.size()) {
-    if (!nameChar(sql[i])) {
+    if (!identChar(sql[i])) {
       ++i;
       continue;
     }
     size_t from = i;
-    while (i < sql.size() && nameChar(sql[i])) ++i;
+    while (i < sql.size() && identChar(sql[i])) ++i;
     std::string w = upper(sql.substr(from, i - from));
     if (std::isdigit(static_cast<unsigned char>(w[0]))) continue;
     if (std::find(names.begin(), names.end(), w) == names.end()) names.push_back(std::move(w));
@@ -88,7 +87,7 @@ std::string writtenTable(std::string_view sql) {
   auto word = [&] {
     while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
     size_t from = at;
-    while (at < sql.size() && nameChar(sql[at])) ++at;
+    while (at < sql.size() && identChar(sql[at])) ++at;
     return upper(sql.substr(from, at - from));
   };
   const std::string first = word();
@@ -104,7 +103,7 @@ std::string writtenTable(std::string_view sql) {
         at = sql.find('\'', at + 1);
         if (at == std::string_view::npos) return "";
       }
-      if (depth == 0 && nameChar(c) && (at == 0 || !nameChar(sql[at - 1]))) {
+      if (depth == 0 && identChar(c) && (at == 0 || !identChar(sql[at - 1]))) {
         if (word() == "FROM") break;
         continue;
       }
@@ -116,7 +115,7 @@ std::string writtenTable(std::string_view sql) {
     // dot or a quote there is a second table or a name this does not read.
     auto after = [&](std::string& w) {
       while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
-      if (at < sql.size() && !nameChar(sql[at])) return false;
+      if (at < sql.size() && !identChar(sql[at])) return false;
       w = word();
       return true;
     };
@@ -214,16 +213,12 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
     std::string_view table = tableOf(st.sql());
     auto it = counts_.find(table);
     if (it == counts_.end()) it = counts_.emplace(std::string(table), 0).first;
-    known = tables_.emplace(&st, Target{it->first, writtenTable(st.sql()), &it->second}).first;
+    known = tables_.emplace(&st, Target{it->first, &it->second}).first;
   }
   const Target& target = known->second;
-  if (ReadOnce* once = db_->once_) {
-    if (apart_ && !target.upper.empty())
-      once->forgetTable(target.upper);
-    else
-      once->forget();
-  }
-  if (std::find(pending_.begin(), pending_.end(), target.upper) == pending_.end()) pending_.push_back(target.upper);
+  if (ReadOnce* once = db_->once_) once->forgetWrite(st);
+  const std::string& written = st.shape().written;
+  if (std::find(pending_.begin(), pending_.end(), written) == pending_.end()) pending_.push_back(written);
   labels_.push_back({target.table, ++*target.count});
   queued_.push_back({&st, std::move(params)});
   ++total_;
@@ -314,9 +309,7 @@ void BulkLoad::flushBefore(Statement& st) {
   // unseen; a read that names none of their tables cannot see them. A
   // PostgreSQL pipeline is answered before anything else runs.
   if (apart_ && !pending_.empty() && db_->engine() == Engine::SQLite && st.plainRead()) {
-    auto it = names_.find(&st);
-    if (it == names_.end()) it = names_.emplace(&st, namesIn(st.sql())).first;
-    const std::vector<std::string>& names = it->second;
+    const std::vector<std::string>& names = st.shape().names;
     bool sees = false;
     for (const std::string& t : pending_)
       if (t.empty() || std::find(names.begin(), names.end(), t) != names.end()) sees = true;

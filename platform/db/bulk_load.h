@@ -104,16 +104,14 @@ class BulkLoad {
   std::vector<Label> labels_;
   std::vector<std::vector<Label>> inFlight_;  // labels of the batches sent, oldest first
   std::map<std::string, long long, std::less<>> counts_;  // rows queued per table
-  // Each statement's table, as written and in upper case, and its count in
-  // counts_, found once.
+  // Each statement's table, as written, and its count in counts_, found
+  // once.
   struct Target {
     std::string_view table;
-    std::string upper;
     long long* count;
   };
   std::unordered_map<const Statement*, Target> tables_;
   std::vector<std::string> pending_;  // the tables of the rows queued, upper case
-  std::unordered_map<const Statement*, std::vector<std::string>> names_;  // of the reads met
   long long total_ = 0;
   bool draining_ = false;
   bool apart_ = false;  // see writesStayInTheirTables()

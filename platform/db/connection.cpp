@@ -209,9 +209,17 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   }
 }
 
-bool Statement::plainRead() {
-  if (plainRead_ < 0) plainRead_ = translateSql(sql_, conn_.engine()).kind == StatementKind::Read ? 1 : 0;
-  return plainRead_ == 1;
+const Statement::Shape& Statement::shape() const {
+  if (!shape_) {
+    auto s = std::make_unique<Shape>();
+    const StatementKind kind = translateSql(sql_, conn_.engine()).kind;
+    s->plainRead = kind == StatementKind::Read;
+    s->locks = kind == StatementKind::Lock;
+    s->names = namesIn(sql_);
+    s->written = writtenTable(sql_);
+    shape_ = std::move(s);
+  }
+  return *shape_;
 }
 
 int Statement::next() {

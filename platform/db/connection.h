@@ -185,6 +185,7 @@ class Statement {
   friend class Connection;
   friend class BackendConnection;
   friend class BulkLoad;
+  friend class ReadOnce;
   // The parameters built in place, in the vector of the last run: no list
   // of values copied, no allocation once the statement has run.
   template <class... A>
@@ -199,7 +200,17 @@ class Statement {
       refuseCell(col);
   }
   [[noreturn]] void refuseCell(int col) const;
-  bool plainRead();
+  // What the statement's text is, found once: a plain read (a query that
+  // locks nothing) or a locking one, the names in it and the table it
+  // writes or locks (namesIn, writtenTable: bulk_load.h).
+  struct Shape {
+    bool plainRead = false;
+    bool locks = false;
+    std::vector<std::string> names;
+    std::string written;
+  };
+  const Shape& shape() const;
+  bool plainRead() const { return shape().plainRead; }
 
   Connection& conn_;
   std::string id_;
@@ -212,7 +223,7 @@ class Statement {
   long long affected_ = 0;
   std::string lastError_;
   std::unique_ptr<Backend> backend_;
-  signed char plainRead_ = -1;  // a query that locks nothing: 1, else 0; -1 not yet known
+  mutable std::unique_ptr<Shape> shape_;  // null until first asked
   // Whether the engine may read this run's rows as they are walked: the
   // rows stay those of the execution, since any other work on the
   // connection first reads the rest of them.

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "platform/db/bulk_load.h"
-#include "platform/db/dialect.h"
 
 namespace nax::db {
 namespace {
@@ -117,7 +116,7 @@ void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const
   if (!rows) return;
   auto [held, fresh] = reads_.try_emplace(&st);
   if (fresh)
-    for (std::string& name : namesIn(st.sql())) naming_[std::move(name)].push_back(&st);
+    for (const std::string& name : st.shape().names) naming_[name].push_back(&st);
   auto& kept = held->second.rows;
   if (kept.size() >= kMostPerStatement) kept.clear();
   kept[encode(params)] = std::make_shared<HeldRows>(*rows);
@@ -125,19 +124,14 @@ void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const
 
 void ReadOnce::forgetWrite(const Statement& st) {
   if (!db_->bulk_ || !db_->bulk_->writesStayInTheirTables()) return forget();
-  Held& h = reads_[&st];
-  if (!h.writtenKnown) {
-    h.written = writtenTable(st.sql());
-    h.locks = translateSql(st.sql(), db_->engine()).kind == StatementKind::Lock;
-    h.writtenKnown = true;
-  }
+  const Statement::Shape& shape = st.shape();
   // A locking read changes nothing; on SQLite, inside the transaction the
   // connection writes in, no other station can change what it locks
   // either. Elsewhere it forgets the reads of what it locked, which another
   // station may have changed since.
-  if (h.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
-  if (h.written.empty()) return forget();
-  forgetTable(h.written);
+  if (shape.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
+  if (shape.written.empty()) return forget();
+  forgetTable(shape.written);
 }
 
 void ReadOnce::forgetTable(const std::string& table) {

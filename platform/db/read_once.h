@@ -30,12 +30,9 @@ class ReadOnce {
   friend class Statement;
   friend class Connection;
   friend class BulkLoad;
-  // A statement's reads kept, by their parameters, and its names.
+  // A statement's reads kept, by their parameters.
   struct Held {
     std::unordered_map<std::string, std::shared_ptr<const ResultSet>> rows;
-    std::string written;  // the table it writes or locks, upper case ("" none or unknown)
-    bool locks = false;   // a locking read
-    bool writtenKnown = false;
   };
   // At most this many reads of one statement are kept: a read asked with
   // ever new parameters does not grow without bound over a long load.

@@ -305,20 +305,32 @@ void BulkLoad::flush() {
 
 void BulkLoad::flushBefore(Statement& st) {
   if (!db_ || draining_) return;
-  // SQLite writes a batch as it is sent, so only the rows still queued are
-  // unseen; a read that names none of their tables cannot see them. A
-  // PostgreSQL pipeline is answered before anything else runs.
-  if (apart_ && !pending_.empty() && db_->engine() == Engine::SQLite && st.plainRead()) {
+  // Once the batches sent are written, only the rows still queued are
+  // unseen: a read that names none of their tables cannot see them, and
+  // leaves them queued.
+  bool sees = true;
+  if (apart_ && !pending_.empty() && st.plainRead()) {
     const std::vector<std::string>& names = st.shape().names;
-    bool sees = false;
+    sees = false;
     for (const std::string& t : pending_)
       if (t.empty() || std::find(names.begin(), names.end(), t) != names.end()) sees = true;
-    if (!sees) return;
   }
-  flush();
+  // SQLite writes a batch as it is sent. On PostgreSQL the statement
+  // travels right behind the batches sent, in the same pipeline: one round
+  // trip answers them and it, and afterRun() checks their answer.
+  if (db_->engine() == Engine::PostgreSQL) {
+    if (sees) send();
+    return;
+  }
+  if (sees) flush();
 }
 
-bool BulkLoad::holdsCommits() const { return db_ && db_->engine() == Engine::SQLite; }
+void BulkLoad::afterRun() {
+  if (!db_ || draining_) return;
+  while (!inFlight_.empty()) awaitOldest();
+}
+
+bool BulkLoad::holdsCommits() const { return db_ != nullptr; }
 
 void BulkLoad::finish() {
   if (!db_) return;

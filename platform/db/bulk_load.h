@@ -8,7 +8,7 @@
 // When the schema keeps every write in its own table (no views, rules,
 // triggers other than the columns' rounding, or foreign-key actions), a
 // read inside a ReadOnce scope is forgotten only by writes to a table it
-// names, and on SQLite, whose batches are written as they are sent, a read
+// names, a locking read is kept until its transaction ends, and a read
 // that names no table with rows queued leaves them queued.
 //
 //   db::BulkLoad load(db);
@@ -72,9 +72,8 @@ class BulkLoad {
   long long rows() const { return total_; }
   // Whether the commits of the procedures a load runs (a commit per stock
   // line) are left to the load, which commits every few hundred thousand
-  // rows: on SQLite each would only cost the load time; on PostgreSQL a
-  // commit keeps short the open transaction, whose every statement runs in
-  // a savepoint of its own.
+  // rows: each would only cost the load its time, and forget the reads and
+  // locks it keeps. Always, while the load is open.
   bool holdsCommits() const;
   // Whether every write of the schema stays in the table it names, so that
   // a write makes stale only the reads that name that table.
@@ -85,6 +84,9 @@ class BulkLoad {
   friend class Statement;
   // Sends what is queued unless `st` is a read that cannot see it.
   void flushBefore(Statement& st);
+  // After a statement ran: the batches that travelled ahead of it are
+  // answered, a refused row throwing LoadError.
+  void afterRun();
   struct Label {
     std::string_view table;  // points into the table names of counts_
     long long row;

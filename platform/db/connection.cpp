@@ -25,6 +25,15 @@ int Statement::execValues(const std::vector<Value>& params, Policy policy,
   return run(policy, lockedText);
 }
 
+int Statement::writeValues(std::vector<Value> params) {
+  if (BulkLoad* load = conn_.bulk_) {
+    load->add(*this, std::move(params));
+    return kOk;
+  }
+  params_ = std::move(params);
+  return run(Policy::Silent, "");
+}
+
 namespace {
 
 void showFailure(const std::string& title, const std::string& text) {
@@ -113,10 +122,15 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   // none pays nothing for the wait it did not have.
   std::chrono::steady_clock::time_point started{};
   ReadOnce* once = conn_.once_;
-  const bool kept = once && plainRead();
+  // Inside a bulk load whose writes stay in their tables, a row locked in
+  // the open transaction stays locked, and so as it was read, until the
+  // transaction ends: its locking read is kept as a plain read is, until a
+  // write to its table, a commit or a rollback.
+  const bool heldLock = once && shape().locks && conn_.bulk_ && conn_.bulk_->writesStayInTheirTables();
+  const bool kept = once && (plainRead() || heldLock);
   // A read kept is still what the engine would answer: every write since,
   // queued or run, forgot the reads it could change.
-  if (kept) {
+  if (kept && (!heldLock || conn_.inTransaction())) {
     if (std::unique_ptr<ResultSet> held = once->find(*this, params_)) {
       result_ = std::move(held);
       row_ = 0;
@@ -129,7 +143,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   }
   // The writes a bulk load queued go first: this statement may read them.
   if (conn_.bulk_) conn_.bulk_->flushBefore(*this);
-  if (once && !kept) once->forgetWrite(*this);
+  if (once && (!kept || heldLock)) once->forgetWrite(*this);
   // Rows kept for a computation are copied whole; a raw run answers its
   // code at once: those are read in full at execution.
   walked_ = !kept && policy != Policy::Raw;
@@ -140,6 +154,9 @@ int Statement::run(Policy policy, const std::string& lockedText) {
     affected_ = 0;
     ++conn_.statements_run_;
     BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
+    // A row refused by a batch that went ahead of the statement stops the
+    // load before the statement's own answer counts.
+    if (conn_.bulk_) conn_.bulk_->afterRun();
     if (!out.message.empty()) out.message = conn_.masked(std::move(out.message));
     if (!out.message.empty() || !lastError_.empty()) lastError_ = out.message;
     if (out.code == kOk) {
@@ -149,7 +166,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         row_ = 0;
         rows_ = result_->known();
         columns_ = result_->columns();
-        if (kept) once->keep(*this, params_, result_.get());
+        if (kept && (!heldLock || conn_.inTransaction())) once->keep(*this, params_, result_.get());
         return rows_ > 0 ? kOk : kNoMoreRows;
       }
       return kOk;

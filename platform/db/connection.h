@@ -140,6 +140,15 @@ class Statement {
   }
   int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
                  const std::string& lockedText = "");
+  // As exec(), for a write whose outcome its caller does not read, one that
+  // no row refuses but by a fault (an INSERT ... ON CONFLICT DO NOTHING):
+  // inside a bulk load it is queued, 0 answered and a refusal stops the
+  // load (db/bulk_load.h).
+  template <class... A>
+  int write(const A&... args) {
+    return writeValues({toValue(args)...});
+  }
+  int writeValues(std::vector<Value> params);
 
   // Moves to the next row: 0, or 101 when there is none.
   int next();

@@ -25,9 +25,9 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
   for (const auto& step : steps) {
     ctx.say(step.name);
     step.run(ctx);
-    // A SQLite load commits on its own, every few hundred thousand rows and
-    // at its end: a commit per step would only write again the pages the
-    // next step changes.
+    // A load commits on its own, every few hundred thousand rows and at its
+    // end: a commit per step would only write again the pages the next step
+    // changes.
     if (load && load->holdsCommits()) continue;
     if (int rc = ctx.db.commit(); rc != db::kOk)
       throw std::runtime_error(std::string("demo ") + step.name + ": commit failed");

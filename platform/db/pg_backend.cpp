@@ -135,8 +135,12 @@ class PgConnection : public BackendConnection {
     const bool startsTx =
         !inTransaction_ && (be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock);
 
+    // A bulk load's batches still travelling: the statement follows them
+    // in their pipeline, and their answers are read before its own.
+    const bool behind = std::any_of(sent_.begin(), sent_.end(), [](const Sent& s) { return !s.done; });
+
     // The common case: a read outside any transaction, already prepared.
-    if (!inTransaction_ && !startsTx && be->prepared) {
+    if (!behind && !inTransaction_ && !startsTx && be->prepared) {
       Res r(PQexecPrepared(c_, be->name.c_str(), n, values.data(), nullptr, nullptr, 0));
       finish(out, r);
       return out;
@@ -144,7 +148,7 @@ class PgConnection : public BackendConnection {
 
     // Otherwise one pipeline: [BEGIN | SAVEPOINT] [PREPARE] EXECUTE [RELEASE].
     const bool wrap = inTransaction_;
-    if (PQenterPipelineMode(c_) != 1) { broken(out); return out; }
+    if (PQpipelineStatus(c_) == PQ_PIPELINE_OFF && PQenterPipelineMode(c_) != 1) { broken(out); return out; }
     int sent = 0;
     auto sendPlain = [&](const char* sql) {
       if (PQsendQueryParams(c_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) ++sent;
@@ -167,6 +171,11 @@ class PgConnection : public BackendConnection {
     if (PQsendQueryPrepared(c_, be->name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1) ++sent;
     if (wrap) sendFixed("nax_sp_release");
     if (PQpipelineSync(c_) != 1) { broken(out); return out; }
+    for (Sent& s : sent_)
+      if (!s.done) {
+        s.outcome = readSent(s);
+        s.done = true;
+      }
 
     int failedCode = kOk;
     std::string failedMsg;

@@ -131,13 +131,16 @@ void ReadOnce::forgetWrite(const Statement& st) {
   // station may have changed since.
   if (shape.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
   if (shape.written.empty()) return forget();
-  forgetTable(shape.written);
+  // The rows this connection holds locked are as they were read: another
+  // lock of the same table leaves them kept.
+  forgetTable(shape.written, shape.locks);
 }
 
-void ReadOnce::forgetTable(const std::string& table) {
+void ReadOnce::forgetTable(const std::string& table, bool keepLocked) {
   auto it = naming_.find(table);
   if (it == naming_.end()) return;
-  for (const Statement* st : it->second) reads_[st].rows.clear();
+  for (const Statement* st : it->second)
+    if (!keepLocked || !st->shape().locks) reads_[st].rows.clear();
 }
 
 }  // namespace nax::db

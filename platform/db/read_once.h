@@ -4,7 +4,8 @@
 // Any write, commit or rollback on the connection forgets what was read, so
 // a computation still sees its own changes; a locking read always runs.
 // Inside a bulk load whose schema keeps every write in its own table, a
-// write forgets only the reads that name its table (see bulk_load.h).
+// write forgets only the reads that name its table, and a locking read is
+// kept until the transaction that holds its rows ends (see bulk_load.h).
 #pragma once
 
 #include <memory>
@@ -47,8 +48,9 @@ class ReadOnce {
   }
   // What the write `st`, about to run, makes stale.
   void forgetWrite(const Statement& st);
-  // The reads that name `table` (upper case).
-  void forgetTable(const std::string& table);
+  // The reads that name `table` (upper case), but for the locking reads
+  // when `keepLocked`.
+  void forgetTable(const std::string& table, bool keepLocked = false);
   static std::string encode(const std::vector<Value>& params);
 
   Connection* db_;

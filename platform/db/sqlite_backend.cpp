@@ -386,7 +386,7 @@ struct SqliteStatement : Statement::Backend {
   // rows at once: its text before the row and the row, split once (-1 not
   // yet, 0 not such an INSERT), and its forms prepared per number of rows.
   int groupable = -1;
-  std::string head, tuple;
+  std::string head, tuple, tail;
   std::map<size_t, sqlite3_stmt*> grouped;
   std::vector<std::string> groupScratch;
   ~SqliteStatement() override {
@@ -396,10 +396,12 @@ struct SqliteStatement : Statement::Backend {
   }
 };
 
-// Splits `sql` as INSERT ... VALUES (row) with nothing after the row, the
-// row holding `parameters` plain "?" and no subquery (a subquery reading
-// the table would see none of the rows written by the same statement).
-bool splitValuesRow(const std::string& sql, int parameters, std::string& head, std::string& tuple) {
+// Splits `sql` as INSERT ... VALUES (row) with nothing after the row but
+// ON CONFLICT DO NOTHING (its `tail`), the row holding `parameters` plain
+// "?" and no subquery (a subquery reading the table would see none of the
+// rows written by the same statement).
+bool splitValuesRow(const std::string& sql, int parameters, std::string& head, std::string& tuple,
+                    std::string& tail) {
   auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
   auto wordAt = [&](size_t at, std::string_view w) {
     if (at + w.size() > sql.size()) return false;
@@ -424,8 +426,22 @@ bool splitValuesRow(const std::string& sql, int parameters, std::string& head, s
       continue;
     }
     if (close != std::string::npos) {
-      if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') return false;
-      continue;
+      if (std::isspace(static_cast<unsigned char>(c)) || c == ';') continue;
+      // Each row that meets a row of its key is left out, as it would be
+      // alone.
+      std::string rest;
+      for (size_t j = i; j < sql.size(); ++j) {
+        const char r = sql[j];
+        if (std::isspace(static_cast<unsigned char>(r)) || r == ';') {
+          if (!rest.empty() && rest.back() != ' ') rest += ' ';
+        } else {
+          rest += upper(r);
+        }
+      }
+      if (!rest.empty() && rest.back() == ' ') rest.pop_back();
+      if (rest != "ON CONFLICT DO NOTHING") return false;
+      tail = " " + rest;
+      break;
     }
     if (values == std::string::npos) {
       if (wordAt(i, "SELECT") || c == '?') return false;
@@ -770,7 +786,7 @@ class SqliteConnection : public BackendConnection {
   // groupable.
   size_t groupSize(SqliteStatement& be, size_t rows) {
     if (be.groupable < 0)
-      be.groupable = be.tr.kind == StatementKind::Write && splitValuesRow(be.tr.sql, be.parameters, be.head, be.tuple);
+      be.groupable = be.tr.kind == StatementKind::Write && splitValuesRow(be.tr.sql, be.parameters, be.head, be.tuple, be.tail);
     if (!be.groupable) return 0;
     const int limit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     const size_t most = std::min({rows, kGroupRows, static_cast<size_t>(limit / be.parameters)});
@@ -790,6 +806,7 @@ class SqliteConnection : public BackendConnection {
     if (!h) {
       std::string sql = be.head + "VALUES " + be.tuple;
       for (size_t r = 1; r < k; ++r) sql += ", " + be.tuple;
+      sql += be.tail;
       if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &h, nullptr) != SQLITE_OK) {
         sqlite3_finalize(h);
         h = nullptr;

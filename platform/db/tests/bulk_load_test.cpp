@@ -96,12 +96,15 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
     int goodChildren;  // children written before the refused one
     bool duplicate;    // a duplicate key; otherwise a missing parent
     int code;
+    bool readAfter = false;  // a read of the table follows the refused row
   };
   for (const Case& c : {Case{"first row of a batch", 5, 9, true, kDuplicate},
                         Case{"inside a later batch", 4, 22, true, kDuplicate},
                         Case{"a broken reference", 1000, 3, false, kReferential},
                         Case{"late in a long run", 200, 150, true, kDuplicate},
-                        Case{"in a later long run", 90, 150, true, kDuplicate}}) {
+                        Case{"in a later long run", 90, 150, true, kDuplicate},
+                        Case{"sent by the read behind it", 1000, 5, true, kDuplicate, true},
+                        Case{"travelling ahead of a read", 4, 10, false, kReferential, true}}) {
    for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
     SCOPED_TRACE(std::string(c.what) + (order == BulkLoad::Order::AsQueued ? ", as queued" : ", by statement"));
     ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
@@ -117,6 +120,7 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
         child(c.goodChildren, 1, "2.00");
       else
         child(c.goodChildren + 1, 99, "2.00");
+      if (c.readAfter) count("TCHILD");
       for (int i = 1; i <= 20; ++i) child(1000 + i, 1, "3.00");
       load.finish();
       ADD_FAILURE() << "the load went on";
@@ -235,8 +239,9 @@ TEST_P(BulkLoad_, CommitsAreSyncedAgainOnceTheLoadCloses) {
 }
 
 // Inside a load on a schema whose writes stay in their tables, a write
-// forgets only the reads that name its table, and on SQLite a read of
-// another table leaves the queued rows queued. A view, which may read any
+// forgets only the reads that name its table, a read of another table
+// leaves the queued rows queued, and a locking read is kept until a write
+// to its table or the end of its transaction. A view, which may read any
 // table, makes every write forget every read again.
 TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
   ddl("CREATE TABLE TOTHER (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
@@ -259,18 +264,32 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
     parent(1, "X");
     parent(2, "Y");
     EXPECT_EQ(other(1).second, 0) << "rows queued for another table leave the read kept";
-    if (GetParam() == Engine::SQLite) {
-      EXPECT_EQ(other(2), std::make_pair(std::string("DOS"), 1LL)) << "a read of another table sends nothing";
-    }
+    EXPECT_EQ(other(2), std::make_pair(std::string("DOS"), 1LL)) << "a read of another table sends nothing";
     EXPECT_EQ(count("TPARENT"), 2) << "a read of their table sees the rows queued";
     run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", "OTRO", 1);
     EXPECT_EQ(other(1), std::make_pair(std::string("OTRO"), 1LL)) << "a write to its table forgets the read";
-    auto& lock = db().stmt("B:lock", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE");
-    EXPECT_EQ(lock.exec(1), kOk);
-    lock.close();
+    // The name a locking read gives and the statements it took.
+    auto lock = [&](int cod) {
+      const long long before = db().statementCount();
+      auto& q = db().stmt("B:lock", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE");
+      std::string name = q.exec(cod) == kOk ? q.s(0) : "";
+      q.close();
+      return std::make_pair(name, db().statementCount() - before);
+    };
+    EXPECT_EQ(lock(1), std::make_pair(std::string("OTRO"), 1LL));
     // Inside SQLite's write transaction no other station writes; on
     // PostgreSQL another may have changed the row before it was locked.
     EXPECT_EQ(other(1).second, GetParam() == Engine::SQLite ? 0 : 1) << "after a locking read";
+    EXPECT_EQ(lock(2), std::make_pair(std::string("DOS"), 1LL));
+    EXPECT_EQ(lock(1), std::make_pair(std::string("OTRO"), 0LL)) << "the row stays locked, as it was read";
+    run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", "UNO", 1);
+    EXPECT_EQ(lock(1), std::make_pair(std::string("UNO"), 1LL)) << "a write to its table forgets the lock";
+    EXPECT_EQ(lock(2).second, 1);
+    ASSERT_EQ(db().commit(), kOk);
+    EXPECT_EQ(lock(2).second, 1) << "a commit releases the locks and forgets them";
+    db().rollback();
+    EXPECT_EQ(lock(2).second, 1) << "so does a rollback";
+    EXPECT_EQ(lock(2).second, 0);
     load.finish();
   }
   EXPECT_EQ(count("TPARENT"), 2);
@@ -286,6 +305,30 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
     EXPECT_EQ(other(2).second, 2) << "with a view any write forgets: the row queued goes first, the read runs";
     load.finish();
   }
+}
+
+// A write whose outcome nobody reads is queued inside a load and run at
+// once outside one; a row that meets a row of its key is left out, alone
+// or among the rows SQLite writes by one statement.
+TEST_P(BulkLoad_, AWriteNobodyReadsIsQueuedInsideALoad) {
+  auto& put = db().stmt("B:put", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?) ON CONFLICT DO NOTHING");
+  ASSERT_EQ(put.write(1, "UNO"), kOk);
+  ASSERT_EQ(put.write(1, "OTRO"), kOk);
+  EXPECT_EQ(count("TPARENT"), 1);
+  {
+    BulkLoad load(db(), 1000, BulkLoad::Order::ByStatement);
+    const long long before = db().statementCount();
+    for (int i = 1; i <= 600; ++i) ASSERT_EQ(put.write(i, i == 1 || i == 300 ? "OTRO" : "X"), kOk);
+    ASSERT_EQ(put.write(300, "TARDE"), kOk);
+    EXPECT_EQ(db().statementCount(), before) << "queued, nothing run";
+    EXPECT_EQ(count("TPARENT"), 600);
+    load.finish();
+  }
+  auto& q = db().stmt("B:names", "SELECT Cod, Nom FROM TPARENT WHERE Cod IN (1, 2, 300) ORDER BY Cod");
+  std::vector<std::pair<long long, std::string>> names;
+  for (int rc = q.exec(); rc == kOk; rc = q.next()) names.emplace_back(q.i(0), q.s(1));
+  using P = std::pair<long long, std::string>;
+  EXPECT_EQ(names, (std::vector<P>{P{1, "UNO"}, P{2, "X"}, P{300, "OTRO"}}));
 }
 
 TEST(BulkLoadTable, IsTheTableTheStatementWrites) {

@@ -55,6 +55,14 @@ Affected affectedDocument(const std::string& system, const std::string& docType,
   return a;
 }
 
+// Whether a line of the document can follow its affected document at all:
+// a sale's or purchase's note, or any stock document (by the affected
+// one's type). Only then is the affected document read.
+bool mayFollow(const std::string& system, const std::string& docType) {
+  if (system == "VEN" || system == "COM") return startsWith(docType, "N");
+  return system == "STK";
+}
+
 bool followsAffected(const std::string& system, const std::string& docType, const Affected& a) {
   if (a.number <= 0 || a.date.empty()) return false;
   if ((system == "VEN" || system == "COM") && startsWith(docType, "N")) return true;
@@ -132,7 +140,8 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
   // product; the last of those movements in key order decides, so the
   // answer does not depend on how the engine returns them.
   std::string key = textOrderKey(date, priority, docNumber, line);
-  const Affected affected = affectedDocument(system, docType, docNumber, account);
+  const Affected affected =
+      mayFollow(system, docType) ? affectedDocument(system, docType, docNumber, account) : Affected{};
   if (followsAffected(system, docType, affected)) {
     key = followOnKey(affected.date, priority, affected.number);
     auto& m = db.stmt("PStock2015:7",
@@ -199,14 +208,15 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
 
   if (stockRow) {
     // 8. The movement; a row already stored under its key stays as it is.
+    // Nothing reads the outcome: a load (the demo's stock) queues it.
     auto& ins = db.stmt(
         "PStock2015:10",
         "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, "
         "StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden, "
         "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?)");
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?) ON CONFLICT DO NOTHING");
     const int movementAccount = startsWith(docType, "TMOV") && qty > Decimal(0) ? 1 : account;
-    ins.exec(system, docType, docNumber, movementAccount, line, depot, date, unitNational, unitOrigin, unitDollars,
+    ins.write(system, docType, docNumber, movementAccount, line, depot, date, unitNational, unitOrigin, unitDollars,
              currency, numericKey, qty, packages, price, stockProduct, key, "", "", Date());
 
     // 9. Follow-ups: the last purchase first, written back under the lock

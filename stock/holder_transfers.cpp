@@ -38,7 +38,7 @@ void PStkTras(const std::string& docType, int docNumber, int line, const Decimal
     holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
   // A bulk load (the demo's stock) may keep the commit for itself.
   db::Connection& db = db::Default();
-  if (!db.bulkLoad() || !db.bulkLoad()->holdsCommits()) db.commit();
+  db::commitWork(db);
 }
 
 }  // namespace nax::stock

@@ -115,7 +115,7 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
           .exec(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
   }
   // A bulk load (the demo's stock) may keep the commit for itself.
-  if (!db.bulkLoad() || !db.bulkLoad()->holdsCommits()) db.commit();
+  db::commitWork(db);
 }
 
 }  // namespace nax::stock

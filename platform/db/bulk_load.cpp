@@ -332,6 +332,14 @@ void BulkLoad::afterRun() {
 
 bool BulkLoad::holdsCommits() const { return db_ != nullptr; }
 
+int commitWork(Connection& db) {
+  BulkLoad* load = db.bulkLoad();
+  if (!load) return db.commit();
+  if (db.engine() == Engine::SQLite) return kOk;
+  if (++load->commitsAsked_ % BulkLoad::kCommitEvery != 0) return kOk;
+  return db.commit();
+}
+
 void BulkLoad::finish() {
   if (!db_) return;
   flush();

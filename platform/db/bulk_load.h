@@ -70,11 +70,14 @@ class BulkLoad {
   void finish();
   // Rows queued so far.
   long long rows() const { return total_; }
-  // Whether the commits of the procedures a load runs (a commit per stock
-  // line) are left to the load, which commits every few hundred thousand
-  // rows: each would only cost the load its time, and forget the reads and
-  // locks it keeps. Always, while the load is open.
+  // Whether the commits of the steps a load runs are left to the load,
+  // which commits every few hundred thousand rows: each would only cost
+  // the load its time. Always, while the load is open; the procedures that
+  // commit per line call commitWork().
   bool holdsCommits() const;
+  // On PostgreSQL one in this many of the commits the procedures ask for
+  // is made (see commitWork()).
+  static constexpr long kCommitEvery = 256;
   // Whether every write of the schema stays in the table it names, so that
   // a write makes stale only the reads that name that table.
   bool writesStayInTheirTables() const { return apart_; }
@@ -99,6 +102,8 @@ class BulkLoad {
   void detach();
 
   void group();
+  friend int commitWork(Connection& db);
+  long commitsAsked_ = 0;
   Connection* db_;
   size_t batchRows_;
   Order order_;
@@ -118,6 +123,15 @@ class BulkLoad {
   bool draining_ = false;
   bool apart_ = false;  // see writesStayInTheirTables()
 };
+
+// The commit a procedure makes after each line (the lots and containers of
+// a stock line): at once outside a bulk load. Inside one, on SQLite the
+// load commits for it; on PostgreSQL one in kCommitEvery is made, since a
+// row updated again and again in one transaction (a lot's totals) keeps
+// each version until the transaction ends, and each update walks them. A
+// commit inside a load keeps the plain reads of a ReadOnce scope: it
+// changes no row; it forgets the locking reads, whose locks it releases.
+int commitWork(Connection& db);
 
 // Writes one row of a load: queued when a bulk load is open on `db`, run at
 // once otherwise. A refused row throws LoadError, then or when its batch is

@@ -386,8 +386,16 @@ int Connection::commit() {
     return kLocked;
   }
   if (bulk_) bulk_->flush();
-  // A commit with nothing pending changes nothing this connection reads.
-  if (inTransaction_) forgetReads();
+  // A commit with nothing pending changes nothing this connection reads;
+  // one with work pending forgets the reads, but inside a bulk load whose
+  // writes stay in their tables only the locking reads, whose locks it
+  // releases.
+  if (inTransaction_) {
+    if (once_ && bulk_ && bulk_->writesStayInTheirTables())
+      once_->forgetLocks();
+    else
+      forgetReads();
+  }
   std::string msg;
   int rc = engineSide().runCommit(msg);
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));

@@ -136,6 +136,11 @@ void ReadOnce::forgetWrite(const Statement& st) {
   forgetTable(shape.written, shape.locks);
 }
 
+void ReadOnce::forgetLocks() {
+  for (auto& [st, held] : reads_)
+    if (st->shape().locks) held.rows.clear();
+}
+
 void ReadOnce::forgetTable(const std::string& table, bool keepLocked) {
   auto it = naming_.find(table);
   if (it == naming_.end()) return;

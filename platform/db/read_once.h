@@ -4,8 +4,9 @@
 // Any write, commit or rollback on the connection forgets what was read, so
 // a computation still sees its own changes; a locking read always runs.
 // Inside a bulk load whose schema keeps every write in its own table, a
-// write forgets only the reads that name its table, and a locking read is
-// kept until the transaction that holds its rows ends (see bulk_load.h).
+// write forgets only the reads that name its table, a locking read is kept
+// until the transaction that holds its rows ends, and a commit forgets only
+// the locking reads (see bulk_load.h).
 #pragma once
 
 #include <memory>
@@ -46,6 +47,8 @@ class ReadOnce {
     reads_.clear();
     naming_.clear();
   }
+  // The locking reads, at a commit inside a bulk load.
+  void forgetLocks();
   // What the write `st`, about to run, makes stale.
   void forgetWrite(const Statement& st);
   // The reads that name `table` (upper case), but for the locking reads

@@ -285,10 +285,14 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
     run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", "UNO", 1);
     EXPECT_EQ(lock(1), std::make_pair(std::string("UNO"), 1LL)) << "a write to its table forgets the lock";
     EXPECT_EQ(lock(2).second, 1);
+    EXPECT_EQ(other(2).second, 1);
     ASSERT_EQ(db().commit(), kOk);
-    EXPECT_EQ(lock(2).second, 1) << "a commit releases the locks and forgets them";
+    EXPECT_EQ(other(2).second, 0) << "a commit keeps the plain reads";
+    EXPECT_EQ(lock(2).second, 1) << "and releases the locks and forgets them";
+    EXPECT_EQ(other(2).second, 1) << "a lock taken again forgets what it locks";
     db().rollback();
-    EXPECT_EQ(lock(2).second, 1) << "so does a rollback";
+    EXPECT_EQ(other(2).second, 1) << "a rollback forgets the reads";
+    EXPECT_EQ(lock(2).second, 1) << "and the locks";
     EXPECT_EQ(lock(2).second, 0);
     load.finish();
   }
@@ -305,6 +309,25 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
     EXPECT_EQ(other(2).second, 2) << "with a view any write forgets: the row queued goes first, the read runs";
     load.finish();
   }
+}
+
+// Inside a load the commits the procedures ask for are left to it: on
+// SQLite all of them, on PostgreSQL all but one in kCommitEvery.
+TEST_P(BulkLoad_, TheProceduresCommitsAreLeftToTheLoad) {
+  {
+    BulkLoad load(db(), 100);
+    EXPECT_TRUE(load.holdsCommits());
+    run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 1, "X");
+    for (long i = 1; i < BulkLoad::kCommitEvery; ++i) ASSERT_EQ(commitWork(db()), kOk);
+    EXPECT_TRUE(db().inTransaction());
+    ASSERT_EQ(commitWork(db()), kOk);
+    EXPECT_EQ(db().inTransaction(), GetParam() == Engine::SQLite);
+    load.finish();
+  }
+  run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 2, "Y");
+  ASSERT_EQ(commitWork(db()), kOk);
+  EXPECT_FALSE(db().inTransaction()) << "without a load it commits";
+  EXPECT_EQ(count("TPARENT"), 2);
 }
 
 // A write whose outcome nobody reads is queued inside a load and run at

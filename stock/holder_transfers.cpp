@@ -16,9 +16,10 @@ void holderRow(const std::string& docType, int docNumber, int line, const Decima
       "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
       "StkMBltCan, StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMCMNPon, StkMCMOPon, StkMCUSPon, "
       "StkmOrden, StkMOriCan, StkMCDif, StkMDto, StkMTipoOr, DCMV_COD_M, DMSK_ORDEN, DMSK_FEC_P) "
-      "VALUES ('TRA', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, 0, ?, 0, 0, ?)");
-  // A duplicate key leaves the stored row as it is, unreported.
-  ins.exec(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
+      "VALUES ('TRA', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, 0, ?, 0, 0, ?) ON CONFLICT DO NOTHING");
+  // A duplicate key leaves the stored row as it is, unreported; a load
+  // queues the row.
+  ins.write(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
            depot ? quantity.round(3) : Decimal(0), containerCount(quantity), "", holderClass.substr(0, 1), "", Date());
 }
 

@@ -68,13 +68,13 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
       db.stmt("PActLotes:4",
               "UPDATE LOTES SET LoteCant = ?, LoteBlts = ?, LoteStkP = ?, LoteStkB = ? WHERE Cod_prod = ? "
               "AND LoteCod = ?")
-          .exec(bought, boughtPackages, stockQty, stockPackages, product, lot);
+          .write(bought, boughtPackages, stockQty, stockPackages, product, lot);
     } else {
       totals.close();
     }
 
     if (lotQuantity > Decimal(0) && pallet != 0)
-      db.stmt("PActLotes:5", "UPDATE PALLETS SET PallDepo = ? WHERE PallNro = ?").exec(depot, pallet);
+      db.stmt("PActLotes:5", "UPDATE PALLETS SET PallDepo = ? WHERE PallNro = ?").write(depot, pallet);
 
     auto& lotDepot = db.stmt(
         "PActLotes:6", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?)");
@@ -82,19 +82,19 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
       db.stmt("PActLotes:7",
               "UPDATE LOTDEP SET LoteStkD = COALESCE(LoteStkD, 0) + ?, LoteStBD = COALESCE(LoteStBD, 0) + ? "
               "WHERE Cod_prod = ? AND LoteCod = ? AND Cod_deposi = ?")
-          .exec(lotQuantity, lotPackages, product, lot, depot);
+          .write(lotQuantity, lotPackages, product, lot, depot);
 
     if (rowDepot == depot) {
       db.stmt("PActLotes:8",
               "UPDATE STKLOT SET StkLStat = 0, LoteMovFec = ? WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? "
               "AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? AND LoteCod = ? AND PallNro = ?")
-          .exec(date, system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
+          .write(date, system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
     } else {
       moved.push_back({product, lot, pallet, lotQuantity, lotPackages, rowAccount});
       db.stmt("PActLotes:9",
               "DELETE FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? "
               "AND Cod_deposi = ? AND LoteCod = ? AND PallNro = ?")
-          .exec(system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
+          .write(system, movementType, number, rowAccount, line, rowDepot, lot, pallet);
     }
   }
   pending.close();
@@ -112,7 +112,7 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
               "UPDATE STKLOT SET StkLCant = COALESCE(StkLCant, 0) + ?, StkLBlts = COALESCE(StkLBlts, 0) + ? "
               "WHERE SisCod = ? AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ? "
               "AND LoteCod = ? AND PallNro = ?")
-          .exec(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
+          .write(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
   }
   // A bulk load (the demo's stock) may keep the commit for itself.
   db::commitWork(db);

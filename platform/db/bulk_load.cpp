@@ -225,6 +225,19 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (queued_.size() >= batchRows_) send();
 }
 
+namespace {
+
+bool startsWithWord(std::string_view sql, std::string_view word) {
+  size_t at = 0;
+  while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
+  if (sql.size() - at < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(sql[at + i])) != word[i]) return false;
+  return at + word.size() == sql.size() || !identChar(sql[at + word.size()]);
+}
+
+}  // namespace
+
 // Each statement's rows together, statements in the order of their first
 // row, rows in the order queued.
 void BulkLoad::group() {
@@ -234,6 +247,18 @@ void BulkLoad::group() {
   std::vector<size_t> rankOf(queued_.size());
   for (size_t i = 0; i < queued_.size(); ++i) rankOf[i] = rank.emplace(queued_[i].st, rank.size()).first->second;
   if (rank.size() < 2) return;
+  // An update or delete keeps its place among the other writes of its
+  // table: it may change a row queued before it.
+  std::unordered_map<std::string_view, int> writers;  // statements per table
+  bool changes = false;
+  for (const auto& [st, r] : rank) {
+    const std::string& table = st->shape().written;
+    if (table.empty()) return;
+    ++writers[table];
+  }
+  for (const auto& [st, r] : rank)
+    if (!startsWithWord(st->sql(), "INSERT") && writers[st->shape().written] > 1) changes = true;
+  if (changes) return;
   std::vector<size_t> start(rank.size() + 1, 0);
   for (size_t r : rankOf) ++start[r + 1];
   for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];

@@ -212,8 +212,9 @@ class PgConnection : public BackendConnection {
       if (startsTx) {
         Res rb(PQexec(c_, "ROLLBACK"));
       } else if (wrap) {
-        Res rb(PQexec(c_, "ROLLBACK TO SAVEPOINT nax_sp"));
-        Res rl(PQexec(c_, "RELEASE SAVEPOINT nax_sp"));
+        // Both in one message: a refused row (a duplicate the caller
+        // answers with an update) costs one round trip more, not two.
+        Res rb(PQexec(c_, "ROLLBACK TO SAVEPOINT nax_sp; RELEASE SAVEPOINT nax_sp"));
       }
       if (failedCode == kFatal && PQstatus(c_) != CONNECTION_OK) { broken(out); return out; }
       out.code = failedCode;

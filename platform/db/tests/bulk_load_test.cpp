@@ -347,11 +347,22 @@ TEST_P(BulkLoad_, AWriteNobodyReadsIsQueuedInsideALoad) {
     EXPECT_EQ(count("TPARENT"), 600);
     load.finish();
   }
-  auto& q = db().stmt("B:names", "SELECT Cod, Nom FROM TPARENT WHERE Cod IN (1, 2, 300) ORDER BY Cod");
+  // An update keeps its place among the writes of its table when a batch
+  // is written statement by statement: here it comes before the insert of
+  // the row it changes.
+  {
+    BulkLoad load(db(), 1000, BulkLoad::Order::ByStatement);
+    auto& rename = db().stmt("B:rename", "UPDATE TPARENT SET Nom = ? WHERE Cod = ?");
+    ASSERT_EQ(rename.write("DOS", 2), kOk);
+    ASSERT_EQ(put.write(601, "NUEVO"), kOk);
+    ASSERT_EQ(rename.write("NOMBRADO", 601), kOk);
+    load.finish();
+  }
+  auto& q = db().stmt("B:names", "SELECT Cod, Nom FROM TPARENT WHERE Cod IN (1, 2, 300, 601) ORDER BY Cod");
   std::vector<std::pair<long long, std::string>> names;
   for (int rc = q.exec(); rc == kOk; rc = q.next()) names.emplace_back(q.i(0), q.s(1));
   using P = std::pair<long long, std::string>;
-  EXPECT_EQ(names, (std::vector<P>{P{1, "UNO"}, P{2, "X"}, P{300, "OTRO"}}));
+  EXPECT_EQ(names, (std::vector<P>{P{1, "UNO"}, P{2, "DOS"}, P{300, "OTRO"}, P{601, "NOMBRADO"}}));
 }
 
 TEST(BulkLoadTable, IsTheTableTheStatementWrites) {

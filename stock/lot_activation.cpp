@@ -76,13 +76,14 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
     if (lotQuantity > Decimal(0) && pallet != 0)
       db.stmt("PActLotes:5", "UPDATE PALLETS SET PallDepo = ? WHERE PallNro = ?").write(depot, pallet);
 
-    auto& lotDepot = db.stmt(
-        "PActLotes:6", "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?)");
-    if (lotDepot.exec(product, lot, depot, lotQuantity, lotPackages) == db::kDuplicate)
-      db.stmt("PActLotes:7",
-              "UPDATE LOTDEP SET LoteStkD = COALESCE(LoteStkD, 0) + ?, LoteStBD = COALESCE(LoteStBD, 0) + ? "
-              "WHERE Cod_prod = ? AND LoteCod = ? AND Cod_deposi = ?")
-          .write(lotQuantity, lotPackages, product, lot, depot);
+    // The lot's stock in the depot: a row of its own, or the quantity added
+    // to the row already there, in one statement.
+    db.stmt("PActLotes:6",
+            "INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT (Cod_prod, LoteCod, Cod_deposi) DO UPDATE SET "
+            "LoteStkD = COALESCE(LOTDEP.LoteStkD, 0) + excluded.LoteStkD, "
+            "LoteStBD = COALESCE(LOTDEP.LoteStBD, 0) + excluded.LoteStBD")
+        .write(product, lot, depot, lotQuantity, lotPackages);
 
     if (rowDepot == depot) {
       db.stmt("PActLotes:8",

@@ -248,14 +248,16 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
   run("INSERT INTO TOTHER (Cod, Nom) VALUES (?, ?)", 1, "UNO");
   run("INSERT INTO TOTHER (Cod, Nom) VALUES (?, ?)", 2, "DOS");
   ASSERT_EQ(db().commit(), kOk);
-  // The name of a row and the statements its read took.
-  auto other = [&](int cod) {
+  // The name of a row and the statements its read took, plain or locking.
+  auto read = [&](const char* id, const char* sql, int cod) {
     const long long before = db().statementCount();
-    auto& q = db().stmt("B:other", "SELECT Nom FROM TOTHER WHERE Cod = ?");
+    auto& q = db().stmt(id, sql);
     std::string name = q.exec(cod) == kOk ? q.s(0) : "";
     q.close();
     return std::make_pair(name, db().statementCount() - before);
   };
+  auto other = [&](int cod) { return read("B:other", "SELECT Nom FROM TOTHER WHERE Cod = ?", cod); };
+  auto lock = [&](int cod) { return read("B:lock", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE", cod); };
   {
     BulkLoad load(db(), 100);
     ASSERT_TRUE(load.writesStayInTheirTables());
@@ -268,14 +270,6 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
     EXPECT_EQ(count("TPARENT"), 2) << "a read of their table sees the rows queued";
     run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", "OTRO", 1);
     EXPECT_EQ(other(1), std::make_pair(std::string("OTRO"), 1LL)) << "a write to its table forgets the read";
-    // The name a locking read gives and the statements it took.
-    auto lock = [&](int cod) {
-      const long long before = db().statementCount();
-      auto& q = db().stmt("B:lock", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE");
-      std::string name = q.exec(cod) == kOk ? q.s(0) : "";
-      q.close();
-      return std::make_pair(name, db().statementCount() - before);
-    };
     EXPECT_EQ(lock(1), std::make_pair(std::string("OTRO"), 1LL));
     // Inside SQLite's write transaction no other station writes; on
     // PostgreSQL another may have changed the row before it was locked.

@@ -64,9 +64,8 @@ bool mayFollow(const std::string& system, const std::string& docType) {
 }
 
 bool followsAffected(const std::string& system, const std::string& docType, const Affected& a) {
-  if (a.number <= 0 || a.date.empty()) return false;
-  if ((system == "VEN" || system == "COM") && startsWith(docType, "N")) return true;
-  return system == "STK" && startsWith(a.type, "TING");
+  if (!mayFollow(system, docType) || a.number <= 0 || a.date.empty()) return false;
+  return system != "STK" || startsWith(a.type, "TING");
 }
 
 Decimal converted(const Decimal& amount, int from, int to, const Date& date) {

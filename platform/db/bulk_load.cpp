@@ -225,19 +225,6 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
   if (queued_.size() >= batchRows_) send();
 }
 
-namespace {
-
-bool startsWithWord(std::string_view sql, std::string_view word) {
-  size_t at = 0;
-  while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
-  if (sql.size() - at < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(sql[at + i])) != word[i]) return false;
-  return at + word.size() == sql.size() || !identChar(sql[at + word.size()]);
-}
-
-}  // namespace
-
 // Each statement's rows together, statements in the order of their first
 // row, rows in the order queued.
 void BulkLoad::group() {
@@ -250,15 +237,14 @@ void BulkLoad::group() {
   // An update or delete keeps its place among the other writes of its
   // table: it may change a row queued before it.
   std::unordered_map<std::string_view, int> writers;  // statements per table
-  bool changes = false;
   for (const auto& [st, r] : rank) {
     const std::string& table = st->shape().written;
     if (table.empty()) return;
     ++writers[table];
   }
+  // The first name of a statement is its verb.
   for (const auto& [st, r] : rank)
-    if (!startsWithWord(st->sql(), "INSERT") && writers[st->shape().written] > 1) changes = true;
-  if (changes) return;
+    if (st->shape().names.front() != "INSERT" && writers[st->shape().written] > 1) return;
   std::vector<size_t> start(rank.size() + 1, 0);
   for (size_t r : rankOf) ++start[r + 1];
   for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];

@@ -77,7 +77,7 @@ class BulkLoad {
   bool holdsCommits() const;
   // On PostgreSQL one in this many of the commits the procedures ask for
   // is made (see commitWork()).
-  static constexpr long kCommitEvery = 256;
+  static constexpr long kCommitEvery = 1024;
   // Whether every write of the schema stays in the table it names, so that
   // a write makes stale only the reads that name that table.
   bool writesStayInTheirTables() const { return apart_; }

@@ -117,6 +117,7 @@ class PgConnection : public BackendConnection {
   ~PgConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
+    settleCopy();
     Outcome out;
     PgStatement* be = &backendOf(st);
     if (static_cast<int>(params.size()) != be->tr.params)
@@ -227,6 +228,7 @@ class PgConnection : public BackendConnection {
   }
 
   int runCommit(std::string& message) override {
+    settleCopy();
     if (!inTransaction_) return kOk;
     Res r(PQexec(c_, "COMMIT"));
     inTransaction_ = false;
@@ -238,6 +240,7 @@ class PgConnection : public BackendConnection {
   }
 
   int runDirect(std::string_view sql, std::string& message) override {
+    settleCopy();
     std::string s(sql);
     Res r(PQexec(c_, s.c_str()));
     ExecStatusType st = PQresultStatus(r.r);
@@ -254,6 +257,7 @@ class PgConnection : public BackendConnection {
   // first time, and one sync; the pipeline stays open while batches travel.
   // The writes run without savepoints: a refused one ends the load.
   void sendBatch(std::vector<Queued>& batch) override {
+    settleCopy();
     if (copyBatch(batch)) return;
     for (Queued& q : batch) {
       PgStatement& be = backendOf(*q.st);
@@ -322,14 +326,19 @@ class PgConnection : public BackendConnection {
   }
 
   void waitForLocks(bool wait) override {
+    settleCopy();
     std::string sql = wait ? "SET lock_timeout = 0" : "SET lock_timeout = '" + std::to_string(lockTimeoutMs_) + "ms'";
     Res r(PQexec(c_, sql.c_str()));
   }
 
-  void runRollback() override { Res r(PQexec(c_, "ROLLBACK")); }
+  void runRollback() override {
+    settleCopy();
+    Res r(PQexec(c_, "ROLLBACK"));
+  }
 
   void runClose() override {
     if (c_) {
+      settleCopy();
       // Disconnecting is not committing: what was not committed is dropped.
       if (inTransaction_) {
         Res r(PQexec(c_, "ROLLBACK"));
@@ -366,6 +375,10 @@ class PgConnection : public BackendConnection {
     bool lost = false;     // the connection failed while its results were read
     bool done = false;     // answered already: outcome holds the answer
     BatchOutcome outcome;
+    // A batch's last COPY, whose rows were all sent and whose answer is
+    // read when the connection is next used: its first row in the batch and
+    // its rows; -1 for none.
+    long copyFrom = -1, copyRows = 0;
   };
   // Rows per run of one statement, on average, from which a batch is copied.
   static constexpr size_t kCopyRun = 32;
@@ -373,6 +386,11 @@ class PgConnection : public BackendConnection {
   // Reads the results of a pipeline batch, in the order sent.
   BatchOutcome readSent(Sent& s) {
     BatchOutcome out;
+    if (s.copyFrom >= 0) {
+      readCopy(out, s.copyFrom, s.copyRows);
+      s.copyFrom = -1;
+      return out;
+    }
     for (const SentItem& item : s.items) {
       PGresult* r = s.lost ? nullptr : PQgetResult(c_);
       if (!r) {
@@ -461,7 +479,8 @@ class PgConnection : public BackendConnection {
 
   // A batch of long runs of plain inserts: each run one COPY FROM STDIN,
   // which the server writes several times faster than the same rows one
-  // by one. The batches still travelling are answered first.
+  // by one. The batches still travelling are answered first; the last
+  // run's answer waits for the connection's next use (settleCopy()).
   bool copyBatch(std::vector<Queued>& batch) {
     size_t runs = 0;
     for (size_t i = 0; i < batch.size(); ++i) {
@@ -491,9 +510,12 @@ class PgConnection : public BackendConnection {
       }
       inTransaction_ = true;
     }
+    // A run of rows per statement, one COPY each. The last run's answer is
+    // read when the connection is next used: the server writes it while
+    // the next batch is queued.
     std::string rows;
-    for (size_t i = 0; i < batch.size() && out.failed < 0;) {
-      size_t j = i;
+    for (size_t i = 0, j = 0; i < batch.size() && out.failed < 0; i = j) {
+      j = i;
       while (j < batch.size() && batch[j].st == batch[i].st) ++j;
       PgStatement& be = backendOf(*batch[i].st);
       Res start(PQexec(c_, be.copySql.c_str()));
@@ -519,25 +541,42 @@ class PgConnection : public BackendConnection {
         }
       }
       if (sent && !rows.empty()) sent = PQputCopyData(c_, rows.data(), static_cast<int>(rows.size())) == 1;
-      PQputCopyEnd(c_, sent ? nullptr : "the rows could not be sent");
-      while (PGresult* r = PQgetResult(c_)) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && out.failed < 0) {
-          // "COPY t, line N": the N-th row of this run.
-          long line = 1;
-          if (const char* where = PQresultErrorField(r, PG_DIAG_CONTEXT)) {
-            if (const char* l = std::strstr(where, "line ")) line = std::atol(l + 5);
-          }
-          const long run = static_cast<long>(j - i);
-          out.failed = static_cast<long>(i) + std::clamp(line, 1L, run) - 1;
-          out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-          out.message = PQresultErrorMessage(r);
-        }
-        PQclear(r);
+      if (PQputCopyEnd(c_, sent ? nullptr : "the rows could not be sent") == 1 && sent && j == batch.size()) {
+        s.done = false;
+        s.copyFrom = static_cast<long>(i);
+        s.copyRows = static_cast<long>(j - i);
+        break;
       }
-      i = j;
+      readCopy(out, static_cast<long>(i), static_cast<long>(j - i));
     }
     sent_.push_back(std::move(s));
     return true;
+  }
+
+  // The answer of a COPY of the run of `rows` rows from `from` in its
+  // batch; a refused row is named by its line ("COPY t, line N").
+  void readCopy(BatchOutcome& out, long from, long rows) {
+    while (PGresult* r = PQgetResult(c_)) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && out.failed < 0) {
+        long line = 1;
+        if (const char* where = PQresultErrorField(r, PG_DIAG_CONTEXT)) {
+          if (const char* l = std::strstr(where, "line ")) line = std::atol(l + 5);
+        }
+        out.failed = from + std::clamp(line, 1L, rows) - 1;
+        out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        out.message = PQresultErrorMessage(r);
+      }
+      PQclear(r);
+    }
+  }
+
+  // Reads the answer of a COPY still open, before anything else is sent.
+  void settleCopy() {
+    for (Sent& s : sent_)
+      if (!s.done && s.copyFrom >= 0) {
+        s.outcome = readSent(s);
+        s.done = true;
+      }
   }
 
   // One value of a COPY row in the text format.

@@ -104,6 +104,7 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
                         Case{"late in a long run", 200, 150, true, kDuplicate},
                         Case{"in a later long run", 90, 150, true, kDuplicate},
                         Case{"sent by the read behind it", 1000, 5, true, kDuplicate, true},
+                        Case{"in a long run the read behind it answers", 1000, 70, true, kDuplicate, true},
                         Case{"travelling ahead of a read", 4, 10, false, kReferential, true}}) {
    for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
     SCOPED_TRACE(std::string(c.what) + (order == BulkLoad::Order::AsQueued ? ", as queued" : ", by statement"));

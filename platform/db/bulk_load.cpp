@@ -341,8 +341,6 @@ void BulkLoad::afterRun() {
   while (!inFlight_.empty()) awaitOldest();
 }
 
-bool BulkLoad::holdsCommits() const { return db_ != nullptr; }
-
 int commitWork(Connection& db) {
   BulkLoad* load = db.bulkLoad();
   if (!load) return db.commit();

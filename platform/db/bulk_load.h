@@ -70,11 +70,6 @@ class BulkLoad {
   void finish();
   // Rows queued so far.
   long long rows() const { return total_; }
-  // Whether the commits of the steps a load runs are left to the load,
-  // which commits every few hundred thousand rows: each would only cost
-  // the load its time. Always, while the load is open; the procedures that
-  // commit per line call commitWork().
-  bool holdsCommits() const;
   // On PostgreSQL one in this many of the commits the procedures ask for
   // is made (see commitWork()).
   static constexpr long kCommitEvery = 1024;

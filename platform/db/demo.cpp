@@ -28,7 +28,7 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
     // A load commits on its own, every few hundred thousand rows and at its
     // end: a commit per step would only write again the pages the next step
     // changes.
-    if (load && load->holdsCommits()) continue;
+    if (load) continue;
     if (int rc = ctx.db.commit(); rc != db::kOk)
       throw std::runtime_error(std::string("demo ") + step.name + ": commit failed");
   }

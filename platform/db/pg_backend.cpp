@@ -172,11 +172,7 @@ class PgConnection : public BackendConnection {
     if (PQsendQueryPrepared(c_, be->name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1) ++sent;
     if (wrap) sendFixed("nax_sp_release");
     if (PQpipelineSync(c_) != 1) { broken(out); return out; }
-    for (Sent& s : sent_)
-      if (!s.done) {
-        s.outcome = readSent(s);
-        s.done = true;
-      }
+    answerSent();
 
     int failedCode = kOk;
     std::string failedMsg;
@@ -490,11 +486,7 @@ class PgConnection : public BackendConnection {
     }
     if (runs == 0 || batch.size() / runs < kCopyRun) return false;
 
-    for (Sent& s : sent_)
-      if (!s.done) {
-        s.outcome = readSent(s);
-        s.done = true;
-      }
+    answerSent();
     endPipeline();
     Sent s;
     s.done = true;
@@ -570,14 +562,17 @@ class PgConnection : public BackendConnection {
     }
   }
 
-  // Reads the answer of a COPY still open, before anything else is sent.
-  void settleCopy() {
+  // Reads the answers of the batches still travelling, oldest first; with
+  // `copiesOnly`, only that of a COPY still open.
+  void answerSent(bool copiesOnly = false) {
     for (Sent& s : sent_)
-      if (!s.done && s.copyFrom >= 0) {
+      if (!s.done && (!copiesOnly || s.copyFrom >= 0)) {
         s.outcome = readSent(s);
         s.done = true;
       }
   }
+  // The answer of a COPY still open is read before anything else is sent.
+  void settleCopy() { answerSent(true); }
 
   // One value of a COPY row in the text format.
   static void copyField(std::string& out, const Value& v) {

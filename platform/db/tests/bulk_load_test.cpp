@@ -311,7 +311,7 @@ TEST_P(BulkLoad_, AWriteForgetsOnlyTheReadsThatNameItsTable) {
 TEST_P(BulkLoad_, TheProceduresCommitsAreLeftToTheLoad) {
   {
     BulkLoad load(db(), 100);
-    EXPECT_TRUE(load.holdsCommits());
+    EXPECT_EQ(db().bulkLoad(), &load);
     run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 1, "X");
     for (long i = 1; i < BulkLoad::kCommitEvery; ++i) ASSERT_EQ(commitWork(db()), kOk);
     EXPECT_TRUE(db().inTransaction());

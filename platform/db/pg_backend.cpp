@@ -506,8 +506,8 @@ class PgConnection : public BackendConnection {
     // read when the connection is next used: the server writes it while
     // the next batch is queued.
     std::string rows;
-    for (size_t i = 0, j = 0; i < batch.size() && out.failed < 0; i = j) {
-      j = i;
+    for (size_t i = 0; i < batch.size() && out.failed < 0;) {
+      size_t j = i;
       while (j < batch.size() && batch[j].st == batch[i].st) ++j;
       PgStatement& be = backendOf(*batch[i].st);
       Res start(PQexec(c_, be.copySql.c_str()));
@@ -540,6 +540,7 @@ class PgConnection : public BackendConnection {
         break;
       }
       readCopy(out, static_cast<long>(i), static_cast<long>(j - i));
+      i = j;
     }
     sent_.push_back(std::move(s));
     return true;

@@ -327,6 +327,21 @@ class PgConnection : public BackendConnection {
     Res r(PQexec(c_, sql.c_str()));
   }
 
+  // A COPY checks its rows' references when it ends, and a row it refuses
+  // then has no line to be named by: the rows of a table that refers to
+  // another go as inserts, each answered for its own row. Asked once, when
+  // a load opens.
+  void bulkLoading(bool on) override {
+    if (!on) return;
+    settleCopy();
+    referring_.clear();
+    Res r(PQexec(c_,
+                 "SELECT DISTINCT c.relname FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+                 "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE k.contype = 'f' AND n.nspname = current_schema()"));
+    if (PQresultStatus(r.r) != PGRES_TUPLES_OK) return;
+    for (int i = 0; i < PQntuples(r.r); ++i) referring_.push_back(upper(PQgetvalue(r.r, i, 0)));
+  }
+
   void runRollback() override {
     settleCopy();
     Res r(PQexec(c_, "ROLLBACK"));
@@ -461,6 +476,7 @@ class PgConnection : public BackendConnection {
     std::string_view table = q.substr(from, at - from);
     std::string_view columns, values;
     if (table.empty() || !group(columns) || !keyword("VALUES") || !group(values)) return be.copySql;
+    if (std::find(referring_.begin(), referring_.end(), upper(table)) != referring_.end()) return be.copySql;
     space();
     if (at != q.size()) return be.copySql;
     int marks = 0;
@@ -630,6 +646,7 @@ class PgConnection : public BackendConnection {
   int lockTimeoutMs_;
   int names_ = 0;
   std::vector<Sent> sent_;  // bulk batches sent and not yet answered, oldest first
+  std::vector<std::string> referring_;  // the tables with foreign keys, upper case, as a load opened
 };
 
 bool hasKeyword(const std::string& conninfo, const char* key) {

@@ -46,24 +46,26 @@ TEST_P(BulkLoad_, WritesEveryRowInOrderAndReadsSeeThem) {
     SCOPED_TRACE(order == BulkLoad::Order::AsQueued ? "as queued" : "by statement");
     ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
     ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
-    // Long runs of one statement (which PostgreSQL copies), the two tables
-    // interleaved, a text that needs escaping and a null.
+    // Long runs of one statement (PostgreSQL copies those of the table that
+    // refers to none), the two tables interleaved, a text that needs
+    // escaping and a null.
     BulkLoad load(db(), 200, order);
-    for (int i = 1; i <= 30; ++i) parent(i, "P" + std::to_string(i));
-    EXPECT_EQ(count("TPARENT"), 30);
     EXPECT_EQ(count("TCHILD"), 0);
+    EXPECT_EQ(count("TPARENT"), 0);
     const int prepared = db().prepareCount();
+    for (int i = 1; i <= 40; ++i) parent(i, "P" + std::to_string(i));
+    EXPECT_EQ(count("TPARENT"), 40);
+    if (db().engine() == Engine::PostgreSQL)
+      EXPECT_EQ(db().prepareCount(), prepared) << "a long run of inserts is copied, not prepared";
     for (int i = 1; i <= 50; ++i) child(i, i % 30 + 1, "12.35");
-    for (int i = 31; i <= 35; ++i) parent(i, "Q");
-    loadRow(db(), "B006", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", 51, 31, Null{},
+    for (int i = 41; i <= 45; ++i) parent(i, "Q");
+    loadRow(db(), "B006", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", 51, 41, Null{},
             Date::ymd(2026, 1, 2), Text{"a\tb\\c\nd\r\\N"});
     for (int i = 52; i <= 170; ++i) child(i, 1, "0.05");
     EXPECT_EQ(count("TCHILD"), 170);
-    if (db().engine() == Engine::PostgreSQL)
-      EXPECT_EQ(db().prepareCount(), prepared) << "long runs of inserts are copied, not prepared";
     // An update queued after the inserts it changes.
     loadRow(db(), "B003", "UPDATE TCHILD SET Imp = ? WHERE Cod = ?", Decimal("-0.01"), 50);
-    EXPECT_EQ(load.rows(), 206);
+    EXPECT_EQ(load.rows(), 216);
     load.finish();
     EXPECT_FALSE(db().inTransaction());
     auto& odd = db().stmt("B007", "SELECT Xml, Imp FROM TCHILD WHERE Cod = ?");
@@ -72,7 +74,7 @@ TEST_P(BulkLoad_, WritesEveryRowInOrderAndReadsSeeThem) {
     EXPECT_TRUE(odd.isNull(1));
     odd.close();
     EXPECT_EQ(count("TCHILD"), 170);
-    EXPECT_EQ(count("TPARENT"), 35);
+    EXPECT_EQ(count("TPARENT"), 45);
   }
   auto other = openStation("OTHER");
   auto& q = other->conn->stmt("B004", "SELECT COUNT(*), SUM(Par) FROM TCHILD");
@@ -97,6 +99,7 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
     bool duplicate;    // a duplicate key; otherwise a missing parent
     int code;
     bool readAfter = false;  // a read of the table follows the refused row
+    int after = 20;          // children queued after the refused one
   };
   for (const Case& c : {Case{"first row of a batch", 5, 9, true, kDuplicate},
                         Case{"inside a later batch", 4, 22, true, kDuplicate},
@@ -105,7 +108,12 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
                         Case{"in a later long run", 90, 150, true, kDuplicate},
                         Case{"sent by the read behind it", 1000, 5, true, kDuplicate, true},
                         Case{"in a long run the read behind it answers", 1000, 70, true, kDuplicate, true},
-                        Case{"travelling ahead of a read", 4, 10, false, kReferential, true}}) {
+                        Case{"travelling ahead of a read", 4, 10, false, kReferential, true},
+                        // Batches of a thousand rows and more.
+                        Case{"in a large batch written while the next is queued", 1100, 700, true, kDuplicate,
+                             false, 1000},
+                        Case{"behind a large batch, sent by a read", 1100, 1200, false, kReferential, true},
+                        Case{"in the second of two large batches", 1100, 1500, true, kDuplicate, false, 2000}}) {
    for (BulkLoad::Order order : {BulkLoad::Order::AsQueued, BulkLoad::Order::ByStatement}) {
     SCOPED_TRACE(std::string(c.what) + (order == BulkLoad::Order::AsQueued ? ", as queued" : ", by statement"));
     ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
@@ -122,7 +130,7 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
       else
         child(c.goodChildren + 1, 99, "2.00");
       if (c.readAfter) count("TCHILD");
-      for (int i = 1; i <= 20; ++i) child(1000 + i, 1, "3.00");
+      for (int i = 1; i <= c.after; ++i) child(10000 + i, 1, "3.00");
       load.finish();
       ADD_FAILURE() << "the load went on";
     } catch (const LoadError& e) {

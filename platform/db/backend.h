@@ -35,7 +35,8 @@ class BackendConnection : public Connection {
   // answered, oldest first, by awaitBatch(). The default runs each write at
   // once and stops at the first refused one; PostgreSQL sends a batch in one
   // pipeline and reads its outcome later, so the next batch travels while
-  // the server works.
+  // the server works; SQLite writes a large batch on a thread of its own
+  // while the next one is queued.
   virtual void sendBatch(std::vector<Queued>& batch);
   // Runs the writes rows[0, n) of a batch in order and stops at the first
   // refused one: its index (its outcome in `refused`), or -1. The default
@@ -48,6 +49,13 @@ class BackendConnection : public Connection {
   // engine may commit the load's rows without waiting for the disk, as long
   // as the commit after the load makes them all durable.
   virtual void bulkLoading(bool) {}
+  // A write's parameters as they are queued, on the loading thread: an
+  // engine may put them in the form it binds, so that the thread that
+  // writes the batch only binds them.
+  virtual void queueing(std::vector<Value>&) {}
+  // Waits for whatever the engine still writes of a load's batches on a
+  // thread of its own, so that the connection's state is its final one.
+  virtual void settle() noexcept {}
 
  protected:
   explicit BackendConnection(Engine e) : Connection(e) {}

@@ -220,6 +220,7 @@ void BulkLoad::add(Statement& st, std::vector<Value> params) {
   const std::string& written = st.shape().written;
   if (std::find(pending_.begin(), pending_.end(), written) == pending_.end()) pending_.push_back(written);
   labels_.push_back({target.table, ++*target.count});
+  db_->engineSide().queueing(params);
   queued_.push_back({&st, std::move(params)});
   ++total_;
   if (queued_.size() >= batchRows_) send();
@@ -326,7 +327,8 @@ void BulkLoad::flushBefore(Statement& st) {
     for (const std::string& t : pending_)
       if (t.empty() || std::find(names.begin(), names.end(), t) != names.end()) sees = true;
   }
-  // SQLite writes a batch as it is sent. On PostgreSQL the statement
+  // SQLite has written a batch when the statement runs (one on its writing
+  // thread is waited for). On PostgreSQL the statement
   // travels right behind the batches sent, in the same pipeline: one round
   // trip answers them and it, and afterRun() checks their answer.
   if (db_->engine() == Engine::PostgreSQL) {

@@ -412,6 +412,8 @@ int Connection::begin() {
 
 void Connection::rollback() {
   givenUp_ = false;
+  // A batch still being written opens the transaction this drops.
+  engineSide().settle();
   if (!inTransaction_) return;
   forgetReads();
   engineSide().runRollback();

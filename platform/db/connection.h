@@ -22,6 +22,7 @@
 // products and quotients of decimals in the program.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -336,10 +337,12 @@ class Connection {
  protected:
   // Kept by the engine that runs the connection (backend.h); only an engine
   // constructs one.
-  bool inTransaction_ = false;
+  // Atomic: an engine may write a bulk load's batch on a thread of its own
+  // while the loading thread reads these (all else waits for the batch).
+  std::atomic<bool> inTransaction_{false};
   bool open_ = true;
-  int prepares_ = 0;
-  long long statements_run_ = 0;
+  std::atomic<int> prepares_{0};
+  std::atomic<long long> statements_run_{0};
 
  private:
   friend class BackendConnection;

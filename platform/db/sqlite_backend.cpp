@@ -9,10 +9,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <filesystem>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -527,6 +532,7 @@ class SqliteConnection : public BackendConnection {
   ~SqliteConnection() override { runClose(); }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
+    awaitAside();
     holdWalk();
     Outcome out;
     // A statement's state is made by the one connection that runs it.
@@ -578,7 +584,9 @@ class SqliteConnection : public BackendConnection {
         }
         be->names = std::move(names);
       }
-      const bool walk = walked(st) && be->tr.kind == StatementKind::Read;
+      // Only a read is walked; a load's write, run on the writing thread,
+      // leaves the statement's walking flag to the loading thread.
+      const bool walk = be->tr.kind == StatementKind::Read && walked(st);
       rows = walk ? std::make_unique<SqliteRows>(cols, 0, 0)
                   : std::make_unique<SqliteRows>(cols, be->lastCells, be->lastBytes);
       rows->setNames(be->names);
@@ -654,7 +662,64 @@ class SqliteConnection : public BackendConnection {
     return -1;
   }
 
+  // A batch of a bulk load large enough is written on the connection's
+  // writing thread while the loading thread goes on making and queueing the
+  // next one: the engine's work on one core, the rows' making on another.
+  // A smaller batch (what a read or a commit flushes) is written at once,
+  // as the wait for the other thread would cost more than it saves.
+  void sendBatch(std::vector<Queued>& batch) override {
+    awaitAside();
+    holdWalk();
+    if (!writer_.joinable() || batch.size() < kRowsAside) {
+      BatchOutcome outcome;
+      Outcome refused;
+      outcome.failed = runWrites(batch.data(), batch.size(), refused);
+      if (outcome.failed >= 0) {
+        outcome.code = refused.code;
+        outcome.message = std::move(refused.message);
+      }
+      answers_.push_back(std::move(outcome));
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(asideMutex_);
+      // The load gets back the spare list, empty, to queue the next batch in.
+      aside_.swap(batch);
+      asideBusy_ = true;
+    }
+    handedOver_ = true;
+    asideWake_.notify_one();
+  }
+
+  // Decimals and dates are bound as their text: made here, on the loading
+  // thread, while the writing thread binds the batch before.
+  void queueing(std::vector<Value>& params) override {
+    for (Value& v : params) {
+      if (const auto* d = std::get_if<Decimal>(&v))
+        v = Text{d->str()};
+      else if (const auto* day = std::get_if<Date>(&v))
+        v = Text{day->iso()};
+      else if (const auto* at = std::get_if<DateTime>(&v))
+        v = Text{at->sql()};
+    }
+  }
+
+  BatchOutcome awaitBatch() override {
+    // The oldest batch may be answered while a later one is being written.
+    if (answers_.empty()) awaitAside();
+    if (answers_.empty()) return {};
+    BatchOutcome o = std::move(answers_.front());
+    answers_.pop_front();
+    return o;
+  }
+
+  void abandonBatches() override {
+    settle();
+    answers_.clear();
+  }
+
   int runCommit(std::string& message) override {
+    awaitAside();
     holdWalk();
     if (!inTransaction_) return kOk;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -667,6 +732,7 @@ class SqliteConnection : public BackendConnection {
   }
 
   int runDirect(std::string_view sql, std::string& message) override {
+    awaitAside();
     holdWalk();
     std::string s = directSql(sql);
     char* err = nullptr;
@@ -679,7 +745,10 @@ class SqliteConnection : public BackendConnection {
     return kOk;
   }
 
-  void waitForLocks(bool wait) override { sqlite3_busy_timeout(db_, wait ? 60000 : 0); }
+  void waitForLocks(bool wait) override {
+    awaitAside();
+    sqlite3_busy_timeout(db_, wait ? 60000 : 0);
+  }
 
   // A load's commits (every few hundred thousand rows, and those of the
   // procedures it runs, a commit per stock line) do not wait for the
@@ -688,6 +757,7 @@ class SqliteConnection : public BackendConnection {
   // one file written in order, is synced once: every row committed by the
   // load is then on the disk, as after a synced commit each.
   void bulkLoading(bool on) override {
+    if (!on) stopWriter();
     holdWalk();
     sqlite3_exec(db_,
                  on ? "PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; "
@@ -695,7 +765,11 @@ class SqliteConnection : public BackendConnection {
                     : "PRAGMA synchronous=FULL; PRAGMA temp_store=DEFAULT; PRAGMA cache_size=-2000; "
                       "PRAGMA wal_autocheckpoint=1000",
                  nullptr, nullptr, nullptr);
-    if (on) return;
+    if (on) {
+      answers_.clear();
+      startWriter();
+      return;
+    }
     sqlite3_file* journal = nullptr;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
         journal->pMethods)
@@ -703,6 +777,7 @@ class SqliteConnection : public BackendConnection {
   }
 
   int runBegin(std::string& message) override {
+    awaitAside();
     holdWalk();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -713,11 +788,13 @@ class SqliteConnection : public BackendConnection {
   }
 
   void runRollback() override {
+    settle();
     holdWalk();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 
   void runClose() override {
+    stopWriter();
     // Closing drops the rows a caller still walks, as it drops the statements.
     if (walking_) walking_->endWalk();
     if (db_) {
@@ -777,6 +854,96 @@ class SqliteConnection : public BackendConnection {
   void holdWalk() {
     if (walking_) walking_->holdRest();
   }
+
+  // --- The writing thread of a bulk load ------------------------------------
+  //
+  // The connection is used by one thread at a time: whatever else it is
+  // asked first waits for the batch handed over (awaitAside()), and the rows a
+  // caller walks are read in full before a batch is handed over. The
+  // batch's rows go back to the loading thread, which made them, and are
+  // freed there: memory freed on another thread than its maker's waits for
+  // the allocator's lock.
+  static constexpr size_t kRowsAside = 1024;
+
+  void startWriter() {
+    if (writer_.joinable()) return;
+    asideQuit_ = false;
+    writer_ = std::thread([this] { writeAside(); });
+  }
+
+  void stopWriter() {
+    if (!writer_.joinable()) return;
+    settle();
+    {
+      std::lock_guard<std::mutex> lock(asideMutex_);
+      asideQuit_ = true;
+    }
+    asideWake_.notify_one();
+    writer_.join();
+  }
+
+  void writeAside() {
+    onWriter = true;
+    std::unique_lock<std::mutex> lock(asideMutex_);
+    while (true) {
+      asideWake_.wait(lock, [&] { return asideBusy_ || asideQuit_; });
+      if (!asideBusy_) return;
+      lock.unlock();
+      BatchOutcome outcome;
+      std::exception_ptr failure;
+      try {
+        Outcome refused;
+        outcome.failed = runWrites(aside_.data(), aside_.size(), refused);
+        if (outcome.failed >= 0) {
+          outcome.code = refused.code;
+          outcome.message = std::move(refused.message);
+        }
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      asideOutcome_ = std::move(outcome);
+      asideFailure_ = failure;
+      asideBusy_ = false;
+      asideDone_.notify_one();
+    }
+  }
+
+  // Waits for the batch handed over, if any, and keeps its outcome; what
+  // the writing thread raised is raised here.
+  void awaitAside() {
+    if (onWriter || !handedOver_) return;
+    std::exception_ptr failure;
+    {
+      std::unique_lock<std::mutex> lock(asideMutex_);
+      asideDone_.wait(lock, [&] { return !asideBusy_; });
+      answers_.push_back(std::move(asideOutcome_));
+      asideOutcome_ = {};
+      failure = std::exchange(asideFailure_, nullptr);
+    }
+    handedOver_ = false;
+    aside_.clear();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // As awaitAside(), for the paths that drop the load's work anyway.
+  void settle() noexcept override {
+    try {
+      awaitAside();
+    } catch (...) {
+    }
+  }
+
+  static thread_local bool onWriter;  // whether this thread is a connection's writing thread
+  std::thread writer_;
+  std::mutex asideMutex_;
+  std::condition_variable asideWake_, asideDone_;
+  std::vector<Queued> aside_;  // the batch handed over, then its spent rows
+  bool asideBusy_ = false, asideQuit_ = false;
+  BatchOutcome asideOutcome_;
+  std::exception_ptr asideFailure_;
+  bool handedOver_ = false;            // the loading thread's: a batch is with the writing thread
+  std::deque<BatchOutcome> answers_;   // outcomes of the batches written, oldest first
 
   static constexpr size_t kGroupRows = 256, kSmallGroupRows = 16;
   static constexpr int kGroupNotRun = -1;
@@ -858,6 +1025,8 @@ class SqliteConnection : public BackendConnection {
   sqlite3* db_;
   SqliteRows* walking_ = nullptr;  // the one walk open on the connection
 };
+
+thread_local bool SqliteConnection::onWriter = false;
 
 }  // namespace
 

@@ -109,7 +109,8 @@ TEST_P(BulkLoad_, ARefusedRowStopsTheLoadNamingTableAndRow) {
                         Case{"sent by the read behind it", 1000, 5, true, kDuplicate, true},
                         Case{"in a long run the read behind it answers", 1000, 70, true, kDuplicate, true},
                         Case{"travelling ahead of a read", 4, 10, false, kReferential, true},
-                        // Batches of a thousand rows and more.
+                        // Batches of a thousand rows and more: SQLite writes
+                        // them on a thread of the connection's own.
                         Case{"in a large batch written while the next is queued", 1100, 700, true, kDuplicate,
                              false, 1000},
                         Case{"behind a large batch, sent by a read", 1100, 1200, false, kReferential, true},

@@ -42,6 +42,8 @@ class BackendConnection : public Connection {
   // refused one: its index (its outcome in `refused`), or -1. The default
   // runs each at once.
   virtual long runWrites(Queued* rows, size_t n, Outcome& refused);
+  // Runs the writes rows[0, n) by runWrites() and answers their outcome.
+  BatchOutcome writeBatch(Queued* rows, size_t n);
   virtual BatchOutcome awaitBatch();
   // After a refused write: reads and drops whatever is still in flight.
   virtual void abandonBatches();

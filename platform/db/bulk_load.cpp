@@ -155,15 +155,19 @@ long BackendConnection::runWrites(Queued* rows, size_t n, Outcome& refused) {
   return -1;
 }
 
-void BackendConnection::sendBatch(std::vector<Queued>& batch) {
+Connection::BatchOutcome BackendConnection::writeBatch(Queued* rows, size_t n) {
   BatchOutcome outcome;
   Outcome refused;
-  outcome.failed = runWrites(batch.data(), batch.size(), refused);
+  outcome.failed = runWrites(rows, n, refused);
   if (outcome.failed >= 0) {
     outcome.code = refused.code;
     outcome.message = std::move(refused.message);
   }
-  answered_.push_back(std::move(outcome));
+  return outcome;
+}
+
+void BackendConnection::sendBatch(std::vector<Queued>& batch) {
+  answered_.push_back(writeBatch(batch.data(), batch.size()));
 }
 
 Connection::BatchOutcome BackendConnection::awaitBatch() {

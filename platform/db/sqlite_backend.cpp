@@ -671,14 +671,7 @@ class SqliteConnection : public BackendConnection {
     awaitAside();
     holdWalk();
     if (!writer_.joinable() || batch.size() < kRowsAside) {
-      BatchOutcome outcome;
-      Outcome refused;
-      outcome.failed = runWrites(batch.data(), batch.size(), refused);
-      if (outcome.failed >= 0) {
-        outcome.code = refused.code;
-        outcome.message = std::move(refused.message);
-      }
-      answers_.push_back(std::move(outcome));
+      answers_.push_back(writeBatch(batch.data(), batch.size()));
       return;
     }
     {
@@ -892,12 +885,7 @@ class SqliteConnection : public BackendConnection {
       BatchOutcome outcome;
       std::exception_ptr failure;
       try {
-        Outcome refused;
-        outcome.failed = runWrites(aside_.data(), aside_.size(), refused);
-        if (outcome.failed >= 0) {
-          outcome.code = refused.code;
-          outcome.message = std::move(refused.message);
-        }
+        outcome = writeBatch(aside_.data(), aside_.size());
       } catch (...) {
         failure = std::current_exception();
       }

@@ -65,9 +65,8 @@ class BackendConnection : public Connection {
   static std::unique_ptr<Statement::Backend>& state(Statement& st) { return st.backend_; }
   // Whether this run's rows may be read as the caller walks them.
   static bool walked(const Statement& st) { return st.walked_; }
-
- private:
-  std::vector<BatchOutcome> answered_;  // the default batch hooks' outcomes, oldest first
+  // The outcomes of the batches written and not yet awaited, oldest first.
+  std::vector<BatchOutcome> answered_;
 };
 
 // SQLite's exact decimals: the NAXDEC collation and the nax_ functions the

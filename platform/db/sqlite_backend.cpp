@@ -11,7 +11,6 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -671,7 +670,7 @@ class SqliteConnection : public BackendConnection {
     awaitAside();
     holdWalk();
     if (!writer_.joinable() || batch.size() < kRowsAside) {
-      answers_.push_back(writeBatch(batch.data(), batch.size()));
+      BackendConnection::sendBatch(batch);
       return;
     }
     {
@@ -699,16 +698,13 @@ class SqliteConnection : public BackendConnection {
 
   BatchOutcome awaitBatch() override {
     // The oldest batch may be answered while a later one is being written.
-    if (answers_.empty()) awaitAside();
-    if (answers_.empty()) return {};
-    BatchOutcome o = std::move(answers_.front());
-    answers_.pop_front();
-    return o;
+    if (answered_.empty()) awaitAside();
+    return BackendConnection::awaitBatch();
   }
 
   void abandonBatches() override {
     settle();
-    answers_.clear();
+    BackendConnection::abandonBatches();
   }
 
   int runCommit(std::string& message) override {
@@ -759,7 +755,6 @@ class SqliteConnection : public BackendConnection {
                       "PRAGMA wal_autocheckpoint=1000",
                  nullptr, nullptr, nullptr);
     if (on) {
-      answers_.clear();
       startWriter();
       return;
     }
@@ -905,7 +900,7 @@ class SqliteConnection : public BackendConnection {
     {
       std::unique_lock<std::mutex> lock(asideMutex_);
       asideDone_.wait(lock, [&] { return !asideBusy_; });
-      answers_.push_back(std::move(asideOutcome_));
+      answered_.push_back(std::move(asideOutcome_));
       asideOutcome_ = {};
       failure = std::exchange(asideFailure_, nullptr);
     }
@@ -930,8 +925,7 @@ class SqliteConnection : public BackendConnection {
   bool asideBusy_ = false, asideQuit_ = false;
   BatchOutcome asideOutcome_;
   std::exception_ptr asideFailure_;
-  bool handedOver_ = false;            // the loading thread's: a batch is with the writing thread
-  std::deque<BatchOutcome> answers_;   // outcomes of the batches written, oldest first
+  bool handedOver_ = false;  // the loading thread's: a batch is with the writing thread
 
   static constexpr size_t kGroupRows = 256, kSmallGroupRows = 16;
   static constexpr int kGroupNotRun = -1;

@@ -126,7 +126,7 @@ void demo(demo::Context& ctx) {
       }
     }
   }
-  ctx.db.commit();
+  ctx.commit();
 
   // The unit costs of each receipt's products, the cost the demo's sales
   // carry from them.
@@ -188,7 +188,7 @@ void demo(demo::Context& ctx) {
     written += rows;
     return rows;
   });
-  ctx.db.commit();
+  ctx.commit();
 
   // The general inventory six months back counted what the movements left.
   ctx.say("stock: inventario general");
@@ -226,7 +226,7 @@ void demo(demo::Context& ctx) {
                counted, key.second, Decimal(key.first), c.quantity, c.packages, national, dollars, national, dollars,
                opening);
   }
-  ctx.db.commit();
+  ctx.commit();
   ctx.say("stock: " + std::to_string(written) + " movimientos de ventas");
 }
 

@@ -158,7 +158,7 @@ void emit(demo::Context& ctx) {
     ++done;
   }
   ctx.say("CFE: " + std::to_string(done) + " emitidos");
-  ctx.db.commit();
+  ctx.commit();
 }
 
 }  // namespace

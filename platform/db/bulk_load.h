@@ -5,6 +5,11 @@
 // before them, in order. A refused row stops the load: the work pending
 // since the last commit is dropped and LoadError names the table and row.
 //
+// On SQLite the indexes (not unique) of the tables that are empty when the
+// load opens are built at the load's end from the rows loaded, or earlier
+// for a statement that would use one, and always before anything of the
+// load is committed: a commit in the middle of a load builds them then.
+//
 // When the schema keeps every write in its own table (no views, rules,
 // triggers other than the columns' rounding, or foreign-key actions), a
 // read inside a ReadOnce scope is forgotten only by writes to a table it

@@ -1,12 +1,18 @@
 #include "platform/db/demo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/db/read_once.h"
 
 namespace nax::demo {
+
+void Context::commit() {
+  if (db.bulkLoad() && db.engine() == db::Engine::SQLite) return;
+  if (db.commit() != db::kOk) throw std::runtime_error("demo: commit failed");
+}
 
 void runAll(Context& ctx, const std::vector<Step>& steps) {
   // A load runs no logic of its own, so its writes travel in batches and
@@ -20,14 +26,17 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
   if (ctx.bulk) {
     load.emplace(ctx.db, 4000, db::BulkLoad::Order::ByStatement);
     reads.emplace(ctx.db);
-    ctx.commitRows = std::max<size_t>(ctx.commitRows, 200000);
+    // SQLite builds the indexes of the tables a load fills once, at the
+    // commit, from the rows in order: the load is then one transaction. A
+    // server commits every few hundred thousand rows.
+    ctx.commitRows = ctx.db.engine() == db::Engine::SQLite ? SIZE_MAX : std::max<size_t>(ctx.commitRows, 200000);
   }
   for (const auto& step : steps) {
     ctx.say(step.name);
     step.run(ctx);
-    // A load commits on its own, every few hundred thousand rows and at its
-    // end: a commit per step would only write again the pages the next step
-    // changes.
+    // A load commits on its own (on a server every few hundred thousand
+    // rows) and at its end: a commit per step would only write again the
+    // pages the next step changes.
     if (load) continue;
     if (int rc = ctx.db.commit(); rc != db::kOk)
       throw std::runtime_error(std::string("demo ") + step.name + ": commit failed");

@@ -68,6 +68,10 @@ struct Context {
   void tell(const std::string& what, int done, int total) const {
     if (advance) advance(what, done, total);
   }
+  // A step's commit; throws when it fails. Inside a load on SQLite the
+  // load's one transaction goes on: the load commits at its end, when the
+  // tables it filled get their indexes (db/bulk_load.h).
+  void commit();
   // Writes a row, failing loudly: demo data must load whole. A refused row
   // throws db::LoadError naming its table and row.
   template <class... A>

@@ -393,6 +393,10 @@ struct SqliteStatement : Statement::Backend {
   std::string head, tuple, tail;
   std::map<size_t, sqlite3_stmt*> grouped;
   std::vector<std::string> groupScratch;
+  // The indexes held back by a load (of its hold `holdAsked`) that the
+  // statement's plan would use.
+  long long holdAsked = 0;
+  std::vector<std::string> holdUses;
   ~SqliteStatement() override {
     if (walking) walking->endWalk();
     sqlite3_finalize(handle);
@@ -551,6 +555,7 @@ class SqliteConnection : public BackendConnection {
       be = fresh.get();
       state(st) = std::move(fresh);
     }
+    if (!held_.empty() && !restoreFor(*be, out)) return out;
     sqlite3_stmt* h = be->handle;
     if (static_cast<int>(params.size()) != be->parameters)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
@@ -558,6 +563,7 @@ class SqliteConnection : public BackendConnection {
 
     if ((be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
         !inTransaction_) {
+      releaseHold();  // a transaction that ended took its drops with it
       int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
@@ -711,6 +717,8 @@ class SqliteConnection : public BackendConnection {
     awaitAside();
     holdWalk();
     if (!inTransaction_) return kOk;
+    // What is committed has every index of its schema.
+    if (int held = restoreAll(message); held != kOk) return held;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       message = sqlite3_errmsg(db_);
@@ -723,6 +731,8 @@ class SqliteConnection : public BackendConnection {
   int runDirect(std::string_view sql, std::string& message) override {
     awaitAside();
     holdWalk();
+    // A direct statement may change the schema or read anything.
+    if (int held = restoreAll(message); held != kOk) return held;
     std::string s = directSql(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, &err);
@@ -745,16 +755,25 @@ class SqliteConnection : public BackendConnection {
   // cut loses only the unfinished load. When the load closes, the journal,
   // one file written in order, is synced once: every row committed by the
   // load is then on the disk, as after a synced commit each.
+  //
+  // The indexes of the tables the load fills from empty are built once,
+  // at its end, from their rows in order (see holdIndexes()); the sorts of
+  // those builds run on a few threads of the engine's own.
   void bulkLoading(bool on) override {
     if (!on) stopWriter();
     holdWalk();
+    if (!on) {
+      std::string ignored;  // kept held: the commit builds them again or fails
+      restoreAll(ignored);
+    }
     sqlite3_exec(db_,
                  on ? "PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; "
-                      "PRAGMA wal_autocheckpoint=16384"
+                      "PRAGMA wal_autocheckpoint=16384; PRAGMA threads=4"
                     : "PRAGMA synchronous=FULL; PRAGMA temp_store=DEFAULT; PRAGMA cache_size=-2000; "
-                      "PRAGMA wal_autocheckpoint=1000",
+                      "PRAGMA wal_autocheckpoint=1000; PRAGMA threads=0",
                  nullptr, nullptr, nullptr);
     if (on) {
+      holdIndexes();
       startWriter();
       return;
     }
@@ -767,6 +786,7 @@ class SqliteConnection : public BackendConnection {
   int runBegin(std::string& message) override {
     awaitAside();
     holdWalk();
+    releaseHold();  // a transaction that ended took its drops with it
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       message = sqlite3_errmsg(db_);
@@ -779,6 +799,7 @@ class SqliteConnection : public BackendConnection {
     settle();
     holdWalk();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    releaseHold();  // the indexes' drop is undone with the rest
   }
 
   void runClose() override {
@@ -789,6 +810,7 @@ class SqliteConnection : public BackendConnection {
       // Disconnecting is not committing: what was not committed is dropped.
       if (inTransaction_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       inTransaction_ = false;
+      releaseHold();
       for (sqlite3_stmt* s : {savepoint_, release_, undo_}) sqlite3_finalize(s);
       savepoint_ = release_ = undo_ = nullptr;
       sqlite3_close_v2(db_);
@@ -927,6 +949,184 @@ class SqliteConnection : public BackendConnection {
   std::exception_ptr asideFailure_;
   bool handedOver_ = false;  // the loading thread's: a batch is with the writing thread
 
+  // --- Indexes a bulk load builds at its end -------------------------------
+  //
+  // A row written into a table with indexes is also placed in each of them:
+  // for an index whose order is not the rows' own (the stock movements by
+  // product), each placement lands on a page of its own, where the engine's
+  // copy of a table builds the index in order. When a load opens, the
+  // indexes that are not unique, of the tables that have no row yet, are
+  // dropped in the load's transaction and made again from the rows loaded
+  // before anything of it is committed: at the load's end, at a commit
+  // asked in between, before a direct statement. A statement that would
+  // use one of them (asked of an empty copy of the schema kept in memory,
+  // the planner) has it made again before it runs. A rollback, a refused
+  // row or a crash undoes the drop with the rest of the transaction: the
+  // schema on the disk always has its indexes.
+  struct HeldIndex {
+    std::string name, sql;
+  };
+
+  void holdIndexes() {
+    releaseHold();
+    std::vector<std::pair<std::string, HeldIndex>> candidates;  // by table
+    {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(db_,
+                         "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                         "AND upper(substr(ltrim(sql), 1, 13)) <> 'CREATE UNIQUE'",
+                         -1, &q, nullptr);
+      while (q && sqlite3_step(q) == SQLITE_ROW)
+        candidates.push_back({reinterpret_cast<const char*>(sqlite3_column_text(q, 0)),
+                              {reinterpret_cast<const char*>(sqlite3_column_text(q, 1)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(q, 2))}});
+      sqlite3_finalize(q);
+    }
+    std::map<std::string, bool> empty;
+    for (const auto& c : candidates) {
+      if (empty.count(c.first)) continue;
+      sqlite3_stmt* q = nullptr;
+      const std::string probe = "SELECT 1 FROM " + quoted(c.first) + " LIMIT 1";
+      const bool ok = sqlite3_prepare_v2(db_, probe.c_str(), -1, &q, nullptr) == SQLITE_OK;
+      empty[c.first] = ok && sqlite3_step(q) == SQLITE_DONE;
+      sqlite3_finalize(q);
+    }
+    std::erase_if(candidates, [&](const auto& c) { return !empty[c.first]; });
+    if (candidates.empty() || !openPlanner()) return;
+    if (!inTransaction_) {
+      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+      inTransaction_ = true;
+    }
+    for (auto& c : candidates) {
+      const std::string drop = "DROP INDEX " + quoted(c.second.name);
+      if (sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) held_.push_back(std::move(c.second));
+    }
+    ++holdNumber_;
+  }
+
+  // The planner: the schema, tables, views and every index, in an empty
+  // database in memory.
+  bool openPlanner() {
+    closePlanner();
+    if (sqlite3_open_v2(":memory:", &planner_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        registerExactDecimals(planner_) != SQLITE_OK) {
+      closePlanner();
+      return false;
+    }
+    std::vector<std::string> schema;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND type IN ('table', 'index', 'view') "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid",
+                       -1, &q, nullptr);
+    while (q && sqlite3_step(q) == SQLITE_ROW) schema.push_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    // A view may stand before a table it reads: what fails is tried again
+    // while something else succeeds.
+    for (bool progress = true; progress && !schema.empty();) {
+      progress = false;
+      std::erase_if(schema, [&](const std::string& sql) {
+        const bool made = sqlite3_exec(planner_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        progress = progress || made;
+        return made;
+      });
+    }
+    return true;
+  }
+
+  void closePlanner() {
+    sqlite3_close_v2(planner_);
+    planner_ = nullptr;
+  }
+
+  // Makes again, before `be` runs, the held indexes it would use; false
+  // with the failure in `out`.
+  bool restoreFor(SqliteStatement& be, Outcome& out) {
+    if (sqlite3_get_autocommit(db_)) {
+      releaseHold();  // the transaction that dropped them ended, and the drop with it
+      return true;
+    }
+    if (be.holdAsked != holdNumber_) {
+      be.holdUses = usedIndexes(be.tr.sql);
+      be.holdAsked = holdNumber_;
+    }
+    for (const std::string& name : be.holdUses) {
+      auto it = std::find_if(held_.begin(), held_.end(), [&](const HeldIndex& i) { return i.name == name; });
+      if (it == held_.end()) continue;
+      if (int rc = restore(*it, out.message); rc != kOk) {
+        out.code = rc;
+        return false;
+      }
+      held_.erase(it);
+    }
+    if (held_.empty()) closePlanner();
+    return true;
+  }
+
+  // The held indexes the planner's plan of `sql` names; all of them when it
+  // cannot plan it.
+  std::vector<std::string> usedIndexes(const std::string& sql) {
+    std::vector<std::string> uses;
+    sqlite3_stmt* q = nullptr;
+    const std::string explain = "EXPLAIN QUERY PLAN " + sql;
+    if (!planner_ || sqlite3_prepare_v2(planner_, explain.c_str(), -1, &q, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(q);
+      for (const HeldIndex& i : held_) uses.push_back(i.name);
+      return uses;
+    }
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      const char* d = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
+      const std::string_view detail = d ? d : "";
+      for (const HeldIndex& i : held_) {
+        // "... USING INDEX name (...)", "... USING COVERING INDEX name"
+        const std::string mark = "INDEX " + i.name;
+        for (size_t at = detail.find(mark); at != std::string_view::npos; at = detail.find(mark, at + 1)) {
+          const size_t end = at + mark.size();
+          const bool whole = end == detail.size() || !(std::isalnum(static_cast<unsigned char>(detail[end])) || detail[end] == '_');
+          if (whole && std::find(uses.begin(), uses.end(), i.name) == uses.end()) uses.push_back(i.name);
+        }
+      }
+    }
+    sqlite3_finalize(q);
+    return uses;
+  }
+
+  int restore(const HeldIndex& index, std::string& message) {
+    const int rc = sqlite3_exec(db_, index.sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return kOk;
+    message = "cannot build the index " + index.name + " again: " + errorText(db_);
+    return mapError(db_, rc);
+  }
+
+  int restoreAll(std::string& message) {
+    if (held_.empty()) return kOk;
+    if (sqlite3_get_autocommit(db_)) {
+      releaseHold();
+      return kOk;
+    }
+    while (!held_.empty()) {
+      if (int rc = restore(held_.front(), message); rc != kOk) return rc;
+      held_.erase(held_.begin());
+    }
+    closePlanner();
+    return kOk;
+  }
+
+  void releaseHold() {
+    held_.clear();
+    closePlanner();
+  }
+
+  static std::string quoted(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+  }
+
+  std::vector<HeldIndex> held_;  // dropped in the open transaction, to be made again
+  sqlite3* planner_ = nullptr;
+  long long holdNumber_ = 0;
+
   static constexpr size_t kGroupRows = 256, kSmallGroupRows = 16;
   static constexpr int kGroupNotRun = -1;
 
@@ -966,6 +1166,7 @@ class SqliteConnection : public BackendConnection {
     }
     holdWalk();
     if (!inTransaction_) {
+      releaseHold();  // a transaction that ended took its drops with it
       if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return kGroupNotRun;
       inTransaction_ = true;
     }

@@ -248,6 +248,96 @@ TEST_P(BulkLoad_, CommitsAreSyncedAgainOnceTheLoadCloses) {
   EXPECT_EQ(synchronous(), 2) << "FULL after a load dropped";
 }
 
+// On SQLite the indexes of the tables a load fills from empty are built at
+// its end: while it runs they are not in the schema, unless a statement
+// would use one, which brings it back first. Whatever is committed, and
+// whatever a dropped load leaves, has every index of the schema. Unique
+// indexes and those of tables that had rows stay.
+TEST_P(BulkLoad_, IndexesOfTheTablesItFillsAreBuiltAtItsEnd) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "PostgreSQL keeps its indexes";
+  ddl("CREATE INDEX TCHILD_PAR ON TCHILD (Par)");
+  ddl("CREATE INDEX TCHILD_FCH ON TCHILD (Fch, Imp)");
+  ddl("CREATE UNIQUE INDEX TPARENT_NOM ON TPARENT (Nom)");
+  ddl("CREATE TABLE TOTHER (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
+  ddl("CREATE INDEX TOTHER_NOM ON TOTHER (Nom)");
+  run("INSERT INTO TOTHER (Cod, Nom) VALUES (?, ?)", 1, "UNO");
+  ASSERT_EQ(db().commit(), kOk);
+  auto schema = [](Connection& c) {
+    auto& q = c.stmt("B:schema", "SELECT type || ' ' || name || ' ' || COALESCE(sql, '') FROM sqlite_master ORDER BY name");
+    std::string all;
+    for (int rc = q.tryExec(); rc == kOk; rc = q.next()) all += q.text(0) + "\n";
+    q.close();
+    return all;
+  };
+  auto has = [&](const char* index) { return schema(db()).find("index " + std::string(index) + " ") != std::string::npos; };
+  const std::string before = schema(db());
+  auto fill = [&] {
+    for (int i = 1; i <= 30; ++i) parent(i, "P" + std::to_string(i));
+    for (int i = 1; i <= 60; ++i) child(i, i % 30 + 1, "12.35");
+  };
+  {
+    BulkLoad load(db(), 16);
+    fill();
+    EXPECT_FALSE(has("TCHILD_PAR"));
+    EXPECT_FALSE(has("TCHILD_FCH"));
+    EXPECT_TRUE(has("TPARENT_NOM")) << "a unique index checks the rows as they come";
+    EXPECT_TRUE(has("TOTHER_NOM")) << "its table had rows";
+    auto& byKey = db().stmt("B:bykey", "SELECT Imp FROM TCHILD WHERE Cod = ?");
+    ASSERT_EQ(byKey.exec(7), kOk);
+    EXPECT_EQ(byKey.d(0), Decimal("12.35"));
+    byKey.close();
+    EXPECT_FALSE(has("TCHILD_PAR")) << "a read by the primary key uses none";
+    auto& byParent = db().stmt("B:bypar", "SELECT COUNT(*) FROM TCHILD WHERE Par = ?");
+    ASSERT_EQ(byParent.exec(8), kOk);
+    EXPECT_EQ(byParent.i(0), 2);
+    byParent.close();
+    EXPECT_TRUE(has("TCHILD_PAR")) << "built for the read that uses it";
+    EXPECT_FALSE(has("TCHILD_FCH"));
+    load.finish();
+  }
+  EXPECT_EQ(schema(db()), before);
+  auto other = database().connect();
+  EXPECT_EQ(schema(*other), before) << "as committed";
+  other->close();
+  EXPECT_EQ(count("TCHILD"), 60);
+
+  // Dropped, refused, or committed in the middle: the schema on the disk
+  // keeps its indexes.
+  ASSERT_EQ(db().execDirect("DELETE FROM TCHILD"), kOk);
+  ASSERT_EQ(db().execDirect("DELETE FROM TPARENT"), kOk);
+  ASSERT_EQ(db().commit(), kOk);
+  {
+    BulkLoad dropped(db(), 16);
+    fill();
+    EXPECT_FALSE(has("TCHILD_FCH"));
+  }
+  EXPECT_EQ(schema(db()), before) << "a load dropped";
+  {
+    BulkLoad refused(db(), 16);
+    fill();
+    child(61, 99, "1.00");  // no such parent
+    EXPECT_THROW(refused.finish(), LoadError);
+  }
+  EXPECT_EQ(schema(db()), before) << "a load refused";
+  EXPECT_EQ(count("TCHILD"), 0);
+  {
+    BulkLoad load(db(), 16);
+    fill();
+    ASSERT_EQ(db().commit(), kOk);
+    auto reader = database().connect();
+    EXPECT_EQ(schema(*reader), before) << "committed in the middle";
+    reader->close();
+    child(61, 1, "1.00");
+    load.finish();
+  }
+  EXPECT_EQ(schema(db()), before);
+  EXPECT_EQ(count("TCHILD"), 61);
+  auto& byDay = db().stmt("B:byday", "SELECT COUNT(*) FROM TCHILD WHERE Fch = ?");
+  ASSERT_EQ(byDay.exec(Date::ymd(2026, 3, 2)), kOk);
+  EXPECT_EQ(byDay.i(0), 3);  // rows 1, 29 and 57
+  byDay.close();
+}
+
 // Inside a load on a schema whose writes stay in their tables, a write
 // forgets only the reads that name its table, a read of another table
 // leaves the queued rows queued, and a locking read is kept until a write

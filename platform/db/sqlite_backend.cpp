@@ -5,6 +5,7 @@
 // IMMEDIATE), which is how a row lock shows on an engine that locks the
 // whole file.
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -1063,10 +1064,19 @@ class SqliteConnection : public BackendConnection {
     return true;
   }
 
-  // The held indexes the planner's plan of `sql` names; all of them when it
-  // cannot plan it.
+  // The held indexes the planner's plan of `sql` searches, or scans for a
+  // statement that stops early (LIMIT); all of them when it cannot plan it.
+  // A whole scan of an index in its order (a GROUP BY of its columns) does
+  // without it, reading the table in its own order and sorting, where a
+  // search would become a scan of the table on every run.
   std::vector<std::string> usedIndexes(const std::string& sql) {
     std::vector<std::string> uses;
+    bool limited = false;
+    for (size_t at = 0; (at = sql.find_first_of("lL", at)) != std::string::npos; ++at) {
+      const auto word = [&](size_t i) { return i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'); };
+      if (sql.size() - at >= 5 && strncasecmp(sql.c_str() + at, "LIMIT", 5) == 0 && !word(at + 5) && (at == 0 || !word(at - 1)))
+        limited = true;
+    }
     sqlite3_stmt* q = nullptr;
     const std::string explain = "EXPLAIN QUERY PLAN " + sql;
     if (!planner_ || sqlite3_prepare_v2(planner_, explain.c_str(), -1, &q, nullptr) != SQLITE_OK) {
@@ -1077,6 +1087,7 @@ class SqliteConnection : public BackendConnection {
     while (sqlite3_step(q) == SQLITE_ROW) {
       const char* d = reinterpret_cast<const char*>(sqlite3_column_text(q, 3));
       const std::string_view detail = d ? d : "";
+      if (!detail.starts_with("SEARCH") && !(limited && detail.starts_with("SCAN"))) continue;
       for (const HeldIndex& i : held_) {
         // "... USING INDEX name (...)", "... USING COVERING INDEX name"
         const std::string mark = "INDEX " + i.name;

@@ -293,6 +293,18 @@ TEST_P(BulkLoad_, IndexesOfTheTablesItFillsAreBuiltAtItsEnd) {
     byParent.close();
     EXPECT_TRUE(has("TCHILD_PAR")) << "built for the read that uses it";
     EXPECT_FALSE(has("TCHILD_FCH"));
+    // Read whole in its order, the table does without it; read to its first
+    // row, it needs it.
+    auto& byDays = db().stmt("B:bydays", "SELECT Fch, COUNT(*) FROM TCHILD GROUP BY Fch, Imp");
+    ASSERT_EQ(byDays.exec(), kOk);
+    EXPECT_EQ(byDays.rowCount(), 28);
+    byDays.close();
+    EXPECT_FALSE(has("TCHILD_FCH")) << "a whole scan in its order";
+    auto& first = db().stmt("B:first", "SELECT Cod FROM TCHILD ORDER BY Fch DESC, Imp DESC, Cod DESC LIMIT 1");
+    ASSERT_EQ(first.exec(), kOk);
+    EXPECT_EQ(first.i(0), 55);  // 55 % 28 + 1 = 28, the latest day
+    first.close();
+    EXPECT_TRUE(has("TCHILD_FCH")) << "a scan that stops at its first row";
     load.finish();
   }
   EXPECT_EQ(schema(db()), before);

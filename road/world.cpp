@@ -344,7 +344,7 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
   std::shared_ptr<const Checkpoints> known = ctx.bulk ? checkpointsOf(ctx.today, members, rates) : nullptr;
   if (known && (chunks == 0 || known->at.size() != chunks)) known = nullptr;
   const size_t makers =
-      known ? std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, std::min<size_t>(3, chunks)) : 1;
+      known ? std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, std::min<size_t>(6, chunks)) : 1;
   if (makers > 1) {
     std::lock_guard<std::mutex> lock(checkpointsMutex);
     ++parallelWalkCount;

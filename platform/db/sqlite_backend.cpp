@@ -995,13 +995,14 @@ class SqliteConnection : public BackendConnection {
     std::erase_if(candidates, [&](const auto& c) { return !empty[c.first]; });
     if (candidates.empty() || !openPlanner()) return;
     if (!inTransaction_) {
-      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return closePlanner();
       inTransaction_ = true;
     }
     for (auto& c : candidates) {
       const std::string drop = "DROP INDEX " + quoted(c.second.name);
       if (sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) held_.push_back(std::move(c.second));
     }
+    if (held_.empty()) return closePlanner();
     ++holdNumber_;
   }
 
@@ -1071,12 +1072,13 @@ class SqliteConnection : public BackendConnection {
   // search would become a scan of the table on every run.
   std::vector<std::string> usedIndexes(const std::string& sql) {
     std::vector<std::string> uses;
+    const auto inWord = [&](size_t i) {
+      return i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_');
+    };
     bool limited = false;
-    for (size_t at = 0; (at = sql.find_first_of("lL", at)) != std::string::npos; ++at) {
-      const auto word = [&](size_t i) { return i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'); };
-      if (sql.size() - at >= 5 && strncasecmp(sql.c_str() + at, "LIMIT", 5) == 0 && !word(at + 5) && (at == 0 || !word(at - 1)))
-        limited = true;
-    }
+    for (size_t at = 0; !limited && (at = sql.find_first_of("lL", at)) != std::string::npos; ++at)
+      limited = sql.size() - at >= 5 && strncasecmp(sql.c_str() + at, "LIMIT", 5) == 0 && !inWord(at + 5) &&
+                (at == 0 || !inWord(at - 1));
     sqlite3_stmt* q = nullptr;
     const std::string explain = "EXPLAIN QUERY PLAN " + sql;
     if (!planner_ || sqlite3_prepare_v2(planner_, explain.c_str(), -1, &q, nullptr) != SQLITE_OK) {

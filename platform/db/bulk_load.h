@@ -7,7 +7,7 @@
 //
 // On SQLite the indexes (not unique) of the tables that are empty when the
 // load opens are built at the load's end from the rows loaded, or earlier
-// for a statement that would use one, and always before anything of the
+// for a statement that would search one, and always before anything of the
 // load is committed: a commit in the middle of a load builds them then.
 //
 // When the schema keeps every write in its own table (no views, rules,

@@ -960,8 +960,8 @@ class SqliteConnection : public BackendConnection {
   // dropped in the load's transaction and made again from the rows loaded
   // before anything of it is committed: at the load's end, at a commit
   // asked in between, before a direct statement. A statement that would
-  // use one of them (asked of an empty copy of the schema kept in memory,
-  // the planner) has it made again before it runs. A rollback, a refused
+  // search one of them (asked of an empty copy of the schema kept in
+  // memory, the planner) has it made again before it runs. A rollback, a refused
   // row or a crash undoes the drop with the rest of the transaction: the
   // schema on the disk always has its indexes.
   struct HeldIndex {

@@ -480,7 +480,7 @@ void forEachMember(demo::Context& ctx, const DollarRates& rates, const std::stri
         pending += write(w);
         ++done;
         if (pending >= ctx.commitRows) {
-          if (ctx.db.commit() != db::kOk) throw std::runtime_error("demo " + what + ": commit failed");
+          ctx.commit(what);
           pending = 0;
         }
         if (done % every == 0 || done == ctx.members) ctx.tell(what, done, ctx.members);

@@ -1,7 +1,6 @@
 #include "platform/db/demo.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -9,9 +8,9 @@
 
 namespace nax::demo {
 
-void Context::commit() {
+void Context::commit(const std::string& what) {
   if (db.bulkLoad() && db.engine() == db::Engine::SQLite) return;
-  if (db.commit() != db::kOk) throw std::runtime_error("demo: commit failed");
+  if (db.commit() != db::kOk) throw std::runtime_error("demo" + (what.empty() ? "" : " " + what) + ": commit failed");
 }
 
 void runAll(Context& ctx, const std::vector<Step>& steps) {
@@ -26,10 +25,7 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
   if (ctx.bulk) {
     load.emplace(ctx.db, 4000, db::BulkLoad::Order::ByStatement);
     reads.emplace(ctx.db);
-    // SQLite builds the indexes of the tables a load fills once, at the
-    // commit, from the rows in order: the load is then one transaction. A
-    // server commits every few hundred thousand rows.
-    ctx.commitRows = ctx.db.engine() == db::Engine::SQLite ? SIZE_MAX : std::max<size_t>(ctx.commitRows, 200000);
+    ctx.commitRows = std::max<size_t>(ctx.commitRows, 200000);
   }
   for (const auto& step : steps) {
     ctx.say(step.name);
@@ -38,8 +34,7 @@ void runAll(Context& ctx, const std::vector<Step>& steps) {
     // rows) and at its end: a commit per step would only write again the
     // pages the next step changes.
     if (load) continue;
-    if (int rc = ctx.db.commit(); rc != db::kOk)
-      throw std::runtime_error(std::string("demo ") + step.name + ": commit failed");
+    ctx.commit(step.name);
   }
   reads.reset();
   if (load) load->finish();

@@ -55,7 +55,8 @@ struct Context {
   // Writes go through a bulk load (db/bulk_load.h) that runAll() opens;
   // false writes row by row, each a round trip of its own.
   bool bulk = true;
-  // Rows written between two commits while members are walked.
+  // Rows written between two commits (ctx.commit()) while members are
+  // walked.
   size_t commitRows = 5000;
   // A step's heading.
   std::function<void(const std::string&)> progress;
@@ -68,10 +69,11 @@ struct Context {
   void tell(const std::string& what, int done, int total) const {
     if (advance) advance(what, done, total);
   }
-  // A step's commit; throws when it fails. Inside a load on SQLite the
-  // load's one transaction goes on: the load commits at its end, when the
-  // tables it filled get their indexes (db/bulk_load.h).
-  void commit();
+  // A step's commit (of `what`, for the failure's message); throws when it
+  // fails. Inside a load on SQLite the load's one transaction goes on: the
+  // load commits at its end, when the tables it filled get their indexes
+  // (db/bulk_load.h).
+  void commit(const std::string& what = "");
   // Writes a row, failing loudly: demo data must load whole. A refused row
   // throws db::LoadError naming its table and row.
   template <class... A>

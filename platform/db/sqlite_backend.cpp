@@ -5,7 +5,6 @@
 // IMMEDIATE), which is how a row lock shows on an engine that locks the
 // whole file.
 #include <sqlite3.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "platform/db/backend.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -564,14 +564,11 @@ class SqliteConnection : public BackendConnection {
 
     if ((be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
         !inTransaction_) {
-      releaseHold();  // a transaction that ended took its drops with it
-      int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) {
+      if (int rc = beginWrite(); rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
         out.message = errorText(db_);
         return out;
       }
-      inTransaction_ = true;
     }
 
     // Every parameter is bound on every run, so none is left from the last.
@@ -787,9 +784,7 @@ class SqliteConnection : public BackendConnection {
   int runBegin(std::string& message) override {
     awaitAside();
     holdWalk();
-    releaseHold();  // a transaction that ended took its drops with it
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (int rc = beginWrite(); rc != SQLITE_OK) {
       message = sqlite3_errmsg(db_);
       return mapError(db_, rc);
     }
@@ -968,6 +963,15 @@ class SqliteConnection : public BackendConnection {
     std::string name, sql;
   };
 
+  // Opens the write transaction; an SQLite code. Indexes held for a
+  // transaction that ended (the engine's own rollback) went back with it.
+  int beginWrite() {
+    releaseHold();
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) inTransaction_ = true;
+    return rc;
+  }
+
   void holdIndexes() {
     releaseHold();
     std::vector<std::pair<std::string, HeldIndex>> candidates;  // by table
@@ -993,11 +997,7 @@ class SqliteConnection : public BackendConnection {
       sqlite3_finalize(q);
     }
     std::erase_if(candidates, [&](const auto& c) { return !empty[c.first]; });
-    if (candidates.empty() || !openPlanner()) return;
-    if (!inTransaction_) {
-      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return closePlanner();
-      inTransaction_ = true;
-    }
+    if (candidates.empty() || (!inTransaction_ && beginWrite() != SQLITE_OK) || !openPlanner()) return;
     for (auto& c : candidates) {
       const std::string drop = "DROP INDEX " + quoted(c.second.name);
       if (sqlite3_exec(db_, drop.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) held_.push_back(std::move(c.second));
@@ -1072,13 +1072,8 @@ class SqliteConnection : public BackendConnection {
   // search would become a scan of the table on every run.
   std::vector<std::string> usedIndexes(const std::string& sql) {
     std::vector<std::string> uses;
-    const auto inWord = [&](size_t i) {
-      return i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_');
-    };
-    bool limited = false;
-    for (size_t at = 0; !limited && (at = sql.find_first_of("lL", at)) != std::string::npos; ++at)
-      limited = sql.size() - at >= 5 && strncasecmp(sql.c_str() + at, "LIMIT", 5) == 0 && !inWord(at + 5) &&
-                (at == 0 || !inWord(at - 1));
+    const std::vector<std::string> names = namesIn(sql);
+    const bool limited = std::find(names.begin(), names.end(), "LIMIT") != names.end();
     sqlite3_stmt* q = nullptr;
     const std::string explain = "EXPLAIN QUERY PLAN " + sql;
     if (!planner_ || sqlite3_prepare_v2(planner_, explain.c_str(), -1, &q, nullptr) != SQLITE_OK) {
@@ -1095,7 +1090,7 @@ class SqliteConnection : public BackendConnection {
         const std::string mark = "INDEX " + i.name;
         for (size_t at = detail.find(mark); at != std::string_view::npos; at = detail.find(mark, at + 1)) {
           const size_t end = at + mark.size();
-          const bool whole = end == detail.size() || !(std::isalnum(static_cast<unsigned char>(detail[end])) || detail[end] == '_');
+          const bool whole = end == detail.size() || !identChar(detail[end]);
           if (whole && std::find(uses.begin(), uses.end(), i.name) == uses.end()) uses.push_back(i.name);
         }
       }
@@ -1178,11 +1173,7 @@ class SqliteConnection : public BackendConnection {
       }
     }
     holdWalk();
-    if (!inTransaction_) {
-      releaseHold();  // a transaction that ended took its drops with it
-      if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return kGroupNotRun;
-      inTransaction_ = true;
-    }
+    if (!inTransaction_ && beginWrite() != SQLITE_OK) return kGroupNotRun;
     if (!savepoint_) {
       sqlite3_prepare_v2(db_, "SAVEPOINT nax_group", -1, &savepoint_, nullptr);
       sqlite3_prepare_v2(db_, "RELEASE nax_group", -1, &release_, nullptr);

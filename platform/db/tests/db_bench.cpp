@@ -263,21 +263,24 @@ BENCHMARK_CAPTURE(RawFetchAll, postgres, Engine::PostgreSQL)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(LayerInsert, postgres, Engine::PostgreSQL);
 BENCHMARK_CAPTURE(RawInsert, postgres, Engine::PostgreSQL);
 
-// Prints layer/raw per benchmark after the usual table.
+// Prints layer/raw per benchmark after the usual table, as soon as both
+// sides of a pair have run, whichever ran first.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& r : runs) {
       if (r.error_occurred) continue;
+      // Of the repetitions' summaries, the median.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       std::string name = r.benchmark_name();
-      double t = r.GetAdjustedRealTime();
-      times_[name] = t;
-      if (name.rfind("Raw", 0) == 0) {
-        std::string layer = "Layer" + name.substr(3);
-        if (times_.count(layer) && t > 0)
-          GetOutputStream() << "  ratio " << layer << " / raw = " << times_[layer] / t << "\n";
-      }
+      const bool raw = name.rfind("Raw", 0) == 0;
+      if (!raw && name.rfind("Layer", 0) != 0) continue;
+      times_[name] = r.GetAdjustedRealTime();
+      const std::string rest = name.substr(raw ? 3 : 5);
+      auto layer = times_.find("Layer" + rest), other = times_.find("Raw" + rest);
+      if (layer != times_.end() && other != times_.end() && other->second > 0)
+        GetOutputStream() << "  ratio Layer" << rest << " / raw = " << layer->second / other->second << "\n";
     }
   }
 
@@ -285,8 +288,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+// Unless told otherwise, each benchmark runs five times, the runs of the
+// layer and of the raw side interleaved in a random order, so that neither
+// side gains from running first (a cold cache, the machine's clock) and the
+// ratio compares medians.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  auto given = [&](const char* flag) {
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
+    return false;
+  };
+  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
+              aggregates = "--benchmark_report_aggregates_only=true";
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+  if (!given("--benchmark_report_aggregates_only")) args.push_back(aggregates.data());
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -239,17 +239,13 @@ const Statement::Shape& Statement::shape() const {
   return *shape_;
 }
 
-int Statement::next() {
-  if (row_ < rows_) ++row_;
-  if (row_ >= rows_ && result_) {
-    const int rc = result_->readNext();
-    rows_ = result_->known();
-    // The rows were promised at execution: an engine that fails to read
-    // one of them later is an engine error.
-    if (rc != kOk && rc != kNoMoreRows)
-      endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + conn_.masked(result_->failure()));
-  }
-  return row_ < rows_ ? kOk : kNoMoreRows;
+void Statement::readMore() {
+  const int rc = result_->readNext();
+  rows_ = result_->known();
+  // The rows were promised at execution: an engine that fails to read
+  // one of them later is an engine error.
+  if (rc != kOk && rc != kNoMoreRows)
+    endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + conn_.masked(result_->failure()));
 }
 
 void Statement::close() {
@@ -268,10 +264,7 @@ bool Statement::isNull(int col) const {
   return result_->isNull(row_, col);
 }
 
-long long Statement::i(int col) const {
-  requireRow(col);
-  long long v;
-  if (result_->integer(row_, col, v)) return v;
+long long Statement::integerOfText(int col) const {
   std::string_view t = result_->text(row_, col);
   if (t.empty() && result_->isNull(row_, col)) return 0;
   // Plain digits, the common case, without the decimal parser.
@@ -316,11 +309,6 @@ Decimal Statement::d(int col) const {
 std::string Statement::s(int col) const {
   requireRow(col);
   return std::string(charValue(result_->text(row_, col)));
-}
-
-std::string Statement::text(int col) const {
-  requireRow(col);
-  return std::string(result_->text(row_, col));
 }
 
 Date Statement::date(int col) const {

@@ -152,7 +152,11 @@ class Statement {
   int writeValues(std::vector<Value> params);
 
   // Moves to the next row: 0, or 101 when there is none.
-  int next();
+  int next() {
+    if (row_ < rows_) ++row_;
+    if (row_ >= rows_ && result_) readMore();
+    return row_ < rows_ ? kOk : kNoMoreRows;
+  }
   // Releases the rows read.
   void close();
   bool onRow() const { return row_ >= 0 && row_ < rows_; }
@@ -170,14 +174,21 @@ class Statement {
   // date. Char columns come back with their trailing blanks removed; text()
   // gives a value exactly as stored.
   bool isNull(int col) const;
-  long long i(int col) const;
+  long long i(int col) const {
+    requireRow(col);
+    long long v;
+    return result_->integer(row_, col, v) ? v : integerOfText(col);
+  }
   // An integer column as an int (codes, numbers, counts): a value that does
   // not fit an int is refused with std::out_of_range naming the statement
   // and the column, never cut to another number.
   int num(int col) const;
   Decimal d(int col) const;
   std::string s(int col) const;
-  std::string text(int col) const;
+  std::string text(int col) const {
+    requireRow(col);
+    return std::string(result_->text(row_, col));
+  }
   Date date(int col) const;
   DateTime timestamp(int col) const;
 
@@ -205,6 +216,10 @@ class Statement {
     (params_.push_back(toValue(args)), ...);
   }
   int run(Policy policy, const std::string& lockedText);
+  // The rows after the ones read, from the engine.
+  void readMore();
+  // An integer column the engine gave as text.
+  long long integerOfText(int col) const;
   void requireRow(int col) const {
     if (row_ < 0 || row_ >= rows_ || col < 0 || col >= columns_) [[unlikely]]
       refuseCell(col);

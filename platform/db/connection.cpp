@@ -306,11 +306,6 @@ Decimal Statement::d(int col) const {
 
 // A null cell's text is empty on every result set: the readers of text
 // ask for the null only where an empty text would read otherwise.
-std::string Statement::s(int col) const {
-  requireRow(col);
-  return std::string(charValue(result_->text(row_, col)));
-}
-
 Date Statement::date(int col) const {
   requireRow(col);
   auto d = Date::fromIso(result_->text(row_, col));

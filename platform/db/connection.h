@@ -103,6 +103,13 @@ class ResultSet {
   virtual std::string name(int col) const = 0;
 };
 
+// A char(n) value as it is bound and read: trailing blanks do not count, as
+// on every SQL engine with blank-padded comparison.
+inline std::string_view charValue(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
 class Statement {
  public:
   Statement(Connection& conn, std::string id, std::string sql);
@@ -184,7 +191,10 @@ class Statement {
   // and the column, never cut to another number.
   int num(int col) const;
   Decimal d(int col) const;
-  std::string s(int col) const;
+  std::string s(int col) const {
+    requireRow(col);
+    return std::string(charValue(result_->text(row_, col)));
+  }
   std::string text(int col) const {
     requireRow(col);
     return std::string(result_->text(row_, col));

@@ -50,11 +50,4 @@ std::string sqliteDdl(std::string_view sql);
 bool identChar(char c);
 std::string upper(std::string_view s);
 
-// A char(n) value as it is bound and read: trailing blanks do not count, as
-// on every SQL engine with blank-padded comparison.
-inline std::string_view charValue(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace nax::db

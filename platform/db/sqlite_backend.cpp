@@ -1127,7 +1127,10 @@ class SqliteConnection : public BackendConnection {
 
   static std::string quoted(const std::string& name) {
     std::string q = "\"";
-    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : name) {
+      q += c;
+      if (c == '"') q += c;  // a quote inside is doubled
+    }
     return q + "\"";
   }
 

@@ -7,7 +7,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/session.h"
 #include "platform/db/backend.h"
@@ -293,17 +295,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // side gains from running first (a cold cache, the machine's clock) and the
 // ratio compares medians.
 int main(int argc, char** argv) {
+  std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_report_aggregates_only=true"};
   std::vector<char*> args(argv, argv + argc);
-  auto given = [&](const char* flag) {
-    for (int i = 1; i < argc; ++i)
-      if (std::string(argv[i]).rfind(flag, 0) == 0) return true;
-    return false;
-  };
-  std::string repetitions = "--benchmark_repetitions=5", interleave = "--benchmark_enable_random_interleaving=true",
-              aggregates = "--benchmark_report_aggregates_only=true";
-  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
-  if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-  if (!given("--benchmark_report_aggregates_only")) args.push_back(aggregates.data());
+  for (std::string& d : defaults) {
+    const std::string_view flag = std::string_view(d).substr(0, d.find('='));
+    if (std::none_of(argv + 1, argv + argc, [&](const char* a) { return std::string_view(a).starts_with(flag); }))
+      args.push_back(d.data());
+  }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   RatioReporter reporter;

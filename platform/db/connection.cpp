@@ -239,8 +239,7 @@ const Statement::Shape& Statement::shape() const {
   return *shape_;
 }
 
-void Statement::readMore() {
-  const int rc = result_->readNext();
+void Statement::walkEnded(int rc) {
   rows_ = result_->known();
   // The rows were promised at execution: an engine that fails to read
   // one of them later is an engine error.

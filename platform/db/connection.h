@@ -161,7 +161,13 @@ class Statement {
   // Moves to the next row: 0, or 101 when there is none.
   int next() {
     if (row_ < rows_) ++row_;
-    if (row_ >= rows_ && result_) readMore();
+    if (row_ >= rows_ && result_) {
+      // Rows read as they are walked: the engine reads one more, or none.
+      if (const int rc = result_->readNext(); rc == kOk)
+        rows_ = row_ + 1;
+      else
+        walkEnded(rc);
+    }
     return row_ < rows_ ? kOk : kNoMoreRows;
   }
   // Releases the rows read.
@@ -226,12 +232,15 @@ class Statement {
     (params_.push_back(toValue(args)), ...);
   }
   int run(Policy policy, const std::string& lockedText);
-  // The rows after the ones read, from the engine.
-  void readMore();
+  // The engine read no further row: the rows known are those it holds, and
+  // a failure to read one ends the program.
+  void walkEnded(int rc);
   // An integer column the engine gave as text.
   long long integerOfText(int col) const;
   void requireRow(int col) const {
-    if (row_ < 0 || row_ >= rows_ || col < 0 || col >= columns_) [[unlikely]]
+    // As unsigned, a row or column below 0 is out of range too.
+    if (static_cast<unsigned>(row_) >= static_cast<unsigned>(rows_) ||
+        static_cast<unsigned>(col) >= static_cast<unsigned>(columns_)) [[unlikely]]
       refuseCell(col);
   }
   [[noreturn]] void refuseCell(int col) const;

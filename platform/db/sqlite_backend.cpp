@@ -125,17 +125,25 @@ class SqliteRows : public ResultSet {
   }
 
   int readNext() override {
-    if (!live_) return failed_ == kOk ? kNoMoreRows : std::exchange(failed_, kOk);
-    // The row the handle stood on is behind the caller: nothing keeps it.
-    const int rc = sqlite3_step(live_);
-    ++base_;
-    if (rc == SQLITE_ROW) return kOk;
+    if (live_) [[likely]] {
+      // The row the handle stood on is behind the caller: nothing keeps it.
+      const int rc = sqlite3_step(live_);
+      ++base_;
+      if (rc == SQLITE_ROW) [[likely]]
+        return kOk;
+      return walkEnded(rc);
+    }
+    return failed_ == kOk ? kNoMoreRows : std::exchange(failed_, kOk);
+  }
+  std::string failure() const override { return failure_; }
+
+  // The walk's last step: the end of the rows, or a failure.
+  [[gnu::noinline]] int walkEnded(int rc) {
     int code = kNoMoreRows;
     if (rc != SQLITE_DONE) fail(rc, code, failure_);
     endWalk();
     return code;
   }
-  std::string failure() const override { return failure_; }
 
   // Reads the rows still to walk (the current one first) into the arena and
   // ends the walk. A failure is kept for the caller's next(), after the rows

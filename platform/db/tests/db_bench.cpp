@@ -1,13 +1,17 @@
 // The data layer's cost against the raw client libraries, on the same
 // statements: select by key, fetch of 10,000 rows (every column read on
-// both sides), insert, both sides under the same session settings. The
-// ratio layer/raw is printed per engine; PostgreSQL runs when NAX_TEST_PG is
-// set.
+// both sides), insert, both sides under the same session settings and the
+// same guarantees. Each benchmark runs the layer and the raw side in turn,
+// every iteration, so that both meet the same machine; its counters give
+// each side's time per operation and their ratio, layer/raw. PostgreSQL runs
+// when NAX_TEST_PG is set.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -57,10 +61,15 @@ struct Fixture {
                    "PRAGMA case_sensitive_like=ON;",
                    nullptr, nullptr, nullptr);
     } else {
-      pg = PQconnectdb(url.substr(3).c_str());
-      PQclear(PQexec(pg, "SET lock_timeout = '2ms'; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
-                         "SET client_min_messages = 'warning'; SET standard_conforming_strings = on"));
+      pg = rawPostgres();
     }
+  }
+  // A raw libpq connection with the layer's session settings.
+  PGconn* rawPostgres() const {
+    PGconn* c = PQconnectdb(database->options().url.substr(3).c_str());
+    PQclear(PQexec(c, "SET lock_timeout = '2ms'; SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; "
+                      "SET client_min_messages = 'warning'; SET standard_conforming_strings = on"));
+    return c;
   }
   ~Fixture() {
     if (lite) sqlite3_close(lite);
@@ -85,75 +94,109 @@ bool skip(benchmark::State& state, Engine e) {
   return false;
 }
 
-void LayerSelectByKey(benchmark::State& state, Engine e) {
+// One side of a comparison: its name, and one operation (a batch of
+// statements) to time.
+struct Side {
+  std::string name;
+  std::function<void()> op;
+};
+
+// Runs the sides' operations once each per iteration, the order turning
+// every iteration, and sets "<name>_us" (microseconds per operation) for
+// each and "ratio", the first side's time over the second's; a third side
+// gets "ratio_<name>", the first side's time over its own.
+void compare(benchmark::State& state, std::vector<Side> sides) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> spent(sides.size(), 0.0);
+  size_t first = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < sides.size(); ++k) {
+      const size_t j = (first + k) % sides.size();
+      const auto t0 = Clock::now();
+      sides[j].op();
+      spent[j] += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    first = (first + 1) % sides.size();
+  }
+  const double n = static_cast<double>(state.iterations());
+  for (size_t j = 0; j < sides.size(); ++j) state.counters[sides[j].name + "_us"] = spent[j] / n;
+  if (sides.size() > 1 && spent[1] > 0) state.counters["ratio"] = spent[0] / spent[1];
+  for (size_t j = 2; j < sides.size(); ++j)
+    if (spent[j] > 0) state.counters["ratio_" + sides[j].name] = spent[0] / spent[j];
+}
+
+// Rows per transaction of the inserts; selects per turn on SQLite, where one
+// takes a few microseconds.
+constexpr int kBatch = 100;
+
+void SelectByKey(benchmark::State& state, Engine e) {
   if (skip(state, e)) return;
   auto& f = fixture(e);
   auto& q = f.conn->stmt("B001", "SELECT Nom, Imp, Fch FROM BENCH WHERE Nro = ?");
-  long long k = 1;
-  for (auto _ : state) {
-    q.exec(k);
-    benchmark::DoNotOptimize(q.d(1));
-    benchmark::DoNotOptimize(q.s(0));
-    k = k % kRows + 1;
-  }
-  // Rows left open hold the file's read lock, which would spare the raw
-  // side's locking: released, as the raw side's are.
-  q.close();
-}
-
-void RawSelectByKey(benchmark::State& state, Engine e) {
-  if (skip(state, e)) return;
-  auto& f = fixture(e);
-  long long k = 1;
+  long long lk = 1, rk = 1;
+  const int perTurn = e == Engine::SQLite ? kBatch : 1;
+  Side layer{"layer", [&] {
+               for (int j = 0; j < perTurn; ++j) {
+                 q.exec(lk);
+                 benchmark::DoNotOptimize(q.d(1));
+                 benchmark::DoNotOptimize(q.s(0));
+                 lk = lk % kRows + 1;
+               }
+               // Rows left open hold the file's read lock, which the raw
+               // side releases at its reset: released too.
+               q.close();
+             }};
+  Side raw{"raw", nullptr};
+  sqlite3_stmt* st = nullptr;
   if (e == Engine::SQLite) {
-    sqlite3_stmt* st;
     sqlite3_prepare_v2(f.lite, "SELECT Nom, Imp, Fch FROM BENCH WHERE Nro = ?", -1, &st, nullptr);
-    for (auto _ : state) {
-      sqlite3_bind_int64(st, 1, k);
-      sqlite3_step(st);
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-      sqlite3_reset(st);
-      k = k % kRows + 1;
-    }
-    sqlite3_finalize(st);
+    raw.op = [&] {
+      for (int j = 0; j < perTurn; ++j) {
+        sqlite3_bind_int64(st, 1, rk);
+        sqlite3_step(st);
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+        sqlite3_reset(st);
+        rk = rk % kRows + 1;
+      }
+    };
   } else {
     PQclear(PQprepare(f.pg, "rawsel", "SELECT Nom, Imp, Fch FROM BENCH WHERE Nro = $1", 1, nullptr));
-    for (auto _ : state) {
-      std::string v = std::to_string(k);
-      const char* p[] = {v.c_str()};
-      PGresult* r = PQexecPrepared(f.pg, "rawsel", 1, p, nullptr, nullptr, 0);
-      benchmark::DoNotOptimize(PQgetvalue(r, 0, 1));
-      PQclear(r);
-      k = k % kRows + 1;
-    }
+    raw.op = [&] {
+      for (int j = 0; j < perTurn; ++j) {
+        std::string v = std::to_string(rk);
+        const char* p[] = {v.c_str()};
+        PGresult* r = PQexecPrepared(f.pg, "rawsel", 1, p, nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 1));
+        PQclear(r);
+        rk = rk % kRows + 1;
+      }
+    };
   }
+  compare(state, {layer, raw});
+  if (st) sqlite3_finalize(st);
+  if (e == Engine::PostgreSQL) PQclear(PQexec(f.pg, "DEALLOCATE rawsel"));
 }
 
-void LayerFetchAll(benchmark::State& state, Engine e) {
+void FetchAll(benchmark::State& state, Engine e) {
   if (skip(state, e)) return;
   auto& f = fixture(e);
   auto& q = f.conn->stmt("B002", "SELECT Nro, Nom, Imp, Fch FROM BENCH ORDER BY Nro");
-  for (auto _ : state) {
-    long long n = 0;
-    for (int rc = q.exec(); rc == kOk; rc = q.next()) {
-      n += q.i(0);
-      benchmark::DoNotOptimize(q.s(1));
-      benchmark::DoNotOptimize(q.text(2));
-      benchmark::DoNotOptimize(q.text(3));
-    }
-    benchmark::DoNotOptimize(n);
-  }
-  q.close();
-}
-
-void RawFetchAll(benchmark::State& state, Engine e) {
-  if (skip(state, e)) return;
-  auto& f = fixture(e);
+  Side layer{"layer", [&] {
+               long long n = 0;
+               for (int rc = q.exec(); rc == kOk; rc = q.next()) {
+                 n += q.i(0);
+                 benchmark::DoNotOptimize(q.s(1));
+                 benchmark::DoNotOptimize(q.text(2));
+                 benchmark::DoNotOptimize(q.text(3));
+               }
+               benchmark::DoNotOptimize(n);
+             }};
+  Side raw{"raw", nullptr};
+  sqlite3_stmt* st = nullptr;
   if (e == Engine::SQLite) {
-    sqlite3_stmt* st;
     sqlite3_prepare_v2(f.lite, "SELECT Nro, Nom, Imp, Fch FROM BENCH ORDER BY Nro", -1, &st, nullptr);
-    for (auto _ : state) {
+    raw.op = [&] {
       long long n = 0;
       while (sqlite3_step(st) == SQLITE_ROW) {
         n += sqlite3_column_int64(st, 0);
@@ -166,11 +209,10 @@ void RawFetchAll(benchmark::State& state, Engine e) {
       }
       sqlite3_reset(st);
       benchmark::DoNotOptimize(n);
-    }
-    sqlite3_finalize(st);
+    };
   } else {
     PQclear(PQprepare(f.pg, "rawall", "SELECT Nro, Nom, Imp, Fch FROM BENCH ORDER BY Nro", 0, nullptr));
-    for (auto _ : state) {
+    raw.op = [&] {
       PGresult* r = PQexecPrepared(f.pg, "rawall", 0, nullptr, nullptr, nullptr, 0);
       long long n = 0;
       for (int i = 0; i < PQntuples(r); ++i) {
@@ -184,12 +226,47 @@ void RawFetchAll(benchmark::State& state, Engine e) {
       }
       PQclear(r);
       benchmark::DoNotOptimize(n);
-    }
+    };
   }
+  compare(state, {layer, raw});
+  q.close();
+  if (st) sqlite3_finalize(st);
+  if (e == Engine::PostgreSQL) PQclear(PQexec(f.pg, "DEALLOCATE rawall"));
 }
 
-// Inserts inside an open transaction, committed every 100 rows.
-void LayerInsert(benchmark::State& state, Engine e) {
+// The raw PostgreSQL side's statements, sent in one pipeline and answered
+// by one sync: false when one of them failed.
+bool pipelined(PGconn* pg, const std::vector<std::function<int()>>& sends) {
+  PQenterPipelineMode(pg);
+  int sent = 0;
+  for (const auto& send : sends) sent += send();
+  PQpipelineSync(pg);
+  bool ok = true;
+  for (int i = 0; i < sent; ++i) {
+    PGresult* r = PQgetResult(pg);
+    ok = ok && r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    PQclear(PQgetResult(pg));  // the null that ends each statement's results
+  }
+  PQclear(PQgetResult(pg));  // the sync
+  PQexitPipelineMode(pg);
+  return ok;
+}
+
+// Rows inserted and committed every kBatch rows.
+//
+// A statement of the layer fails alone: the rows before it in its
+// transaction stay (a refused row is answered, a locked one retried).
+// SQLite gives that by itself; on PostgreSQL, where a failure ends the
+// transaction, it takes a savepoint around each statement after the
+// first, set and released in the statement's own round trip. The raw
+// PostgreSQL side does the same ("raw"); "bare" sends the plain INSERTs,
+// which a failure would leave with its whole transaction lost.
+//
+// SQLite lets one connection write at a time: its sides take turns by
+// transactions. PostgreSQL's take turns row by row, each side in its own
+// open transaction.
+void Insert(benchmark::State& state, Engine e) {
   if (skip(state, e)) return;
   auto& f = fixture(e);
   auto& ins = f.conn->stmt("B003", "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES (?, ?, ?, ?)");
@@ -197,106 +274,97 @@ void LayerInsert(benchmark::State& state, Engine e) {
   // cost is their binding, not their making.
   const Decimal imp("12.34");
   const Date fch = Date::ymd(2026, 12, 21);
-  int n = 0;
-  for (auto _ : state) {
-    ins.exec(++f.nextKey, "NUEVO", imp, fch);
-    if (++n % 100 == 0) f.conn->commit();
-  }
-  f.conn->commit();
-}
-
-void RawInsert(benchmark::State& state, Engine e) {
-  if (skip(state, e)) return;
-  auto& f = fixture(e);
-  int n = 0;
+  std::vector<Side> sides;
+  sqlite3_stmt* st = nullptr;
   if (e == Engine::SQLite) {
-    sqlite3_stmt* st;
     if (sqlite3_prepare_v2(f.lite, "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES (?, ?, ?, ?)", -1, &st,
                            nullptr) != SQLITE_OK) {
       state.SkipWithError(sqlite3_errmsg(f.lite));
       return;
     }
-    sqlite3_exec(f.lite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (auto _ : state) {
-      sqlite3_bind_int64(st, 1, ++f.nextKey);
-      sqlite3_bind_text(st, 2, "NUEVO", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, "12.34", -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 4, "2026-12-21", -1, SQLITE_STATIC);
-      if (sqlite3_step(st) != SQLITE_DONE) {
-        state.SkipWithError(sqlite3_errmsg(f.lite));
-        break;
-      }
-      sqlite3_reset(st);
-      if (++n % 100 == 0) {
-        sqlite3_exec(f.lite, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(f.lite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      }
-    }
-    sqlite3_exec(f.lite, "COMMIT", nullptr, nullptr, nullptr);
+    sides.push_back({"layer", [&] {
+                       for (int j = 0; j < kBatch; ++j) ins.exec(++f.nextKey, "NUEVO", imp, fch);
+                       f.conn->commit();
+                     }});
+    sides.push_back({"raw", [&] {
+                       sqlite3_exec(f.lite, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                       for (int j = 0; j < kBatch; ++j) {
+                         sqlite3_bind_int64(st, 1, ++f.nextKey);
+                         sqlite3_bind_text(st, 2, "NUEVO", -1, SQLITE_STATIC);
+                         sqlite3_bind_text(st, 3, "12.34", -1, SQLITE_STATIC);
+                         sqlite3_bind_text(st, 4, "2026-12-21", -1, SQLITE_STATIC);
+                         if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(f.lite));
+                         sqlite3_reset(st);
+                       }
+                       sqlite3_exec(f.lite, "COMMIT", nullptr, nullptr, nullptr);
+                     }});
+    compare(state, sides);
     sqlite3_finalize(st);
-  } else {
-    PQclear(PQprepare(f.pg, "rawins", "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES ($1, $2, $3, $4)", 4, nullptr));
-    PQclear(PQexec(f.pg, "BEGIN"));
-    for (auto _ : state) {
-      std::string k = std::to_string(++f.nextKey);
-      const char* p[] = {k.c_str(), "NUEVO", "12.34", "2026-12-21"};
-      PQclear(PQexecPrepared(f.pg, "rawins", 4, p, nullptr, nullptr, 0));
-      if (++n % 100 == 0) {
-        PQclear(PQexec(f.pg, "COMMIT"));
-        PQclear(PQexec(f.pg, "BEGIN"));
-      }
+    return;
+  }
+
+  // Each raw side on a connection of its own, as the layer's is: each
+  // keeps its transaction open between its turns.
+  PGconn* withSavepoints = f.rawPostgres();
+  PGconn* bare = f.rawPostgres();
+  for (PGconn* pg : {withSavepoints, bare}) {
+    PQclear(PQprepare(pg, "rawins", "INSERT INTO BENCHI (Nro, Nom, Imp, Fch) VALUES ($1, $2, $3, $4)", 4, nullptr));
+    PQclear(PQprepare(pg, "rawsp", "SAVEPOINT raw_sp", 0, nullptr));
+    PQclear(PQprepare(pg, "rawrel", "RELEASE SAVEPOINT raw_sp", 0, nullptr));
+  }
+  int layerRows = 0;
+  sides.push_back({"layer", [&] {
+                     ins.exec(++f.nextKey, "NUEVO", imp, fch);
+                     if (++layerRows % kBatch == 0) f.conn->commit();
+                   }});
+  // One row of a raw side: the first of a transaction begins it in the
+  // same round trip, as the layer's does.
+  auto rawRow = [&](PGconn* pg, int& rows, bool savepoints) {
+    const std::string k = std::to_string(++f.nextKey);
+    const char* p[] = {k.c_str(), "NUEVO", "12.34", "2026-12-21"};
+    auto insert = [&] { return PQsendQueryPrepared(pg, "rawins", 4, p, nullptr, nullptr, 0); };
+    bool ok;
+    if (rows % kBatch == 0)
+      ok = pipelined(pg, {[&] { return PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0); },
+                          insert});
+    else if (savepoints)
+      ok = pipelined(pg, {[&] { return PQsendQueryPrepared(pg, "rawsp", 0, nullptr, nullptr, nullptr, 0); }, insert,
+                          [&] { return PQsendQueryPrepared(pg, "rawrel", 0, nullptr, nullptr, nullptr, 0); }});
+    else {
+      PGresult* r = PQexecPrepared(pg, "rawins", 4, p, nullptr, nullptr, 0);
+      ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+      PQclear(r);
     }
-    PQclear(PQexec(f.pg, "COMMIT"));
+    if (!ok) state.SkipWithError(PQerrorMessage(pg));
+    if (++rows % kBatch == 0) PQclear(PQexec(pg, "COMMIT"));
+  };
+  int rawRows = 0, bareRows = 0;
+  sides.push_back({"raw", [&] { rawRow(withSavepoints, rawRows, true); }});
+  sides.push_back({"bare", [&] { rawRow(bare, bareRows, false); }});
+  compare(state, sides);
+  f.conn->commit();
+  for (PGconn* pg : {withSavepoints, bare}) {
+    PQclear(PQexec(pg, "COMMIT"));
+    PQfinish(pg);
   }
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(LayerSelectByKey, sqlite, Engine::SQLite);
-BENCHMARK_CAPTURE(RawSelectByKey, sqlite, Engine::SQLite);
-BENCHMARK_CAPTURE(LayerFetchAll, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawFetchAll, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LayerInsert, sqlite, Engine::SQLite);
-BENCHMARK_CAPTURE(RawInsert, sqlite, Engine::SQLite);
-BENCHMARK_CAPTURE(LayerSelectByKey, postgres, Engine::PostgreSQL);
-BENCHMARK_CAPTURE(RawSelectByKey, postgres, Engine::PostgreSQL);
-BENCHMARK_CAPTURE(LayerFetchAll, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawFetchAll, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LayerInsert, postgres, Engine::PostgreSQL);
-BENCHMARK_CAPTURE(RawInsert, postgres, Engine::PostgreSQL);
+BENCHMARK_CAPTURE(SelectByKey, sqlite, Engine::SQLite);
+BENCHMARK_CAPTURE(FetchAll, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Insert, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
+// The server's own pauses (a checkpoint, its other work) fall on one side
+// or the other: PostgreSQL's benchmarks take more turns.
+BENCHMARK_CAPTURE(SelectByKey, postgres, Engine::PostgreSQL)->MinTime(2);
+BENCHMARK_CAPTURE(FetchAll, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(Insert, postgres, Engine::PostgreSQL)->MinTime(2);
 
-// Prints layer/raw per benchmark after the usual table, as soon as both
-// sides of a pair have run, whichever ran first.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs) {
-      if (r.error_occurred) continue;
-      // Of the repetitions' summaries, the median.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      std::string name = r.benchmark_name();
-      const bool raw = name.rfind("Raw", 0) == 0;
-      if (!raw && name.rfind("Layer", 0) != 0) continue;
-      times_[name] = r.GetAdjustedRealTime();
-      const std::string rest = name.substr(raw ? 3 : 5);
-      auto layer = times_.find("Layer" + rest), other = times_.find("Raw" + rest);
-      if (layer != times_.end() && other != times_.end() && other->second > 0)
-        GetOutputStream() << "  ratio Layer" << rest << " / raw = " << layer->second / other->second << "\n";
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
-// Unless told otherwise, each benchmark runs five times, the runs of the
-// layer and of the raw side interleaved in a random order, so that neither
-// side gains from running first (a cold cache, the machine's clock) and the
-// ratio compares medians.
+// Unless told otherwise, each benchmark runs five times and its median is
+// shown: a ratio is then the median of five, each measured over thousands
+// of turns.
 int main(int argc, char** argv) {
-  std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                            "--benchmark_report_aggregates_only=true"};
+  std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"};
   std::vector<char*> args(argv, argv + argc);
   for (std::string& d : defaults) {
     const std::string_view flag = std::string_view(d).substr(0, d.find('='));
@@ -305,8 +373,7 @@ int main(int argc, char** argv) {
   }
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -92,9 +92,9 @@ class ResultSet {
   // keeps it; false when the cell is not held as an integer.
   virtual bool integer(int, int, long long&) const { return false; }
   // Rows an engine still reads as they are walked: those read so far (the
-  // last of them the one it stands on), and the next one read, kOk or
-  // kNoMoreRows, or an engine code with its message in failure(). rows()
-  // reads them all.
+  // last of them the one it stands on), and the next one read, kOk (one row
+  // more known) or kNoMoreRows, or an engine code with its message in
+  // failure(). rows() reads them all.
   virtual int known() const { return rows(); }
   virtual int readNext() { return kNoMoreRows; }
   virtual std::string failure() const { return ""; }

@@ -131,14 +131,14 @@ class SqliteRows : public ResultSet {
       ++base_;
       if (rc == SQLITE_ROW) [[likely]]
         return kOk;
-      return walkEnded(rc);
+      return lastStep(rc);
     }
     return failed_ == kOk ? kNoMoreRows : std::exchange(failed_, kOk);
   }
   std::string failure() const override { return failure_; }
 
   // The walk's last step: the end of the rows, or a failure.
-  [[gnu::noinline]] int walkEnded(int rc) {
+  [[gnu::noinline]] int lastStep(int rc) {
     int code = kNoMoreRows;
     if (rc != SQLITE_DONE) fail(rc, code, failure_);
     endWalk();

@@ -234,12 +234,16 @@ void FetchAll(benchmark::State& state, Engine e) {
   if (e == Engine::PostgreSQL) PQclear(PQexec(f.pg, "DEALLOCATE rawall"));
 }
 
-// The raw PostgreSQL side's statements, sent in one pipeline and answered
-// by one sync: false when one of them failed.
-bool pipelined(PGconn* pg, const std::vector<std::function<int()>>& sends) {
+// A raw PostgreSQL row sent in one pipeline answered by one sync, as the
+// layer sends it: after BEGIN when it is the first of its transaction,
+// else between the savepoint's setting and its release. False when a
+// statement failed.
+bool pipelinedRow(PGconn* pg, const char* const* values, bool begins) {
   PQenterPipelineMode(pg);
-  int sent = 0;
-  for (const auto& send : sends) sent += send();
+  int sent = begins ? PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)
+                    : PQsendQueryPrepared(pg, "rawsp", 0, nullptr, nullptr, nullptr, 0);
+  sent += PQsendQueryPrepared(pg, "rawins", 4, values, nullptr, nullptr, 0);
+  if (!begins) sent += PQsendQueryPrepared(pg, "rawrel", 0, nullptr, nullptr, nullptr, 0);
   PQpipelineSync(pg);
   bool ok = true;
   for (int i = 0; i < sent; ++i) {
@@ -322,15 +326,11 @@ void Insert(benchmark::State& state, Engine e) {
   auto rawRow = [&](PGconn* pg, int& rows, bool savepoints) {
     const std::string k = std::to_string(++f.nextKey);
     const char* p[] = {k.c_str(), "NUEVO", "12.34", "2026-12-21"};
-    auto insert = [&] { return PQsendQueryPrepared(pg, "rawins", 4, p, nullptr, nullptr, 0); };
+    const bool begins = rows % kBatch == 0;
     bool ok;
-    if (rows % kBatch == 0)
-      ok = pipelined(pg, {[&] { return PQsendQueryParams(pg, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0); },
-                          insert});
-    else if (savepoints)
-      ok = pipelined(pg, {[&] { return PQsendQueryPrepared(pg, "rawsp", 0, nullptr, nullptr, nullptr, 0); }, insert,
-                          [&] { return PQsendQueryPrepared(pg, "rawrel", 0, nullptr, nullptr, nullptr, 0); }});
-    else {
+    if (begins || savepoints) {
+      ok = pipelinedRow(pg, p, begins);
+    } else {
       PGresult* r = PQexecPrepared(pg, "rawins", 4, p, nullptr, nullptr, 0);
       ok = PQresultStatus(r) == PGRES_COMMAND_OK;
       PQclear(r);

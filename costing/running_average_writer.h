@@ -10,7 +10,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::stock {
+namespace nax::costing {
 
 // The arguments of PStock. The stock before the movement is the stock at
 // its date over depots 1 to 999, the average before it the "POND" cost at
@@ -38,4 +38,4 @@ void PStockC(int line, const std::string& system, const std::string& criterion, 
              int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
              Decimal& costOrigin, Decimal& costDollars);
 
-}  // namespace nax::stock
+}  // namespace nax::costing

@@ -1,8 +1,8 @@
 // The stock movement writers that keep the running weighted average: as
 // PStock they write one document line's movement, and they also store the
 // average after the movement on the movement row and the product's total
-// stock and average on the product row. They stand above the costing,
-// whose cost history gives the average before a movement.
+// stock and average on the product row. They live with the costing, whose
+// cost history gives the average before a movement.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
 // The short product form TProdMini "Productos Abreviada", and the panels of
 // the product viewer it opens, reached through its links: the program
 // installs them; a link not installed says "Función no disponible en esta
-// versión". The shelf-label reports, which the program installs in the
-// shelf labels' links.
+// versión". And the shelf-label reports, which the program installs in the
+// links of the shelf labels (products/form/shelf_labels.h).
 #pragma once
 
 #include <functional>

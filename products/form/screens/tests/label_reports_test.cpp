@@ -20,14 +20,6 @@ const Decimal kProduct(1000);
 
 class LabelReports : public nax::testing::DbTest {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed(DateTime{kDay, 10, 0, 0});
-    run("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)", kProduct, "yerba 1 kg");
-    run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda, CodListAso) VALUES (1, ' ', 2, 0)");
-    ASSERT_EQ(db().commit(), db::kOk);
-  }
   void TearDown() override {
     Clock::reset();
     labelLinks() = {};
@@ -39,9 +31,11 @@ class LabelReports : public nax::testing::DbTest {
 // kind "P" product twice, a gondola label and a supermarket label, each
 // one document of one page, against their golden dumps.
 TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
-  run("UPDATE PRODUC SET DSTK_TIPET = 'P', Cod_famili = 2");
+  Clock::setFixed(DateTime{kDay, 10, 0, 0});
+  run("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET, Cod_famili) VALUES (?, ?, 'P', 2)", kProduct,
+      "yerba 1 kg");
   run("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET, Cod_famili) VALUES (2000, ?, 'E', 1)", "LECHE 1 L");
-  run("UPDATE LISTA SET Cod_moneda = 1");
+  run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda, CodListAso) VALUES (1, ' ', 1, 0)");
   run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva) VALUES (1, ?, 1, 3)", kProduct);
   run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (1, ?, ?, ?)", kProduct,
       kDay.addDays(-30), Decimal("229.5"));

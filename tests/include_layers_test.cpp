@@ -169,13 +169,15 @@ class Tree {
         else part->push_back(c.args[i]);
       }
     }
-    // The registry that gathers the demo steps links every library that
-    // registers one (cmake/NaxHelpers.cmake).
+    // The registry of the schema files and demo steps (cmake/NaxHelpers.cmake)
+    // links every library that registers a step, to run it, and through the
+    // testing layer every test links it. It hands none of them on here: a
+    // target that includes a library's header names that library in its
+    // own deps.
     if (!targets_.count("nax_registry")) {
       Target& registry = targets_["nax_registry"];
       registry.library = true;
-      registry.deps = demoLibraries_;
-      registry.deps.push_back("nax_db");
+      registry.deps = {"nax_db"};
     }
     for (const auto& [name, t] : targets_) {
       for (const std::string& s : t.sources) {
@@ -282,11 +284,6 @@ class Tree {
   }
 
   void readCall(const Call& c, const std::string& folder) {
-    if (c.name == "nax_demo") {
-      for (std::size_t i = 0; i + 1 < c.args.size(); ++i)
-        if (c.args[i] == "LIBRARY") demoLibraries_.push_back(c.args[i + 1]);
-      return;
-    }
     const bool library = c.name == "nax_library" || c.name == "add_library";
     if (!library && c.name != "nax_tests" && c.name != "nax_benchmark" && c.name != "add_executable") return;
     if (c.args.empty() || c.args[0].find('$') != std::string::npos) return;
@@ -326,7 +323,7 @@ class Tree {
   fs::path root_;
   std::set<std::string> files_;
   std::map<std::string, Target> targets_;
-  std::vector<std::string> rootOrder_, demoLibraries_;
+  std::vector<std::string> rootOrder_;
   std::map<std::string, std::set<std::string>> librarySources_, libraryFolders_;
   std::set<std::string> inSources_;
   std::map<std::string, std::set<std::string>> reach_;

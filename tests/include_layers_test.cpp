@@ -6,6 +6,7 @@
 // another, and a root list of folders out of the order they build on each
 // other.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -388,7 +389,9 @@ std::vector<Edge> folderEdges(Tree& tree) {
 
 std::string groupOf(const std::string& folder) { return folder.substr(0, folder.find('/')); }
 
-std::string edgeText(const Edge& e) { return e.from + " on " + e.to + " (" + e.fromLibrary + " links " + e.toLibrary + ")"; }
+std::string edgeText(const Edge& e) {
+  return e.from + " on " + e.to + " (" + e.fromLibrary + " links " + e.toLibrary + ")";
+}
 
 // The folders of one group that stand on one another, and the groups (sales,
 // purchases, ...: a folder's first name) that do; each named with the edges
@@ -401,7 +404,8 @@ std::vector<std::string> layerFaults(Tree& tree, const std::vector<FolderPair>& 
   std::set<FolderPair> present;
   for (const Edge& e : all) present.insert({e.from, e.to});
   for (const FolderPair& k : known)
-    if (!present.count(k)) out.push_back("known break " + k.first + " -> " + k.second + " is mended: take it off the list");
+    if (!present.count(k))
+      out.push_back("known break " + k.first + " -> " + k.second + " is mended: take it off the list");
   for (const Edge& e : all)
     if (std::find(known.begin(), known.end(), FolderPair{e.from, e.to}) == known.end()) edges.push_back(e);
 
@@ -424,9 +428,9 @@ std::vector<std::string> layerFaults(Tree& tree, const std::vector<FolderPair>& 
     };
     // Each circle once, as the set of its nodes with the edges inside it.
     std::map<std::set<std::string>, std::vector<std::string>> found;
-    for (const auto& [a, targets] : next) {
+    for (const auto& [a, unusedA] : next) {
       std::set<std::string> circle{a};
-      for (const auto& [b, unused] : next)
+      for (const auto& [b, unusedB] : next)
         if (b != a && reaches(a, b) && reaches(b, a)) circle.insert(b);
       if (circle.size() < 2 || found.count(circle)) continue;
       std::vector<std::string>& text = found[circle];
@@ -464,8 +468,8 @@ std::vector<std::string> orderFaults(Tree& tree) {
 class ScratchTree {
  public:
   explicit ScratchTree(const std::map<std::string, std::string>& files)
-      : root_(fs::temp_directory_path() / ("nax_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : root_(fs::temp_directory_path() / ("nax_layers_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(root_);
     for (const auto& [path, text] : files) {
       fs::create_directories((root_ / path).parent_path());

@@ -58,7 +58,9 @@ function(nax_benchmark name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${NAX_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  # A benchmark opens its database through the testing layer, as a test
+  # does (platform/testing/bench_database.h).
+  target_link_libraries(${name} PRIVATE ${A_DEPS} nax_testing benchmark::benchmark)
 endfunction()
 
 # Schema files: NNNN_name.sql, applied in the order of their file names

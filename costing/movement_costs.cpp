@@ -1,7 +1,7 @@
 #include "costing/movement_costs.h"
 
+#include "common/account_currency.h"
 #include "common/currency.h"
-#include "costing/account_currency.h"
 #include "costing/stock_replays.h"
 #include "platform/db/connection.h"
 #include "stock/stock_readers.h"
@@ -54,7 +54,7 @@ int originCurrency(const Decimal& product) {
   if (q.exec(product) == db::kOk) account = q.d(0);
   q.close();
   int currency = 1;
-  PGetMone(account, currency);
+  common::PGetMone(account, currency);
   return currency;
 }
 

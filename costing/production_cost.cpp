@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/account_currency.h"
 #include "common/audit.h"
 #include "common/currency.h"
-#include "costing/account_currency.h"
 #include "costing/labour_hour.h"
 #include "costing/recipe_explosion.h"
 #include "costing/unit_cost.h"
@@ -62,7 +62,7 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
   }
   prod.close();
   int currency = 1;
-  PGetMone(account, currency);
+  common::PGetMone(account, currency);
   national = origin = dollars = 0;
 
   // The revision for the materials: the one asked for, else the one in

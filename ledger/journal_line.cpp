@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "common/account_currency.h"
 #include "common/audit.h"
 #include "common/currency.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
-#include "costing/account_currency.h"
 #include "kernel/basics.h"
 #include "ledger/voucher_reference.h"
 #include "platform/core/session.h"
@@ -134,7 +134,7 @@ void PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, co
   if (a.isZero() && kn.isZero() && kd.isZero() && ko.isZero()) return;
 
   int k = 1;
-  costing::PGetMone(account, k);
+  common::PGetMone(account, k);
 
   std::string lineSide = common::cutChars(side, 1);
   if (a.sign() < 0 || kn.sign() < 0 || kd.sign() < 0 || ko.sign() < 0) {

@@ -1,8 +1,8 @@
 #include "stock/movement_writer.h"
 
+#include "common/account_currency.h"
 #include "common/currency.h"
 #include "common/site_flags.h"
-#include "costing/account_currency.h"
 #include "platform/db/connection.h"
 #include "stock/holder_transfers.h"
 #include "stock/lot_activation.h"
@@ -193,7 +193,7 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
     unitOrigin = orig;
   } else if (stockRow) {
     int originCurrency = 1;
-    costing::PGetMone(purchaseAccount, originCurrency);
+    common::PGetMone(purchaseAccount, originCurrency);
     unitOrigin = originCurrency == 1   ? unitNational
                  : originCurrency == 2 ? unitDollars
                  : priced              ? converted(price, currency, originCurrency, date)

@@ -19,11 +19,11 @@
 #include <string>
 
 #include "apps/nax-admin/progress_line.h"
+#include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
 #include "platform/db/schema.h"
-#include "terminal/station_row.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     auto conn = nax::db::Connection::open(options);
     session.connection = conn.get();
     if (command == "logon") {
-      nax::terminal::PLogin(user);
+      nax::common::PLogin(user);
       conn->close();
       return 0;
     }

@@ -12,8 +12,8 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "prices/price_resolution.h"
-#include "prices/shelf_labels.h"
 #include "products/form/screens/form_screens.h"
+#include "products/form/shelf_labels.h"
 #include "products/selection/screens/selection_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
@@ -241,7 +241,7 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   if (c.command == "etiquetas") {
     Decimal product = c.product, quantity = c.quantity;
-    prices::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
+    products::form::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
     std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
     return 0;
   }

@@ -10,10 +10,10 @@
 #include "platform/screens/grid.h"
 #include "prices/price_resolution.h"
 #include "prices/screens/price_screens.h"
-#include "prices/shelf_labels.h"
 #include "printing/screens/printing_screens.h"
 #include "products/families/screens/families_screens.h"
 #include "products/form/screens/form_screens.h"
+#include "products/form/shelf_labels.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/assembly/delivery_note_closing.h"
@@ -168,11 +168,11 @@ void installProgramLinks() {
   // print through their reports.
   prices::priceLinks().WNewPriz = [](int& list, Decimal& product, Date& date, int& marker, Decimal& price,
                                      int& wanted) { prices::screens::WNewPriz(list, product, date, marker, price, wanted); };
-  auto& labels = prices::labelLinks();
-  labels.retiquetagondola = prices::screens::retiquetagondola;
-  labels.retiquetasuper = prices::screens::retiquetasuper;
-  labels.retiqprecscr = prices::screens::retiqprecscr;
-  labels.retiquetamarcado = prices::screens::retiquetamarcado;
+  auto& labels = products::form::labelLinks();
+  labels.retiquetagondola = products::form::screens::retiquetagondola;
+  labels.retiquetasuper = products::form::screens::retiquetasuper;
+  labels.retiqprecscr = products::form::screens::retiqprecscr;
+  labels.retiquetamarcado = products::form::screens::retiquetamarcado;
 
   // The short product form opens the product sheet for a user who may not
   // edit products, and the subfamily list behind F4.

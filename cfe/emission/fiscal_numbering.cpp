@@ -5,11 +5,11 @@
 
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
-#include "terminal/station_row.h"
 
 namespace nax::cfe::emission {
 namespace {
@@ -153,7 +153,7 @@ void PGetDNum(int& branch, std::string& type, int& number) {
   candidate = firstFree(docType, station, candidate, last);
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
-    terminal::PReservar(docType, candidate);  // commits, and with it lets the ranges go
+    common::PReservar(docType, candidate);  // commits, and with it lets the ranges go
     type = docType;
     number = candidate;
     return;

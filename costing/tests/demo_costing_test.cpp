@@ -3,7 +3,7 @@
 // of milk and butter (itself made of milk) with its curdling.
 #include <gtest/gtest.h>
 
-#include "costing/account_currency.h"
+#include "common/account_currency.h"
 #include "costing/labour_hour.h"
 #include "costing/movement_costs.h"
 #include "costing/production_cost.h"
@@ -32,7 +32,7 @@ class DemoCosting : public nax::testing::DbTest {
 
 TEST_P(DemoCosting, TheWorkedFiguresComeFromTheDemo) {
   std::string criterion = "    ";
-  PGetCrit(criterion);
+  common::PGetCrit(criterion);
   EXPECT_EQ(criterion, "POND");
 
   Decimal n, o, d;

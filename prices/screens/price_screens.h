@@ -1,9 +1,7 @@
 // The prices' panels: the missing-price prompt with the entry of a price
-// into its list and the one-time price, and the shelf-label reports. Each
-// returns when its panel or its printout closes.
+// into its list and the one-time price. Each returns when its panel
+// closes.
 #pragma once
-
-#include <string>
 
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
@@ -23,15 +21,5 @@ void tnewpri(int& list, Decimal& product, Date& date, int& marker, Decimal& pric
 // A price for this time only, in `wanted` (which the person may change);
 // stores nothing.
 void wingpriz(int& list, Decimal& product, Date& date, Decimal& price, int& wanted);
-
-// The label reports: each draws one label and answers false when the person
-// cancelled the printout, which ends the caller's label loop.
-bool retiquetagondola(const Decimal& product, const std::string& description, const Decimal& price);
-bool retiquetasuper(const Decimal& product, const std::string& alternateCode, const std::string& description,
-                    int family);
-bool retiqprecscr(const Decimal& product, const std::string& alternateCode, const std::string& description,
-                  int family, const Decimal& price, const Decimal& valueFigure, const Decimal& quantityFigure);
-bool retiquetamarcado(const Decimal& product, const std::string& alternateCode, const std::string& description,
-                      int family, const Decimal& price, const Decimal& valueFigure, const Decimal& quantityFigure);
 
 }  // namespace nax::prices::screens

@@ -10,9 +10,9 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "products/form/barcode_delete.h"
+#include "products/form/code_checks.h"
 #include "products/form/product_codes.h"
 #include "products/form/product_transfer.h"
-#include "products/viewer/code_checks.h"
 
 namespace nax::products::form {
 
@@ -123,7 +123,7 @@ bool ProdMiniForm::start() {
   int right = 0;
   common::PTienePermiso(kProductMenu, kProductFormRight, right);
   if (right != 1) return false;
-  viewer::PGetProvNom(product_.code, supplierName_);
+  PGetProvNom(product_.code, supplierName_);
   int protectedRight = 0;
   common::PTienePermiso(kProductMenu, kProtectedFieldRight, protectedRight);
   protectedRight_ = protectedRight == 1;
@@ -250,8 +250,8 @@ void ProdMiniForm::plainReread() {
 }
 
 void ProdMiniForm::lookUpOwners() {
-  viewer::PPExisAlter(product_.alternate, product_.code, owners_[0]);
-  viewer::PExisteLote(product_.alternate, owners_[1]);
+  PPExisAlter(product_.alternate, product_.code, owners_[0]);
+  PExisteLote(product_.alternate, owners_[1]);
 }
 
 void ProdMiniForm::lookUpNames() {
@@ -440,14 +440,14 @@ void ProdMiniForm::archive() {
   }
   const std::string checked = shown == stored ? shown : stored;
   Decimal owner = 0;
-  viewer::PExisteLote(checked, owner);
+  PExisteLote(checked, owner);
   if (owner != Decimal(0)) {
     messages().info("Nax 2015", "El Codigo de Barras " + common::fixedWidth(checked, 15) + "\r" +
                                     "ya se encuentra adjudicado al Producto: " + shortProductCodeText(owner));
     return;
   }
   std::string alternate = product_.alternate;
-  viewer::PArchivar(product_.code, alternate);
+  PArchivar(product_.code, alternate);
   lockHeld_ = false;
   frame_.setMode(FrameMode::Update);
   if (frame_.level() == 0) {

@@ -4,8 +4,8 @@
 
 #include "kernel/text.h"
 #include "platform/core/esc_check.h"
+#include "products/form/code_checks.h"
 #include "products/form/product_codes.h"
-#include "products/viewer/code_checks.h"
 
 namespace nax::products::viewer {
 namespace {
@@ -146,7 +146,7 @@ void loadProductSheet(const Decimal& product, ProductSheet& sheet) {
 }
 
 void readOpeningNames(const Decimal& product, ProductSheet& sheet) {
-  PGetProvNom(product, sheet.supplierName);
+  form::PGetProvNom(product, sheet.supplierName);
   auto& q = db::Default().stmt("WVerProd:2", "SELECT Cod_prod, ProdMastCo FROM PRODUC WHERE Cod_prod = ? ORDER BY Cod_prod");
   EscCheck esc;
   Decimal master(0);

@@ -4,9 +4,9 @@
 #include "purchases/assembly/free_document_number.h"
 
 #include "common/station_context.h"
+#include "common/station_row.h"
 #include "kernel/text.h"
 #include "platform/db/connection.h"
-#include "terminal/station_row.h"
 
 namespace nax::purchases::assembly {
 
@@ -38,7 +38,7 @@ void PCGetDNu(const std::string& type, int branch, int& number) {
     if (found == 0) break;
     candidate += found;
   }
-  terminal::PReservar(type, candidate);
+  common::PReservar(type, candidate);
   conn.commit();  // a station without a row reserves nothing: the counter's lock goes all the same
   number = candidate;
 }

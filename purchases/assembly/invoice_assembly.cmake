@@ -3,7 +3,7 @@
 nax_library(nax_purchases_invoice_assembly
   SOURCES invoice_assembly.cpp line_chooser.cpp invoice_number.cpp purchase_deletion.cpp free_document_number.cpp
           assembly_demo_documents.cpp
-  DEPS nax_purchases_confirm nax_paydocs nax_terminal nax_common nax_kernel nax_db)
+  DEPS nax_purchases_confirm nax_paydocs nax_common nax_kernel nax_db)
 
 # After the purchase documents and the viewer's.
 nax_demo(ORDER 3020 FUNCTION nax::purchases::assembly::invoiceAssemblyDemo LIBRARY nax_purchases_invoice_assembly)

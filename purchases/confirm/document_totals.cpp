@@ -9,10 +9,10 @@
 #include "kernel/array.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "prices/receipt_restamp.h"
 #include "prices/vat_rate.h"
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/purchase_conventions.h"
+#include "purchases/confirm/receipt_restamp.h"
 
 namespace nax::purchases::confirm {
 
@@ -238,7 +238,7 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   if (recost) {
     nax::array rows(lines > 0 ? lines : 1, 4);
     int count = 0;
-    prices::PRemachar(type, number, supplier, rows, count);
+    PRemachar(type, number, supplier, rows, count);
     if (count > 0) messages().info(kTitle, recostText(rows, count));
   }
 }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "common/account_currency.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
-#include "costing/account_currency.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
@@ -283,7 +283,7 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
   const std::string rule = depotRule();
   ok = 0;
   std::string criterion;
-  costing::PGetCrit(criterion);
+  common::PGetCrit(criterion);
   const std::string fam = family(type);
 
   DeliveryReportHeader h;
@@ -656,7 +656,7 @@ void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, st
   auto& prefs = conn.stmt("PCaPedi2018c:1", "SELECT CPrefFCSin FROM PREFCO WHERE CPrefCod = 0");
   const std::string acceptUncovered = prefs.exec() == db::kOk ? prefs.s(0) : "";
   std::string criterion;
-  costing::PGetCrit(criterion);
+  common::PGetCrit(criterion);
   const std::string fam = family(type);
 
   auto& header = conn.stmt("PCaPedi2018c:2",

@@ -5,11 +5,11 @@
 #include "cfe/emission/fiscal_numbering.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "common/station_row.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "sales/confirm/sales_records.h"
-#include "terminal/station_row.h"
 
 namespace nax::sales::confirm {
 namespace {
@@ -163,7 +163,7 @@ void PnaxkVenta(const std::string& saleType, int saleNumber, int status, int acc
            common::cutChars(comment, 60), paidDollars, paidNational, Clock::now(), branch,
            common::cutChars(buyerIdentity, 14), common::cutChars(buyerAddress, 80), common::cutChars(buyerName, 50),
            db::Text{""}, db::Text{""}, Date());
-  terminal::PReservar(" ", 0);
+  common::PReservar(" ", 0);
   db.commit();
 }
 

@@ -3,7 +3,7 @@
 // in memory, then the writes and the order statuses.
 #include "sales/confirm/delivery_matching.h"
 
-#include "costing/account_currency.h"
+#include "common/account_currency.h"
 #include "costing/movement_costs.h"
 #include "platform/db/connection.h"
 #include "sales/confirm/sales_records.h"
@@ -152,7 +152,7 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
   auto& db = db::Default();
   done = 0;
   std::string criterion = "    ";
-  costing::PGetCrit(criterion);
+  common::PGetCrit(criterion);
   const std::string fam = family(type);
   std::string costFlag;
   auto& p = db.stmt("PaPedi4:1", "SELECT SPrfAbrDsc FROM SPRF WHERE SPrfCod = 0");

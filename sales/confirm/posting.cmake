@@ -3,7 +3,7 @@
 # document and the sales journal entry.
 nax_library(nax_sales_posting
   SOURCES customer_balance.cpp instalment_writer.cpp auto_cancellation.cpp sales_entry.cpp posting_demo.cpp
-  DEPS nax_sales_confirm nax_db nax_common nax_terminal nax_retention nax_ledger nax_costing nax_product_costing nax_cfe_emission)
+  DEPS nax_sales_confirm nax_db nax_common nax_terminal nax_retention nax_ledger nax_product_costing nax_cfe_emission)
 
 # After the CAE ranges of the emission and the products, which the demo
 # documents read.

@@ -3,13 +3,13 @@
 #include <array>
 #include <map>
 
+#include "common/account_currency.h"
 #include "common/audit.h"
 #include "common/currency.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "common/vat_rates.h"
-#include "costing/account_currency.h"
 #include "costing/movement_costs.h"
 #include "costing/unit_cost.h"
 #include "ledger/folder_accounts.h"
@@ -62,7 +62,7 @@ void PAsiVen2(const std::string& docType, int docNumber) {
   const std::string type = common::cutChars(docType, 7);
 
   std::string criterion = "    ";
-  costing::PGetCrit(criterion);
+  common::PGetCrit(criterion);
   int vrk = 0, pilu = 0;
   common::PesVurak(vrk);
   common::PesPilun(pilu);

@@ -14,11 +14,11 @@
 
 #include "cfe/model/program_values.h"
 #include "common/site_flags.h"
+#include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_screens.h"
-#include "terminal/station_row.h"
 
 namespace nax::terminal::screens {
 
@@ -62,7 +62,7 @@ void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs) 
   while (sigue != kCloseTerminal) queryScreen(sigue);
   messages().status(kClosedText);
   pauseForKey(pauseMs);
-  PLogin(0);
+  common::PLogin(0);
   cfe::model::xBye();
 }
 

@@ -13,14 +13,7 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
-#include "platform/print/testing/golden_print.h"
 #include "prices/price_resolution.h"
-#include "prices/shelf_labels.h"
-
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace nax::prices::screens {
 namespace {
@@ -59,7 +52,6 @@ class PriceScreens : public nax::testing::DbTest {
   void TearDown() override {
     Clock::reset();
     priceLinks() = {};
-    labelLinks() = {};
     DbTest::TearDown();
   }
 };
@@ -167,51 +159,6 @@ TEST_P(PriceScreens, APriceEnteredIntoTheListResolvesTheNextTime) {
   price = 0;
   PGetPriz(1, kProduct, currency, kDay, "FCRE", Date(), 0, price);
   EXPECT_EQ(price, Decimal("7.5")) << "stored in the list";
-}
-
-// The label reports as the shelf labels draw them: a price label of a
-// kind "P" product twice, a gondola label and a supermarket label, each
-// one document of one page, against their golden dumps.
-TEST_P(PriceScreens, TheLabelsMatchTheirGoldenFiles) {
-  run("UPDATE PRODUC SET DSTK_TIPET = 'P', Cod_famili = 2");
-  run("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET, Cod_famili) VALUES (2000, ?, 'E', 1)", "LECHE 1 L");
-  run("UPDATE LISTA SET Cod_moneda = 1");
-  run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva) VALUES (1, ?, 1, 3)", kProduct);
-  run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (1, ?, ?, ?)", kProduct,
-      kDay.addDays(-30), Decimal("229.5"));
-  ASSERT_EQ(db().commit(), db::kOk);
-  LabelLinks& links = labelLinks();
-  links.retiquetagondola = retiquetagondola;
-  links.retiquetasuper = retiquetasuper;
-  links.retiqprecscr = retiqprecscr;
-  links.retiquetamarcado = retiquetamarcado;
-  const auto folder = std::filesystem::temp_directory_path() / ("nax_labels_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  {
-    print::OutputCapture capture(folder.string());
-    Decimal quantity = 0;
-    PEtiq9_2020("J", "", 0, 0, kProduct, quantity, 2);
-    quantity = 1;
-    PEtiq9_2020("G", "", 0, 0, kProduct, quantity, 0);
-    PEtiq9_2020("J", "", 0, 0, Decimal(2000), quantity, 0);
-    const auto& docs = capture.documents();
-    ASSERT_EQ(docs.size(), 4u);
-    for (const auto& doc : docs) EXPECT_EQ(doc.pages, 1) << doc.name;
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[0], "prices/screens/tests/golden/retiqprecscr.txt"));
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[2], "prices/screens/tests/golden/retiquetagondola.txt"));
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[3], "prices/screens/tests/golden/retiquetasuper.txt"));
-    // The PDF written reads back with the price and the alternate code.
-    std::string text;
-    if (FILE* p = ::popen(("pdftotext -layout '" + docs[0].pdf + "' -").c_str(), "r")) {
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, p)) text += buf;
-      ::pclose(p);
-    }
-    EXPECT_NE(text.find("$ 229.50"), std::string::npos) << text;
-    EXPECT_NE(text.find("2000000000015"), std::string::npos) << text;
-  }
-  labelLinks() = {};
-  std::filesystem::remove_all(folder);
 }
 
 NAX_DB_TEST_SUITE(PriceScreens);

@@ -11,11 +11,12 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/testing/bench_database.h"
-#include "products/viewer/code_checks.h"
+#include "products/form/code_checks.h"
 #include "products/viewer/product_sheet.h"
 
 using namespace nax;
 namespace viewer = nax::products::viewer;
+namespace form = nax::products::form;
 
 namespace {
 
@@ -90,7 +91,7 @@ void BM_PExisteLote(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     Decimal holder;
-    viewer::PExisteLote(code(spread(++n)), holder);
+    form::PExisteLote(code(spread(++n)), holder);
     benchmark::DoNotOptimize(holder);
   }
 }
@@ -103,7 +104,7 @@ void BM_PPExisAlter(benchmark::State& state) {
   for (auto _ : state) {
     const int i = spread(++n);
     Decimal other;
-    viewer::PPExisAlter(code(i), product(i), other);
+    form::PPExisAlter(code(i), product(i), other);
     benchmark::DoNotOptimize(other);
   }
 }
@@ -115,7 +116,7 @@ void BM_PGetProvNom(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     std::string name;
-    viewer::PGetProvNom(product(spread(++n)), name);
+    form::PGetProvNom(product(spread(++n)), name);
     benchmark::DoNotOptimize(name);
   }
 }
@@ -136,7 +137,7 @@ void BM_PArchivar(benchmark::State& state) {
     must(db.commit(), "commit");
     state.ResumeTiming();
     std::string alt = code(i);
-    viewer::PArchivar(product(i), alt);
+    form::PArchivar(product(i), alt);
     benchmark::DoNotOptimize(alt);
   }
 }

@@ -1,4 +1,4 @@
-#include "prices/shelf_labels.h"
+#include "products/form/shelf_labels.h"
 
 #include "common/currency.h"
 #include "kernel/dates_files.h"
@@ -9,7 +9,7 @@
 #include "products/form/cobol_queue.h"
 #include "stock/stock_readers.h"
 
-namespace nax::prices {
+namespace nax::products::form {
 namespace {
 
 const Decimal kThousand(1000);
@@ -22,8 +22,8 @@ Decimal baseProduct(const Decimal& product) { return (product / kThousand).trunc
 // whole number of labels.
 void queueLabelJob(const std::string& docType, int docNumber, int supplier, const Decimal& product,
                    const Decimal& quantity) {
-  products::form::CobolTask task;
-  task.kind = products::form::CobolTaskKind::Labels;
+  CobolTask task;
+  task.kind = CobolTaskKind::Labels;
   task.docType = docType;
   task.docNumber = docNumber;
   task.account = supplier;
@@ -31,8 +31,8 @@ void queueLabelJob(const std::string& docType, int docNumber, int supplier, cons
   task.lineDocNumber = docNumber;
   task.lineProduct = product;
   task.lineQuantity = quantity.round(0);
-  products::form::QueuedTask queued;
-  products::form::queueCobolTask(task, queued);
+  QueuedTask queued;
+  queueCobolTask(task, queued);
   db::Default().commit();
 }
 
@@ -58,7 +58,7 @@ bool listPriceWithVat(const Decimal& product, const Date& today, Decimal& price,
                                "JOIN PRODPR PP ON PP.Cod_lista = F.Cod_lista AND PP.Cod_prod = F.Cod_prod "
                                "WHERE F.Cod_lista = ? AND F.Cod_prod = ? AND F.Fecha_prec <= ? "
                                "ORDER BY F.Fecha_prec DESC LIMIT 1");
-  if (q.exec(kMainList, product, today) != db::kOk) {
+  if (q.exec(prices::kMainList, product, today) != db::kOk) {
     q.close();
     return false;
   }
@@ -67,7 +67,7 @@ bool listPriceWithVat(const Decimal& product, const Date& today, Decimal& price,
   const int code = q.num(2);
   q.close();
   Decimal vat;
-  PGetIva(code, today, today, vat);
+  prices::PGetIva(code, today, today, vat);
   price = listPrice * (Decimal(100) + vat) / Decimal(100);
   priceDate = on;
   const bool found = price > Decimal(0);
@@ -85,7 +85,7 @@ void pvalorvta(const Decimal& product, Decimal& salePrice, Decimal& quantityFigu
   int currency = common::kNationalCurrency;
   const Date today = Clock::today();
   Decimal price = 0;
-  PGetPriz(kMainList, product, currency, today, "NO", Date(), 0, price);
+  prices::PGetPriz(prices::kMainList, product, currency, today, "NO", Date(), 0, price);
   salePrice = price;
   quantityFigure = 0;
   valueFigure = 0;
@@ -187,4 +187,4 @@ void PEtiq9_2020(const std::string& mode, const std::string& docType, int docNum
   db.commit();
 }
 
-}  // namespace nax::prices
+}  // namespace nax::products::form

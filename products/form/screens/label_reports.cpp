@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/print/document.h"
-#include "prices/screens/price_screens.h"
+#include "products/form/screens/form_screens.h"
 
-namespace nax::prices::screens {
+namespace nax::products::form::screens {
 namespace {
 
 constexpr double kWidth = 70, kHeight = 40, kMargin = 3;
@@ -85,4 +85,4 @@ bool retiquetamarcado(const Decimal& product, const std::string& alternateCode, 
                     quantityFigure);
 }
 
-}  // namespace nax::prices::screens
+}  // namespace nax::products::form::screens

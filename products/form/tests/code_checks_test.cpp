@@ -1,14 +1,14 @@
 // The short product form's code checks on both engines: who holds a lot or
 // barcode code, who else holds an alternate code, the archiving of the
 // stored alternate code under the product's lock, and the supplier's name.
-#include "products/viewer/code_checks.h"
+#include "products/form/code_checks.h"
 
 #include <chrono>
 #include <thread>
 
 #include "platform/testing/db_fixture.h"
 
-namespace nax::products::viewer {
+namespace nax::products::form {
 namespace {
 
 Decimal n(const char* s) { return Decimal(s); }
@@ -210,4 +210,4 @@ TEST_P(CodeChecks, GetProvNomReadsTheDefaultSupplier) {
 NAX_DB_TEST_SUITE(CodeChecks);
 
 }  // namespace
-}  // namespace nax::products::viewer
+}  // namespace nax::products::form

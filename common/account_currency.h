@@ -6,7 +6,7 @@
 
 #include "platform/money/decimal.h"
 
-namespace nax::costing {
+namespace nax::common {
 
 // The criterion of the stock preferences row 0 (PrefCriter) exactly as
 // stored; "POND" when it is blank. Without the row the value passed in
@@ -18,4 +18,4 @@ void PGetCrit(std::string& criterion);
 // group has no row.
 void PGetMone(const Decimal& account, int& currency);
 
-}  // namespace nax::costing
+}  // namespace nax::common

@@ -9,7 +9,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::prices {
+namespace nax::products::form {
 
 // The label reports, which the program installs; each draws one label and
 // answers false when the person cancelled, which ends the label loop. A
@@ -45,4 +45,4 @@ std::string internalAlternateCode(const Decimal& product);
 void PEtiq9_2020(const std::string& mode, const std::string& docType, int docNumber, int supplier,
                  const Decimal& product, Decimal& quantity, const Decimal& priceLabelQuantity);
 
-}  // namespace nax::prices
+}  // namespace nax::products::form

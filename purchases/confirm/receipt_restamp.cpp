@@ -1,4 +1,4 @@
-#include "prices/receipt_restamp.h"
+#include "purchases/confirm/receipt_restamp.h"
 
 #include <vector>
 
@@ -11,9 +11,9 @@
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 #include "prices/list_raise.h"
-#include "prices/shelf_labels.h"
+#include "products/form/shelf_labels.h"
 
-namespace nax::prices {
+namespace nax::purchases::confirm {
 namespace {
 
 constexpr int kWindowDays = 10;
@@ -200,10 +200,10 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
               common::PAudit(user, restampAuditText(true, ol.product, r.type, r.number, factor, docNumber));
               if (!stepsDone) {
                 if (r.received > Decimal(0) && vrk == 1) {
-                  Pupdlis2018(r.type, r.number, supplier, movementLine, ol.product, national, dollars, order.currency);
+                  prices::Pupdlis2018(r.type, r.number, supplier, movementLine, ol.product, national, dollars, order.currency);
                   if (order.labels == "S") {
                     Decimal labels = r.received;
-                    PEtiq9_2020("D", "", 0, 0, ol.product, labels, 0);
+                    products::form::PEtiq9_2020("D", "", 0, 0, ol.product, labels, 0);
                   }
                 }
                 stepsDone = true;
@@ -230,4 +230,4 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
   db.commit();
 }
 
-}  // namespace nax::prices
+}  // namespace nax::purchases::confirm

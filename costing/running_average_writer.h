@@ -1,8 +1,8 @@
 // The stock movement writers that keep the running weighted average: as
 // PStock they write one document line's movement, and they also store the
 // average after the movement on the movement row and the product's total
-// stock and average on the product row. They stand above the costing,
-// whose cost history gives the average before a movement.
+// stock and average on the product row. They live with the costing, whose
+// cost history gives the average before a movement.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::stock {
+namespace nax::costing {
 
 // The arguments of PStock. The stock before the movement is the stock at
 // its date over depots 1 to 999, the average before it the "POND" cost at
@@ -38,4 +38,4 @@ void PStockC(int line, const std::string& system, const std::string& criterion, 
              int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
              Decimal& costOrigin, Decimal& costDollars);
 
-}  // namespace nax::stock
+}  // namespace nax::costing

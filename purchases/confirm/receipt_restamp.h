@@ -9,7 +9,7 @@
 #include "kernel/array.h"
 #include "platform/money/decimal.h"
 
-namespace nax::prices {
+namespace nax::purchases::confirm {
 
 // Re-stamps the movements received against the order (type, number,
 // supplier) and appends one row (product, document type, document number,
@@ -29,4 +29,4 @@ void premache2(const std::string& docType, int docNumber, int supplier, const De
 std::string restampAuditText(bool restamped, const Decimal& product, const std::string& docType, int docNumber,
                              const Decimal& factor, int orderNumber);
 
-}  // namespace nax::prices
+}  // namespace nax::purchases::confirm

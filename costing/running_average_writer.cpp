@@ -1,7 +1,7 @@
-#include "stock/running_average_writer.h"
+#include "costing/running_average_writer.h"
 
+#include "common/account_currency.h"
 #include "common/currency.h"
-#include "costing/account_currency.h"
 #include "costing/movement_costs.h"
 #include "platform/db/connection.h"
 #include "stock/holder_transfers.h"
@@ -10,7 +10,22 @@
 #include "stock/stock_behaviour.h"
 #include "stock/stock_readers.h"
 
-namespace nax::stock {
+namespace nax::costing {
+
+// The stock's own steps, which these writers call as PStock does.
+using stock::backFromParent;
+using stock::kLastDepot;
+using stock::movementPriority;
+using stock::numericOrderKey;
+using stock::PActLotes;
+using stock::PgetUCOF;
+using stock::PStkProd;
+using stock::PStkTras;
+using stock::StockBehaviour;
+using stock::stockBehaviour;
+using stock::StockLine;
+using stock::textOrderKey;
+
 namespace {
 
 // Costs are stored with 4 decimals, quantities with 3.
@@ -72,7 +87,7 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
       int blts = 0;
       PStkProd(date, 1, kLastDepot, stockProduct, before, blts);
       after = before + qty;
-      costing::PGetCosY(stockProduct, "POND", date, avg.n, avg.o, avg.d, "XXX", Date());
+      PGetCosY(stockProduct, "POND", date, avg.n, avg.o, avg.d, "XXX", Date());
     }
 
     // The movement's unit costs: as given, else the average for a line
@@ -87,7 +102,7 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
       c.o = avg.o;
     } else {
       int origin = 1;
-      costing::PGetMone(purchaseAccount, origin);
+      common::PGetMone(purchaseAccount, origin);
       c.o = origin == 1 ? c.n : origin == 2 ? c.d : converted(price, currency, origin, date);
     }
 
@@ -195,7 +210,7 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
     const bool earlier = date < Clock::today();
     Triple history;
     if (earlier && atAverage && (given.n <= 0 || given.o <= 0 || given.d <= 0))
-      costing::PGetCosY(stockProduct, "POND", date, history.n, history.o, history.d, "XXX", Date());
+      PGetCosY(stockProduct, "POND", date, history.n, history.o, history.d, "XXX", Date());
     Triple c;
     c.n = given.n > 0 ? given.n : atAverage ? (earlier ? history.n : stored.n) : converted(price, currency, 1, date);
     c.d = given.d > 0 ? given.d : atAverage ? (earlier ? history.d : stored.d) : converted(price, currency, 2, date);
@@ -205,7 +220,7 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
       c.o = earlier ? history.o : stored.o;
     } else {
       int origin = 1;
-      costing::PGetMone(purchaseAccount, origin);
+      common::PGetMone(purchaseAccount, origin);
       c.o = origin == 1 ? c.n : origin == 2 ? c.d : converted(price, currency, origin, date);
     }
     c = {c.n.round(kCostScale), c.o.round(kCostScale), c.d.round(kCostScale)};
@@ -282,4 +297,4 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
   costDollars = result.d;
 }
 
-}  // namespace nax::stock
+}  // namespace nax::costing

@@ -2,11 +2,11 @@
 // 0, a first log-on creates the row, a reservation stamps its time.
 #include <gtest/gtest.h>
 
+#include "common/station_row.h"
 #include "platform/testing/db_fixture.h"
-#include "terminal/station_row.h"
 #include "road/fixtures.h"
 
-namespace nax::terminal {
+namespace nax::common {
 namespace {
 
 class StationRow : public nax::testing::DbTest {
@@ -64,4 +64,4 @@ TEST_P(StationRow, CreatesTheRowOfANewStationAtLogOn) {
 NAX_DB_TEST_SUITE(StationRow);
 
 }  // namespace
-}  // namespace nax::terminal
+}  // namespace nax::common

@@ -10,7 +10,7 @@
 
 #include "platform/money/decimal.h"
 
-namespace nax::products::viewer {
+namespace nax::products::form {
 
 // The product of the last LOTES row read whose LoteCod is `code` (rows in
 // LoteCod, Cod_prod order), the caller's own product included; 0 when none
@@ -34,4 +34,4 @@ void PArchivar(const Decimal& product, std::string& altCode);
 // when the product, the supplier or the ACREED row is missing.
 void PGetProvNom(const Decimal& product, std::string& supplierName);
 
-}  // namespace nax::products::viewer
+}  // namespace nax::products::form

@@ -1,7 +1,7 @@
 // The re-stamping of receipt costs from a changed purchase order: the new
 // net unit cost C scales the recent receipts' movement costs by C over the
 // old cost, older receipts are only audited, and every change is audited.
-#include "prices/receipt_restamp.h"
+#include "purchases/confirm/receipt_restamp.h"
 
 #include <chrono>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "platform/testing/db_fixture.h"
 
-namespace nax::prices {
+namespace nax::purchases::confirm {
 namespace {
 
 const Date kToday = Date::ymd(2024, 5, 20);
@@ -242,4 +242,4 @@ TEST_P(ReceiptRestamp, ANewerLastPurchaseOfAnotherStationStands) {
 NAX_DB_TEST_SUITE(ReceiptRestamp);
 
 }  // namespace
-}  // namespace nax::prices
+}  // namespace nax::purchases::confirm

@@ -1,8 +1,8 @@
-#include "costing/account_currency.h"
+#include "common/account_currency.h"
 
 #include "platform/db/connection.h"
 
-namespace nax::costing {
+namespace nax::common {
 
 void PGetCrit(std::string& criterion) {
   auto& q = db::Default().stmt("PGetCrit:1", "SELECT PrefCriter FROM SPRF WHERE SPrfCod = 0");
@@ -22,4 +22,4 @@ void PGetMone(const Decimal& account, int& currency) {
   grp.close();
 }
 
-}  // namespace nax::costing
+}  // namespace nax::common

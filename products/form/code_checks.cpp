@@ -1,11 +1,11 @@
-#include "products/viewer/code_checks.h"
+#include "products/form/code_checks.h"
 
 #include "kernel/text.h"
 #include "platform/core/esc_check.h"
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 
-namespace nax::products::viewer {
+namespace nax::products::form {
 
 void PExisteLote(const std::string& code, Decimal& holder) {
   holder = Decimal(0);
@@ -79,4 +79,4 @@ void PGetProvNom(const Decimal& product, std::string& supplierName) {
   a.close();
 }
 
-}  // namespace nax::products::viewer
+}  // namespace nax::products::form

@@ -1,14 +1,14 @@
 // Shelf labels: mode "D" queues one task with one line; the printing modes
 // give a labelled product its internal alternate code, work out the price
 // and the number of labels and draw them through the label reports.
-#include "prices/shelf_labels.h"
+#include "products/form/shelf_labels.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
 
-namespace nax::prices {
+namespace nax::products::form {
 namespace {
 
 const Date kToday = Date::ymd(2024, 5, 20);
@@ -202,4 +202,4 @@ TEST_P(ShelfLabels, APriceOfTodayLabelsTheStockOrTheDocument) {
 NAX_DB_TEST_SUITE(ShelfLabels);
 
 }  // namespace
-}  // namespace nax::prices
+}  // namespace nax::products::form

@@ -2,13 +2,13 @@
 // a movement at its date, the average after it on the movement and the
 // product, and the cases where the average cannot stand (no stock before,
 // none after).
-#include "stock/running_average_writer.h"
+#include "costing/running_average_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "stock/tests/stock_fixture.h"
 
-namespace nax::stock {
+namespace nax::costing {
 namespace {
 
 const Decimal kRice(10001000), kService(10002000);
@@ -18,7 +18,7 @@ struct Costs {
   Decimal n, o, d;
 };
 
-class RunningAverageWriter : public testing::StockTest {
+class RunningAverageWriter : public stock::testing::StockTest {
  protected:
   void SetUp() override {
     StockTest::SetUp();
@@ -235,4 +235,4 @@ NAX_DB_TEST_SUITE(RunningAverageWriter);
 NAX_DB_TEST_SUITE(DepotStockWriter);
 
 }  // namespace
-}  // namespace nax::stock
+}  // namespace nax::costing

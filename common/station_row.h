@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace nax::terminal {
+namespace nax::common {
 
 // The time text of a reservation: "dd/mm/yyyy hh:mm:ss" of the station's
 // clock.
@@ -20,4 +20,4 @@ void PLogin(int userCode);
 // writes nothing. Commits.
 void PReservar(const std::string& documentType, int documentNumber);
 
-}  // namespace nax::terminal
+}  // namespace nax::common

@@ -1,4 +1,4 @@
-#include "terminal/station_row.h"
+#include "common/station_row.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 
-namespace nax::terminal {
+namespace nax::common {
 
 std::string reservationTime() {
   const DateTime t = Clock::now();
@@ -19,7 +19,7 @@ std::string reservationTime() {
 
 void PReservar(const std::string& documentType, int documentNumber) {
   auto& db = db::Default();
-  const std::string station = common::stationName();
+  const std::string station = stationName();
   auto& lock = db.stmt("PReservar:1",
                        "SELECT WkstDTip, WkstDNro, WksSeNr FROM LOGIN WHERE LogiWkSt = ? FOR UPDATE");
   const bool found = lock.exec(station) == db::kOk;
@@ -27,14 +27,14 @@ void PReservar(const std::string& documentType, int documentNumber) {
   if (found) {
     auto& upd = db.stmt("PReservar:2",
                         "UPDATE LOGIN SET WkstDTip = ?, WkstDNro = ?, WksSeNr = ? WHERE LogiWkSt = ?");
-    upd.exec(common::cutChars(documentType, 7), documentNumber, reservationTime(), station);
+    upd.exec(cutChars(documentType, 7), documentNumber, reservationTime(), station);
   }
   db.commit();
 }
 
 void PLogin(int userCode) {
   auto& db = db::Default();
-  const std::string station = common::stationName();
+  const std::string station = stationName();
   if (userCode == 0) PReservar("", 0);
 
   auto& lock = db.stmt("PLogin:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ? FOR UPDATE");
@@ -58,4 +58,4 @@ void PLogin(int userCode) {
   db.commit();
 }
 
-}  // namespace nax::terminal
+}  // namespace nax::common

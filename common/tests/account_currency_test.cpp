@@ -1,10 +1,10 @@
 // The costing criterion as stored or "POND", and an account's currency from
 // its group, 1 only when no group row is found.
-#include "costing/account_currency.h"
+#include "common/account_currency.h"
 
 #include "platform/testing/db_fixture.h"
 
-namespace nax::costing {
+namespace nax::common {
 namespace {
 
 class AccountCurrency : public nax::testing::DbTest {};
@@ -44,4 +44,4 @@ TEST_P(AccountCurrency, TheGroupDecidesTheAccountsCurrency) {
 NAX_DB_TEST_SUITE(AccountCurrency);
 
 }  // namespace
-}  // namespace nax::costing
+}  // namespace nax::common

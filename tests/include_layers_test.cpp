@@ -1,0 +1,578 @@
+// Every folder is one layer. What a target stands on is what its CMakeLists
+// says (the DEPS and PRIVATE_DEPS of nax_library, nax_tests and
+// nax_benchmark); this reads every CMakeLists and every source of the tree
+// and refuses what the build does not say: an include of a file whose
+// library the including target does not reach, folders that stand on one
+// another, and a root list of folders out of the order they build on each
+// other.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using FolderPair = std::pair<std::string, std::string>;
+
+// Layer breaks being mended elsewhere, as (folder, folder it stands on).
+// The layer check lets them pass, and names an entry whose folders no
+// longer stand on each other, so that the list empties as the mends land.
+const std::vector<FolderPair> kKnownBreaks = {
+    // The papers' views borrow the sales viewer's document-view parts while
+    // the sales folders stand on the papers; the parts move below both.
+    {"paydocs", "sales/viewer"},
+};
+
+// One target of the build, as its folder's CMakeLists declares it.
+struct Target {
+  bool library = false;
+  std::string folder;                // from the root; "" for the generated registry
+  std::vector<std::string> sources;  // from the root
+  std::vector<std::string> deps;     // PUBLIC: they reach whoever links the target
+  std::vector<std::string> privateDeps;
+};
+
+// One `#include "..."` that names a file of the tree.
+struct Include {
+  int line = 0;
+  std::string text;  // as written
+  std::string file;  // the file it names, from the root
+};
+
+// An include the including target's deps do not reach.
+struct IncludeFault {
+  std::string where;  // file:line
+  std::string target, text;
+  std::set<std::string> owners;  // empty: the file belongs to no library
+  std::string message() const {
+    if (owners.empty())
+      return where + ": library " + target + " includes \"" + text +
+             "\", which belongs to no library (a test's or a program's own file)";
+    std::string names;
+    for (const std::string& o : owners) names += (names.empty() ? "" : " or ") + o;
+    return where + ": " + target + " includes \"" + text + "\" of " + names + ", which its deps do not reach";
+  }
+};
+
+bool wordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A CMake command with its arguments split at blanks, quotes removed.
+struct Call {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+std::vector<Call> cmakeCalls(const std::string& text) {
+  std::string s;  // without comments
+  bool quoted = false, comment = false;
+  for (char c : text) {
+    if (comment && c != '\n') continue;
+    comment = false;
+    if (c == '"') quoted = !quoted;
+    if (c == '#' && !quoted) {
+      comment = true;
+      continue;
+    }
+    s += c;
+  }
+  std::vector<Call> calls;
+  for (std::size_t i = 0; i < s.size();) {
+    if (!wordChar(s[i]) || (i > 0 && wordChar(s[i - 1]))) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < s.size() && wordChar(s[j])) ++j;
+    std::size_t k = j;
+    while (k < s.size() && (s[k] == ' ' || s[k] == '\t')) ++k;
+    if (k >= s.size() || s[k] != '(') {
+      i = j;
+      continue;
+    }
+    Call call{s.substr(i, j - i), {}};
+    std::string word;
+    int depth = 1;
+    quoted = false;
+    for (++k; k < s.size(); ++k) {
+      const char c = s[k];
+      if (c == '"') {
+        quoted = !quoted;
+        continue;
+      }
+      if (!quoted && c == '(') ++depth;
+      if (!quoted && c == ')' && --depth == 0) break;
+      if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+        if (!word.empty()) call.args.push_back(word);
+        word.clear();
+        continue;
+      }
+      word += c;
+    }
+    if (!word.empty()) call.args.push_back(word);
+    calls.push_back(std::move(call));
+    i = k + 1;
+  }
+  return calls;
+}
+
+// The tree as the build and the sources describe it.
+class Tree {
+ public:
+  explicit Tree(fs::path root) : root_(std::move(root)) {
+    std::vector<std::pair<std::string, Call>> links;  // target_link_libraries, after every target
+    for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::path& p = it->path();
+      const std::string name = p.filename().string();
+      const std::string rel = fs::relative(p, root_).generic_string();
+      if (it->is_directory()) {
+        // The helpers in cmake/ declare no target of their own: what they
+        // add to every test and benchmark is added below as they add it.
+        if (name.starts_with(".") || name.starts_with("build") || fs::exists(p / "CMakeCache.txt") ||
+            rel == "cmake")
+          it.disable_recursion_pending();
+        continue;
+      }
+      const std::string ext = p.extension().string();
+      if (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c") files_.insert(rel);
+      if (name != "CMakeLists.txt" && ext != ".cmake") continue;
+      const std::string folder = fs::path(rel).parent_path().generic_string();
+      for (Call& c : cmakeCalls(readFile(p))) {
+        if (c.name == "target_link_libraries") links.emplace_back(folder, std::move(c));
+        else if (rel == "CMakeLists.txt") readRootCall(c);
+        else readCall(c, folder);
+      }
+    }
+    for (const auto& [folder, c] : links) {
+      if (c.args.empty() || !targets_.count(c.args[0])) continue;
+      std::vector<std::string>* part = &targets_[c.args[0]].deps;
+      for (std::size_t i = 1; i < c.args.size(); ++i) {
+        if (c.args[i] == "PUBLIC" || c.args[i] == "INTERFACE") part = &targets_[c.args[0]].deps;
+        else if (c.args[i] == "PRIVATE") part = &targets_[c.args[0]].privateDeps;
+        else part->push_back(c.args[i]);
+      }
+    }
+    // The registry of the schema files and demo steps (cmake/NaxHelpers.cmake)
+    // links every library that registers a step, to run it, and through the
+    // testing layer every test links it. It hands none of them on here: a
+    // target that includes a library's header names that library in its
+    // own deps.
+    if (!targets_.count("nax_registry")) {
+      Target& registry = targets_["nax_registry"];
+      registry.library = true;
+      registry.deps = {"nax_db"};
+    }
+    for (const auto& [name, t] : targets_) {
+      for (const std::string& s : t.sources) {
+        inSources_.insert(s);
+        if (!t.library) continue;
+        librarySources_[s].insert(name);
+        libraryFolders_[fs::path(s).parent_path().generic_string()].insert(name);
+      }
+    }
+  }
+
+  const std::map<std::string, Target>& targets() const { return targets_; }
+  const std::vector<std::string>& rootOrder() const { return rootOrder_; }
+
+  // What a target reaches: its own deps, public and private, and from each
+  // of them on the public ones only, as CMake hands them on.
+  const std::set<std::string>& reach(const std::string& target) {
+    auto [it, fresh] = reach_.try_emplace(target);
+    if (!fresh) return it->second;
+    std::set<std::string>& seen = it->second;
+    seen.insert(target);
+    std::vector<std::string> todo;
+    if (auto t = targets_.find(target); t != targets_.end()) {
+      todo = t->second.deps;
+      todo.insert(todo.end(), t->second.privateDeps.begin(), t->second.privateDeps.end());
+    }
+    while (!todo.empty()) {
+      const std::string next = todo.back();
+      todo.pop_back();
+      if (!seen.insert(next).second) continue;
+      if (auto t = targets_.find(next); t != targets_.end())
+        todo.insert(todo.end(), t->second.deps.begin(), t->second.deps.end());
+    }
+    return seen;
+  }
+
+  // The libraries a file belongs to: those that compile it; for a header,
+  // those that compile its .cpp; for a header without one, every library
+  // with sources in its folder. None for a test's or a program's own files.
+  std::set<std::string> owners(const std::string& file) const {
+    if (auto it = librarySources_.find(file); it != librarySources_.end()) return it->second;
+    if (inSources_.count(file)) return {};
+    const fs::path p(file);
+    if (p.extension() == ".h" || p.extension() == ".hpp") {
+      for (const char* ext : {".cpp", ".cc", ".c"}) {
+        const std::string source = fs::path(p).replace_extension(ext).generic_string();
+        if (auto it = librarySources_.find(source); it != librarySources_.end()) return it->second;
+        if (inSources_.count(source)) return {};
+      }
+    }
+    if (auto it = libraryFolders_.find(p.parent_path().generic_string()); it != libraryFolders_.end())
+      return it->second;
+    return {};
+  }
+
+  // The files of the tree that libraries hold.
+  std::set<std::string> filesOf(const std::string& library) const {
+    std::set<std::string> out;
+    for (const std::string& f : files_)
+      if (owners(f).count(library)) out.insert(f);
+    return out;
+  }
+
+  // As the compiler looks: beside the including file first, then from the
+  // root. Includes of files outside the tree (the system's, generated) are
+  // left out.
+  const std::vector<Include>& includes(const std::string& file) {
+    auto [it, fresh] = includes_.try_emplace(file);
+    if (!fresh) return it->second;
+    std::istringstream in(readFile(root_ / file));
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      std::size_t i = line.find_first_not_of(" \t");
+      if (i == std::string::npos || line[i] != '#') continue;
+      i = line.find_first_not_of(" \t", i + 1);
+      if (i == std::string::npos || line.compare(i, 7, "include") != 0) continue;
+      i = line.find_first_not_of(" \t", i + 7);
+      if (i == std::string::npos || line[i] != '"') continue;
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) continue;
+      const std::string text = line.substr(i + 1, end - i - 1);
+      const std::string beside = (fs::path(file).parent_path() / text).lexically_normal().generic_string();
+      const std::string fromRoot = fs::path(text).lexically_normal().generic_string();
+      if (files_.count(beside)) it->second.push_back({n, text, beside});
+      else if (files_.count(fromRoot)) it->second.push_back({n, text, fromRoot});
+    }
+    return it->second;
+  }
+
+  // The folder of the root list that holds `folder` ("" when none does).
+  std::string listedFolder(const std::string& folder) const {
+    std::string best;
+    for (const std::string& f : rootOrder_)
+      if ((folder == f || folder.starts_with(f + "/")) && f.size() > best.size()) best = f;
+    return best;
+  }
+
+ private:
+  void readRootCall(const Call& c) {
+    if (c.name == "add_subdirectory" && !c.args.empty() && c.args[0].find('$') == std::string::npos)
+      rootOrder_.push_back(c.args[0]);
+    if (c.name == "foreach" && c.args.size() > 1 && c.args[0] == "dir")
+      rootOrder_.insert(rootOrder_.end(), c.args.begin() + 1, c.args.end());
+  }
+
+  void readCall(const Call& c, const std::string& folder) {
+    const bool library = c.name == "nax_library" || c.name == "add_library";
+    if (!library && c.name != "nax_tests" && c.name != "nax_benchmark" && c.name != "add_executable") return;
+    if (c.args.empty() || c.args[0].find('$') != std::string::npos) return;
+    Target t;
+    t.library = library;
+    t.folder = folder;
+    bool gui = false;
+    std::vector<std::string>* part = &t.sources;
+    for (std::size_t i = 1; i < c.args.size(); ++i) {
+      const std::string& a = c.args[i];
+      if (a == "SOURCES") part = &t.sources;
+      else if (a == "DEPS") part = c.name == "nax_library" ? &t.deps : &t.privateDeps;
+      else if (a == "PRIVATE_DEPS") part = &t.privateDeps;
+      else if (a == "GUI") gui = true;
+      else if (a == "ALIAS" || a == "IMPORTED") return;
+      else if (a == "STATIC" || a == "SHARED" || a == "OBJECT" || a == "INTERFACE") continue;
+      else if (part != &t.sources) part->push_back(a);
+      else if (const std::string s = sourcePath(folder, a); !s.empty()) t.sources.push_back(s);
+    }
+    // What cmake/NaxHelpers.cmake links into every test and benchmark.
+    if (c.name == "nax_tests" || c.name == "nax_benchmark") t.privateDeps.push_back("nax_testing");
+    if (gui) t.privateDeps.push_back("nax_gui_test_main");
+    targets_[c.args[0]] = std::move(t);
+  }
+
+  // A source as its CMakeLists names it, from the root; "" for one this
+  // reader cannot follow (a computed name).
+  static std::string sourcePath(const std::string& folder, std::string arg) {
+    for (const std::string var : {"${CMAKE_CURRENT_LIST_DIR}/", "${CMAKE_CURRENT_SOURCE_DIR}/"})
+      if (arg.starts_with(var)) arg = arg.substr(var.size());
+    fs::path p = fs::path(folder) / arg;
+    if (const std::string var = "${PROJECT_SOURCE_DIR}/"; arg.starts_with(var)) p = arg.substr(var.size());
+    else if (arg.find('$') != std::string::npos) return "";
+    return p.lexically_normal().generic_string();
+  }
+
+  fs::path root_;
+  std::set<std::string> files_;
+  std::map<std::string, Target> targets_;
+  std::vector<std::string> rootOrder_;
+  std::map<std::string, std::set<std::string>> librarySources_, libraryFolders_;
+  std::set<std::string> inSources_;
+  std::map<std::string, std::set<std::string>> reach_;
+  std::map<std::string, std::vector<Include>> includes_;
+};
+
+// Every include of every target's files against what the target reaches.
+// A library's files are read in its own name (its sources, and the headers
+// it holds, whoever includes them); a test's or a program's own headers in
+// the name of each target that includes them.
+std::vector<IncludeFault> includeFaults(Tree& tree) {
+  std::vector<IncludeFault> out;
+  std::set<std::string> told;
+  for (const auto& [name, target] : tree.targets()) {
+    std::vector<std::string> todo = target.sources;
+    if (target.library)
+      for (const std::string& f : tree.filesOf(name)) todo.push_back(f);
+    std::set<std::string> read;
+    while (!todo.empty()) {
+      const std::string file = todo.back();
+      todo.pop_back();
+      if (!read.insert(file).second) continue;
+      for (const Include& inc : tree.includes(file)) {
+        const std::set<std::string> owners = tree.owners(inc.file);
+        const std::set<std::string>& reach = tree.reach(name);
+        bool reached = false;
+        for (const std::string& o : owners) reached = reached || reach.count(o);
+        if (owners.empty() && !target.library) todo.push_back(inc.file);
+        if (reached || (owners.empty() && !target.library)) continue;
+        IncludeFault fault{file + ":" + std::to_string(inc.line), name, inc.text, owners};
+        if (told.insert(fault.message()).second) out.push_back(std::move(fault));
+      }
+    }
+  }
+  return out;
+}
+
+// Who stands on whom, between the folders of the root list, with one
+// library of each side that says so.
+struct Edge {
+  std::string from, to, fromLibrary, toLibrary;
+};
+
+std::vector<Edge> folderEdges(Tree& tree) {
+  std::map<FolderPair, Edge> edges;
+  for (const auto& [name, t] : tree.targets()) {
+    const std::string from = tree.listedFolder(t.folder);
+    if (!t.library || from.empty()) continue;
+    std::vector<std::string> deps = t.deps;
+    deps.insert(deps.end(), t.privateDeps.begin(), t.privateDeps.end());
+    for (const std::string& d : deps) {
+      auto dep = tree.targets().find(d);
+      if (dep == tree.targets().end() || !dep->second.library) continue;
+      const std::string to = tree.listedFolder(dep->second.folder);
+      if (!to.empty() && to != from) edges.try_emplace({from, to}, Edge{from, to, name, d});
+    }
+  }
+  std::vector<Edge> out;
+  for (auto& [pair, e] : edges) out.push_back(std::move(e));
+  return out;
+}
+
+std::string groupOf(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+
+std::string edgeText(const Edge& e) {
+  return e.from + " on " + e.to + " (" + e.fromLibrary + " links " + e.toLibrary + ")";
+}
+
+// The folders of one group that stand on one another, and the groups (sales,
+// purchases, ...: a folder's first name) that do; each named with the edges
+// that close the circle. A known break is left out, and named when no
+// library stands on it any more.
+std::vector<std::string> layerFaults(Tree& tree, const std::vector<FolderPair>& known) {
+  const std::vector<Edge> all = folderEdges(tree);
+  std::vector<std::string> out;
+  std::vector<Edge> edges;
+  std::set<FolderPair> present;
+  for (const Edge& e : all) present.insert({e.from, e.to});
+  for (const FolderPair& k : known)
+    if (!present.count(k))
+      out.push_back("known break " + k.first + " -> " + k.second + " is mended: take it off the list");
+  for (const Edge& e : all)
+    if (std::find(known.begin(), known.end(), FolderPair{e.from, e.to}) == known.end()) edges.push_back(e);
+
+  // Circles among the nodes that `node` maps the folders to.
+  auto circles = [&](const std::function<std::string(const std::string&)>& node, bool withinOneGroup) {
+    std::map<std::string, std::set<std::string>> next;
+    for (const Edge& e : edges)
+      if (node(e.from) != node(e.to) && (!withinOneGroup || groupOf(e.from) == groupOf(e.to)))
+        next[node(e.from)].insert(node(e.to));
+    auto reaches = [&](const std::string& a, const std::string& b) {
+      std::set<std::string> seen;
+      std::vector<std::string> todo{a};
+      while (!todo.empty()) {
+        const std::string n = todo.back();
+        todo.pop_back();
+        if (n == b) return true;
+        if (seen.insert(n).second) todo.insert(todo.end(), next[n].begin(), next[n].end());
+      }
+      return false;
+    };
+    // Each circle once, as the set of its nodes with the edges inside it.
+    std::map<std::set<std::string>, std::vector<std::string>> found;
+    for (const auto& [a, unusedA] : next) {
+      std::set<std::string> circle{a};
+      for (const auto& [b, unusedB] : next)
+        if (b != a && reaches(a, b) && reaches(b, a)) circle.insert(b);
+      if (circle.size() < 2 || found.count(circle)) continue;
+      std::vector<std::string>& text = found[circle];
+      for (const Edge& e : edges)
+        if (node(e.from) != node(e.to) && circle.count(node(e.from)) && circle.count(node(e.to)) &&
+            (!withinOneGroup || groupOf(e.from) == groupOf(e.to)))
+          text.push_back(edgeText(e));
+    }
+    for (const auto& [circle, text] : found) {
+      std::string names, why;
+      for (const std::string& n : circle) names += (names.empty() ? "" : ", ") + n;
+      for (const std::string& t : text) why += (why.empty() ? "" : "; ") + t;
+      out.push_back(names + " stand on one another, so they are not one layer each: " + why);
+    }
+  };
+  circles([](const std::string& f) { return f; }, true);
+  circles(groupOf, false);
+  return out;
+}
+
+// The root CMakeLists.txt adds the folders in the order they build on each
+// other: every folder after the folders it stands on.
+std::vector<std::string> orderFaults(Tree& tree) {
+  std::map<std::string, std::size_t> position;
+  for (std::size_t i = 0; i < tree.rootOrder().size(); ++i) position.try_emplace(tree.rootOrder()[i], i);
+  std::vector<std::string> out;
+  for (const Edge& e : folderEdges(tree))
+    if (position[e.to] > position[e.from])
+      out.push_back("the root CMakeLists.txt adds " + e.from + " before " + e.to + ", which it stands on: " +
+                    edgeText(e));
+  return out;
+}
+
+// A tree of files written for one case, removed at its end.
+class ScratchTree {
+ public:
+  explicit ScratchTree(const std::map<std::string, std::string>& files)
+      : root_(fs::temp_directory_path() / ("nax_layers_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(root_);
+    for (const auto& [path, text] : files) {
+      fs::create_directories((root_ / path).parent_path());
+      std::ofstream(root_ / path, std::ios::binary) << text;
+    }
+  }
+  ~ScratchTree() { fs::remove_all(root_); }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+// A library in folder `mid` with a public and a private dep below it, one
+// above it, and a test of the upper one with a fixture header of its own.
+const std::map<std::string, std::string> kSmallTree = {
+    {"CMakeLists.txt", "add_subdirectory(platform)\nforeach(dir\n    base mid top)  # the layers\nendforeach()\n"},
+    {"base/CMakeLists.txt",
+     "nax_library(nax_base SOURCES base.cpp)\nnax_library(nax_base_extra SOURCES extra.cpp DEPS nax_base)\n"},
+    {"base/base.h", "#pragma once\n"},
+    {"base/base.cpp", "#include \"base/base.h\"\n"},
+    {"base/extra.h", "#pragma once\n#include <string>\n"},
+    {"base/extra.cpp", "#include \"extra.h\"\n#include \"base/base.h\"\n"},
+    {"mid/CMakeLists.txt", "nax_library(nax_mid\n  SOURCES mid.cpp\n  DEPS nax_base\n  PRIVATE_DEPS nax_base_extra)\n"},
+    {"mid/mid.h", "#pragma once\n#include \"base/base.h\"\n#include \"top/top.h\"\n"},
+    {"mid/mid.cpp", "#include \"mid/mid.h\"\n#include \"base/extra.h\"\n"},
+    {"top/CMakeLists.txt",
+     "nax_library(nax_top SOURCES top.cpp DEPS nax_mid)\n"
+     "nax_tests(top_tests SOURCES tests/top_test.cpp DEPS nax_top)\n"},
+    {"top/top.h", "#pragma once\n"},
+    {"top/top.cpp",
+     "#include \"top/top.h\"\n#include \"mid/mid.h\"\n#include \"base/base.h\"\n#include \"base/extra.h\"\n"},
+    {"top/tests/fixture.h", "#pragma once\n#include \"top/top.h\"\n#include \"base/extra.h\"\n"},
+    {"top/tests/top_test.cpp", "#include \"top/tests/fixture.h\"\n#include <gtest/gtest.h>\n"},
+};
+
+// A header counts for the library that holds it: mid.h's include of top.h
+// is mid's fault, named once, and never top.cpp's, which includes mid.h. A
+// private dep stays with the library that declares it, and a test's own
+// header is read in the name of the test that includes it.
+TEST(IncludeLayers, EachIncludeCountsForTheTargetThatHoldsTheFile) {
+  ScratchTree scratch(kSmallTree);
+  Tree tree(scratch.root());
+  std::vector<std::string> found;
+  for (const IncludeFault& f : includeFaults(tree)) found.push_back(f.message());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "mid/mid.h:3: nax_mid includes \"top/top.h\" of nax_top, which its deps do not reach",
+                       "top/tests/fixture.h:3: top_tests includes \"base/extra.h\" of nax_base_extra, which its "
+                       "deps do not reach",
+                       "top/top.cpp:4: nax_top includes \"base/extra.h\" of nax_base_extra, which its deps do not "
+                       "reach",
+                   }));
+}
+
+// Folders that stand on one another are named with the links that close the
+// circle, within a group (a/low, a/high) and between groups; a known break
+// lets its circle pass until no library stands on it. The root list is
+// checked against the links whichever they are.
+TEST(IncludeLayers, FoldersThatStandOnOneAnotherAreNamed) {
+  ScratchTree scratch({
+      {"CMakeLists.txt", "foreach(dir a/low b a/high c/one c/two)\nendforeach()\n"},
+      {"a/low/CMakeLists.txt", "nax_library(nax_a_low SOURCES low.cpp)\n"},
+      {"b/CMakeLists.txt", "nax_library(nax_b SOURCES b.cpp DEPS nax_a_low)\n"},
+      {"a/high/CMakeLists.txt", "nax_library(nax_a_high SOURCES high.cpp PRIVATE_DEPS nax_b)\n"},
+      {"c/one/CMakeLists.txt", "nax_library(nax_c_one SOURCES one.cpp DEPS nax_c_two)\n"},
+      {"c/two/CMakeLists.txt", "nax_library(nax_c_two SOURCES two.cpp DEPS nax_c_one)\n"},
+  });
+  Tree tree(scratch.root());
+  EXPECT_EQ(layerFaults(tree, {}),
+            (std::vector<std::string>{
+                "c/one, c/two stand on one another, so they are not one layer each: "
+                "c/one on c/two (nax_c_one links nax_c_two); c/two on c/one (nax_c_two links nax_c_one)",
+                "a, b stand on one another, so they are not one layer each: "
+                "a/high on b (nax_a_high links nax_b); b on a/low (nax_b links nax_a_low)",
+            }));
+  EXPECT_EQ(layerFaults(tree, {{"b", "a/low"}, {"c/two", "c/one"}, {"a/low", "b"}}),
+            (std::vector<std::string>{"known break a/low -> b is mended: take it off the list"}));
+  EXPECT_EQ(orderFaults(tree), (std::vector<std::string>{
+                                   "the root CMakeLists.txt adds c/one before c/two, which it stands on: "
+                                   "c/one on c/two (nax_c_one links nax_c_two)",
+                               }));
+}
+
+Tree& sourceTree() {
+  static Tree tree(NAX_SOURCE_DIR);
+  return tree;
+}
+
+TEST(IncludeLayers, EveryIncludeIsReachedByTheDeps) {
+  Tree& tree = sourceTree();
+  ASSERT_GT(tree.targets().size(), 50u) << "the tree's CMakeLists declare its targets";
+  for (const IncludeFault& f : includeFaults(tree)) ADD_FAILURE() << f.message();
+}
+
+TEST(IncludeLayers, EveryFolderIsOneLayer) {
+  for (const std::string& f : layerFaults(sourceTree(), kKnownBreaks)) ADD_FAILURE() << f;
+}
+
+TEST(IncludeLayers, TheRootListsTheFoldersInTheOrderTheyBuildOnEachOther) {
+  Tree& tree = sourceTree();
+  ASSERT_GT(tree.rootOrder().size(), 10u) << "the root CMakeLists.txt lists the folders";
+  for (const std::string& f : orderFaults(tree)) ADD_FAILURE() << f;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "kernel/amount_words.h"
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/tests/purchase_fixture.h"
 
@@ -226,6 +227,75 @@ TEST_P(PurchasePrint, PiluDetailRows) {
   EXPECT_TRUE(has(*e, "YER-1"));
   EXPECT_TRUE(has(*e, "12.50"));
   EXPECT_TRUE(has(*e, "Marcado: O Ut:  30.00 Mk:  58.60"));
+}
+
+// The pages whole, as a reader gets them: an order with its due dates, its
+// deliveries line by line, signatures and conditions; its rendering for the
+// mail; a return with its addendum and its total in words over two rows.
+TEST_P(PurchasePrint, PagesKeptWhole) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("UPDATE PREFCO SET CPrefEntre = 'S'");
+  run("UPDATE CDOCUM SET cDocuNotAf = ?, CDocuComen = 'Entregar por la mañana'", Date::ymd(2025, 5, 2));
+  for (const auto& [due, amount] : {std::pair{Date::ymd(2026, 12, 20), "168.91"}, {Date::ymd(2027, 1, 20), "168.91"}})
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('ORDC', 1234, 56, ?, 'ORDC', 1234, 'CRE', ?)", due, Decimal(amount));
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrPrevi) VALUES ('ORDC', 1234, 56, 1, ?, 'ORDC', 1234, 1, 12)", Date::ymd(2025, 4, 1));
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/order.txt",
+                                                 {nax::testing::kTestStation}));
+  e = render(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/order_rendering.txt",
+                                                 {nax::testing::kTestStation}));
+
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuFchEm, CDocuMerca, "
+      "CDocuIva, CDocuTotal, cDocuAdend, CDocuComen) VALUES ('DEVO', 8, 56, 1, 1, 0, ?, ?, ?, ?, ?, 'Mercadería "
+      "fallada')",
+      Date::ymd(2025, 3, 10), Decimal("6375227686.70"), Decimal("1402550091.07"), Decimal("7777777777.77"),
+      "Devolución de la partida recibida con fallas de envase.");
+  for (const Date& due : {Date::ymd(2025, 4, 10), Date::ymd(2025, 5, 10)})
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", due);
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/return_in_words.txt",
+                                                 {nax::testing::kTestStation}));
+}
+
+// The demo's delivery note and its invoice, as `confirmar-compra` prints
+// them.
+class PurchasePrintDemo : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed({Date::ymd(2024, 6, 14), 10, 0, 0});
+    loadDemo(20, Date::ymd(2024, 6, 14));
+    folder_ = fs::temp_directory_path() / ("nax-demo-print-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(static_cast<int>(GetParam())));
+  }
+  void TearDown() override {
+    Clock::reset();
+    fs::remove_all(folder_);
+    DbTest::TearDown();
+  }
+  fs::path folder_;
+};
+NAX_DB_TEST_SUITE(PurchasePrintDemo);
+
+TEST_P(PurchasePrintDemo, DeliveryNoteAndInvoice) {
+  struct Case { const char* type; int number; const char* golden; };
+  for (const Case& c : {Case{"REMI", 7002, "demo_delivery_note"}, Case{"FC", 3302, "demo_invoice"}}) {
+    SCOPED_TRACE(c.type);
+    print::OutputCapture capture(folder_.string());
+    PCImpDoc(c.type, c.number, 502, -1, 0, 0, "N", "FIL");
+    ASSERT_EQ(capture.documents().size(), 1u);
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(capture.documents().back(),
+                                                   std::string("purchases/output/tests/golden/") + c.golden + ".txt",
+                                                   {nax::testing::kTestStation}));
+  }
 }
 
 }  // namespace

@@ -397,42 +397,54 @@ void drawMemo(Run& run, const std::string& text) {
     run.text(kLeft + 10, 30 + kRow * static_cast<double>(i), lines[i]);
 }
 
-void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const std::string& copyName,
-              int withoutAmounts, const std::string& marginDetail) {
-  const PrintProfile& p = run.profile();
-  const std::string kind = v.kind;
-  const bool order = kind == "ORDC";
-  const bool invoice = r.type.substr(0, 2) == "FC";
-  const bool delivery = kind == "REMI" || kind == "NDRE" || kind == "ENVI";
-  const bool credit = kind == "NCRE" || kind == "NCDO";
-  const double R = run.right();
-  workShared(v, r, s);
+// What every block of one copy draws from: the run, the copy's record and
+// the values shared by the copies, and the class of the document.
+struct Copy {
+  Run& run;
+  const RunValues& v;
+  const Record& r;
+  const Shared& s;
+  const std::string& copyName;
+  int withoutAmounts;
+  const std::string& marginDetail;
+  bool order, invoice, delivery, credit;
+  double R;  // the right edge of what is drawn
+};
 
-  // 1. Logo.
-  if (order && v.logo) {
-    run.block(94);
-    run.image(v.logoFile);
-  }
-  // 2. Issuer.
+// 1. The logo of a purchase order.
+void drawLogo(const Copy& c) {
+  c.run.block(94);
+  c.run.image(c.v.logoFile);
+}
+
+// 2. The issuer: the branch, the document and the document it affects.
+void drawIssuer(const Copy& c) {
+  Run& run = c.run;
   run.block(78);
-  run.text(kLeft, 0, v.branchName, kTitle);
-  run.text(kLeft, 18, v.branchAddress);
-  run.text(R - 300, 0, r.typeName + " " + num(r.number, 7), kTitle);
+  run.text(kLeft, 0, c.v.branchName, kTitle);
+  run.text(kLeft, 18, c.v.branchAddress);
+  run.text(c.R - 300, 0, c.r.typeName + " " + num(c.r.number, 7), kTitle);
   run.text(kLeft, 36, "Tel", kLabel);
-  run.text(kLeft + 40, 36, v.branchPhone);
+  run.text(kLeft + 40, 36, c.v.branchPhone);
   run.text(kLeft + 260, 36, "R.U.T.", kLabel);
-  run.text(kLeft + 320, 36, v.ruc);
+  run.text(kLeft + 320, 36, c.v.ruc);
   run.text(kLeft, 54, "Comprobante Asociado", kLabel);
-  run.text(kLeft + 170, 54, common::fixedWidth(r.afcTi, 7) + " " + num(r.afcNr, 7));
+  run.text(kLeft + 170, 54, common::fixedWidth(c.r.afcTi, 7) + " " + num(c.r.afcNr, 7));
+}
 
-  // 3. Supplier.
+// 3. The supplier, the copy's name, the currency with its rate and the
+// issue date.
+void drawSupplier(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  const double R = c.R;
   run.block(114);
   run.text(kLeft, 0, "Proveedor", kLabel);
   run.text(kLeft + 90, 0, rightIn(Decimal(r.supplier).formatted(0), 7));
   run.text(kLeft + 170, 0, "VIA", kLabel);
-  run.text(kLeft + 205, 0, copyName);
+  run.text(kLeft + 205, 0, c.copyName);
   run.text(kLeft + 400, 0, "RUT Acreedor", kLabel);
-  run.text(kLeft + 500, 0, r.ruc + " " + s.finalMark);
+  run.text(kLeft + 500, 0, r.ruc + " " + c.s.finalMark);
   run.text(kLeft, 16, r.name);
   run.text(kLeft, 32, r.address);
   run.text(kLeft + 300, 32, r.email);
@@ -443,31 +455,41 @@ void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const st
   run.frame(R - 240, 0, 240, 100);
   run.vline(R - 120, 0, 100);
   run.text(R - 235, 20, r.currencyName);
-  run.text(R - 235, 50, dec(s.rate, 4, 10));
+  run.text(R - 235, 50, dec(c.s.rate, 4, 10));
   run.text(R - 115, 20, "FECHA EMISION", kLabel);
   run.text(R - 115, 50, r.fchEm.empty() ? "" : r.fchEm.dmy());
+}
 
-  // 4. Greeting and the conditions text.
+// 4. The greeting of a confirmed order; the conditions text that block 7
+// prints: an unconfirmed order's margin source, another document's due
+// dates (read here, and kept for block 8).
+std::string greetingAndConditions(const Copy& c, std::vector<Instalment>& instalments) {
   std::string conditions;
-  if (order && r.status >= 0) {
-    run.block(31);
-    run.text(kLeft, 0, "Estimados Señores:");
-    run.text(kLeft, 15,
-             "Solicitamos el suministro que a continuación se detalla, en los términos y condiciones indicados:");
-  } else if (order) {
-    const std::string& mm = r.mModo;
-    conditions = mm == "O"   ? "De la ORDEN Utilidad: " + dec(r.margen, 2, 6)
+  if (c.order && c.r.status >= 0) {
+    c.run.block(31);
+    c.run.text(kLeft, 0, "Estimados Señores:");
+    c.run.text(kLeft, 15,
+               "Solicitamos el suministro que a continuación se detalla, en los términos y condiciones indicados:");
+  } else if (c.order) {
+    const std::string& mm = c.r.mModo;
+    conditions = mm == "O"   ? "De la ORDEN Utilidad: " + dec(c.r.margen, 2, 6)
                  : mm == "P" ? "De la Política"
                  : mm == "N" ? "No Calcular"
                              : "Del Producto";
   }
-  std::vector<Instalment> instalments;
-  if (!order) {
-    instalments = readInstalments(run, r);
+  if (!c.order) {
+    instalments = readInstalments(c.run, c.r);
     for (const Instalment& i : instalments) conditions = trimBlanks(conditions) + " - " + i.due.dmy2();
   }
+  return conditions;
+}
 
-  // 5. Cost centre and totals.
+// 5. The cost centre and the stored totals, also with amounts hidden.
+void drawTotalsBox(const Copy& c) {
+  Run& run = c.run;
+  const RunValues& v = c.v;
+  const Record& r = c.r;
+  const double R = c.R;
   std::string depotName;
   common::PGetDepo(r.depot, depotName);
   run.block(113);
@@ -489,212 +511,292 @@ void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const st
   run.text(R - 250, 70, "TOTAL", kLabel);
   run.text(R - 160, 70, r.symbol + " " + amount(r.total));
   run.rule(100);
+}
 
-  // 6. The line grid, or the addendum and the amount in words.
-  constexpr double xCode = kLeft, xDesc = kLeft + 130, xUnit = kLeft + 410, xQty = kLeft + 445, xPrice = kLeft + 530,
-                   xVat = kLeft + 630, xTotal = kLeft + 670;
-  if (order || invoice || delivery || credit) {
-    const bool seven = p.rendering || withoutAmounts != 1;
-    run.block(seven ? 36 : 29);
-    run.frame(kLeft, 2, R - kLeft, seven ? 30 : 24);
-    run.text(xCode + 4, 8, "Código", kLabel);
-    run.text(xDesc, 8, "Descripción", kLabel);
-    run.text(xUnit, 8, "Medida", kLabel);
-    run.text(xQty, 8, "Cantidad", kLabel);
-    if (seven) {
-      run.text(xPrice + 30, 8, "Precio", kLabel);
-      run.text(xVat, 8, "IVA", kLabel);
-      run.text(xTotal + 40, 8, "TOTAL", kLabel);
+// The columns of the line grid.
+constexpr double xCode = kLeft, xDesc = kLeft + 130, xUnit = kLeft + 410, xQty = kLeft + 445, xPrice = kLeft + 530,
+                 xVat = kLeft + 630, xTotal = kLeft + 670;
+
+// 6.1 The heading row: seven headings, or four with the without-amounts flag.
+void drawGridHeading(const Copy& c) {
+  Run& run = c.run;
+  const bool seven = run.profile().rendering || c.withoutAmounts != 1;
+  run.block(seven ? 36 : 29);
+  run.frame(kLeft, 2, c.R - kLeft, seven ? 30 : 24);
+  run.text(xCode + 4, 8, "Código", kLabel);
+  run.text(xDesc, 8, "Descripción", kLabel);
+  run.text(xUnit, 8, "Medida", kLabel);
+  run.text(xQty, 8, "Cantidad", kLabel);
+  if (seven) {
+    run.text(xPrice + 30, 8, "Precio", kLabel);
+    run.text(xVat, 8, "IVA", kLabel);
+    run.text(xTotal + 40, 8, "TOTAL", kLabel);
+  }
+}
+
+// 6.2 A line with its amounts and its detail row (the discount, the bonus,
+// the assigned code, the markup where it applies).
+void drawPricedLine(const Copy& c, db::Statement& lines) {
+  Run& run = c.run;
+  const PrintProfile& p = run.profile();
+  const std::string assigned = lines.s(4);
+  const Decimal disc = lines.d(10), bonus = lines.d(11);
+  run.block(22);
+  run.text(xCode, 3, productCode(lines.d(2)));
+  run.text(xDesc, 3, lines.s(3));
+  run.text(xUnit, 3, common::cutChars(lines.s(5), 3));
+  run.text(xQty, 3, quantityText(lines.d(6)));
+  run.text(xPrice, 3, priceText(lines.d(7), c.v.prefs.decim));
+  run.text(xVat, 3, dec(lines.d(8), 2, 5));
+  run.text(xTotal, 3, amount(lines.d(9)));
+  const bool unconfirmedOrder = c.order && c.r.status == -1;
+  const bool markupApplies = p.rendering ? unconfirmedOrder : c.order && (c.r.status == -1 || c.marginDetail == "S");
+  if (!p.rendering && c.v.pilu) {
+    if (bonus > Decimal(0) || disc > Decimal(0)) {
+      run.block(19);
+      run.text(xPrice, 2, dec(bonus, 2, 6));
+      run.text(xVat, 2, dec(disc, 2, 5));
     }
-    auto& lines = db::Default().stmt(
-        run.id(8),
-        "SELECT L.CDocuNroLi, L.CLinFlag, L.Cod_prod, P.Des_prod, P.DSTK_COD_P, M.Des_medida, L.CDocuCanti, "
-        "L.CPrecio, L.CPor_iva, L.CDocuNetoL, L.CDocuDescL, L.CDocuBoniL, L.cLinMargen, L.cLinMModo "
-        "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-        "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
-        "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
-        "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
-    // The texts of every line in one read: a line's own would cost a round
-    // trip a line.
-    std::map<int, std::vector<std::string>> lineTexts;
-    auto& texts = db::Default().stmt(run.id(9),
-                                     "SELECT CDocuNroLi, CLinTexto FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND "
-                                     "Nro_acreed = ? ORDER BY CDocuNroLi, CLinTNro");
-    for (int t = texts.exec(r.type, r.number, r.supplier); t == db::kOk; t = texts.next())
-      lineTexts[texts.num(0)].push_back(texts.s(1));
-    for (int rc = lines.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = lines.next()) {
-      const bool stop = run.cancelCheck();
-      if (lines.num(1) >= 1) {
-        if (stop) break;
-        continue;
-      }
-      const std::string code = productCode(lines.d(2));
-      const std::string unit = common::cutChars(lines.s(5), 3);
-      const std::string qty = quantityText(lines.d(6));
-      const std::string assigned = lines.s(4);
-      const Decimal disc = lines.d(10), bonus = lines.d(11);
-      if (!v.hidden) {
-        run.block(22);
-        run.text(xCode, 3, code);
-        run.text(xDesc, 3, lines.s(3));
-        run.text(xUnit, 3, unit);
-        run.text(xQty, 3, qty);
-        run.text(xPrice, 3, priceText(lines.d(7), v.prefs.decim));
-        run.text(xVat, 3, dec(lines.d(8), 2, 5));
-        run.text(xTotal, 3, amount(lines.d(9)));
-        const bool unconfirmedOrder = order && r.status == -1;
-        const bool markupApplies = p.rendering ? unconfirmedOrder : order && (r.status == -1 || marginDetail == "S");
-        if (!p.rendering && v.pilu) {
-          if (bonus > Decimal(0) || disc > Decimal(0)) {
-            run.block(19);
-            run.text(xPrice, 2, dec(bonus, 2, 6));
-            run.text(xVat, 2, dec(disc, 2, 5));
-          }
-        } else if (!assigned.empty() || bonus > Decimal(0) || disc > Decimal(0) || markupApplies) {
-          std::string markupText;
-          if (markupApplies) {
-            Decimal mk = Decimal(0);
-            PgetMarkon(lines.d(12), lines.d(8), mk);
-            markupText = "Marcado: " + lines.s(13) + " Ut: " + dec(lines.d(12), 2, 6) + " Mk: " + dec(mk, 2, 6);
-          }
-          run.block(20);
-          run.text(xCode, 2, assigned);
-          run.text(xDesc, 2, markupText);
-          run.text(xPrice, 2, dec(disc, 2, 5));
-          run.text(xVat, 2, p.rendering ? dec(bonus, 2, 5) : dec(bonus, 2, 6));
-        }
-      } else {
-        run.block(27);
-        run.text(xCode, 2, code);
-        run.text(xDesc, 2, lines.s(3));
-        run.text(xUnit, 2, unit);
-        run.text(xQty, 2, qty);
-        run.text(xCode, 14, assigned);
-      }
-      for (const std::string& t : lineTexts[lines.num(0)]) {
-        run.block(15);
-        run.text(xDesc, 0, t);
-        if (run.cancelCheck()) break;
-      }
+  } else if (!assigned.empty() || bonus > Decimal(0) || disc > Decimal(0) || markupApplies) {
+    std::string markupText;
+    if (markupApplies) {
+      Decimal mk = Decimal(0);
+      PgetMarkon(lines.d(12), lines.d(8), mk);
+      markupText = "Marcado: " + lines.s(13) + " Ut: " + dec(lines.d(12), 2, 6) + " Mk: " + dec(mk, 2, 6);
+    }
+    run.block(20);
+    run.text(xCode, 2, assigned);
+    run.text(xDesc, 2, markupText);
+    run.text(xPrice, 2, dec(disc, 2, 5));
+    run.text(xVat, 2, p.rendering ? dec(bonus, 2, 5) : dec(bonus, 2, 6));
+  }
+}
+
+// 6.2 A line with amounts hidden: its assigned code under its code.
+void drawLineWithoutAmounts(const Copy& c, db::Statement& lines) {
+  Run& run = c.run;
+  run.block(27);
+  run.text(xCode, 2, productCode(lines.d(2)));
+  run.text(xDesc, 2, lines.s(3));
+  run.text(xUnit, 2, common::cutChars(lines.s(5), 3));
+  run.text(xQty, 2, quantityText(lines.d(6)));
+  run.text(xCode, 14, lines.s(4));
+}
+
+// 6. The line grid: every line that is not closed, with its free texts.
+void drawLineGrid(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  drawGridHeading(c);
+  auto& lines = db::Default().stmt(
+      run.id(8),
+      "SELECT L.CDocuNroLi, L.CLinFlag, L.Cod_prod, P.Des_prod, P.DSTK_COD_P, M.Des_medida, L.CDocuCanti, "
+      "L.CPrecio, L.CPor_iva, L.CDocuNetoL, L.CDocuDescL, L.CDocuBoniL, L.cLinMargen, L.cLinMModo "
+      "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
+      "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
+      "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  // The texts of every line in one read: a line's own would cost a round
+  // trip a line.
+  std::map<int, std::vector<std::string>> lineTexts;
+  auto& texts = db::Default().stmt(run.id(9),
+                                   "SELECT CDocuNroLi, CLinTexto FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                                   "Nro_acreed = ? ORDER BY CDocuNroLi, CLinTNro");
+  for (int t = texts.exec(r.type, r.number, r.supplier); t == db::kOk; t = texts.next())
+    lineTexts[texts.num(0)].push_back(texts.s(1));
+  for (int rc = lines.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = lines.next()) {
+    const bool stop = run.cancelCheck();
+    if (lines.num(1) >= 1) {
       if (stop) break;
+      continue;
+    }
+    if (!c.v.hidden)
+      drawPricedLine(c, lines);
+    else
+      drawLineWithoutAmounts(c, lines);
+    for (const std::string& t : lineTexts[lines.num(0)]) {
+      run.block(15);
+      run.text(xDesc, 0, t);
+      if (run.cancelCheck()) break;
+    }
+    if (stop) break;
+  }
+}
+
+// 6. In place of the grid: the addendum and the total in words, its first
+// 120 characters on one row and the next 60 on another.
+void drawAddendumAndWords(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  if (!r.adend.empty()) drawMemo(run, r.adend);
+  run.block(71);
+  run.text(kLeft, 0, "Son", kLabel);
+  run.text(kLeft + 40, 0, r.currencyName);
+  const std::string words = xLetra(r.total);
+  run.text(kLeft, 20, common::cutChars(words, 120));
+  if (common::charCount(words) > 120)
+    run.text(kLeft, 38, common::cutChars(words.substr(common::cutChars(words, 120).size()), 60));
+}
+
+// 7. The notes and conditions: the conditions text where amounts show (and
+// always in the rendering), the notes, the payment term and the third row.
+void drawNotes(const Copy& c, const std::string& conditions) {
+  Run& run = c.run;
+  const bool withConditions = run.profile().rendering || !c.v.hidden;
+  run.block(withConditions ? 101 : 94);
+  run.rule(2);
+  run.text(kLeft, 8, "Condiciones", kLabel);
+  run.text(kLeft + 420, 8, "Observaciones", kLabel);
+  if (withConditions) run.text(kLeft, 28, conditions);
+  run.text(kLeft + 420, 28, c.r.comen);
+  run.text(kLeft, 48, c.s.paymentText);
+  run.text(kLeft, 68, c.s.thirdRow);
+}
+
+// 8. The due dates with their weekdays.
+void drawDueDates(const Copy& c, const std::vector<Instalment>& instalments) {
+  Run& run = c.run;
+  run.block(42);
+  run.rule(2);
+  run.text(kLeft, 8, "Detalle de Vencimientos     (" + c.r.currencyName + ")", kLabel);
+  run.text(kLeft + 100, 26, "Fecha", kLabel);
+  run.text(kLeft + 220, 26, "A Pagar", kLabel);
+  for (const Instalment& i : instalments) {
+    run.block(18);
+    run.text(kLeft, 2, weekday(i.due));
+    run.text(kLeft + 100, 2, i.due.dmy());
+    run.text(kLeft + 180, 2, amount(i.amount));
+  }
+}
+
+// 9. The order's deliveries, line by line or in one row.
+void drawDeliveries(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  const double R = c.R;
+  const std::string notAfter = r.notAf.empty() ? "" : "NO SE ACEPTARAN ENTREGAS POSTERIORES A " + r.notAf.dmy2();
+  if (c.v.prefs.entre == "S") {
+    run.block(37);
+    run.rule(2);
+    run.text(kLeft, 8, "Detalle de Entregas", kLabel);
+    run.text(kLeft + 200, 8, notAfter);
+    run.text(kLeft + 100, 22, "Fecha", kLabel);
+    run.text(kLeft + 200, 22, "Producto", kLabel);
+    run.text(R - 110, 22, "A Entregar", kLabel);
+    auto& d = db::Default().stmt(
+        run.id(10),
+        "SELECT E.CEntrFecha, E.CEntrPrevi, L.Cod_prod, P.Des_prod FROM CENTRELE E "
+        "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro AND L.Nro_acreed = E.Nro_acreed "
+        "AND L.CDocuNroLi = E.CDocuNroLi LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+        "WHERE E.CDocuTip = ? AND E.CDocuNro = ? AND E.Nro_acreed = ? ORDER BY E.CDocuNroLi, E.CEntrFecha");
+    for (int rc = d.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = d.next()) {
+      if (d.d(1) > Decimal(0)) {
+        run.block(16);
+        run.text(kLeft, 1, weekday(d.date(0)));
+        run.text(kLeft + 100, 1, d.date(0).dmy());
+        run.text(kLeft + 200, 1, productCode(d.d(2)) + " " + d.s(3));
+        run.text(R - 110, 1, dec(d.d(1), 3, 11));
+      }
+      if (run.cancelCheck()) break;
     }
   } else {
-    if (!r.adend.empty()) drawMemo(run, r.adend);
-    run.block(71);
-    run.text(kLeft, 0, "Son", kLabel);
-    run.text(kLeft + 40, 0, r.currencyName);
-    const std::string words = xLetra(r.total);
-    run.text(kLeft, 20, common::cutChars(words, 120));
-    if (common::charCount(words) > 120)
-      run.text(kLeft, 38, common::cutChars(words.substr(common::cutChars(words, 120).size()), 60));
+    run.block(29);
+    if (!r.notAf.empty())
+      run.text(kLeft, 8, notAfter);
+    else
+      run.text(kLeft, 8, "Entrega Prevista:  " + (r.entre.empty() ? std::string() : r.entre.dmy2()) +
+                             "   Cantidad de Entregas: " + (r.meses > 9 ? "*" : std::to_string(r.meses)));
   }
+}
 
-  // 7. Notes and conditions.
-  if (!(order && withoutAmounts == 1)) {
-    const bool withConditions = p.rendering || !v.hidden;
-    run.block(withConditions ? 101 : 94);
-    run.rule(2);
-    run.text(kLeft, 8, "Condiciones", kLabel);
-    run.text(kLeft + 420, 8, "Observaciones", kLabel);
-    if (withConditions) run.text(kLeft, 28, conditions);
-    run.text(kLeft + 420, 28, r.comen);
-    run.text(kLeft, 48, s.paymentText);
-    run.text(kLeft, 68, s.thirdRow);
+// 10. Who issued, revised and authorised the order, with their stamps.
+void drawSignatures(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  run.block(83);
+  const double w = (c.R - kLeft) / 3;
+  run.frame(kLeft, 4, c.R - kLeft, 75);
+  run.vline(kLeft + w, 4, 75);
+  run.vline(kLeft + 2 * w, 4, 75);
+  run.text(kLeft + 6, 12, "Emitida por", kLabel);
+  run.text(kLeft + 110, 12, c.v.userName);
+  run.text(kLeft + 6, 40, dmyhm(c.v.printTime));
+  run.text(kLeft + w + 6, 12, "Revisada por", kLabel);
+  run.text(kLeft + w + 110, 12, r.approver);
+  run.text(kLeft + w + 6, 40, dmyhm(r.apFec));
+  run.text(kLeft + 2 * w + 6, 12, "Autorizada  por", kLabel);
+  run.text(kLeft + 2 * w + 130, 12, r.confirmer);
+  run.text(kLeft + 2 * w + 6, 40, dmyhm(r.coFec));
+}
+
+// 11. An order printed without amounts went to the supplier already.
+void drawDeliveredMark(const Copy& c) {
+  c.run.block(21);
+  c.run.text(kLeft, 3, "Ya Entregada al Proveedor", kLabel);
+}
+
+// 12. The order's conditions: the five fixed ones, or the addendum (else
+// the standard text) in the memo box.
+void drawOrderConditions(const Copy& c) {
+  Run& run = c.run;
+  if (trimBlanks(c.v.prefs.memo).empty() && c.r.adend.empty()) {
+    run.block(119);
+    run.text(kLeft, 0, "1. No se aceptarán Facturas por valores distintos a lo estipulado");
+    run.text(kLeft, 18, "2. La recepción definitiva queda sujeta a nuestro control de calidad");
+    run.text(kLeft, 36,
+             "3. El Comprador se reserva el derecho de anular la Orden si no se cumplen los Plazos de Entrega "
+             "indicados");
+    run.text(kLeft, 54, "4. La Factura debe indicar el Número de la Orden de Compra y se deben presentar conjuntamente");
+    std::vector<std::string> fifth = wrapWords(
+        "5. El Vencimiento de la Factura, de acuerdo a la forma de pago, empezará a regir desde que ésta es "
+        "recepcionada en la Empresa y se extenderá hasta la fecha de pago más próxima",
+        110);
+    for (size_t i = 0; i < fifth.size() && i < 2; ++i) run.text(kLeft, 72 + kRow * static_cast<double>(i), fifth[i]);
+  } else {
+    drawMemo(run, !c.r.adend.empty() ? c.r.adend : c.v.prefs.memo);
   }
+}
 
-  // 8. Due dates.
-  if ((order || invoice) && v.prefs.venci == "S" && !v.hidden) {
-    if (order) instalments = readInstalments(run, r);
-    run.block(42);
-    run.rule(2);
-    run.text(kLeft, 8, "Detalle de Vencimientos     (" + r.currencyName + ")", kLabel);
-    run.text(kLeft + 100, 26, "Fecha", kLabel);
-    run.text(kLeft + 220, 26, "A Pagar", kLabel);
-    for (const Instalment& i : instalments) {
-      run.block(18);
-      run.text(kLeft, 2, weekday(i.due));
-      run.text(kLeft + 100, 2, i.due.dmy());
-      run.text(kLeft + 180, 2, amount(i.amount));
-    }
+// One copy, its blocks in their printed order; which blocks a document
+// gets follows its class, its flags and the preferences.
+void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const std::string& copyName,
+              int withoutAmounts, const std::string& marginDetail) {
+  const std::string& kind = v.kind;
+  workShared(v, r, s);
+  const Copy c{run,
+               v,
+               r,
+               s,
+               copyName,
+               withoutAmounts,
+               marginDetail,
+               kind == "ORDC",
+               r.type.substr(0, 2) == "FC",
+               kind == "REMI" || kind == "NDRE" || kind == "ENVI",
+               kind == "NCRE" || kind == "NCDO",
+               run.right()};
+  const bool rendering = run.profile().rendering;
+
+  if (c.order && v.logo) drawLogo(c);
+  drawIssuer(c);
+  drawSupplier(c);
+  std::vector<Instalment> instalments;
+  const std::string conditions = greetingAndConditions(c, instalments);
+  drawTotalsBox(c);
+  if (c.order || c.invoice || c.delivery || c.credit)
+    drawLineGrid(c);
+  else
+    drawAddendumAndWords(c);
+  if (!(c.order && withoutAmounts == 1)) drawNotes(c, conditions);
+  if ((c.order || c.invoice) && v.prefs.venci == "S" && !v.hidden) {
+    if (c.order) instalments = readInstalments(run, r);
+    drawDueDates(c, instalments);
   }
-
-  if (order) {
-    // 9. Deliveries.
-    const std::string notAfter =
-        r.notAf.empty() ? "" : "NO SE ACEPTARAN ENTREGAS POSTERIORES A " + r.notAf.dmy2();
-    if (v.prefs.entre == "S") {
-      run.block(37);
-      run.rule(2);
-      run.text(kLeft, 8, "Detalle de Entregas", kLabel);
-      run.text(kLeft + 200, 8, notAfter);
-      run.text(kLeft + 100, 22, "Fecha", kLabel);
-      run.text(kLeft + 200, 22, "Producto", kLabel);
-      run.text(R - 110, 22, "A Entregar", kLabel);
-      auto& d = db::Default().stmt(
-          run.id(10),
-          "SELECT E.CEntrFecha, E.CEntrPrevi, L.Cod_prod, P.Des_prod FROM CENTRELE E "
-          "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro AND L.Nro_acreed = E.Nro_acreed "
-          "AND L.CDocuNroLi = E.CDocuNroLi LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-          "WHERE E.CDocuTip = ? AND E.CDocuNro = ? AND E.Nro_acreed = ? ORDER BY E.CDocuNroLi, E.CEntrFecha");
-      for (int rc = d.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = d.next()) {
-        if (d.d(1) > Decimal(0)) {
-          run.block(16);
-          run.text(kLeft, 1, weekday(d.date(0)));
-          run.text(kLeft + 100, 1, d.date(0).dmy());
-          run.text(kLeft + 200, 1, productCode(d.d(2)) + " " + d.s(3));
-          run.text(R - 110, 1, dec(d.d(1), 3, 11));
-        }
-        if (run.cancelCheck()) break;
-      }
-    } else {
-      run.block(29);
-      if (!r.notAf.empty())
-        run.text(kLeft, 8, notAfter);
-      else
-        run.text(kLeft, 8, "Entrega Prevista:  " + (r.entre.empty() ? std::string() : r.entre.dmy2()) +
-                               "   Cantidad de Entregas: " + (r.meses > 9 ? "*" : std::to_string(r.meses)));
-    }
-    // 10. Signatures.
-    run.block(83);
-    const double w = (R - kLeft) / 3;
-    run.frame(kLeft, 4, R - kLeft, 75);
-    run.vline(kLeft + w, 4, 75);
-    run.vline(kLeft + 2 * w, 4, 75);
-    run.text(kLeft + 6, 12, "Emitida por", kLabel);
-    run.text(kLeft + 110, 12, v.userName);
-    run.text(kLeft + 6, 40, dmyhm(v.printTime));
-    run.text(kLeft + w + 6, 12, "Revisada por", kLabel);
-    run.text(kLeft + w + 110, 12, r.approver);
-    run.text(kLeft + w + 6, 40, dmyhm(r.apFec));
-    run.text(kLeft + 2 * w + 6, 12, "Autorizada  por", kLabel);
-    run.text(kLeft + 2 * w + 130, 12, r.confirmer);
-    run.text(kLeft + 2 * w + 6, 40, dmyhm(r.coFec));
-    // 11. Delivered mark.
-    if (withoutAmounts == 1 && !p.rendering) {
-      run.block(21);
-      run.text(kLeft, 3, "Ya Entregada al Proveedor", kLabel);
-    }
-    // 12. Conditions of the order.
-    if (v.prefs.texto == "S") {
-      if (trimBlanks(v.prefs.memo).empty() && r.adend.empty()) {
-        run.block(119);
-        run.text(kLeft, 0, "1. No se aceptarán Facturas por valores distintos a lo estipulado");
-        run.text(kLeft, 18, "2. La recepción definitiva queda sujeta a nuestro control de calidad");
-        run.text(kLeft, 36,
-                 "3. El Comprador se reserva el derecho de anular la Orden si no se cumplen los Plazos de Entrega "
-                 "indicados");
-        run.text(kLeft, 54,
-                 "4. La Factura debe indicar el Número de la Orden de Compra y se deben presentar conjuntamente");
-        std::vector<std::string> fifth = wrapWords(
-            "5. El Vencimiento de la Factura, de acuerdo a la forma de pago, empezará a regir desde que ésta es "
-            "recepcionada en la Empresa y se extenderá hasta la fecha de pago más próxima",
-            110);
-        for (size_t i = 0; i < fifth.size() && i < 2; ++i)
-          run.text(kLeft, 72 + kRow * static_cast<double>(i), fifth[i]);
-      } else {
-        drawMemo(run, !r.adend.empty() ? r.adend : v.prefs.memo);
-      }
-    }
+  if (c.order) {
+    drawDeliveries(c);
+    drawSignatures(c);
+    if (withoutAmounts == 1 && !rendering) drawDeliveredMark(c);
+    if (v.prefs.texto == "S") drawOrderConditions(c);
   }
 }
 

@@ -57,10 +57,11 @@ std::string dmyhm(const DateTime& t) {
   return b;
 }
 
+// The day's name in nine characters; the date counts Sunday as day 1.
 std::string weekday(const Date& d) {
   static const char* names[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sabado"};
   if (d.empty()) return std::string(9, ' ');
-  return common::fixedWidth(names[d.dayOfWeek() % 7], 9);
+  return common::fixedWidth(names[d.dayOfWeek() - 1], 9);
 }
 
 // Words wrapped to lines of at most `width` characters.
@@ -479,7 +480,8 @@ std::string greetingAndConditions(const Copy& c, std::vector<Instalment>& instal
   }
   if (!c.order) {
     instalments = readInstalments(c.run, c.r);
-    for (const Instalment& i : instalments) conditions = trimBlanks(conditions) + " - " + i.due.dmy2();
+    // Only the trailing blanks go before each date: the list begins " - ".
+    for (const Instalment& i : instalments) conditions = std::string(rtrimBlanks(conditions)) + " - " + i.due.dmy2();
   }
   return conditions;
 }

@@ -229,6 +229,41 @@ TEST_P(PurchasePrint, PiluDetailRows) {
   EXPECT_TRUE(has(*e, "Marcado: O Ut:  30.00 Mk:  58.60"));
 }
 
+// Every due date and delivery row carries its own day's name (the week
+// from Sunday 20/12/2026); another document's conditions list each due
+// date after " - ", its first one too.
+TEST_P(PurchasePrint, WeekdaysAndTheDueDateList) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("UPDATE PREFCO SET CPrefEntre = 'S'");
+  for (int day = 0; day < 7; ++day)
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('ORDC', 1234, 56, ?, 'ORDC', 1234, 'CRE', 10)", Date::ymd(2026, 12, 20).addDays(day));
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrPrevi) VALUES ('ORDC', 1234, 56, 1, ?, 'ORDC', 1234, 1, 12)", Date::ymd(2026, 12, 20));
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  std::vector<std::string> names;
+  for (const auto& t : e->texts)
+    for (const char* n : {"Domingo  ", "Lunes    ", "Martes   ", "Miércoles", "Jueves   ", "Viernes  ", "Sabado   "})
+      if (t.text == n) names.push_back(t.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"Domingo  ", "Lunes    ", "Martes   ", "Miércoles", "Jueves   ",
+                                             "Viernes  ", "Sabado   ", "Domingo  "}))
+      << "seven due dates, then the delivery of Sunday 20/12/2026";
+
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu) "
+      "VALUES ('DEVO', 8, 56, 1, 1, 0)");
+  run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+      "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, 4, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25"), 1);
+  run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+      "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, 5, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25"), 1);
+}
+
 // The pages whole, as a reader gets them: an order with its due dates, its
 // deliveries line by line, signatures and conditions; its rendering for the
 // mail; a return with its addendum and its total in words over two rows.

@@ -840,7 +840,11 @@ void PCImpDoc(const std::string& type, int number, int supplier, int /*status*/,
               const std::string& marginDetail, const std::string& mode) {
   print::Document doc("Impresión Comprobante Compras", print::PageSetup::fromTwips(16838, 11906),
                       print::outputForMode(mode));
+  // Once the job has started the status line says so, and keeps saying it
+  // after the run until the caller shows its next text.
+  doc.setStatusText("");
   if (!doc.open()) return;
+  messages().status("Imprimiendo...");
   PrintProfile profile;
   drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, marginDetail, profile);
   if (doc.pageCount() == 0 || doc.texts().empty()) doc.cancel();
@@ -853,7 +857,9 @@ void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/,
   const std::string path = trimBlanks(outputFile);
   print::Document doc(path, print::PageSetup::fromTwips(15840, 12240), print::Output::File);
   doc.setFilePath(path);
+  doc.setStatusText("");
   if (!doc.open()) return;
+  messages().status("Imprimiendo...");
   messages().status("Preparando Impresión en Formato PDF de " + common::fixedWidth(type, 7) + num(number, 8) +
                     " Proveedor: " + num(supplier, 6));
   PrintProfile profile{"PCImpPDF", true};

@@ -264,6 +264,30 @@ TEST_P(PurchasePrint, WeekdaysAndTheDueDateList) {
   EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25"), 1);
 }
 
+// Once the job has started the status line says "Imprimiendo..." (the
+// rendering then names the document) and keeps it after the run; a job
+// that does not start leaves the status line alone.
+TEST_P(PurchasePrint, TheStatusLineOfARun) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  ASSERT_NE(print(0), nullptr);
+  EXPECT_EQ(messages().texts("status"), std::vector<std::string>{"Imprimiendo..."});
+  EXPECT_EQ(messages().lastStatus(), "Imprimiendo...");
+  messages().clear();
+  ASSERT_NE(render(0), nullptr);
+  EXPECT_EQ(messages().texts("status"),
+            (std::vector<std::string>{"Imprimiendo...",
+                                      "Preparando Impresión en Formato PDF de ORDC       1234 Proveedor:     56"}));
+  messages().clear();
+  capture_.reset();
+  capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+  capture_->refuseOpen(true);
+  PCImpDoc("ORDC", 1234, 56, 0, 0, 0, "N", "FIL");
+  bool cancelled = false;
+  PCImpPDF("ORDC", 1234, 56, 0, 5, 0, (folder_ / "x.pdf").string(), cancelled);
+  EXPECT_TRUE(capture_->documents().empty());
+  EXPECT_TRUE(messages().texts("status").empty());
+}
+
 // The pages whole, as a reader gets them: an order with its due dates, its
 // deliveries line by line, signatures and conditions; its rendering for the
 // mail; a return with its addendum and its total in words over two rows.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "common/fixed_text.h"
 #include "kernel/amount_words.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
@@ -208,6 +209,32 @@ TEST_P(PurchasePrint, DeliveryNotesAndOtherTypes) {
   const std::string words = xLetra(Decimal("7777777777.77"));
   EXPECT_TRUE(has(*e, words));
   EXPECT_TRUE(has(*e, "Son"));
+}
+
+// The total in words: its first 120 characters on one row, the next 60 on
+// a second, the rest not printed. No total of the column's twelve digits
+// reads past 119 characters; SQLite stores longer ones with the column's
+// check turned off (PostgreSQL's numeric refuses them).
+TEST_P(PurchasePrint, TheTotalInWordsOverTwoRows) {
+  if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "only SQLite stores a total beyond DECIMAL(12,2)";
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("PRAGMA ignore_check_constraints = ON");
+  struct Case { const char* total; size_t chars, second; };
+  int number = 8;
+  for (const Case& c : {Case{"777777777777.77", 141, 21}, Case{"444444444444444.44", 199, 60}}) {
+    SCOPED_TRACE(c.total);
+    const std::string words = xLetra(Decimal(c.total));
+    ASSERT_EQ(common::charCount(words), c.chars);
+    run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuTotal) "
+        "VALUES ('DEVO', ?, 56, 1, 1, 0, ?)", number, Decimal(c.total));
+    const Entry* e = print(0, 0, "N", "DEVO", number++);
+    ASSERT_NE(e, nullptr);
+    const std::string first = common::cutChars(words, 120);
+    const std::string second = common::cutChars(words.substr(first.size()), 60);
+    EXPECT_EQ(common::charCount(second), c.second);
+    EXPECT_EQ(count(*e, first), 1);
+    EXPECT_EQ(count(*e, second), 1);
+  }
 }
 
 // On the 'PILU' site a line without discount or bonus has no detail row;

@@ -224,8 +224,10 @@ TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
   EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"\rSe ha creado el archivo: " + f});
   run("UPDATE ACREED SET ProeMail = ' '");
   PSendPDF("ORDC", 1234, 56, 0, "SND", f);
-  EXPECT_TRUE(messages().saw("No se Pudo Enviar Comprobante al Destinatario\r\rORDC       1234 Proveedor:     56\r"
-                             "El Proveedor No Tiene Dirección de Correo Electrónico"));
+  EXPECT_EQ(messages().texts("exclaim"),
+            std::vector<std::string>{"No se Pudo Enviar Comprobante al Destinatario\r\rORDC       1234 Proveedor:     56\r"
+                                     "El Proveedor No Tiene Dirección de Correo Electrónico"});
+  EXPECT_TRUE(messages().texts("error").empty());
   EXPECT_FALSE(messages().saw("El Comprobante ha sido Enviado"));
 }
 

@@ -212,7 +212,8 @@ TEST_P(PurchasePrint, DeliveryNotesAndOtherTypes) {
 }
 
 // The total in words: its first 120 characters on one row, the next 60 on
-// a second, the rest not printed. No total of the column's twelve digits
+// a second, the rest not printed (the page of 141 characters kept whole in
+// a golden file). No total of the column's twelve digits
 // reads past 119 characters; SQLite stores longer ones with the column's
 // check turned off (PostgreSQL's numeric refuses them).
 TEST_P(PurchasePrint, TheTotalInWordsOverTwoRows) {
@@ -234,6 +235,10 @@ TEST_P(PurchasePrint, TheTotalInWordsOverTwoRows) {
     EXPECT_EQ(common::charCount(second), c.second);
     EXPECT_EQ(count(*e, first), 1);
     EXPECT_EQ(count(*e, second), 1);
+    if (c.second == 21) {
+      EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/return_words_two_rows.txt",
+                                                     {nax::testing::kTestStation}));
+    }
   }
 }
 
@@ -258,7 +263,7 @@ TEST_P(PurchasePrint, PiluDetailRows) {
 
 // Every due date and delivery row carries its own day's name (the week
 // from Sunday 20/12/2026); another document's conditions list each due
-// date after " - ", its first one too.
+// date after " - ", its first one too, in at most two rows.
 TEST_P(PurchasePrint, WeekdaysAndTheDueDateList) {
   run("DELETE FROM CVIAS WHERE CViaNro > 1");
   run("UPDATE PREFCO SET CPrefEntre = 'S'");
@@ -289,6 +294,16 @@ TEST_P(PurchasePrint, WeekdaysAndTheDueDateList) {
   e = print(0, 0, "N", "DEVO", 8);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25"), 1);
+  // Beside the notes the list takes two rows of four dates, each row
+  // beginning " - "; the ninth date on is not printed.
+  for (int month = 6; month <= 12; ++month)
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, month, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25 - 10/06/25 - 10/07/25"), 1);
+  EXPECT_EQ(count(*e, " - 10/08/25 - 10/09/25 - 10/10/25 - 10/11/25"), 1);
+  EXPECT_FALSE(has(*e, "10/12/25"));
 }
 
 // Once the job has started the status line says "Imprimiendo..." (the

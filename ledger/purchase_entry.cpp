@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/audit.h"
+#include "common/currency.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
@@ -80,7 +81,8 @@ class PurchasePosting {
   void postVatAndRounding();
   // The investment number on the 'VRK' site, then the posting columns.
   void stampPosted();
-  // A "Redondeo" line of the difference of the entry's national amounts.
+  // A "Redondeo" line of the difference of the national amounts of the
+  // document's own lines.
   void balanceEntry();
 
  private:
@@ -93,6 +95,11 @@ class PurchasePosting {
             int otherCode) {
     PGrLiNew(entry_, acct, amount, rateDate_, currency, side, text, voucher, branch_, fType, fNumber, sector, section,
              form_, 0, 0, 0, otherCode);
+    // What the line writer stores as the line's national amount: the
+    // amount at the rate date in cents, on the other side when negative.
+    Decimal national;
+    common::PXchange(amount.abs(), currency, common::kNationalCurrency, rateDate_, "<", national);
+    ((side == "D") != (amount.sign() < 0) ? debit_ : credit_) += national.round(2);
   }
   // The account of a product line, and whether it is a tax line (its
   // subfamily has no purchase account, or a purchase VAT account).
@@ -125,6 +132,7 @@ class PurchasePosting {
   std::string goodsSide_, supplierSide_;
   bool lineByLine_ = false;
   int other_ = 0;
+  Decimal debit_ = 0, credit_ = 0;  // the national amounts of the lines posted
 };
 
 void PurchasePosting::readContext() {
@@ -386,20 +394,17 @@ void PurchasePosting::stampPosted() {
 }
 
 void PurchasePosting::balanceEntry() {
-  auto& db = db::Default();
-  // The entry's national amounts are balanced on every site: per-line and
-  // per-code rounding and the rates used leave cents apart. On a shared
-  // day's entry this balances everything the entry holds.
-  auto& sums = db.stmt("PAsiCom2:11", "SELECT Debe_haber, SUM(Imp_mn) FROM LINAST WHERE Nro_asient = ? GROUP BY Debe_haber");
-  Decimal debit = 0, credit = 0;
-  for (int rc = sums.exec(entry_); rc == db::kOk; rc = sums.next()) (sums.s(0) == "D" ? debit : credit) += sums.d(1);
-  sums.close();
-  debit = debit.round(2);
-  credit = credit.round(2);
+  // Each line's cents, each code's VAT rounded apart and the rates used
+  // leave the document's debits and credits a little apart: the document
+  // balances its own lines, on every site, so that no entry is left out of
+  // balance by a posting and a day's entry shared by several documents
+  // never moves one document's difference under another's folder, sector
+  // and section (a posting cut short stays as it was left, for the audit).
+  const Decimal debit = debit_.round(2), credit = credit_.round(2);
   if (debit != credit)
-    post(account(kRounding), (debit - credit).abs(), 1, debit > credit ? "H" : "D", "Redondeo", "", folderType_,
-         folderNumber_, d_.sector, d_.section, 0);
-  db.commit();
+    post(account(kRounding), (debit - credit).abs(), common::kNationalCurrency, debit > credit ? "H" : "D", "Redondeo",
+         "", folderType_, folderNumber_, d_.sector, d_.section, 0);
+  db::Default().commit();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/audit.h"
+#include "common/currency.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
@@ -49,62 +50,137 @@ void auditPosted(int user, const std::string& reference) {
   common::PAudit(user, "(M)Asiento Existente: " + reference);
 }
 
-}  // namespace
+// One document's posting, step by step.
+class PurchasePosting {
+ public:
+  PurchasePosting(const std::string& docType, int docNumber, int supplier)
+      : type_(common::cutChars(docType, 7)), number_(docNumber), supplier_(supplier) {}
 
-void PAsiCom2(const std::string& docType, int docNumber, int supplier) {
+  // The site flags, the automatic accounts, the product of goods without
+  // order, the supplier's account (its auxiliary account in the document's
+  // currency) and the station's user.
+  void readContext();
+  // The header under lock, and the supplier's name and VAT switch; false
+  // when the document does not exist (committed, nothing written).
+  bool readDocument();
+  // A posted document only says so in the audit trail.
+  bool postedAlready();
+  // The entry of the day (on the 'VRK' site the document's own), and the
+  // document claimed for it; false when there is no entry or another
+  // station claimed the document first.
+  bool openEntry();
+  // The discount factor, the lines' branch, the rate date with its VAT
+  // table, the lines' folder and the sides of the document's kind.
+  void workOutValues();
+  void postLines();
+  void postAmountLine();
+  bool lineByLine() const { return lineByLine_; }
+  void postSupplier();
+  // The VAT of each code and the document's rounding amount; none for a
+  // withholding or a kind "NREG".
+  void postVatAndRounding();
+  // The investment number on the 'VRK' site, then the posting columns.
+  void stampPosted();
+  // A "Redondeo" line of the difference of the national amounts of the
+  // document's own lines.
+  void balanceEntry();
+
+ private:
+  Decimal account(int purpose) const {
+    auto it = automatic_.find(purpose);
+    return it == automatic_.end() ? Decimal(0) : it->second;
+  }
+  void post(const Decimal& acct, const Decimal& amount, int currency, const std::string& side, const std::string& text,
+            const std::string& voucher, const std::string& fType, int fNumber, int sector, int section,
+            int otherCode) {
+    PGrLiNew(entry_, acct, amount, rateDate_, currency, side, text, voucher, branch_, fType, fNumber, sector, section,
+             form_, 0, 0, 0, otherCode);
+    // What the line writer stores as the line's national amount: the
+    // amount at the rate date in cents, on the other side when negative.
+    Decimal national;
+    common::PXchange(amount.abs(), currency, common::kNationalCurrency, rateDate_, "<", national);
+    ((side == "D") != (amount.sign() < 0) ? debit_ : credit_) += national.round(2);
+  }
+  // The account of a product line, and whether it is a tax line (its
+  // subfamily has no purchase account, or a purchase VAT account).
+  Decimal lineAccount(const Decimal& product, const Decimal& purchase, bool& taxLine);
+  // A folder's provisioned expense item that the line's product stands for
+  // is reversed, once.
+  void reverseProvision(db::Statement& reverse, const Decimal& product);
+
+  const std::string type_;
+  const int number_, supplier_;
+  int vrk_ = 0, pilu_ = 0;
+  std::map<int, Decimal> automatic_;
+  Decimal withoutOrder_ = 0;
+  Decimal supplierAccount_ = 0;
+  std::string supplierFolder_;
+  int user_ = 0;
+  Document d_;
+  std::string name_;
+  int separateVat_ = 0;
+  std::string reference_;
+  int entry_ = 0;
+  std::string form_;
+  Decimal factor_;
+  std::string kind_;
+  int branch_ = 0;
+  Date rateDate_;
+  common::DecimalGrid vat_;
+  std::string folderType_;
+  int folderNumber_ = 0;
+  std::string goodsSide_, supplierSide_;
+  bool lineByLine_ = false;
+  int other_ = 0;
+  Decimal debit_ = 0, credit_ = 0;  // the national amounts of the lines posted
+};
+
+void PurchasePosting::readContext() {
   auto& db = db::Default();
-  const std::string type = common::cutChars(docType, 7);
-  int vrk = 0, pilu = 0;
-  common::PesVurak(vrk);
-  common::PesPilun(pilu);
+  common::PesVurak(vrk_);
+  common::PesPilun(pilu_);
 
-  std::map<int, Decimal> automatic;
   auto& conaut = db.stmt("PAsiCom2:1", "SELECT ConNroPant, Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant > ?");
   for (int rc = conaut.exec(8); rc == db::kOk; rc = conaut.next())
-    automatic[static_cast<int>(conaut.i(0))] = conaut.d(1);
+    automatic_[static_cast<int>(conaut.i(0))] = conaut.d(1);
   conaut.close();
-  auto account = [&](int purpose) {
-    auto it = automatic.find(purpose);
-    return it == automatic.end() ? Decimal(0) : it->second;
-  };
 
-  Decimal withoutOrder = 0;
   auto& pref = db.stmt("PAsiCom2:2", "SELECT CPrefPNSol FROM PREFCO WHERE CPrefCod = 0");
-  if (pref.exec() == db::kOk) withoutOrder = pref.d(0);
+  if (pref.exec() == db::kOk) withoutOrder_ = pref.d(0);
   pref.close();
 
-  Decimal supplierAccount = 0;
-  std::string supplierFolder;
   auto& acc = db.stmt("PAsiCom2:3",
                       "SELECT A.Cod_imputa, R.CarpTip FROM ACREED A LEFT JOIN IMPUTA I ON I.Cod_imputa = A.Cod_imputa "
                       "LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro WHERE A.Nro_acreed = ?");
-  if (acc.exec(supplier) == db::kOk) {
-    supplierAccount = acc.d(0);
-    supplierFolder = acc.s(1);
+  if (acc.exec(supplier_) == db::kOk) {
+    supplierAccount_ = acc.d(0);
+    supplierFolder_ = acc.s(1);
   }
   acc.close();
   auto& cur = db.stmt("PAsiCom2:4",
                       "SELECT CDocuMoned FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   int docCurrency = 0;
-  if (cur.exec(type, docNumber, supplier) == db::kOk) docCurrency = static_cast<int>(cur.i(0));
+  if (cur.exec(type_, number_, supplier_) == db::kOk) docCurrency = static_cast<int>(cur.i(0));
   cur.close();
-  PAuxRub("AXC", supplier, docCurrency, supplierAccount);
+  PAuxRub("AXC", supplier_, docCurrency, supplierAccount_);
 
-  int user = 0;
   std::string userName;
-  common::PGetUsua(user, userName);
+  common::PGetUsua(user_, userName);
+}
 
+bool PurchasePosting::readDocument() {
+  auto& db = db::Default();
   auto& head = db.stmt("PAsiCom2:5",
                        "SELECT CDocuMoned, C_NCRF_Nro, CDocuFchEm, SucuCod, CDocuDto1, CDocuDto2, CDocuAfcFc, "
                        "CDocuAfFcC, CDocuFcCot, CarpTipo, CarpNro, CDocuMerca, CDocuIva, CDocuTotal, CDocuComet, "
                        "CDocuCodIv, Cod_sector, Cod_seccio, cDocuDeven, DREL_Inver FROM CDOCUM "
                        "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (head.exec(type, docNumber, supplier) != db::kOk) {
+  if (head.exec(type_, number_, supplier_) != db::kOk) {
     head.close();
     db.commit();
-    return;
+    return false;
   }
-  Document d;
+  Document& d = d_;
   d.currency = static_cast<int>(head.i(0));
   d.posted = head.i(1);
   d.issued = head.date(2);
@@ -127,200 +203,225 @@ void PAsiCom2(const std::string& docType, int docNumber, int supplier) {
   d.investment = head.d(19);
   head.close();
 
-  std::string name;
-  int separateVat = 0;
   auto& sup = db.stmt("PAsiCom2:6", "SELECT Nom_acreed, PrTrIVA FROM ACREED WHERE Nro_acreed = ?");
-  if (sup.exec(supplier) == db::kOk) {
-    name = sup.s(0);
-    separateVat = static_cast<int>(sup.i(1));
+  if (sup.exec(supplier_) == db::kOk) {
+    name_ = sup.s(0);
+    separateVat_ = static_cast<int>(sup.i(1));
   }
   sup.close();
+  reference_ = documentReference(type_, number_, supplier_);
+  return true;
+}
 
-  const std::string reference = documentReference(type, docNumber, supplier);
-  if (d.posted > 0) {
-    auditPosted(user, reference);
-    db.commit();
-    return;
-  }
+bool PurchasePosting::postedAlready() {
+  if (d_.posted <= 0) return false;
+  auditPosted(user_, reference_);
+  db::Default().commit();
+  return true;
+}
 
-  const Date entryDate = vrk == 1 ? d.issued : Clock::today();
-  int entry = 0;
-  std::string form;
-  PCAsSis("COM", "M", entryDate, d.branch, entry, form, 0);
-  if (entry == 0) {
+bool PurchasePosting::openEntry() {
+  auto& db = db::Default();
+  const Date entryDate = vrk_ == 1 ? d_.issued : Clock::today();
+  PCAsSis("COM", "M", entryDate, d_.branch, entry_, form_, 0);
+  if (entry_ == 0) {
     db.commit();
-    return;
+    return false;
   }
   // The document is this posting's from here on: a station that claimed it
   // first keeps it, and this one writes nothing.
   auto& claim = db.stmt("PAsiCom2:7",
                         "UPDATE CDOCUM SET C_NCRF_Nro = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
                         "AND COALESCE(C_NCRF_Nro, 0) = 0");
-  claim.exec(entry, type, docNumber, supplier);
+  claim.exec(entry_, type_, number_, supplier_);
   if (claim.affected() == 0) {
     db.commit();
-    auditPosted(user, reference);
-    return;
+    auditPosted(user_, reference_);
+    return false;
   }
   db.commit();
+  return true;
+}
 
-  const Decimal factor = Decimal(1) - (d.dto1 + d.dto2) / Decimal(100) + d.dto1 * d.dto2 / Decimal(10000);
-  const std::string kind = type.substr(0, std::min<std::size_t>(4, type.size()));
-  int branch = d.branch;
-  if (branch == 0) common::PGetSucu(branch);
-  if (branch == 0) branch = 1;
-  Date rateDate;
-  if (startsWith(type, "N") && !d.affected.empty())
-    rateDate = d.affectedRate.empty() ? d.affected : d.affectedRate;
+void PurchasePosting::workOutValues() {
+  const Document& d = d_;
+  factor_ = Decimal(1) - (d.dto1 + d.dto2) / Decimal(100) + d.dto1 * d.dto2 / Decimal(10000);
+  kind_ = type_.substr(0, std::min<std::size_t>(4, type_.size()));
+  branch_ = d.branch;
+  if (branch_ == 0) common::PGetSucu(branch_);
+  if (branch_ == 0) branch_ = 1;
+  if (startsWith(type_, "N") && !d.affected.empty())
+    rateDate_ = d.affectedRate.empty() ? d.affected : d.affectedRate;
   else
-    rateDate = d.rateDate.empty() ? d.issued : d.rateDate;
-  common::DecimalGrid vat;
+    rateDate_ = d.rateDate.empty() ? d.issued : d.rateDate;
   common::TextGrid texts;
-  common::PCargar2(vat, texts, rateDate);
+  common::PCargar2(vat_, texts, rateDate_);
 
-  std::string folderType = d.folderType;
-  int folderNumber = d.folderNumber;
+  folderType_ = d.folderType;
+  folderNumber_ = d.folderNumber;
   if (d.folderType == "ORDT") {
-    folderType.clear();
-    folderNumber = 0;
-    PCarpAso("ORDT", d.folderNumber, folderType, folderNumber);
+    folderType_.clear();
+    folderNumber_ = 0;
+    PCarpAso("ORDT", d.folderNumber, folderType_, folderNumber_);
   }
 
-  const bool goodsOnDebit = startsWith(type, "F") || startsWith(type, "D") || kind == "NREG";
-  const std::string goodsSide = goodsOnDebit ? "D" : "H";
-  const std::string supplierSide = goodsOnDebit ? "H" : "D";
-  const bool lineByLine = startsWith(type, "F") || kind == "NCRE" || kind == "NCDO" || kind == "NCDA" ||
-                          kind == "RESG" || kind == "NREG";
-  const int other = d.accrual == "A" ? kAccruedLine : 0;
+  const bool goodsOnDebit = startsWith(type_, "F") || startsWith(type_, "D") || kind_ == "NREG";
+  goodsSide_ = goodsOnDebit ? "D" : "H";
+  supplierSide_ = goodsOnDebit ? "H" : "D";
+  lineByLine_ = startsWith(type_, "F") || kind_ == "NCRE" || kind_ == "NCDO" || kind_ == "NCDA" || kind_ == "RESG" ||
+                kind_ == "NREG";
+  other_ = d.accrual == "A" ? kAccruedLine : 0;
+}
 
-  auto post = [&](const Decimal& acct, const Decimal& amount, int currency, const std::string& side,
-                  const std::string& text, const std::string& voucher, const std::string& fType, int fNumber,
-                  int sector, int section, int otherCode) {
-    PGrLiNew(entry, acct, amount, rateDate, currency, side, text, voucher, branch, fType, fNumber, sector, section,
-             form, 0, 0, 0, otherCode);
-  };
+Decimal PurchasePosting::lineAccount(const Decimal& product, const Decimal& purchase, bool& taxLine) {
+  taxLine = purchase.isZero();
+  for (int code = 1; code <= common::kVatListLastCode && !taxLine; ++code)
+    taxLine = purchase == vat_(code, kPurchaseVatCol);
+  if (kind_ == "RESG" && pilu_ == 0) return account(kWithholding);
+  if (startsWith(folderType_, "CI") && !taxLine) return account(kImportFolder);
+  Decimal found;
+  if (product == withoutOrder_) {
+    PGetRubCom(d_.section, 1, found);
+    return found.sign() > 0 ? found : purchase;
+  }
+  PImCGCI(product, d_.sector, found);
+  return !found.isZero() ? found : purchase;
+}
 
-  if (lineByLine) {
-    auto& lines = db.stmt("PAsiCom2:8",
-                          "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa "
-                          "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-                          "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                          "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
-    auto& reverse = db.stmt("PAsiCom2:9",
-                            "UPDATE FLDRUB SET CRubPct = ? WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ? "
-                            "AND CRubPct = ? AND EXISTS (SELECT CRubCod FROM PRRUBR WHERE PRRUBR.CRubCod = ? "
-                            "AND PRRUBR.CRubImpu > 0)");
-    for (int rc = lines.exec(type, docNumber, supplier); rc == db::kOk; rc = lines.next()) {
-      const int lineNo = static_cast<int>(lines.i(0));
-      const Decimal product = lines.d(1);
-      const Decimal amount = lines.d(2) * factor;
-      const int lineVat = static_cast<int>(lines.i(3));
-      const std::string description = lines.s(4);
-      const Decimal purchase = lines.d(5);
+void PurchasePosting::reverseProvision(db::Statement& reverse, const Decimal& product) {
+  int item = 0;
+  PgetGasto(product, item);
+  std::string provisioned;
+  if (item > 0) PesGtoPr(folderType_, folderNumber_, item, provisioned);
+  // The item is taken from provisioned to reversed here, so that one
+  // station reverses it once, whatever another station does with it.
+  if (provisioned == "S") {
+    reverse.exec(Decimal(kProvisionReversed), folderType_, folderNumber_, item, Decimal(kProvisioned), item);
+    if (reverse.affected() > 0) PAsiCProv(folderType_, folderNumber_, item, "A", branch_, entry_, form_);
+  }
+}
 
-      bool taxLine = purchase.isZero();
-      for (int code = 1; code <= common::kVatListLastCode && !taxLine; ++code)
-        taxLine = purchase == vat(code, kPurchaseVatCol);
-      Decimal lineAccount;
-      if (kind == "RESG" && pilu == 0) {
-        lineAccount = account(kWithholding);
-      } else if (!startsWith(folderType, "CI") || taxLine) {
-        Decimal found;
-        if (product == withoutOrder) {
-          PGetRubCom(d.section, 1, found);
-          lineAccount = found.sign() > 0 ? found : purchase;
-        } else {
-          PImCGCI(product, d.sector, found);
-          lineAccount = !found.isZero() ? found : purchase;
-        }
-      } else {
-        lineAccount = account(kImportFolder);
-      }
-      post(lineAccount, amount, d.currency, goodsSide, description, reference + " " + rightAligned(lineNo, 3),
-           taxLine ? std::string() : folderType, taxLine ? 0 : folderNumber, taxLine ? 0 : d.sector,
-           taxLine ? 0 : d.section, other);
-      if (lineVat >= 1 && lineVat <= common::kVatListLastCode) vat(lineVat, kBaseCol) += amount;
+void PurchasePosting::postLines() {
+  auto& db = db::Default();
+  auto& lines = db.stmt("PAsiCom2:8",
+                        "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa "
+                        "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+                        "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                        "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  auto& reverse = db.stmt("PAsiCom2:9",
+                          "UPDATE FLDRUB SET CRubPct = ? WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ? "
+                          "AND CRubPct = ? AND EXISTS (SELECT CRubCod FROM PRRUBR WHERE PRRUBR.CRubCod = ? "
+                          "AND PRRUBR.CRubImpu > 0)");
+  for (int rc = lines.exec(type_, number_, supplier_); rc == db::kOk; rc = lines.next()) {
+    const int lineNo = static_cast<int>(lines.i(0));
+    const Decimal product = lines.d(1);
+    const Decimal amount = lines.d(2) * factor_;
+    const int lineVat = static_cast<int>(lines.i(3));
+    bool taxLine = false;
+    const Decimal acct = lineAccount(product, lines.d(5), taxLine);
+    post(acct, amount, d_.currency, goodsSide_, lines.s(4), reference_ + " " + rightAligned(lineNo, 3),
+         taxLine ? std::string() : folderType_, taxLine ? 0 : folderNumber_, taxLine ? 0 : d_.sector,
+         taxLine ? 0 : d_.section, other_);
+    if (lineVat >= 1 && lineVat <= common::kVatListLastCode) vat_(lineVat, kBaseCol) += amount;
+    if (startsWith(folderType_, "CE")) reverseProvision(reverse, product);
+  }
+  lines.close();
+}
 
-      if (startsWith(folderType, "CE")) {
-        int item = 0;
-        PgetGasto(product, item);
-        std::string provisioned;
-        if (item > 0) PesGtoPr(folderType, folderNumber, item, provisioned);
-        // The item is taken from provisioned to reversed here, so that one
-        // station reverses it once, whatever another station does with it.
-        if (provisioned == "S") {
-          reverse.exec(Decimal(kProvisionReversed), folderType, folderNumber, item, Decimal(kProvisioned), item);
-          if (reverse.affected() > 0) PAsiCProv(folderType, folderNumber, item, "A", branch, entry, form);
-        }
-      }
-    }
-    lines.close();
+void PurchasePosting::postAmountLine() {
+  const Document& d = d_;
+  // The rounding amount has a line of its own below, so the goods are the
+  // total less the VAT and the rounding.
+  const Decimal net = d.total - d.vat - d.rounding;
+  Decimal acct = startsWith(type_, "D") ? account(kDebitNote) : account(kOtherDocument);
+  if (startsWith(folderType_, "CI")) {
+    acct = account(kImportFolder);
+  } else if (d.folderNumber > 0) {
+    Decimal folderAccount;
+    PCarpImpu(d.folderType, d.folderNumber, folderAccount);
+    if (folderAccount.sign() > 0) acct = folderAccount;
+  }
+  post(acct, net, d.currency, goodsSide_, name_, reference_, folderType_, folderNumber_, d.sector, d.section, 0);
+  if (d.vatCode >= 1 && d.vatCode <= common::kVatListLastCode) vat_(d.vatCode, kBaseCol) = net;
+}
+
+void PurchasePosting::postSupplier() {
+  const Document& d = d_;
+  if (separateVat_ == 0 || account(kSupplierVat).isZero()) {
+    post(supplierAccount_, d.total, d.currency, supplierSide_, name_, reference_, supplierFolder_, supplier_, 0, 0,
+         0);
   } else {
-    // The rounding amount has a line of its own below, so the goods are the
-    // total less the VAT and the rounding.
-    const Decimal net = d.total - d.vat - d.rounding;
-    Decimal lineAccount = startsWith(type, "D") ? account(kDebitNote) : account(kOtherDocument);
-    if (startsWith(folderType, "CI")) {
-      lineAccount = account(kImportFolder);
-    } else if (d.folderNumber > 0) {
-      Decimal folderAccount;
-      PCarpImpu(d.folderType, d.folderNumber, folderAccount);
-      if (folderAccount.sign() > 0) lineAccount = folderAccount;
-    }
-    post(lineAccount, net, d.currency, goodsSide, name, reference, folderType, folderNumber, d.sector, d.section, 0);
-    if (d.vatCode >= 1 && d.vatCode <= common::kVatListLastCode) vat(d.vatCode, kBaseCol) = net;
+    post(supplierAccount_, d.merchandise, d.currency, supplierSide_, name_, reference_, supplierFolder_, supplier_,
+         0, 0, 0);
+    post(account(kSupplierVat), d.vat, d.currency, supplierSide_, name_, reference_, supplierFolder_, supplier_, 0,
+         0, 0);
   }
+}
 
-  if (separateVat == 0 || account(kSupplierVat).isZero()) {
-    post(supplierAccount, d.total, d.currency, supplierSide, name, reference, supplierFolder, supplier, 0, 0, 0);
-  } else {
-    post(supplierAccount, d.merchandise, d.currency, supplierSide, name, reference, supplierFolder, supplier, 0, 0, 0);
-    post(account(kSupplierVat), d.vat, d.currency, supplierSide, name, reference, supplierFolder, supplier, 0, 0, 0);
+void PurchasePosting::postVatAndRounding() {
+  if (kind_ == "RESG" || kind_ == "NREG") return;
+  const Document& d = d_;
+  // A code without a purchase VAT account still posts its VAT, on account
+  // 0, where the audit trail shows it; dropping it would unbalance the
+  // entry.
+  for (int code = 1; code <= common::kVatListLastCode; ++code) {
+    const Decimal base = vat_(code, kBaseCol);
+    if (base.sign() <= 0) continue;
+    const Decimal amount = (base * vat_(code, kPostingRateCol) / Decimal(100)).round(2);
+    post(vat_(code, kPurchaseVatCol), amount, d.currency, goodsSide_, name_, reference_, "", 0, 0, 0, 0);
   }
-
-  if (kind != "RESG" && kind != "NREG") {
-    // A code without a purchase VAT account still posts its VAT, on account
-    // 0, where the audit trail shows it; dropping it would unbalance the
-    // entry.
-    for (int code = 1; code <= common::kVatListLastCode; ++code) {
-      const Decimal base = vat(code, kBaseCol);
-      if (base.sign() <= 0) continue;
-      const Decimal amount = (base * vat(code, kPostingRateCol) / Decimal(100)).round(2);
-      post(vat(code, kPurchaseVatCol), amount, d.currency, goodsSide, name, reference, "", 0, 0, 0, 0);
-    }
-    if (!d.rounding.isZero()) {
-      Decimal sectionAccount;
-      PGetRubCom(d.section, 1, sectionAccount);
-      const std::string side = d.rounding.sign() > 0 ? goodsSide : supplierSide;
-      post(sectionAccount.sign() > 0 ? sectionAccount : account(kRounding), d.rounding.abs(), d.currency, side,
-           "Redondeo", reference, folderType, folderNumber, d.sector, d.section, 0);
-    }
+  if (!d.rounding.isZero()) {
+    Decimal sectionAccount;
+    PGetRubCom(d.section, 1, sectionAccount);
+    const std::string side = d.rounding.sign() > 0 ? goodsSide_ : supplierSide_;
+    post(sectionAccount.sign() > 0 ? sectionAccount : account(kRounding), d.rounding.abs(), d.currency, side,
+         "Redondeo", reference_, folderType_, folderNumber_, d.sector, d.section, 0);
   }
+}
 
-  Decimal investment = d.investment;
-  if (vrk == 1 && pilu == 0) {
+void PurchasePosting::stampPosted() {
+  auto& db = db::Default();
+  Decimal investment = d_.investment;
+  if (vrk_ == 1 && pilu_ == 0) {
     PObtieneNroInversion(Clock::today().month(), investment);
     messages().info("Nax Compras", "Número de Inversión: " + rightAligned(investment.toInteger(), 10));
   }
   auto& stamp = db.stmt("PAsiCom2:10",
                         "UPDATE CDOCUM SET C_NCRF_Nro = ?, DREL_Inver = ?, CDocuFcCon = ? "
                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  stamp.exec(entry, investment, Clock::today(), type, docNumber, supplier);
+  stamp.exec(entry_, investment, Clock::today(), type_, number_, supplier_);
   db.commit();
+}
 
-  // The entry's national amounts are balanced on every site: per-line and
-  // per-code rounding and the rates used leave cents apart. On a shared
-  // day's entry this balances everything the entry holds.
-  auto& sums = db.stmt("PAsiCom2:11", "SELECT Debe_haber, SUM(Imp_mn) FROM LINAST WHERE Nro_asient = ? GROUP BY Debe_haber");
-  Decimal debit = 0, credit = 0;
-  for (int rc = sums.exec(entry); rc == db::kOk; rc = sums.next()) (sums.s(0) == "D" ? debit : credit) += sums.d(1);
-  sums.close();
-  debit = debit.round(2);
-  credit = credit.round(2);
+void PurchasePosting::balanceEntry() {
+  // Each line's cents, each code's VAT rounded apart and the rates used
+  // leave the document's debits and credits a little apart: the document
+  // balances its own lines, on every site, so that no entry is left out of
+  // balance by a posting and a day's entry shared by several documents
+  // never moves one document's difference under another's folder, sector
+  // and section (a posting cut short stays as it was left, for the audit).
+  const Decimal debit = debit_.round(2), credit = credit_.round(2);
   if (debit != credit)
-    post(account(kRounding), (debit - credit).abs(), 1, debit > credit ? "H" : "D", "Redondeo", "", folderType,
-         folderNumber, d.sector, d.section, 0);
-  db.commit();
+    post(account(kRounding), (debit - credit).abs(), common::kNationalCurrency, debit > credit ? "H" : "D", "Redondeo",
+         "", folderType_, folderNumber_, d_.sector, d_.section, 0);
+  db::Default().commit();
+}
+
+}  // namespace
+
+void PAsiCom2(const std::string& docType, int docNumber, int supplier) {
+  PurchasePosting posting(docType, docNumber, supplier);
+  posting.readContext();
+  if (!posting.readDocument() || posting.postedAlready() || !posting.openEntry()) return;
+  posting.workOutValues();
+  if (posting.lineByLine())
+    posting.postLines();
+  else
+    posting.postAmountLine();
+  posting.postSupplier();
+  posting.postVatAndRounding();
+  posting.stampPosted();
+  posting.balanceEntry();
 }
 
 }  // namespace nax::ledger

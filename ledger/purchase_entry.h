@@ -11,8 +11,10 @@
 
 namespace nax::ledger {
 
-// Posts the document and commits. The entry it writes into is balanced at
-// the end by a "Redondeo" line of the difference of its national amounts.
+// Posts the document and commits. The document's own lines are balanced
+// at the end by a "Redondeo" line of the difference of their national
+// amounts, on every site; what else a shared day's entry holds is left as
+// it stands.
 // Nothing is written, and the document stays unposted, when no entry can
 // be opened (the entry counter is missing) or the document does not exist.
 void PAsiCom2(const std::string& docType, int docNumber, int supplier);

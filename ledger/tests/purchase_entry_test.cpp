@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "ledger/journal_line.h"
 #include "ledger/testing/ledger_fixtures.h"
 
 namespace nax::ledger {
@@ -66,6 +67,23 @@ class PurchaseEntry : public testing::LedgerTest {
     purchaseLine(d, 1, n("1001"), 100, 1);
     purchaseLine(d, 2, n("1002"), 200, 1);
     purchaseLine(d, 3, n("1001"), 50, 2);
+    return d;
+  }
+  // Three lines of 10.03 with discounts 10 and 5 (8.57565 each, rounded
+  // up one by one) against a total of 25.73 rounded once: a cent apart.
+  PurchaseDoc invoiceOfCents(int number = 1, int currency = 1, const std::string& folderType = "", int sector = 0) {
+    PurchaseDoc d;
+    d.number = number;
+    d.currency = currency;
+    d.dto1 = 10;
+    d.dto2 = 5;
+    d.merchandise = n("25.73");
+    d.total = n("25.73");
+    d.folderType = folderType;
+    d.folderNumber = folderType.empty() ? 0 : number;
+    d.sector = sector;
+    purchase(d);
+    for (int line = 1; line <= 3; ++line) purchaseLine(d, line, n("1001"), n("10.03"), 0);
     return d;
   }
   struct Posted {
@@ -315,14 +333,7 @@ TEST_P(PurchaseEntry, VatWithoutAnAccountStaysInTheEntry) {
 // discounts, against a total rounded once) is balanced by a "Redondeo"
 // line on every site.
 TEST_P(PurchaseEntry, TheEntryIsBalanced) {
-  PurchaseDoc d;
-  d.dto1 = 10;
-  d.dto2 = 5;
-  d.merchandise = n("25.73");
-  d.total = n("25.73");
-  purchase(d);
-  for (int line = 1; line <= 3; ++line) purchaseLine(d, line, n("1001"), n("10.03"), 0);
-  const int e = post(d);
+  const int e = post(invoiceOfCents());
   auto l = lines(e);
   ASSERT_EQ(l.size(), 5u);
   EXPECT_EQ(l[0].mn, n("8.58"));
@@ -333,6 +344,41 @@ TEST_P(PurchaseEntry, TheEntryIsBalanced) {
   EXPECT_EQ(l[4].voucher, "");
   expectTotalsMatchLines(e, true);
   expectBalancesMatchLines();
+}
+
+// Each document balances its own lines: two invoices in one day's entry
+// get a "Redondeo" line each, of their own cent, under their own folder
+// and sector; what the entry held out of balance before them (a posting
+// cut short, here a line of 5 written alone) is not moved under the next
+// document's folder, and stays in the entry as it was left.
+TEST_P(PurchaseEntry, EachDocumentBalancesItsOwnLines) {
+  const int e = post(invoiceOfCents(1, 1, "OBRA", 3));
+  PGrLiNew(e, kYerba, 5, kToday, 1, "D", "YERBA MATE 1KG", "", 1, "", 0, 0, 0, "", 0, 0, 0, 0);
+  ASSERT_EQ(post(invoiceOfCents(2, 1, "OBRA", 6)), e) << "the day's entry";
+  std::vector<LineRow> rounding;
+  for (const LineRow& l : lines(e))
+    if (l.text == "Redondeo") rounding.push_back(l);
+  ASSERT_EQ(rounding.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(rounding[i].mn, n("0.01")) << i;
+    EXPECT_EQ(rounding[i].side, "H") << i;
+    EXPECT_EQ(rounding[i].folderType, "OBRA") << i;
+    EXPECT_EQ(rounding[i].folderNumber, i + 1);
+    EXPECT_EQ(rounding[i].sector, i == 0 ? 3 : 6);
+  }
+  expectTotalsMatchLines(e, false);
+  EXPECT_EQ(entry(e).debitMn - entry(e).creditMn, Decimal(5));
+  expectBalancesMatchLines();
+}
+
+// A document in dollars: each line is converted at the rate date on its
+// own, and the cents that leaves in pesos are balanced too.
+TEST_P(PurchaseEntry, ADollarDocumentBalancesInPesos) {
+  const int e = post(invoiceOfCents(1, 2));
+  expectLines(e,
+              {{kYerba, "D", "343.03"}, {kYerba, "D", "343.03"}, {kYerba, "D", "343.03"},
+               {kSupplierAcc, "H", "1029.2"}, {kA11, "D", "0.11"}},
+              "dollar invoice");
 }
 
 // Accrued documents mark their goods lines; a document under branch 0

@@ -26,7 +26,6 @@ inline constexpr const char* kLaterInventoryText = "Confirmación Denegada. Hay 
 inline constexpr const char* kLotsDifferText =
     "Las cantidades de los lotes no coinciden con las cantidades indicadas en las líneas.";
 inline constexpr const char* kFolderClosedText = "Confirmación Denegada. La carpeta esta cerrada";
-inline constexpr const char* kCreditNoteTitle = "Confirmar Nota de Crédito";
 inline constexpr const char* kStaysOwingText = "El Proveedor Queda Deudor";
 inline constexpr int kConfirmRight = 9010;
 

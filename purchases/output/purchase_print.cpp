@@ -35,6 +35,18 @@ constexpr int kMemoRows = 10;  // the memo box is 150 units high
 const print::Font kValue{"Courier New", 8, false};
 const print::Font kLabel{"Courier New", 8, true};
 const print::Font kTitle{"Courier New", 11, true};
+const print::Font kWords{"Courier New", 7, false};  // 120 characters across the page
+
+// The fonts are of fixed pitch, a character six tenths of the size wide:
+// every text has a place of so many characters, and places are counted in
+// characters of the 8-point fonts from the left margin. The narrower page,
+// A4, holds 111 of them between the margins.
+constexpr double pitch(const print::Font& f) { return f.size * 0.6 * 96 / 72; }
+constexpr double kChar = 8 * 0.6 * 96 / 72;
+constexpr double col(double n) { return kLeft + n * kChar; }
+// A line of a font is 1.133 of its size high: a text's place is its line.
+constexpr double lineHeight(const print::Font& f) { return f.size * 1.133 * 96 / 72; }
+constexpr size_t kAcross = 110;  // a row across the page
 
 std::string rightIn(const std::string& s, size_t w) {
   size_t n = common::charCount(s);
@@ -57,10 +69,11 @@ std::string dmyhm(const DateTime& t) {
   return b;
 }
 
+// The day's name in nine characters; the date counts Sunday as day 1.
 std::string weekday(const Date& d) {
   static const char* names[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sabado"};
   if (d.empty()) return std::string(9, ' ');
-  return common::fixedWidth(names[d.dayOfWeek() % 7], 9);
+  return common::fixedWidth(names[d.dayOfWeek() - 1], 9);
 }
 
 // Words wrapped to lines of at most `width` characters.
@@ -94,6 +107,26 @@ std::vector<std::string> wrapWords(const std::string& text, size_t width) {
   }
   flush(para);
   return out;
+}
+
+// The conditions text in rows of at most `width` characters: a list of
+// due dates breaks before a " - ", so that every row reads as the first;
+// anything else where the row is full. At most `most` rows: the rest is not
+// printed.
+std::vector<std::string> conditionRows(const std::string& text, size_t width, size_t most) {
+  std::vector<std::string> rows;
+  std::string rest = text;
+  while (!rest.empty() && rows.size() < most) {
+    if (common::charCount(rest) <= width) {
+      rows.push_back(rest);
+      break;
+    }
+    size_t at = common::cutChars(rest, width + 1).rfind(" - ");
+    if (at == std::string::npos || at == 0) at = common::cutChars(rest, width).size();
+    rows.push_back(rest.substr(0, at));
+    rest = rest.substr(at);
+  }
+  return rows;
 }
 
 struct Prefs {
@@ -187,9 +220,12 @@ class Run {
   }
   bool cancelled() const { return cancelled_; }
 
-  void text(double x, double dy, const std::string& s, const print::Font& f = kValue) {
+  // A text in its place, `chars` characters of its font wide from x.
+  void text(double x, double dy, size_t chars, const std::string& s, const print::Font& f = kValue) {
     if (s.empty()) return;
-    doc_.text(print::Rect{print::pageUnits(x), print::pageUnits(top_ + dy), 0, print::pageUnits(kRow)}, s, f);
+    doc_.text(print::Rect{print::pageUnits(x), print::pageUnits(top_ + dy),
+                          print::pageUnits(static_cast<double>(chars) * pitch(f)), print::pageUnits(lineHeight(f))},
+              s, f);
   }
   void rule(double dy) {
     double y = print::pageUnits(top_ + dy);
@@ -391,310 +427,431 @@ std::vector<Instalment> readInstalments(Run& run, const Record& r) {
 
 void drawMemo(Run& run, const std::string& text) {
   run.block(186);
-  run.text(kLeft, 0, "Adenda", kLabel);
+  run.text(kLeft, 0, 6, "Adenda", kLabel);
   std::vector<std::string> lines = wrapWords(text, kMemoChars);
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kMemoRows); ++i)
-    run.text(kLeft + 10, 30 + kRow * static_cast<double>(i), lines[i]);
+    run.text(kLeft + 10, 30 + kRow * static_cast<double>(i), kMemoChars, lines[i]);
 }
 
-void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const std::string& copyName,
-              int withoutAmounts, const std::string& marginDetail) {
-  const PrintProfile& p = run.profile();
-  const std::string kind = v.kind;
-  const bool order = kind == "ORDC";
-  const bool invoice = r.type.substr(0, 2) == "FC";
-  const bool delivery = kind == "REMI" || kind == "NDRE" || kind == "ENVI";
-  const bool credit = kind == "NCRE" || kind == "NCDO";
-  const double R = run.right();
-  workShared(v, r, s);
+// What every block of one copy draws from: the run, the copy's record and
+// the values shared by the copies, and the class of the document.
+struct Copy {
+  Run& run;
+  const RunValues& v;
+  const Record& r;
+  const Shared& s;
+  const std::string& copyName;
+  int withoutAmounts;
+  const std::string& marginDetail;
+  bool order, invoice, delivery, credit;
+  double R;  // the right margin
+};
 
-  // 1. Logo.
-  if (order && v.logo) {
-    run.block(94);
-    run.image(v.logoFile);
-  }
-  // 2. Issuer.
+// 1. The logo of a purchase order.
+void drawLogo(const Copy& c) {
+  c.run.block(94);
+  c.run.image(c.v.logoFile);
+}
+
+// 2. The issuer: the branch, the document and the document it affects.
+void drawIssuer(const Copy& c) {
+  Run& run = c.run;
   run.block(78);
-  run.text(kLeft, 0, v.branchName, kTitle);
-  run.text(kLeft, 18, v.branchAddress);
-  run.text(R - 300, 0, r.typeName + " " + num(r.number, 7), kTitle);
-  run.text(kLeft, 36, "Tel", kLabel);
-  run.text(kLeft + 40, 36, v.branchPhone);
-  run.text(kLeft + 260, 36, "R.U.T.", kLabel);
-  run.text(kLeft + 320, 36, v.ruc);
-  run.text(kLeft, 54, "Comprobante Asociado", kLabel);
-  run.text(kLeft + 170, 54, common::fixedWidth(r.afcTi, 7) + " " + num(r.afcNr, 7));
+  run.text(col(0), 0, 25, c.v.branchName, kTitle);
+  run.text(c.R - 28 * pitch(kTitle), 0, 28, rightIn(c.r.typeName + " " + num(c.r.number, 7), 28), kTitle);
+  run.text(col(0), 18, 40, c.v.branchAddress);
+  run.text(col(0), 36, 3, "Tel", kLabel);
+  run.text(col(4), 36, 25, c.v.branchPhone);
+  run.text(col(31), 36, 6, "R.U.T.", kLabel);
+  run.text(col(38), 36, 14, c.v.ruc);
+  run.text(col(0), 54, 20, "Comprobante Asociado", kLabel);
+  run.text(col(21), 54, 15, common::fixedWidth(c.r.afcTi, 7) + " " + num(c.r.afcNr, 7));
+}
 
-  // 3. Supplier.
+// 3. The supplier, the copy's name, and in a frame below its first rows
+// the currency with its rate and the issue date.
+void drawSupplier(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  const double R = c.R;
   run.block(114);
-  run.text(kLeft, 0, "Proveedor", kLabel);
-  run.text(kLeft + 90, 0, rightIn(Decimal(r.supplier).formatted(0), 7));
-  run.text(kLeft + 170, 0, "VIA", kLabel);
-  run.text(kLeft + 205, 0, copyName);
-  run.text(kLeft + 400, 0, "RUT Acreedor", kLabel);
-  run.text(kLeft + 500, 0, r.ruc + " " + s.finalMark);
-  run.text(kLeft, 16, r.name);
-  run.text(kLeft, 32, r.address);
-  run.text(kLeft + 300, 32, r.email);
-  run.text(kLeft, 48, r.locality);
-  run.text(kLeft + 250, 48, r.phone);
-  run.text(kLeft, 64, r.department);
-  run.text(kLeft + 250, 64, r.fax);
-  run.frame(R - 240, 0, 240, 100);
-  run.vline(R - 120, 0, 100);
-  run.text(R - 235, 20, r.currencyName);
-  run.text(R - 235, 50, dec(s.rate, 4, 10));
-  run.text(R - 115, 20, "FECHA EMISION", kLabel);
-  run.text(R - 115, 50, r.fchEm.empty() ? "" : r.fchEm.dmy());
+  run.text(col(0), 0, 9, "Proveedor", kLabel);
+  run.text(col(10), 0, 7, rightIn(Decimal(r.supplier).formatted(0), 7));
+  run.text(col(19), 0, 3, "VIA", kLabel);
+  run.text(col(23), 0, 30, c.copyName);
+  run.text(col(55), 0, 12, "RUT Acreedor", kLabel);
+  run.text(col(68), 0, 16, r.ruc + " " + c.s.finalMark);
+  run.text(col(0), 16, 30, r.name);
+  run.text(col(0), 32, 40, r.address);
+  run.text(col(42), 32, 50, r.email);
+  run.text(col(0), 48, 30, r.locality);
+  run.text(col(32), 48, 30, r.phone);
+  run.text(col(0), 64, 30, r.department);
+  run.text(col(32), 64, 15, r.fax);
+  run.frame(R - 240, 48, 240, 52);
+  run.vline(R - 120, 48, 52);
+  run.text(R - 235, 53, 15, r.currencyName);
+  run.text(R - 235, 78, 10, dec(c.s.rate, 4, 10));
+  run.text(R - 115, 53, 13, "FECHA EMISION", kLabel);
+  run.text(R - 115, 78, 10, r.fchEm.empty() ? "" : r.fchEm.dmy());
+}
 
-  // 4. Greeting and the conditions text.
+// 4. The greeting of a confirmed order; the conditions text that block 7
+// prints: an unconfirmed order's margin source, another document's due
+// dates (read here, and kept for block 8).
+std::string greetingAndConditions(const Copy& c, std::vector<Instalment>& instalments) {
   std::string conditions;
-  if (order && r.status >= 0) {
-    run.block(31);
-    run.text(kLeft, 0, "Estimados Señores:");
-    run.text(kLeft, 15,
-             "Solicitamos el suministro que a continuación se detalla, en los términos y condiciones indicados:");
-  } else if (order) {
-    const std::string& mm = r.mModo;
-    conditions = mm == "O"   ? "De la ORDEN Utilidad: " + dec(r.margen, 2, 6)
+  if (c.order && c.r.status >= 0) {
+    c.run.block(31);
+    c.run.text(col(0), 0, 18, "Estimados Señores:");
+    c.run.text(col(0), 15, 98,
+               "Solicitamos el suministro que a continuación se detalla, en los términos y condiciones indicados:");
+  } else if (c.order) {
+    const std::string& mm = c.r.mModo;
+    conditions = mm == "O"   ? "De la ORDEN Utilidad: " + dec(c.r.margen, 2, 6)
                  : mm == "P" ? "De la Política"
                  : mm == "N" ? "No Calcular"
                              : "Del Producto";
   }
-  std::vector<Instalment> instalments;
-  if (!order) {
-    instalments = readInstalments(run, r);
-    for (const Instalment& i : instalments) conditions = trimBlanks(conditions) + " - " + i.due.dmy2();
+  if (!c.order) {
+    instalments = readInstalments(c.run, c.r);
+    // Only the trailing blanks go before each date: the list begins " - ".
+    for (const Instalment& i : instalments) conditions = std::string(rtrimBlanks(conditions)) + " - " + i.due.dmy2();
   }
+  return conditions;
+}
 
-  // 5. Cost centre and totals.
+// 5. The cost centre and the stored totals, also with amounts hidden: the
+// totals in a column at the right margin, each value eighteen characters
+// wide (the currency's symbol and the amount).
+void drawTotalsBox(const Copy& c) {
+  Run& run = c.run;
+  const RunValues& v = c.v;
+  const Record& r = c.r;
+  const double label = c.R - 29 * kChar, value = c.R - 18 * kChar;
+  auto money = [&](const Decimal& a) { return rightIn(r.symbol + " " + amount(a), 18); };
   std::string depotName;
   common::PGetDepo(r.depot, depotName);
   run.block(113);
   run.rule(2);
-  run.text(kLeft, 10, "Centro de Costos", kLabel);
-  run.text(kLeft + 150, 10, v.folderType + " " + num(v.folderNumber, 9) + " " + v.folderName);
-  run.text(R - 250, 10, "Descuentos", kLabel);
-  run.text(R - 160, 10, dec(r.dto1, 2, 5) + "%  +" + dec(r.dto2, 2, 5) + "%");
-  run.text(kLeft, 40, "Sector", kLabel);
-  run.text(kLeft + 70, 40, num(v.sector, 3) + " " + v.sectorName);
-  run.text(kLeft + 330, 40, "Sección", kLabel);
-  run.text(kLeft + 400, 40, num(v.section, 3));
-  run.text(R - 250, 40, "Neto", kLabel);
-  run.text(R - 160, 40, r.symbol + " " + amount(r.merca));
-  run.text(kLeft, 70, "Depósito", kLabel);
-  run.text(kLeft + 70, 70, num(r.depot, 3) + " " + depotName);
-  run.text(kLeft + 330, 70, "I.V.A.", kLabel);
-  run.text(kLeft + 400, 70, r.symbol + " " + amount(r.iva));
-  run.text(R - 250, 70, "TOTAL", kLabel);
-  run.text(R - 160, 70, r.symbol + " " + amount(r.total));
+  run.text(col(0), 10, 16, "Centro de Costos", kLabel);
+  run.text(col(17), 10, 45, v.folderType + " " + num(v.folderNumber, 9) + " " + v.folderName);
+  run.text(label, 10, 10, "Descuentos", kLabel);
+  run.text(value, 10, 18, rightIn(dec(r.dto1, 2, 5) + "%  +" + dec(r.dto2, 2, 5) + "%", 18));
+  run.text(col(0), 40, 6, "Sector", kLabel);
+  run.text(col(9), 40, 24, num(v.sector, 3) + " " + v.sectorName);
+  run.text(col(46), 40, 7, "Sección", kLabel);
+  run.text(col(54), 40, 3, num(v.section, 3));
+  run.text(label, 40, 4, "Neto", kLabel);
+  run.text(value, 40, 18, money(r.merca));
+  run.text(col(0), 70, 8, "Depósito", kLabel);
+  run.text(col(9), 70, 34, num(r.depot, 3) + " " + depotName);
+  run.text(col(46), 70, 6, "I.V.A.", kLabel);
+  run.text(col(54), 70, 18, money(r.iva));
+  run.text(label, 70, 5, "TOTAL", kLabel);
+  run.text(value, 70, 18, money(r.total));
   run.rule(100);
+}
 
-  // 6. The line grid, or the addendum and the amount in words.
-  constexpr double xCode = kLeft, xDesc = kLeft + 130, xUnit = kLeft + 410, xQty = kLeft + 445, xPrice = kLeft + 530,
-                   xVat = kLeft + 630, xTotal = kLeft + 670;
-  if (order || invoice || delivery || credit) {
-    const bool seven = p.rendering || withoutAmounts != 1;
-    run.block(seven ? 36 : 29);
-    run.frame(kLeft, 2, R - kLeft, seven ? 30 : 24);
-    run.text(xCode + 4, 8, "Código", kLabel);
-    run.text(xDesc, 8, "Descripción", kLabel);
-    run.text(xUnit, 8, "Medida", kLabel);
-    run.text(xQty, 8, "Cantidad", kLabel);
-    if (seven) {
-      run.text(xPrice + 30, 8, "Precio", kLabel);
-      run.text(xVat, 8, "IVA", kLabel);
-      run.text(xTotal + 40, 8, "TOTAL", kLabel);
+// The columns of the line grid, in characters from the left margin, each
+// as wide as its heading or its picture: code 17, description 40, unit
+// ("Medida") 6, quantity 11, price 13, VAT rate 5, line amount 12.
+constexpr double kCode = 0, kDesc = 18, kUnit = 59, kQty = 66, kPrice = 78, kVat = 92, kTotal = 98;
+
+// 6.1 The heading row: seven headings, or four with the without-amounts
+// flag; a number's heading stands at the right of its column.
+void drawGridHeading(const Copy& c) {
+  Run& run = c.run;
+  const bool seven = run.profile().rendering || c.withoutAmounts != 1;
+  run.block(seven ? 36 : 29);
+  run.frame(kLeft, 2, c.R - kLeft, seven ? 30 : 24);
+  run.text(col(kCode) + 4, 8, 6, "Código", kLabel);
+  run.text(col(kDesc), 8, 11, "Descripción", kLabel);
+  run.text(col(kUnit), 8, 6, "Medida", kLabel);
+  run.text(col(kQty), 8, 11, rightIn("Cantidad", 11), kLabel);
+  if (seven) {
+    run.text(col(kPrice), 8, 13, rightIn("Precio", 13), kLabel);
+    run.text(col(kVat), 8, 5, rightIn("IVA", 5), kLabel);
+    run.text(col(kTotal), 8, 12, rightIn("TOTAL", 12), kLabel);
+  }
+}
+
+// 6.2 A line with its amounts and its detail row (the discount, the bonus,
+// the assigned code, the markup where it applies).
+void drawPricedLine(const Copy& c, db::Statement& lines) {
+  Run& run = c.run;
+  const PrintProfile& p = run.profile();
+  const std::string assigned = lines.s(4);
+  const Decimal disc = lines.d(10), bonus = lines.d(11);
+  run.block(22);
+  run.text(col(kCode), 3, 17, productCode(lines.d(2)));
+  run.text(col(kDesc), 3, 40, lines.s(3));
+  run.text(col(kUnit), 3, 3, common::cutChars(lines.s(5), 3));
+  run.text(col(kQty), 3, 11, quantityText(lines.d(6)));
+  run.text(col(kPrice), 3, 13, priceText(lines.d(7), c.v.prefs.decim));
+  run.text(col(kVat), 3, 5, dec(lines.d(8), 2, 5));
+  run.text(col(kTotal), 3, 12, amount(lines.d(9)));
+  const bool unconfirmedOrder = c.order && c.r.status == -1;
+  const bool markupApplies = p.rendering ? unconfirmedOrder : c.order && (c.r.status == -1 || c.marginDetail == "S");
+  // The detail row's two figures: the first ends where the price does, the
+  // second stands under the VAT rate.
+  if (!p.rendering && c.v.pilu) {
+    if (bonus > Decimal(0) || disc > Decimal(0)) {
+      run.block(19);
+      run.text(col(kPrice), 2, 13, dec(bonus, 2, 13));
+      run.text(col(kVat), 2, 5, dec(disc, 2, 5));
     }
-    auto& lines = db::Default().stmt(
-        run.id(8),
-        "SELECT L.CDocuNroLi, L.CLinFlag, L.Cod_prod, P.Des_prod, P.DSTK_COD_P, M.Des_medida, L.CDocuCanti, "
-        "L.CPrecio, L.CPor_iva, L.CDocuNetoL, L.CDocuDescL, L.CDocuBoniL, L.cLinMargen, L.cLinMModo "
-        "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-        "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
-        "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
-        "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
-    // The texts of every line in one read: a line's own would cost a round
-    // trip a line.
-    std::map<int, std::vector<std::string>> lineTexts;
-    auto& texts = db::Default().stmt(run.id(9),
-                                     "SELECT CDocuNroLi, CLinTexto FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND "
-                                     "Nro_acreed = ? ORDER BY CDocuNroLi, CLinTNro");
-    for (int t = texts.exec(r.type, r.number, r.supplier); t == db::kOk; t = texts.next())
-      lineTexts[texts.num(0)].push_back(texts.s(1));
-    for (int rc = lines.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = lines.next()) {
-      const bool stop = run.cancelCheck();
-      if (lines.num(1) >= 1) {
-        if (stop) break;
-        continue;
-      }
-      const std::string code = productCode(lines.d(2));
-      const std::string unit = common::cutChars(lines.s(5), 3);
-      const std::string qty = quantityText(lines.d(6));
-      const std::string assigned = lines.s(4);
-      const Decimal disc = lines.d(10), bonus = lines.d(11);
-      if (!v.hidden) {
-        run.block(22);
-        run.text(xCode, 3, code);
-        run.text(xDesc, 3, lines.s(3));
-        run.text(xUnit, 3, unit);
-        run.text(xQty, 3, qty);
-        run.text(xPrice, 3, priceText(lines.d(7), v.prefs.decim));
-        run.text(xVat, 3, dec(lines.d(8), 2, 5));
-        run.text(xTotal, 3, amount(lines.d(9)));
-        const bool unconfirmedOrder = order && r.status == -1;
-        const bool markupApplies = p.rendering ? unconfirmedOrder : order && (r.status == -1 || marginDetail == "S");
-        if (!p.rendering && v.pilu) {
-          if (bonus > Decimal(0) || disc > Decimal(0)) {
-            run.block(19);
-            run.text(xPrice, 2, dec(bonus, 2, 6));
-            run.text(xVat, 2, dec(disc, 2, 5));
-          }
-        } else if (!assigned.empty() || bonus > Decimal(0) || disc > Decimal(0) || markupApplies) {
-          std::string markupText;
-          if (markupApplies) {
-            Decimal mk = Decimal(0);
-            PgetMarkon(lines.d(12), lines.d(8), mk);
-            markupText = "Marcado: " + lines.s(13) + " Ut: " + dec(lines.d(12), 2, 6) + " Mk: " + dec(mk, 2, 6);
-          }
-          run.block(20);
-          run.text(xCode, 2, assigned);
-          run.text(xDesc, 2, markupText);
-          run.text(xPrice, 2, dec(disc, 2, 5));
-          run.text(xVat, 2, p.rendering ? dec(bonus, 2, 5) : dec(bonus, 2, 6));
-        }
-      } else {
-        run.block(27);
-        run.text(xCode, 2, code);
-        run.text(xDesc, 2, lines.s(3));
-        run.text(xUnit, 2, unit);
-        run.text(xQty, 2, qty);
-        run.text(xCode, 14, assigned);
-      }
-      for (const std::string& t : lineTexts[lines.num(0)]) {
-        run.block(15);
-        run.text(xDesc, 0, t);
-        if (run.cancelCheck()) break;
-      }
+  } else if (!assigned.empty() || bonus > Decimal(0) || disc > Decimal(0) || markupApplies) {
+    std::string markupText;
+    if (markupApplies) {
+      Decimal mk = Decimal(0);
+      PgetMarkon(lines.d(12), lines.d(8), mk);
+      markupText = "Marcado: " + lines.s(13) + " Ut: " + dec(lines.d(12), 2, 6) + " Mk: " + dec(mk, 2, 6);
+    }
+    run.block(20);
+    run.text(col(kCode), 2, 16, assigned);
+    run.text(col(kDesc), 2, 40, markupText);
+    run.text(col(kPrice), 2, 13, dec(disc, 2, 13));
+    if (p.rendering)
+      run.text(col(kVat), 2, 5, dec(bonus, 2, 5));
+    else
+      run.text(col(kVat), 2, 6, dec(bonus, 2, 6));
+  }
+}
+
+// 6.2 A line with amounts hidden: its assigned code under its code.
+void drawLineWithoutAmounts(const Copy& c, db::Statement& lines) {
+  Run& run = c.run;
+  run.block(27);
+  run.text(col(kCode), 0, 17, productCode(lines.d(2)));
+  run.text(col(kDesc), 0, 40, lines.s(3));
+  run.text(col(kUnit), 0, 3, common::cutChars(lines.s(5), 3));
+  run.text(col(kQty), 0, 11, quantityText(lines.d(6)));
+  run.text(col(kCode), 14, 16, lines.s(4));
+}
+
+// 6. The line grid: every line that is not closed, with its free texts.
+void drawLineGrid(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  drawGridHeading(c);
+  auto& lines = db::Default().stmt(
+      run.id(8),
+      "SELECT L.CDocuNroLi, L.CLinFlag, L.Cod_prod, P.Des_prod, P.DSTK_COD_P, M.Des_medida, L.CDocuCanti, "
+      "L.CPrecio, L.CPor_iva, L.CDocuNetoL, L.CDocuDescL, L.CDocuBoniL, L.cLinMargen, L.cLinMModo "
+      "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
+      "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
+      "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  // The texts of every line in one read: a line's own would cost a round
+  // trip a line.
+  std::map<int, std::vector<std::string>> lineTexts;
+  auto& texts = db::Default().stmt(run.id(9),
+                                   "SELECT CDocuNroLi, CLinTexto FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                                   "Nro_acreed = ? ORDER BY CDocuNroLi, CLinTNro");
+  for (int t = texts.exec(r.type, r.number, r.supplier); t == db::kOk; t = texts.next())
+    lineTexts[texts.num(0)].push_back(texts.s(1));
+  for (int rc = lines.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = lines.next()) {
+    const bool stop = run.cancelCheck();
+    if (lines.num(1) >= 1) {
       if (stop) break;
+      continue;
+    }
+    if (!c.v.hidden)
+      drawPricedLine(c, lines);
+    else
+      drawLineWithoutAmounts(c, lines);
+    for (const std::string& t : lineTexts[lines.num(0)]) {
+      run.block(15);
+      run.text(col(kDesc), 0, 60, t);
+      if (run.cancelCheck()) break;
+    }
+    if (stop) break;
+  }
+}
+
+// 6. In place of the grid: the addendum and the total in words, its first
+// 120 characters on one row and the next 60 on another, in the smaller
+// font that holds 120 across the page.
+void drawAddendumAndWords(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  if (!r.adend.empty()) drawMemo(run, r.adend);
+  run.block(71);
+  run.text(col(0), 0, 3, "Son", kLabel);
+  run.text(col(4), 0, 15, r.currencyName);
+  const std::string words = xLetra(r.total);
+  const std::string first = common::cutChars(words, 120);
+  run.text(col(0), 20, 120, first, kWords);
+  run.text(col(0), 38, 60, common::cutChars(words.substr(first.size()), 60), kWords);
+}
+
+// 7. The notes and conditions: the conditions text where amounts show (and
+// always in the rendering) in up to two rows of fifty characters beside
+// the notes (eight due dates), the payment term, and the third row in up
+// to two rows across the page.
+void drawNotes(const Copy& c, const std::string& conditions) {
+  Run& run = c.run;
+  const bool withConditions = run.profile().rendering || !c.v.hidden;
+  run.block(withConditions ? 101 : 94);
+  run.rule(2);
+  run.text(col(0), 6, 11, "Condiciones", kLabel);
+  run.text(col(51), 6, 13, "Observaciones", kLabel);
+  if (withConditions) {
+    const std::vector<std::string> rows = conditionRows(conditions, 50, 2);
+    for (size_t i = 0; i < rows.size(); ++i) run.text(col(0), 21 + kRow * static_cast<double>(i), 50, rows[i]);
+  }
+  run.text(col(51), 21, 60, c.r.comen);
+  run.text(col(0), 51, kAcross, c.s.paymentText);
+  const std::vector<std::string> third = wrapWords(c.s.thirdRow, kAcross);
+  for (size_t i = 0; i < third.size() && i < 2; ++i)
+    run.text(col(0), 66 + kRow * static_cast<double>(i), kAcross, third[i]);
+}
+
+// 8. The due dates with their weekdays.
+void drawDueDates(const Copy& c, const std::vector<Instalment>& instalments) {
+  Run& run = c.run;
+  const std::string heading = "Detalle de Vencimientos     (" + c.r.currencyName + ")";
+  run.block(42);
+  run.rule(2);
+  run.text(col(0), 8, common::charCount(heading), heading, kLabel);
+  run.text(col(16), 26, 5, "Fecha", kLabel);
+  run.text(col(28), 26, 12, rightIn("A Pagar", 12), kLabel);
+  for (const Instalment& i : instalments) {
+    run.block(18);
+    run.text(col(0), 2, 9, weekday(i.due));
+    run.text(col(16), 2, 10, i.due.dmy());
+    run.text(col(28), 2, 12, amount(i.amount));
+  }
+}
+
+// 9. The order's deliveries, line by line or in one row.
+void drawDeliveries(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  const double quantity = c.R - 11 * kChar;
+  const std::string notAfter = r.notAf.empty() ? "" : "NO SE ACEPTARAN ENTREGAS POSTERIORES A " + r.notAf.dmy2();
+  if (c.v.prefs.entre == "S") {
+    run.block(37);
+    run.rule(2);
+    run.text(col(0), 8, 19, "Detalle de Entregas", kLabel);
+    run.text(col(31), 8, 47, notAfter);
+    run.text(col(16), 22, 5, "Fecha", kLabel);
+    run.text(col(31), 22, 8, "Producto", kLabel);
+    run.text(quantity, 22, 11, rightIn("A Entregar", 11), kLabel);
+    auto& d = db::Default().stmt(
+        run.id(10),
+        "SELECT E.CEntrFecha, E.CEntrPrevi, L.Cod_prod, P.Des_prod FROM CENTRELE E "
+        "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro AND L.Nro_acreed = E.Nro_acreed "
+        "AND L.CDocuNroLi = E.CDocuNroLi LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+        "WHERE E.CDocuTip = ? AND E.CDocuNro = ? AND E.Nro_acreed = ? ORDER BY E.CDocuNroLi, E.CEntrFecha");
+    for (int rc = d.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = d.next()) {
+      if (d.d(1) > Decimal(0)) {
+        run.block(16);
+        run.text(col(0), 1, 9, weekday(d.date(0)));
+        run.text(col(16), 1, 10, d.date(0).dmy());
+        run.text(col(31), 1, 58, productCode(d.d(2)) + " " + d.s(3));
+        run.text(quantity, 1, 11, dec(d.d(1), 3, 11));
+      }
+      if (run.cancelCheck()) break;
     }
   } else {
-    if (!r.adend.empty()) drawMemo(run, r.adend);
-    run.block(71);
-    run.text(kLeft, 0, "Son", kLabel);
-    run.text(kLeft + 40, 0, r.currencyName);
-    const std::string words = xLetra(r.total);
-    run.text(kLeft, 20, common::cutChars(words, 120));
-    if (common::charCount(words) > 120)
-      run.text(kLeft, 38, common::cutChars(words.substr(common::cutChars(words, 120).size()), 60));
+    const std::string row = !r.notAf.empty() ? notAfter
+                                             : "Entrega Prevista:  " + (r.entre.empty() ? std::string() : r.entre.dmy2()) +
+                                                   "   Cantidad de Entregas: " +
+                                                   (r.meses > 9 ? "*" : std::to_string(r.meses));
+    run.block(29);
+    run.text(col(0), 8, common::charCount(row), row);
   }
+}
 
-  // 7. Notes and conditions.
-  if (!(order && withoutAmounts == 1)) {
-    const bool withConditions = p.rendering || !v.hidden;
-    run.block(withConditions ? 101 : 94);
-    run.rule(2);
-    run.text(kLeft, 8, "Condiciones", kLabel);
-    run.text(kLeft + 420, 8, "Observaciones", kLabel);
-    if (withConditions) run.text(kLeft, 28, conditions);
-    run.text(kLeft + 420, 28, r.comen);
-    run.text(kLeft, 48, s.paymentText);
-    run.text(kLeft, 68, s.thirdRow);
+// 10. Who issued, revised and authorised the order, with their stamps.
+void drawSignatures(const Copy& c) {
+  Run& run = c.run;
+  const Record& r = c.r;
+  run.block(83);
+  const double w = (c.R - kLeft) / 3;
+  run.frame(kLeft, 4, c.R - kLeft, 75);
+  run.vline(kLeft + w, 4, 75);
+  run.vline(kLeft + 2 * w, 4, 75);
+  run.text(kLeft + 6, 12, 11, "Emitida por", kLabel);
+  run.text(kLeft + 110, 12, 10, c.v.userName);
+  run.text(kLeft + 6, 40, 14, dmyhm(c.v.printTime));
+  run.text(kLeft + w + 6, 12, 12, "Revisada por", kLabel);
+  run.text(kLeft + w + 110, 12, 10, r.approver);
+  run.text(kLeft + w + 6, 40, 14, dmyhm(r.apFec));
+  run.text(kLeft + 2 * w + 6, 12, 15, "Autorizada  por", kLabel);
+  run.text(kLeft + 2 * w + 130, 12, 10, r.confirmer);
+  run.text(kLeft + 2 * w + 6, 40, 14, dmyhm(r.coFec));
+}
+
+// 11. An order printed without amounts went to the supplier already.
+void drawDeliveredMark(const Copy& c) {
+  c.run.block(21);
+  c.run.text(col(0), 3, 25, "Ya Entregada al Proveedor", kLabel);
+}
+
+// 12. The order's conditions: the five fixed ones, or the addendum (else
+// the standard text) in the memo box.
+void drawOrderConditions(const Copy& c) {
+  Run& run = c.run;
+  if (!trimBlanks(c.v.prefs.memo).empty() || !c.r.adend.empty()) {
+    drawMemo(run, !c.r.adend.empty() ? c.r.adend : c.v.prefs.memo);
+    return;
   }
+  auto row = [&](double dy, const std::string& text) { run.text(col(0), dy, common::charCount(text), text); };
+  run.block(119);
+  row(0, "1. No se aceptarán Facturas por valores distintos a lo estipulado");
+  row(18, "2. La recepción definitiva queda sujeta a nuestro control de calidad");
+  row(36, "3. El Comprador se reserva el derecho de anular la Orden si no se cumplen los Plazos de Entrega indicados");
+  row(54, "4. La Factura debe indicar el Número de la Orden de Compra y se deben presentar conjuntamente");
+  std::vector<std::string> fifth = wrapWords(
+      "5. El Vencimiento de la Factura, de acuerdo a la forma de pago, empezará a regir desde que ésta es "
+      "recepcionada en la Empresa y se extenderá hasta la fecha de pago más próxima",
+      kAcross);
+  for (size_t i = 0; i < fifth.size() && i < 2; ++i) row(72 + kRow * static_cast<double>(i), fifth[i]);
+}
 
-  // 8. Due dates.
-  if ((order || invoice) && v.prefs.venci == "S" && !v.hidden) {
-    if (order) instalments = readInstalments(run, r);
-    run.block(42);
-    run.rule(2);
-    run.text(kLeft, 8, "Detalle de Vencimientos     (" + r.currencyName + ")", kLabel);
-    run.text(kLeft + 100, 26, "Fecha", kLabel);
-    run.text(kLeft + 220, 26, "A Pagar", kLabel);
-    for (const Instalment& i : instalments) {
-      run.block(18);
-      run.text(kLeft, 2, weekday(i.due));
-      run.text(kLeft + 100, 2, i.due.dmy());
-      run.text(kLeft + 180, 2, amount(i.amount));
-    }
+// One copy, its blocks in their printed order; which blocks a document
+// gets follows its class, its flags and the preferences.
+void drawCopy(Run& run, const RunValues& v, const Record& r, Shared& s, const std::string& copyName,
+              int withoutAmounts, const std::string& marginDetail) {
+  const std::string& kind = v.kind;
+  workShared(v, r, s);
+  const Copy c{run,
+               v,
+               r,
+               s,
+               copyName,
+               withoutAmounts,
+               marginDetail,
+               kind == "ORDC",
+               r.type.substr(0, 2) == "FC",
+               kind == "REMI" || kind == "NDRE" || kind == "ENVI",
+               kind == "NCRE" || kind == "NCDO",
+               run.right()};
+  const bool rendering = run.profile().rendering;
+
+  if (c.order && v.logo) drawLogo(c);
+  drawIssuer(c);
+  drawSupplier(c);
+  std::vector<Instalment> instalments;
+  const std::string conditions = greetingAndConditions(c, instalments);
+  drawTotalsBox(c);
+  if (c.order || c.invoice || c.delivery || c.credit)
+    drawLineGrid(c);
+  else
+    drawAddendumAndWords(c);
+  if (!(c.order && withoutAmounts == 1)) drawNotes(c, conditions);
+  if ((c.order || c.invoice) && v.prefs.venci == "S" && !v.hidden) {
+    if (c.order) instalments = readInstalments(run, r);
+    drawDueDates(c, instalments);
   }
-
-  if (order) {
-    // 9. Deliveries.
-    const std::string notAfter =
-        r.notAf.empty() ? "" : "NO SE ACEPTARAN ENTREGAS POSTERIORES A " + r.notAf.dmy2();
-    if (v.prefs.entre == "S") {
-      run.block(37);
-      run.rule(2);
-      run.text(kLeft, 8, "Detalle de Entregas", kLabel);
-      run.text(kLeft + 200, 8, notAfter);
-      run.text(kLeft + 100, 22, "Fecha", kLabel);
-      run.text(kLeft + 200, 22, "Producto", kLabel);
-      run.text(R - 110, 22, "A Entregar", kLabel);
-      auto& d = db::Default().stmt(
-          run.id(10),
-          "SELECT E.CEntrFecha, E.CEntrPrevi, L.Cod_prod, P.Des_prod FROM CENTRELE E "
-          "JOIN CDOCUL L ON L.CDocuTip = E.CDocuTip AND L.CDocuNro = E.CDocuNro AND L.Nro_acreed = E.Nro_acreed "
-          "AND L.CDocuNroLi = E.CDocuNroLi LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-          "WHERE E.CDocuTip = ? AND E.CDocuNro = ? AND E.Nro_acreed = ? ORDER BY E.CDocuNroLi, E.CEntrFecha");
-      for (int rc = d.exec(r.type, r.number, r.supplier); rc == db::kOk; rc = d.next()) {
-        if (d.d(1) > Decimal(0)) {
-          run.block(16);
-          run.text(kLeft, 1, weekday(d.date(0)));
-          run.text(kLeft + 100, 1, d.date(0).dmy());
-          run.text(kLeft + 200, 1, productCode(d.d(2)) + " " + d.s(3));
-          run.text(R - 110, 1, dec(d.d(1), 3, 11));
-        }
-        if (run.cancelCheck()) break;
-      }
-    } else {
-      run.block(29);
-      if (!r.notAf.empty())
-        run.text(kLeft, 8, notAfter);
-      else
-        run.text(kLeft, 8, "Entrega Prevista:  " + (r.entre.empty() ? std::string() : r.entre.dmy2()) +
-                               "   Cantidad de Entregas: " + (r.meses > 9 ? "*" : std::to_string(r.meses)));
-    }
-    // 10. Signatures.
-    run.block(83);
-    const double w = (R - kLeft) / 3;
-    run.frame(kLeft, 4, R - kLeft, 75);
-    run.vline(kLeft + w, 4, 75);
-    run.vline(kLeft + 2 * w, 4, 75);
-    run.text(kLeft + 6, 12, "Emitida por", kLabel);
-    run.text(kLeft + 110, 12, v.userName);
-    run.text(kLeft + 6, 40, dmyhm(v.printTime));
-    run.text(kLeft + w + 6, 12, "Revisada por", kLabel);
-    run.text(kLeft + w + 110, 12, r.approver);
-    run.text(kLeft + w + 6, 40, dmyhm(r.apFec));
-    run.text(kLeft + 2 * w + 6, 12, "Autorizada  por", kLabel);
-    run.text(kLeft + 2 * w + 130, 12, r.confirmer);
-    run.text(kLeft + 2 * w + 6, 40, dmyhm(r.coFec));
-    // 11. Delivered mark.
-    if (withoutAmounts == 1 && !p.rendering) {
-      run.block(21);
-      run.text(kLeft, 3, "Ya Entregada al Proveedor", kLabel);
-    }
-    // 12. Conditions of the order.
-    if (v.prefs.texto == "S") {
-      if (trimBlanks(v.prefs.memo).empty() && r.adend.empty()) {
-        run.block(119);
-        run.text(kLeft, 0, "1. No se aceptarán Facturas por valores distintos a lo estipulado");
-        run.text(kLeft, 18, "2. La recepción definitiva queda sujeta a nuestro control de calidad");
-        run.text(kLeft, 36,
-                 "3. El Comprador se reserva el derecho de anular la Orden si no se cumplen los Plazos de Entrega "
-                 "indicados");
-        run.text(kLeft, 54,
-                 "4. La Factura debe indicar el Número de la Orden de Compra y se deben presentar conjuntamente");
-        std::vector<std::string> fifth = wrapWords(
-            "5. El Vencimiento de la Factura, de acuerdo a la forma de pago, empezará a regir desde que ésta es "
-            "recepcionada en la Empresa y se extenderá hasta la fecha de pago más próxima",
-            110);
-        for (size_t i = 0; i < fifth.size() && i < 2; ++i)
-          run.text(kLeft, 72 + kRow * static_cast<double>(i), fifth[i]);
-      } else {
-        drawMemo(run, !r.adend.empty() ? r.adend : v.prefs.memo);
-      }
-    }
+  if (c.order) {
+    drawDeliveries(c);
+    drawSignatures(c);
+    if (withoutAmounts == 1 && !rendering) drawDeliveredMark(c);
+    if (v.prefs.texto == "S") drawOrderConditions(c);
   }
 }
 
@@ -736,7 +893,11 @@ void PCImpDoc(const std::string& type, int number, int supplier, int /*status*/,
               const std::string& marginDetail, const std::string& mode) {
   print::Document doc("Impresión Comprobante Compras", print::PageSetup::fromTwips(16838, 11906),
                       print::outputForMode(mode));
+  // Once the job has started the status line says so, and keeps saying it
+  // after the run until the caller shows its next text.
+  doc.setStatusText("");
   if (!doc.open()) return;
+  messages().status("Imprimiendo...");
   PrintProfile profile;
   drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, marginDetail, profile);
   if (doc.pageCount() == 0 || doc.texts().empty()) doc.cancel();
@@ -749,7 +910,9 @@ void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/,
   const std::string path = trimBlanks(outputFile);
   print::Document doc(path, print::PageSetup::fromTwips(15840, 12240), print::Output::File);
   doc.setFilePath(path);
+  doc.setStatusText("");
   if (!doc.open()) return;
+  messages().status("Imprimiendo...");
   messages().status("Preparando Impresión en Formato PDF de " + common::fixedWidth(type, 7) + num(number, 8) +
                     " Proveedor: " + num(supplier, 6));
   PrintProfile profile{"PCImpPDF", true};

@@ -30,9 +30,15 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readablePdf(const std::string& path) {
-  std::string head = ReadStringfromFile(path).substr(0, 5);
-  return head == "%PDF-";
+// A whole PDF opens with its header and ends with its end-of-file mark; a
+// file cut short (the disk filled while it was written) keeps the header
+// and loses the end.
+bool wholePdf(const std::string& path) {
+  const std::string pdf = ReadStringfromFile(path);
+  const std::string mark = "%%EOF";
+  const size_t last = pdf.find_last_not_of(" \t\r\n");
+  return pdf.rfind("%PDF-", 0) == 0 && last != std::string::npos && last + 1 >= mark.size() &&
+         pdf.compare(last + 1 - mark.size(), mark.size(), mark) == 0;
 }
 
 const char* reasonOf(int result) {
@@ -108,8 +114,8 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     result = 8;
     return;
   }
-  // 5. A file that does not read as a PDF.
-  if (!readablePdf(pdf)) {
+  // 5. A file that is not a whole PDF.
+  if (!wholePdf(pdf)) {
     result = 9;
     return;
   }
@@ -163,9 +169,9 @@ void PSendPDF(const std::string& type, int number, int supplier, int withoutAmou
   int result = 0;
   PvrkSendPDF(type, number, supplier, withoutAmounts, mode, fileName, result);
   if (result > 1) {
-    messages().error("Nax Compras", "No se Pudo Enviar Comprobante al Destinatario\r\r" +
-                                        common::fixedWidth(type, 7) + rightIn(number, 8) + " Proveedor: " +
-                                        rightIn(supplier, 6) + "\r" + reasonOf(result));
+    // The failure is an exclamation; the success below is a message.
+    messages().exclaim("No se Pudo Enviar Comprobante al Destinatario\r\r" + common::fixedWidth(type, 7) +
+                       rightIn(number, 8) + " Proveedor: " + rightIn(supplier, 6) + "\r" + reasonOf(result));
     return;
   }
   std::string text = "\r";

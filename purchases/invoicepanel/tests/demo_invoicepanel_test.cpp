@@ -120,8 +120,8 @@ TEST_P(DemoInvoicePanel, TheCashierTheCreditNoteAndTheInvoicesThatRefuse) {
   note.open();
   messages().clear();
   note.confirmar();
-  ASSERT_EQ(messages().texts("info").size(), 1u);
-  EXPECT_NE(messages().texts("info")[0].find("El Proveedor CONFECCIONES DEL ESTE NO tiene Saldo Acreedor"),
+  ASSERT_EQ(messages().texts("exclaim").size(), 1u);
+  EXPECT_NE(messages().texts("exclaim")[0].find("El Proveedor CONFECCIONES DEL ESTE NO tiene Saldo Acreedor"),
             std::string::npos);
 
   InvoicePanel counted({"FCRE", 4502, 506}, calls());

@@ -292,9 +292,10 @@ TEST_P(InvoicePanelLogic, ACreditNoteWarnsOfNoCreditorBalanceAndAsks) {
   wconfdocAnswer = 0;
   p->confirmar();
   EXPECT_EQ(calls, (std::vector<std::string>{"trddncr", "wconfdoc"}));
-  ASSERT_EQ(messages().texts("info").size(), 1u);
-  EXPECT_EQ(messages().entries().back().title, kCreditNoteTitle);
-  EXPECT_EQ(messages().texts("info")[0],
+  // An exclamation, over the panel.
+  ASSERT_EQ(messages().texts("exclaim").size(), 1u);
+  EXPECT_TRUE(messages().texts("info").empty());
+  EXPECT_EQ(messages().texts("exclaim")[0],
             "ATENCION:\r\rEl Proveedor TEXTILES DEL SUR NO tiene Saldo Acreedor\r\rLa Confirmación será Auditada "
             "al Usuario ADMIN     ");
 
@@ -340,7 +341,8 @@ TEST_P(InvoicePanelLogic, AnotherInvoiceTypeTakesTheOtherPath) {
   wconfdocAnswer = 0;
   p->confirmar();
   EXPECT_EQ(calls, std::vector<std::string>{"wconfdoc"}) << "no trddncr: not an N type";
-  EXPECT_EQ(messages().texts("info").size(), 1u);
+  ASSERT_EQ(messages().texts("exclaim").size(), 1u);
+  EXPECT_EQ(messages().texts("exclaim")[0].rfind("ATENCION:", 0), 0u) << "the creditor balance's warning";
 }
 
 NAX_DB_TEST_SUITE(InvoicePanelLogic);

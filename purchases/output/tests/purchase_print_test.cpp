@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "common/fixed_text.h"
 #include "kernel/amount_words.h"
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/tests/purchase_fixture.h"
 
@@ -209,6 +211,37 @@ TEST_P(PurchasePrint, DeliveryNotesAndOtherTypes) {
   EXPECT_TRUE(has(*e, "Son"));
 }
 
+// The total in words: its first 120 characters on one row, the next 60 on
+// a second, the rest not printed (the page of 141 characters kept whole in
+// a golden file). No total of the column's twelve digits
+// reads past 119 characters; SQLite stores longer ones with the column's
+// check turned off (PostgreSQL's numeric refuses them).
+TEST_P(PurchasePrint, TheTotalInWordsOverTwoRows) {
+  if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "only SQLite stores a total beyond DECIMAL(12,2)";
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("PRAGMA ignore_check_constraints = ON");
+  struct Case { const char* total; size_t chars, second; };
+  int number = 8;
+  for (const Case& c : {Case{"777777777777.77", 141, 21}, Case{"444444444444444.44", 199, 60}}) {
+    SCOPED_TRACE(c.total);
+    const std::string words = xLetra(Decimal(c.total));
+    ASSERT_EQ(common::charCount(words), c.chars);
+    run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuTotal) "
+        "VALUES ('DEVO', ?, 56, 1, 1, 0, ?)", number, Decimal(c.total));
+    const Entry* e = print(0, 0, "N", "DEVO", number++);
+    ASSERT_NE(e, nullptr);
+    const std::string first = common::cutChars(words, 120);
+    const std::string second = common::cutChars(words.substr(first.size()), 60);
+    EXPECT_EQ(common::charCount(second), c.second);
+    EXPECT_EQ(count(*e, first), 1);
+    EXPECT_EQ(count(*e, second), 1);
+    if (c.second == 21) {
+      EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/return_words_two_rows.txt",
+                                                     {nax::testing::kTestStation}));
+    }
+  }
+}
+
 // On the 'PILU' site a line without discount or bonus has no detail row;
 // the rendering draws it there all the same, with the assigned code.
 TEST_P(PurchasePrint, PiluDetailRows) {
@@ -226,6 +259,144 @@ TEST_P(PurchasePrint, PiluDetailRows) {
   EXPECT_TRUE(has(*e, "YER-1"));
   EXPECT_TRUE(has(*e, "12.50"));
   EXPECT_TRUE(has(*e, "Marcado: O Ut:  30.00 Mk:  58.60"));
+}
+
+// Every due date and delivery row carries its own day's name (the week
+// from Sunday 20/12/2026); another document's conditions list each due
+// date after " - ", its first one too, in at most two rows.
+TEST_P(PurchasePrint, WeekdaysAndTheDueDateList) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("UPDATE PREFCO SET CPrefEntre = 'S'");
+  for (int day = 0; day < 7; ++day)
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('ORDC', 1234, 56, ?, 'ORDC', 1234, 'CRE', 10)", Date::ymd(2026, 12, 20).addDays(day));
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrPrevi) VALUES ('ORDC', 1234, 56, 1, ?, 'ORDC', 1234, 1, 12)", Date::ymd(2026, 12, 20));
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  std::vector<std::string> names;
+  for (const auto& t : e->texts)
+    for (const char* n : {"Domingo  ", "Lunes    ", "Martes   ", "Miércoles", "Jueves   ", "Viernes  ", "Sabado   "})
+      if (t.text == n) names.push_back(t.text);
+  EXPECT_EQ(names, (std::vector<std::string>{"Domingo  ", "Lunes    ", "Martes   ", "Miércoles", "Jueves   ",
+                                             "Viernes  ", "Sabado   ", "Domingo  "}))
+      << "seven due dates, then the delivery of Sunday 20/12/2026";
+
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu) "
+      "VALUES ('DEVO', 8, 56, 1, 1, 0)");
+  run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+      "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, 4, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25"), 1);
+  run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+      "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, 5, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25"), 1);
+  // Beside the notes the list takes two rows of four dates, each row
+  // beginning " - "; the ninth date on is not printed.
+  for (int month = 6; month <= 12; ++month)
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", Date::ymd(2025, month, 10));
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(count(*e, " - 10/04/25 - 10/05/25 - 10/06/25 - 10/07/25"), 1);
+  EXPECT_EQ(count(*e, " - 10/08/25 - 10/09/25 - 10/10/25 - 10/11/25"), 1);
+  EXPECT_FALSE(has(*e, "10/12/25"));
+}
+
+// Once the job has started the status line says "Imprimiendo..." (the
+// rendering then names the document) and keeps it after the run; a job
+// that does not start leaves the status line alone.
+TEST_P(PurchasePrint, TheStatusLineOfARun) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  ASSERT_NE(print(0), nullptr);
+  EXPECT_EQ(messages().texts("status"), std::vector<std::string>{"Imprimiendo..."});
+  EXPECT_EQ(messages().lastStatus(), "Imprimiendo...");
+  messages().clear();
+  ASSERT_NE(render(0), nullptr);
+  EXPECT_EQ(messages().texts("status"),
+            (std::vector<std::string>{"Imprimiendo...",
+                                      "Preparando Impresión en Formato PDF de ORDC       1234 Proveedor:     56"}));
+  messages().clear();
+  capture_.reset();
+  capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+  capture_->refuseOpen(true);
+  PCImpDoc("ORDC", 1234, 56, 0, 0, 0, "N", "FIL");
+  bool cancelled = false;
+  PCImpPDF("ORDC", 1234, 56, 0, 5, 0, (folder_ / "x.pdf").string(), cancelled);
+  EXPECT_TRUE(capture_->documents().empty());
+  EXPECT_TRUE(messages().texts("status").empty());
+}
+
+// The pages whole, as a reader gets them: an order with its due dates, its
+// deliveries line by line, signatures and conditions; its rendering for the
+// mail; a return with its addendum and its total in words over two rows.
+TEST_P(PurchasePrint, PagesKeptWhole) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("UPDATE PREFCO SET CPrefEntre = 'S'");
+  run("UPDATE CDOCUM SET cDocuNotAf = ?, CDocuComen = 'Entregar por la mañana'", Date::ymd(2025, 5, 2));
+  for (const auto& [due, amount] : {std::pair{Date::ymd(2026, 12, 20), "168.91"}, {Date::ymd(2027, 1, 20), "168.91"}})
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('ORDC', 1234, 56, ?, 'ORDC', 1234, 'CRE', ?)", due, Decimal(amount));
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrPrevi) VALUES ('ORDC', 1234, 56, 1, ?, 'ORDC', 1234, 1, 12)", Date::ymd(2025, 4, 1));
+  const Entry* e = print(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/order.txt",
+                                                 {nax::testing::kTestStation}));
+  e = render(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/order_rendering.txt",
+                                                 {nax::testing::kTestStation}));
+
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuStatu, CDocuFchEm, CDocuMerca, "
+      "CDocuIva, CDocuTotal, cDocuAdend, CDocuComen) VALUES ('DEVO', 8, 56, 1, 1, 0, ?, ?, ?, ?, ?, 'Mercadería "
+      "fallada')",
+      Date::ymd(2025, 3, 10), Decimal("6375227686.70"), Decimal("1402550091.07"), Decimal("7777777777.77"),
+      "Devolución de la partida recibida con fallas de envase.");
+  for (const Date& due : {Date::ymd(2025, 4, 10), Date::ymd(2025, 5, 10)})
+    run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+        "CDocuMonto) VALUES ('DEVO', 8, 56, ?, 'DEVO', 8, 'CRE', 100)", due);
+  e = print(0, 0, "N", "DEVO", 8);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*e, "purchases/output/tests/golden/return_in_words.txt",
+                                                 {nax::testing::kTestStation}));
+}
+
+// The demo's delivery note and its invoice, as `confirmar-compra` prints
+// them.
+class PurchasePrintDemo : public nax::testing::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed({Date::ymd(2024, 6, 14), 10, 0, 0});
+    loadDemo(20, Date::ymd(2024, 6, 14));
+    folder_ = fs::temp_directory_path() / ("nax-demo-print-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(static_cast<int>(GetParam())));
+  }
+  void TearDown() override {
+    Clock::reset();
+    fs::remove_all(folder_);
+    DbTest::TearDown();
+  }
+  fs::path folder_;
+};
+NAX_DB_TEST_SUITE(PurchasePrintDemo);
+
+TEST_P(PurchasePrintDemo, DeliveryNoteAndInvoice) {
+  struct Case { const char* type; int number; const char* golden; };
+  for (const Case& c : {Case{"REMI", 7002, "demo_delivery_note"}, Case{"FC", 3302, "demo_invoice"}}) {
+    SCOPED_TRACE(c.type);
+    print::OutputCapture capture(folder_.string());
+    PCImpDoc(c.type, c.number, 502, -1, 0, 0, "N", "FIL");
+    ASSERT_EQ(capture.documents().size(), 1u);
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(capture.documents().back(),
+                                                   std::string("purchases/output/tests/golden/") + c.golden + ".txt",
+                                                   {nax::testing::kTestStation}));
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "purchases/output/supplier_mail.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "kernel/basics.h"
@@ -165,6 +167,51 @@ TEST_P(SupplierMail, ResultCodes) {
   EXPECT_EQ(notes().size(), noted + 1);
 }
 
+// While it lives, the files this process writes are held to `bytes`, as a
+// full disk would cut them (the write past it fails, no signal is raised).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit before_ {};
+  void (*handler_)(int) = SIG_DFL;
+};
+
+// 9: the rendering leaves a file that is not a whole PDF, cut at 4 KiB: it
+// keeps its header and loses its end, and nothing is mailed or noted.
+TEST_P(SupplierMail, ARenderingCutShortIsNoPdf) {
+  std::string f;
+  int result = -1;
+  {
+    FileSizeLimit limit(4096);
+    PvrkSendPDF("ORDC", 1234, 56, 0, "SND", f, result);
+  }
+  EXPECT_EQ(result, 9);
+  EXPECT_EQ(ReadStringfromFile(f).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(smtp.messages().empty());
+  EXPECT_TRUE(notes().empty());
+  {
+    FileSizeLimit limit(4096);
+    PSendPDF("ORDC", 1234, 56, 0, "SND", f);
+  }
+  EXPECT_TRUE(messages().saw("No se Pudo Enviar Comprobante al Destinatario\r\rORDC       1234 Proveedor:     56\r"
+                             "Falló la Conversión a PDF"));
+  EXPECT_TRUE(smtp.messages().empty());
+}
+
 // The boxes: the failure with its document line and reason; another mode
 // makes the file only, sends nothing and writes no note.
 TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
@@ -177,8 +224,10 @@ TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
   EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"\rSe ha creado el archivo: " + f});
   run("UPDATE ACREED SET ProeMail = ' '");
   PSendPDF("ORDC", 1234, 56, 0, "SND", f);
-  EXPECT_TRUE(messages().saw("No se Pudo Enviar Comprobante al Destinatario\r\rORDC       1234 Proveedor:     56\r"
-                             "El Proveedor No Tiene Dirección de Correo Electrónico"));
+  EXPECT_EQ(messages().texts("exclaim"),
+            std::vector<std::string>{"No se Pudo Enviar Comprobante al Destinatario\r\rORDC       1234 Proveedor:     56\r"
+                                     "El Proveedor No Tiene Dirección de Correo Electrónico"});
+  EXPECT_TRUE(messages().texts("error").empty());
   EXPECT_FALSE(messages().saw("El Comprobante ha sido Enviado"));
 }
 

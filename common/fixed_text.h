@@ -38,6 +38,18 @@ inline std::string fixedWidth(std::string_view s, std::size_t width) {
   return out;
 }
 
+// A text right-aligned in `width` characters: blanks before it up to the
+// width; a longer text is kept whole, never cut.
+inline std::string rightAligned(std::string_view s, std::size_t width) {
+  const std::size_t n = charCount(s);
+  std::string out(n < width ? width - n : 0, ' ');
+  out += s;
+  return out;
+}
+// A whole number right-aligned in `width` characters; a longer number is
+// written whole.
+inline std::string rightAligned(long long v, std::size_t width) { return rightAligned(std::to_string(v), width); }
+
 // The LIKE pattern of a name filter of a list `width` characters wide: the
 // filter cut to the width, its trailing blanks dropped, then "%" up to the
 // width. Leading blanks stay, and the "%" and "_" a user types keep their

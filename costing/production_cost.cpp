@@ -6,6 +6,7 @@
 #include "common/account_currency.h"
 #include "common/audit.h"
 #include "common/currency.h"
+#include "common/fixed_text.h"
 #include "costing/labour_hour.h"
 #include "costing/recipe_explosion.h"
 #include "costing/unit_cost.h"
@@ -15,10 +16,6 @@
 
 namespace nax::costing {
 namespace {
-
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 // The products being costed from their formula, outermost first. A
 // material already on the path would cost itself without end.
@@ -147,7 +144,7 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
     }
     if (trimBlanks(fallbackCrit) == "VREP" && criterion != "VREP") criterion = "VREP" + criterion;
 
-    const std::string code = rightAligned(material.str(), 10);
+    const std::string code = common::rightAligned(material.str(), 10);
     common::PAudit(666, "<GetCosZ: " + code + " " + revision.dmy2());
     PGetCosZ(material, criterion, list, costDate, unitN, unitO, unitD, labour, revision);
     if (discount1 > 0 || surcharge > 0) {
@@ -156,7 +153,8 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
       unitO *= factor;
       unitD *= factor;
     }
-    common::PAudit(666, ">GetCosZ: " + code + " " + revision.dmy2() + " " + rightAligned(unitN.round(0).str(), 10));
+    common::PAudit(666,
+                   ">GetCosZ: " + code + " " + revision.dmy2() + " " + common::rightAligned(unitN.round(0).str(), 10));
     if (unitN > 0) {
       national += unitN * required;
       dollars += unitD * required;

@@ -3,18 +3,11 @@
 #include <vector>
 
 #include "common/audit.h"
+#include "common/fixed_text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
 namespace nax::costing {
-namespace {
-
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
-}  // namespace
-
 void PCalcPr2(const Decimal& product, const Decimal& quantity, const Date& formulaDate, nax::array& rows,
               int& result, const std::string& detail, const Date& costDate) {
   (void)costDate;
@@ -56,7 +49,7 @@ void PCalcPr2(const Decimal& product, const Decimal& quantity, const Date& formu
     result = -4;
     return;
   }
-  common::PAudit(0, "CalcPr2 " + rightAligned(product.str(), 15) + " " + formulaDate.dmy2());
+  common::PAudit(0, "CalcPr2 " + common::rightAligned(product.str(), 15) + " " + formulaDate.dmy2());
 
   auto& mats = db::Default().stmt("PCalcPr2:3",
                                   "SELECT PrPrMatP, PrPrMPRef, PrPrMPCant, PrMPRevisi, PrPrMPCrit FROM PRMP "

@@ -203,28 +203,56 @@ int alignOf(const std::string& letter) {
   return 0;
 }
 
-SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
-                    const std::vector<const std::vector<Value>*>& allRows) {
-  SheetModel sheet;
-  sheet.name = def.getText(1, 1);
+// What the definition's field entries make of a table: its row, column,
+// page and data fields, and the settings of each field by its upper-case
+// name. A field the cursor does not have is left out.
+struct TableFields {
+  std::vector<AxisField> rows, columns, pages;
+  std::vector<DataField> data;
+  std::map<std::string, FieldSettings> cfg;
+  std::string dataFormat;  // setting 1 of "data"
+  int dataAlign = 0;       // setting 3 of "data"
+
+  const FieldSettings* settings(const std::string& name) const {
+    auto it = cfg.find(toUpper(name));
+    return it != cfg.end() ? &it->second : nullptr;
+  }
+  // A field's caption: the one it was given, else its name.
+  std::string caption(const std::string& name) const {
+    const FieldSettings* fs = settings(name);
+    return fs && !fs->caption.empty() ? fs->caption : name;
+  }
+  // An item's label: the caption it was given, else its value, "(vacío)"
+  // for an empty one.
+  std::string label(const std::string& field, const Value& v) const {
+    std::string l = itemLabel(v);
+    if (const FieldSettings* fs = settings(field)) {
+      auto c = fs->itemCaptions.find(l);
+      if (c != fs->itemCaptions.end()) return c->second;
+    }
+    return l.empty() ? std::string("(vacío)") : l;
+  }
+  // A data field's caption: the one it was given, else its function's and
+  // its name.
+  std::string dataCaption(const DataField& d) const {
+    const FieldSettings* fs = settings(d.name);
+    if (fs && !fs->caption.empty()) return fs->caption;
+    return functionCaption(d.function) + d.name;
+  }
+};
+
+// The field entries in order: the fields of each orientation and the
+// settings.
+TableFields readFieldEntries(const naxarray& def, const std::vector<CursorField>& fields) {
   auto entries = def.get(1, 3).objectAs<naxarray>();
   int entryCount = static_cast<int>(def.getInt(1, 4));
-  int grand = static_cast<int>(def.getInt(1, 5));
-  std::string freeze = toUpper(def.getText(1, 6));
-  int autofitRows = static_cast<int>(def.getInt(1, 7));
-  int headerCol = std::max(1, static_cast<int>(def.getInt(1, 8)));
-
   auto column = [&](const std::string& name) -> std::optional<size_t> {
     for (size_t i = 0; i < fields.size(); ++i)
       if (toUpper(fields[i].name) == toUpper(trimBlanks(name))) return i;
     return std::nullopt;
   };
 
-  std::vector<AxisField> rowF, colF, pageF;
-  std::vector<DataField> dataF;
-  std::map<std::string, FieldSettings> cfg;
-  std::string dataFormat;
-  int dataAlign = 0;
+  TableFields t;
   for (int e = 1; entries && e <= entryCount; ++e) {
     std::string name = trimBlanks(entries->getText(e, 1));
     int orientation = static_cast<int>(numberOf(entries->get(e, 2), 0));
@@ -235,21 +263,21 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     bool isData = toUpper(name) == "DATA";
     auto col = column(name);
     if (!col && !(isData && orientation == 0)) continue;  // a field the cursor does not have
-    FieldSettings& fs = cfg[toUpper(name)];
+    FieldSettings& fs = t.cfg[toUpper(name)];
     switch (orientation) {
-      case 1: rowF.push_back({*col, fields[*col].name, flagA, flagB, false}); break;
-      case 2: colF.push_back({*col, fields[*col].name, flagA, false, kind == 2}); break;
-      case 3: pageF.push_back({*col, fields[*col].name, false, false, false}); break;
-      case 4: dataF.push_back({*col, fields[*col].name, static_cast<int>(numberOf(value, kSum))}); break;
+      case 1: t.rows.push_back({*col, fields[*col].name, flagA, flagB, false}); break;
+      case 2: t.columns.push_back({*col, fields[*col].name, flagA, false, kind == 2}); break;
+      case 3: t.pages.push_back({*col, fields[*col].name, false, false, false}); break;
+      case 4: t.data.push_back({*col, fields[*col].name, static_cast<int>(numberOf(value, kSum))}); break;
       default:
         switch (kind) {
           case 1:
-            if (isData) dataFormat = value.isText() ? value.text() : "";
+            if (isData) t.dataFormat = value.isText() ? value.text() : "";
             else fs.numFormat = value.isText() ? value.text() : "";
             break;
           case 2: fs.caption = value.isText() ? value.text() : itemLabel(value); break;
           case 3:
-            if (isData) dataAlign = alignOf(toUpper(value.isText() ? value.text() : ""));
+            if (isData) t.dataAlign = alignOf(toUpper(value.isText() ? value.text() : ""));
             else fs.align = alignOf(toUpper(value.isText() ? value.text() : ""));
             break;
           case 20: fs.itemCaptions[item] = value.isText() ? value.text() : itemLabel(value); break;
@@ -260,38 +288,45 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
         }
     }
   }
-  auto caption = [&](const std::string& name) {
-    auto it = cfg.find(toUpper(name));
-    return it != cfg.end() && !it->second.caption.empty() ? it->second.caption : name;
-  };
-  auto label = [&](const std::string& field, const Value& v) {
-    std::string l = itemLabel(v);
-    auto it = cfg.find(toUpper(field));
-    if (it != cfg.end()) {
-      auto c = it->second.itemCaptions.find(l);
-      if (c != it->second.itemCaptions.end()) return c->second;
-    }
-    return l.empty() ? std::string("(vacío)") : l;
-  };
-  auto dataCaption = [&](const DataField& d) {
-    auto it = cfg.find(toUpper(d.name));
-    if (it != cfg.end() && !it->second.caption.empty()) return it->second.caption;
-    return functionCaption(d.function) + d.name;
-  };
+  return t;
+}
 
-  // Hidden items leave the rows they stand for out of the table.
+// Hidden items leave the rows they stand for out of the table.
+std::vector<const std::vector<Value>*> shownRows(const TableFields& t,
+                                                 const std::vector<const std::vector<Value>*>& allRows) {
   std::vector<const std::vector<Value>*> recs;
   for (const auto* r : allRows) {
     bool keep = true;
-    for (const auto* axis : {&rowF, &colF, &pageF})
+    for (const auto* axis : {&t.rows, &t.columns, &t.pages})
       for (const auto& f : *axis) {
-        auto it = cfg.find(toUpper(f.name));
-        if (it != cfg.end() && it->second.hiddenItems.count(itemLabel((*r)[f.column]))) keep = false;
+        const FieldSettings* fs = t.settings(f.name);
+        if (fs && fs->hiddenItems.count(itemLabel((*r)[f.column]))) keep = false;
       }
     if (keep) recs.push_back(r);
   }
+  return recs;
+}
 
-  // --- texts above the table -------------------------------------------
+// A comment's lines, split at line breaks and trimmed.
+std::vector<std::string> commentLines(const std::string& t) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (size_t i = 0; i <= t.size(); ++i) {
+    if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
+      out.push_back(trimBlanks(cur));
+      cur.clear();
+      if (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ++i;
+    } else {
+      cur += t[i];
+    }
+  }
+  return out;
+}
+
+// The export's texts above the table, in the header column: header, title,
+// the table's name, comment and cell comment, every inserted row but the
+// last in one outline group. Answers the rows inserted.
+int putTextsAbove(SheetModel& sheet, int headerCol, const std::string& tableName) {
   static const ExportSettings none;
   const ExportSettings& s = exportSettings() ? *exportSettings() : none;
   int inserted = 0;
@@ -303,7 +338,6 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
   commentStyle.size = 9;
   cellCommentStyle.size = 9;
   cellCommentStyle.bold = true;
-  std::string tableName = def.getText(1, 1);
   if (!s._micab.empty()) {
     sheet.put(++inserted, headerCol, s._micab, headerStyle);
     ++inserted;
@@ -319,29 +353,15 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     sheet.put(++inserted, headerCol, tableName, nameStyle);
     ++inserted;
   }
-  auto splitLines = [](const std::string& t) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (size_t i = 0; i <= t.size(); ++i) {
-      if (i == t.size() || t[i] == '\n' || t[i] == '\r') {
-        out.push_back(trimBlanks(cur));
-        cur.clear();
-        if (i + 1 < t.size() && t[i] == '\r' && t[i + 1] == '\n') ++i;
-      } else {
-        cur += t[i];
-      }
-    }
-    return out;
-  };
   if (!s._mitxt.empty()) {
-    for (const auto& l : splitLines(s._mitxt)) {
+    for (const auto& l : commentLines(s._mitxt)) {
       ++inserted;
       if (!l.empty()) sheet.put(inserted, headerCol, l, commentStyle);
     }
     ++inserted;
   }
   if (!s._mitxtcell.empty()) {
-    auto ls = splitLines(s._mitxtcell);
+    auto ls = commentLines(s._mitxtcell);
     int row = std::max(1, s._mirow), col = std::max(1, s._micol);
     for (size_t i = 0; i < ls.size(); ++i) {
       int at = row + static_cast<int>(i);
@@ -350,87 +370,122 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     }
   }
   for (int r = 1; r < inserted; ++r) sheet.outline[r] = 1;
+  return inserted;
+}
 
-  // --- page fields --------------------------------------------------------
-  int row = inserted;
+// The page fields below the texts, each with "(Todas)", and a blank row
+// after them. Answers the last row used.
+int putPageFields(SheetModel& sheet, const TableFields& t, int row) {
   CellStyle plain, bold;
   bold.bold = true;
-  for (const auto& p : pageF) {
+  for (const auto& p : t.pages) {
     ++row;
-    sheet.put(row, 1, caption(p.name), bold);
+    sheet.put(row, 1, t.caption(p.name), bold);
     sheet.put(row, 2, "(Todas)", plain);
   }
-  if (!pageF.empty()) ++row;
+  if (!t.pages.empty()) ++row;
+  return row;
+}
 
-  // --- axes ---------------------------------------------------------------
-  std::vector<AxisLine> rowLines = buildAxis(rowF, cfg, recs, true);
-  std::vector<AxisLine> colLines = buildAxis(colF, cfg, recs, false);
-  if (!rowF.empty() && (grand == 1 || grand == 3)) rowLines.push_back({AxisLine::Grand, {}, -1});
-  if (!colF.empty() && (grand == 2 || grand == 3)) colLines.push_back({AxisLine::Grand, {}, -1});
-  size_t nd = dataF.size();
-  int nR = std::max<int>(1, static_cast<int>(rowF.size()));
-  int hc = static_cast<int>(colF.size()) + (nd > 1 ? 1 : 0);
+// Where the table stands: the label row, the rows of the column items
+// (one per column field, and one for the data captions with more than one
+// data field), the first data row and column.
+struct TableFrame {
+  size_t dataCount = 0;
+  int headerRows = 0;
+  int labelRow = 0, firstHeaderRow = 0, lastHeaderRow = 0, firstDataRow = 0, firstDataCol = 0;
+};
 
-  int labelRow = row + 1;
-  int firstHeaderRow = hc == 0 ? labelRow : labelRow + 1;
-  int lastHeaderRow = hc == 0 ? labelRow : labelRow + hc;
-  int firstDataRow = lastHeaderRow + 1;
-  int firstDataCol = nR + 1;
+TableFrame frameBelow(const TableFields& t, int row) {
+  TableFrame f;
+  f.dataCount = t.data.size();
+  int nR = std::max<int>(1, static_cast<int>(t.rows.size()));
+  f.headerRows = static_cast<int>(t.columns.size()) + (f.dataCount > 1 ? 1 : 0);
+  f.labelRow = row + 1;
+  f.firstHeaderRow = f.headerRows == 0 ? f.labelRow : f.labelRow + 1;
+  f.lastHeaderRow = f.headerRows == 0 ? f.labelRow : f.labelRow + f.headerRows;
+  f.firstDataRow = f.lastHeaderRow + 1;
+  f.firstDataCol = nR + 1;
+  return f;
+}
 
-  // Label row: the data caption (one data field) and the first column field.
-  CellStyle labelStyle = bold;
-  if (!colF.empty()) labelStyle.whiteText = true;  // the label row stays out of sight with a column field
-  if (hc > 0) {
-    if (nd == 1) sheet.put(labelRow, 1, dataCaption(dataF[0]), labelStyle);
-    if (!colF.empty()) sheet.put(labelRow, firstDataCol, caption(colF[0].name), labelStyle);
-    else if (nd > 1) sheet.put(labelRow, firstDataCol, "Datos", labelStyle);
-  }
-  // Row field captions on the last header row.
-  for (size_t i = 0; i < rowF.size(); ++i) sheet.put(lastHeaderRow, static_cast<int>(i) + 1, caption(rowF[i].name), bold);
+// Value columns: one per column line and data field.
+struct ValueColumn {
+  const AxisLine* line;
+  size_t data;
+};
 
-  // Value columns: one per column line and data field.
-  struct ValueColumn {
-    const AxisLine* line;
-    size_t data;
-  };
+std::vector<ValueColumn> valueColumns(const std::vector<AxisLine>& colLines, size_t dataCount) {
   std::vector<ValueColumn> vcols;
   for (const auto& cl : colLines)
-    for (size_t d = 0; d < std::max<size_t>(nd, 1); ++d) vcols.push_back({&cl, d});
+    for (size_t d = 0; d < std::max<size_t>(dataCount, 1); ++d) vcols.push_back({&cl, d});
+  return vcols;
+}
+
+// The first `depth` items of two paths are the same items.
+bool samePath(const std::vector<Value>& a, const std::vector<Value>& b, size_t depth) {
+  return std::equal(a.begin(), a.begin() + static_cast<long>(depth), b.begin(), [](const Value& x, const Value& y) {
+    return itemLabel(x) == itemLabel(y) && x.kind() == y.kind();
+  });
+}
+
+// The label row (the data caption with one data field, the first column
+// field), the row fields' captions, and above each value column its
+// column items and data caption.
+void putHeadings(SheetModel& sheet, const TableFields& t, const TableFrame& f, const std::vector<ValueColumn>& vcols) {
+  const size_t nd = f.dataCount;
+  const int hc = f.headerRows;
+  CellStyle bold;
+  bold.bold = true;
+  CellStyle labelStyle = bold;
+  if (!t.columns.empty()) labelStyle.whiteText = true;  // the label row stays out of sight with a column field
+  if (hc > 0) {
+    if (nd == 1) sheet.put(f.labelRow, 1, t.dataCaption(t.data[0]), labelStyle);
+    if (!t.columns.empty()) sheet.put(f.labelRow, f.firstDataCol, t.caption(t.columns[0].name), labelStyle);
+    else if (nd > 1) sheet.put(f.labelRow, f.firstDataCol, "Datos", labelStyle);
+  }
+  // Row field captions on the last header row.
+  for (size_t i = 0; i < t.rows.size(); ++i)
+    sheet.put(f.lastHeaderRow, static_cast<int>(i) + 1, t.caption(t.rows[i].name), bold);
+
   CellStyle colItemStyle = bold;
   if (hc > 0) colItemStyle.align = 1;  // the items above the data read from the left
   for (size_t k = 0; k < vcols.size(); ++k) {
-    int c = firstDataCol + static_cast<int>(k);
+    int c = f.firstDataCol + static_cast<int>(k);
     const AxisLine& cl = *vcols[k].line;
     if (hc == 0) {
-      if (nd >= 1) sheet.put(labelRow, c, dataCaption(dataF[vcols[k].data]), bold);
+      if (nd >= 1) sheet.put(f.labelRow, c, t.dataCaption(t.data[vcols[k].data]), bold);
       continue;
     }
     // Column items: each level's label where its group begins.
-    for (size_t lvl = 0; lvl < colF.size(); ++lvl) {
-      int r = firstHeaderRow + static_cast<int>(lvl);
+    for (size_t lvl = 0; lvl < t.columns.size(); ++lvl) {
+      int r = f.firstHeaderRow + static_cast<int>(lvl);
       if (cl.kind == AxisLine::Grand) {
         if (lvl == 0 && vcols[k].data == 0) sheet.put(r, c, "Total general", colItemStyle);
         continue;
       }
       if (lvl >= cl.path.size()) continue;
       bool starts = k == 0 || vcols[k - 1].line->kind != cl.kind || vcols[k - 1].line->path.size() <= lvl ||
-                    !(std::equal(cl.path.begin(), cl.path.begin() + static_cast<long>(lvl) + 1,
-                                 vcols[k - 1].line->path.begin(), [](const Value& a, const Value& b) {
-                                   return itemLabel(a) == itemLabel(b) && a.kind() == b.kind();
-                                 }));
+                    !samePath(cl.path, vcols[k - 1].line->path, lvl + 1);
       if (vcols[k].data != 0) starts = false;
-      std::string text = label(colF[lvl].name, cl.path[lvl]);
+      std::string text = t.label(t.columns[lvl].name, cl.path[lvl]);
       if (cl.kind == AxisLine::Subtotal && static_cast<int>(lvl) == cl.field) {
         if (vcols[k].data == 0) sheet.put(r, c, text + " Total", colItemStyle);
       } else if (starts && !(cl.kind == AxisLine::Subtotal && static_cast<int>(lvl) > cl.field)) {
         sheet.put(r, c, text, colItemStyle);
       }
     }
-    if (nd > 1) sheet.put(lastHeaderRow, c, dataCaption(dataF[vcols[k].data]), bold);
+    if (nd > 1) sheet.put(f.lastHeaderRow, c, t.dataCaption(t.data[vcols[k].data]), bold);
   }
+}
 
-  // --- body ---------------------------------------------------------------
-  int r = firstDataRow - 1;
+// The body: one row per row line, its items where their groups begin, its
+// subtotal or grand-total caption, and its values in their number formats.
+// Answers the last row.
+int putBody(SheetModel& sheet, const TableFields& t, const TableFrame& f, const std::vector<AxisLine>& rowLines,
+            const std::vector<ValueColumn>& vcols, const std::vector<const std::vector<Value>*>& recs) {
+  const size_t nd = f.dataCount;
+  int r = f.firstDataRow - 1;
   std::vector<Value> previousPath;
   for (const auto& rl : rowLines) {
     ++r;
@@ -443,65 +498,91 @@ SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
     if (rl.kind == AxisLine::Grand) {
       sheet.put(r, 1, "Total general", lineStyle);
     } else if (rl.kind == AxisLine::Subtotal) {
-      sheet.put(r, rl.field + 1, label(rowF[static_cast<size_t>(rl.field)].name, rl.path.back()) + " Total", lineStyle);
+      sheet.put(r, rl.field + 1, t.label(t.rows[static_cast<size_t>(rl.field)].name, rl.path.back()) + " Total",
+                lineStyle);
       previousPath.clear();
-    } else if (rowF.empty()) {
-      if (nd == 1 && hc > 0) sheet.put(r, 1, "Total", lineStyle);
+    } else if (t.rows.empty()) {
+      if (nd == 1 && f.headerRows > 0) sheet.put(r, 1, "Total", lineStyle);
     } else {
       // An item's label shows where its group begins.
       for (size_t lvl = 0; lvl < rl.path.size(); ++lvl) {
-        bool same = previousPath.size() > lvl &&
-                    std::equal(rl.path.begin(), rl.path.begin() + static_cast<long>(lvl) + 1, previousPath.begin(),
-                               [](const Value& a, const Value& b) { return itemLabel(a) == itemLabel(b) && a.kind() == b.kind(); });
+        bool same = previousPath.size() > lvl && samePath(rl.path, previousPath, lvl + 1);
         if (!same) {
           CellStyle st = lineStyle;
-          auto it = cfg.find(toUpper(rowF[lvl].name));
-          if (it != cfg.end()) {
-            st.align = it->second.align;
-            if (!it->second.numFormat.empty()) st.numFormat = it->second.numFormat;
+          if (const FieldSettings* fs = t.settings(t.rows[lvl].name)) {
+            st.align = fs->align;
+            if (!fs->numFormat.empty()) st.numFormat = fs->numFormat;
           }
-          sheet.put(r, static_cast<int>(lvl) + 1, label(rowF[lvl].name, rl.path[lvl]), st);
+          sheet.put(r, static_cast<int>(lvl) + 1, t.label(t.rows[lvl].name, rl.path[lvl]), st);
         }
       }
       previousPath = rl.path;
     }
     for (size_t k = 0; k < vcols.size() && nd > 0; ++k) {
-      const DataField& d = dataF[vcols[k].data];
+      const DataField& d = t.data[vcols[k].data];
       std::vector<const std::vector<Value>*> cell;
       for (const auto* rec : recs)
-        if (matches(rec, rowF, rl) && matches(rec, colF, *vcols[k].line)) cell.push_back(rec);
+        if (matches(rec, t.rows, rl) && matches(rec, t.columns, *vcols[k].line)) cell.push_back(rec);
       Value v = aggregate(cell, d);
       CellStyle st = lineStyle;
-      auto it = cfg.find(toUpper(d.name));
-      st.numFormat = it != cfg.end() && !it->second.numFormat.empty() ? it->second.numFormat : dataFormat;
-      st.align = it != cfg.end() && it->second.align ? it->second.align : dataAlign;
-      if (v.isNumber()) sheet.put(r, firstDataCol + static_cast<int>(k), v, st);
+      const FieldSettings* fs = t.settings(d.name);
+      st.numFormat = fs && !fs->numFormat.empty() ? fs->numFormat : t.dataFormat;
+      st.align = fs && fs->align ? fs->align : t.dataAlign;
+      if (v.isNumber()) sheet.put(r, f.firstDataCol + static_cast<int>(k), v, st);
     }
     if (rl.pageBreakAfter) sheet.pageBreaks.push_back(r);
   }
-  int lastRow = std::max(r, lastHeaderRow);
-  int lastCol = std::max(sheet.lastColumn(), firstDataCol);
+  return r;
+}
 
-  // Hidden fields: their columns stay out of sight.
-  for (size_t i = 0; i < rowF.size(); ++i) {
-    auto it = cfg.find(toUpper(rowF[i].name));
-    if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(static_cast<int>(i) + 1);
+// Hidden fields: their columns stay out of sight.
+void hideFields(SheetModel& sheet, const TableFields& t, const TableFrame& f, const std::vector<ValueColumn>& vcols) {
+  for (size_t i = 0; i < t.rows.size(); ++i) {
+    const FieldSettings* fs = t.settings(t.rows[i].name);
+    if (fs && fs->hidden) sheet.hiddenColumns.insert(static_cast<int>(i) + 1);
   }
-  for (size_t k = 0; k < vcols.size() && nd > 0; ++k) {
-    auto it = cfg.find(toUpper(dataF[vcols[k].data].name));
-    if (it != cfg.end() && it->second.hidden) sheet.hiddenColumns.insert(firstDataCol + static_cast<int>(k));
+  for (size_t k = 0; k < vcols.size() && f.dataCount > 0; ++k) {
+    const FieldSettings* fs = t.settings(t.data[vcols[k].data].name);
+    if (fs && fs->hidden) sheet.hiddenColumns.insert(f.firstDataCol + static_cast<int>(k));
   }
+}
+
+SheetModel buildOne(const naxarray& def, const std::vector<CursorField>& fields,
+                    const std::vector<const std::vector<Value>*>& allRows) {
+  SheetModel sheet;
+  sheet.name = def.getText(1, 1);
+  int grand = static_cast<int>(def.getInt(1, 5));
+  std::string freeze = toUpper(def.getText(1, 6));
+  int autofitRows = static_cast<int>(def.getInt(1, 7));
+  int headerCol = std::max(1, static_cast<int>(def.getInt(1, 8)));
+
+  const TableFields t = readFieldEntries(def, fields);
+  const std::vector<const std::vector<Value>*> recs = shownRows(t, allRows);
+  int row = putTextsAbove(sheet, headerCol, def.getText(1, 1));
+  row = putPageFields(sheet, t, row);
+
+  std::vector<AxisLine> rowLines = buildAxis(t.rows, t.cfg, recs, true);
+  std::vector<AxisLine> colLines = buildAxis(t.columns, t.cfg, recs, false);
+  if (!t.rows.empty() && (grand == 1 || grand == 3)) rowLines.push_back({AxisLine::Grand, {}, -1});
+  if (!t.columns.empty() && (grand == 2 || grand == 3)) colLines.push_back({AxisLine::Grand, {}, -1});
+  const TableFrame f = frameBelow(t, row);
+  const std::vector<ValueColumn> vcols = valueColumns(colLines, f.dataCount);
+
+  putHeadings(sheet, t, f, vcols);
+  int lastRow = std::max(putBody(sheet, t, f, rowLines, vcols, recs), f.lastHeaderRow);
+  int lastCol = std::max(sheet.lastColumn(), f.firstDataCol);
+  hideFields(sheet, t, f, vcols);
 
   // Widths fitted below the texts above, so a long title does not widen
   // the table's columns.
-  int fitFrom = firstDataRow - labelRow > autofitRows ? firstDataRow - autofitRows : labelRow;
+  int fitFrom = f.firstDataRow - f.labelRow > autofitRows ? f.firstDataRow - autofitRows : f.labelRow;
   sheet.fitColumns(std::max(1, fitFrom), lastRow + 1, 1, lastCol);
 
-  if (freeze.empty()) freeze = rowF.size() <= 3 ? "S" : "N";
+  if (freeze.empty()) freeze = t.rows.size() <= 3 ? "S" : "N";
   if (freeze[0] == 'S') {
     sheet.freeze = true;
-    sheet.freezeRow = firstDataRow - 1;
-    sheet.freezeCol = firstDataCol - 1;
+    sheet.freezeRow = f.firstDataRow - 1;
+    sheet.freezeCol = f.firstDataCol - 1;
   }
   return sheet;
 }

@@ -26,8 +26,8 @@ Automatic automaticAccount(int purpose) {
                                "SELECT Cod_imputa, Cod_sector, Cod_seccio FROM CONAUT WHERE Con_pre = 0 AND ConNroPant = ?");
   if (q.exec(purpose) == db::kOk) {
     a.account = q.d(0);
-    a.sector = static_cast<int>(q.i(1));
-    a.section = static_cast<int>(q.i(2));
+    a.sector = q.num(1);
+    a.section = q.num(2);
   }
   q.close();
   return a;

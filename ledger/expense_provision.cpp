@@ -20,7 +20,7 @@ void PAsiCProv(const std::string& folderType, int folderNumber, int item, const 
     db.commit();
     return;
   }
-  const int itemCurrency = static_cast<int>(held.i(0));
+  const int itemCurrency = held.num(0);
   const Decimal estimate = held.d(1);
   held.close();
 

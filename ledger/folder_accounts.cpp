@@ -18,7 +18,7 @@ void PCarpAso(const std::string& folderType, int folderNumber, std::string& asso
                                "SELECT AsoCarpTip, AsoCarpNro FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
   if (q.exec(common::cutChars(folderType, 4), folderNumber) == db::kOk) {
     assocType = q.s(0);
-    assocNumber = static_cast<int>(q.i(1));
+    assocNumber = q.num(1);
   }
   q.close();
 }

@@ -65,7 +65,7 @@ void PCAsSis(const std::string& systemCode, const std::string& kind, const Date&
 
   if (user == 0) {
     auto& login = db.stmt("PCAsSis:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-    if (login.exec(common::stationName()) == db::kOk) user = static_cast<int>(login.i(0));
+    if (login.exec(common::stationName()) == db::kOk) user = login.num(0);
     login.close();
     if (user == 0) user = 1;
   }
@@ -80,7 +80,7 @@ void PCAsSis(const std::string& systemCode, const std::string& kind, const Date&
                          "AND UsuaCod = ? AND Asto_actua = ? AND Cult_numer <= ? AND NroAsAn <= 0 "
                          "ORDER BY Nro_asient LIMIT 1");
     if (find.exec(journal.type, date, branch, user, entryKind, kEntryLineLimit) == db::kOk)
-      entryNumber = static_cast<int>(find.i(0));
+      entryNumber = find.num(0);
     find.close();
   }
   if (entryNumber != 0) {
@@ -103,7 +103,7 @@ void PCAsSis(const std::string& systemCode, const std::string& kind, const Date&
     }
     // Each try takes a higher number than the last, also when the counter
     // could not be advanced, so the search always ends.
-    number = std::max(static_cast<int>(counter.i(0)) + 1, number + 1);
+    number = std::max(counter.num(0) + 1, number + 1);
     counter.close();
     advance.exec(number);
     db.commit();

@@ -201,7 +201,7 @@ void PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, co
     const int anyFolder = folder.find_first_not_of(' ') == std::string::npos ? 1 : 0;
     if (equal.exec(entryNumber, lineSide, account, lineRateDate, branch, folderNumber, folder, anyFolder, sector,
                    section) == db::kOk) {
-      lineNumber = static_cast<int>(equal.i(0));
+      lineNumber = equal.num(0);
       merged = true;
     }
     equal.close();

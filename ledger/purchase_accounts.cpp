@@ -42,7 +42,7 @@ void PgetGasto(const Decimal& product, int& item) {
   auto& q = db::Default().stmt("PgetGasto:1",
                                "SELECT CRubCod FROM PRRUBR WHERE CRubProdCo = ? ORDER BY CRubProdCo, CRubCod");
   for (int rc = q.exec(product); rc == db::kOk; rc = q.next()) {
-    item = static_cast<int>(q.i(0));
+    item = q.num(0);
     if (messages().cancelRequested()) break;
   }
   q.close();

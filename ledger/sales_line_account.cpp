@@ -16,7 +16,7 @@ bool subfamilyDefaults(const Decimal& product, int& vatCode, Decimal& account) {
                                "ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
   const bool found = q.exec(product) == db::kOk;
   if (found) {
-    vatCode = static_cast<int>(q.i(0));
+    vatCode = q.num(0);
     account = q.d(1);
   }
   q.close();
@@ -41,7 +41,7 @@ void PGetIVLI(int priceList, const Decimal& product, int& vatCode, int currency,
     if (subfamilyDefaults(product, vatCode, salesAccount)) {
       auto& own = db.stmt("PGetIVLI:2", "SELECT Pcod_iva, Lista_impu FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ?");
       if (own.exec(priceList, product) == db::kOk) {
-        vatCode = static_cast<int>(own.i(0));
+        vatCode = own.num(0);
         salesAccount = own.d(1);
       }
       own.close();
@@ -62,10 +62,10 @@ void PGetIVLI(int priceList, const Decimal& product, int& vatCode, int currency,
   bool cancelled = false;
   for (int rc = lists.exec(product, std::string()); rc == db::kOk; rc = lists.next()) {
     Candidate c;
-    c.list = static_cast<int>(lists.i(0));
+    c.list = lists.num(0);
     c.account = lists.d(1);
-    c.currency = static_cast<int>(lists.i(2));
-    c.vatCode = static_cast<int>(lists.i(3));
+    c.currency = lists.num(2);
+    c.vatCode = lists.num(3);
     c.priced = price.exec(c.list, product, date) == db::kOk && price.d(0).sign() > 0;
     price.close();
     candidates.push_back(c);

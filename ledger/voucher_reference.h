@@ -9,13 +9,8 @@
 
 namespace nax::ledger {
 
-// A whole number right-aligned in `width` characters; a longer number is
-// written whole.
-inline std::string rightAligned(long long v, std::size_t width) {
-  std::string s = std::to_string(v);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
+// The ledger's texts right-align their numbers as every folder does.
+using common::rightAligned;
 
 inline std::string documentReference(const std::string& type, long long number, long long party) {
   return common::fixedWidth(type, 7) + " " + rightAligned(number, 7) + " " + rightAligned(party, 6);

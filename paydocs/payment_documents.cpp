@@ -9,12 +9,6 @@
 namespace nax::paydocs {
 namespace {
 
-std::string rightAligned(long long number, size_t width) {
-  std::string digits = std::to_string(number);
-  if (digits.size() >= width) return digits;
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 // A row of an account table whose ledger account is -8 counts as absent.
 bool removedAccount(const Decimal& ledgerAccount) { return ledgerAccount == Decimal(-8); }
 
@@ -25,8 +19,8 @@ bool keyFits(int issuer, int movement) {
 
 }  // namespace
 
-std::string voucherNumber14(long long number) { return rightAligned(number, 14); }
-std::string voucherNumber12(long long number) { return rightAligned(number, 12) + "  "; }
+std::string voucherNumber14(long long number) { return common::rightAligned(number, 14); }
+std::string voucherNumber12(long long number) { return common::rightAligned(number, 12) + "  "; }
 
 long long numberValue(std::string_view text) {
   size_t i = 0;

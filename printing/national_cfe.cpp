@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/currency.h"
+#include "common/fixed_text.h"
 #include "common/vat_rates.h"
 #include "kernel/amount_words.h"
 #include "kernel/number_format.h"
@@ -28,11 +29,6 @@ std::string joined(std::initializer_list<std::string> parts, const std::string& 
     first = false;
   }
   return out;
-}
-
-std::string rightInt(long long v, int width) {
-  std::string s = std::to_string(v);
-  return s.size() >= static_cast<size_t>(width) ? s : std::string(width - s.size(), ' ') + s;
 }
 
 std::string padded7(const std::string& s) {
@@ -191,7 +187,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
     }
   } else if (f == "NC" || f == "RE" || f == "ND") {
     c.form = f == "NC" ? formText : "VENTA";
-    c.adenda = trimBlanks(adenda) + kCrLf + "Asociado a " + padded7(afcTip) + rightInt(afcNro, 8);
+    c.adenda = trimBlanks(adenda) + kCrLf + "Asociado a " + padded7(afcTip) + common::rightAligned(afcNro, 8);
     if (f != "NC") {
       std::string address(30, ' ');
       PgetDirEntr(afcTip, afcNro, address);
@@ -200,7 +196,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   } else {
     c.adenda = trimBlanks(adenda) + kCrLf + "Son:" + kCrLf + xLetra(total);
   }
-  if (subClient > 0) c.adenda += "SUBCLIENTE:" + std::string(kCrLf) + rightInt(subClient, 3) + " " + subName + kCrLf;
+  if (subClient > 0)
+    c.adenda += "SUBCLIENTE:" + std::string(kCrLf) + common::rightAligned(subClient, 3) + " " + subName + kCrLf;
 
   PGetVDes(tip, c.typeDescription);
   std::string found;

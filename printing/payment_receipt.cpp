@@ -3,6 +3,7 @@
 // document, paid above 0, in the order the database gives them).
 #include "printing/payment_receipt.h"
 
+#include "common/fixed_text.h"
 #include "kernel/amount_words.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
@@ -12,9 +13,6 @@
 namespace nax::printing {
 namespace {
 
-std::string right(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 std::string left(std::string s, size_t width) {
   s.resize(width, ' ');
   return s;
@@ -64,7 +62,7 @@ void readPaymentReceipt(const std::string& docuTip, int docuNro, PaymentReceipt&
       "SELECT DocuTip, DocuNro, DocuFchVto, VencTipo, DocuPagado FROM VENCIM "
       "WHERE DocuAsoTip = ? AND DocuAsoNro = ? AND DocuPagado > 0 ORDER BY DocuAsoTip, DocuAsoNro");
   for (int rc = v.exec(docuTip, docuNro); rc == db::kOk; rc = v.next()) {
-    r.instalments += left(v.s(0), 7) + " " + right(std::to_string(v.num(1)), 7) + " " + v.date(2).dmy2() + " " +
+    r.instalments += left(v.s(0), 7) + " " + common::rightAligned(v.num(1), 7) + " " + v.date(2).dmy2() + " " +
                      left(v.s(3), 3) + formatField(v.d(4), 13, 2) + "\r\n";
     if (cancel.check()) break;
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/small_lookups.h"
 #include "platform/core/session.h"
@@ -19,10 +20,6 @@
 
 namespace nax::retention {
 namespace {
-
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 // What earlier runs asked of one instalment, from the document's retained
 // rows.
@@ -179,8 +176,8 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
 
   if (generate) {
     const std::string text = "Generando Retención " + retentionDate.dmy2() + " para Habilitación " +
-                             rightAligned(std::to_string(habilitation), 3) + " con Cotización " +
-                             rightAligned(rate.str(2), 10) + " ESC para cancelar...";
+                             common::rightAligned(habilitation, 3) + " con Cotización " +
+                             common::rightAligned(rate.str(2), 10) + " ESC para cancelar...";
     const auto& window = retentionLinks().confirmWindow;
     bool goOn;
     if (window) {
@@ -210,7 +207,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
     const std::string name = member.name;
     const int ownHabilitation = member.habilitation;
     const Decimal ceiling = member.ceiling;
-    messages().status(rightAligned(std::to_string(account), 6) + "  " + name);
+    messages().status(common::rightAligned(account, 6) + "  " + name);
     std::string other;
     PHayOtra(account, retentionDate, ownHabilitation, other);
     if (ceiling <= Decimal(0)) {
@@ -284,7 +281,7 @@ void PRetF1Ind(const Date& retentionDate, int habilitation, int account, const a
     }
   } else if (generate) {
     PAudiRet(retentionDate, habilitation,
-             "Retención Fase 1 Individual para cuenta " + rightAligned(std::to_string(account), 6));
+             "Retención Fase 1 Individual para cuenta " + common::rightAligned(account, 6));
   }
 }
 

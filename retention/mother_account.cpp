@@ -47,7 +47,7 @@ void PCuentaMadre(int account, int& mother) {
                                       "LEFT JOIN HABILI H ON H.HabiCod = D.HabiCod WHERE D.Ruc_deudor = ? "
                                       "ORDER BY D.Nro_deudor");
   for (int rc = accounts.exec(taxNumber); rc == db::kOk; rc = accounts.next())
-    if (accounts.i(1) == motherHabilitation && accounts.s(2) == "1") mother = static_cast<int>(accounts.i(0));
+    if (accounts.i(1) == motherHabilitation && accounts.s(2) == "1") mother = accounts.num(0);
   accounts.close();
 }
 

@@ -14,10 +14,6 @@
 namespace nax::retention {
 namespace {
 
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 }  // namespace
 
 Decimal vrkRunRate() {
@@ -107,7 +103,8 @@ void PReteCoti(const Date& retentionDate, const std::string& operation, Decimal&
       // The event tells of a rate stored: a run whose rate could not be
       // written gets none.
       if (lock.exec(retentionDate, habilitation) == db::kOk && write.exec(rate, retentionDate, habilitation) == db::kOk)
-        PAudiRet(retentionDate, habilitation, "Se establece Tipo de Cambio en " + rightAligned(rate.str(2), 12));
+        PAudiRet(retentionDate, habilitation,
+                 "Se establece Tipo de Cambio en " + common::rightAligned(rate.str(2), 12));
       lock.close();
       if (esc.afterRow()) break;
     }

@@ -140,7 +140,7 @@ void demo(demo::Context& ctx) {
                     "SELECT Cod_prod, StkMNro, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV WHERE SisCod = 'COM' "
                     "AND StkMTipo = ? AND StkMCuen = ?");
     for (int rc = q.tryExec(kReceipt, kSupplier); rc == db::kOk; rc = q.next())
-      received[{q.d(0).toInteger(), static_cast<int>(q.i(1))}] = {q.d(2), q.d(3), q.d(4)};
+      received[{q.d(0).toInteger(), q.num(1)}] = {q.d(2), q.d(3), q.d(4)};
     q.close();
   }
 
@@ -204,7 +204,7 @@ void demo(demo::Context& ctx) {
                         "AND Cod_deposi > 0 GROUP BY Cod_prod, Cod_deposi");
   for (int rc = q.tryExec(counted); rc == db::kOk; rc = q.next()) {
     const long long code = q.d(0).toInteger();
-    const int depot = static_cast<int>(q.i(1));
+    const int depot = q.num(1);
     Count& total = counts[{code, 0}];
     total.quantity += q.d(2);
     total.packages += q.d(3).toInteger();

@@ -32,10 +32,10 @@ void PActLotes(const std::string& system, const std::string& movementType, int n
       "ORDER BY SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro");
   for (int rc = pending.exec(system, movementType, number, line, account, account); rc == db::kOk;
        rc = pending.next()) {
-    const int rowAccount = static_cast<int>(pending.i(0));
-    const int rowDepot = static_cast<int>(pending.i(1));
+    const int rowAccount = pending.num(0);
+    const int rowDepot = pending.num(1);
     const std::string lot = pending.s(2);
-    const int pallet = static_cast<int>(pending.i(3));
+    const int pallet = pending.num(3);
 
     auto& row = db.stmt("PActLotes:2",
                         "SELECT StkLStat, LoteProd, StkLCant, StkLBlts FROM STKLOT WHERE SisCod = ? AND StkMTipo = ? "

@@ -31,19 +31,19 @@ Affected affectedDocument(const std::string& system, const std::string& docType,
   if (system == "VEN") {
     auto& q = db.stmt("PStock2015:3",
                       "SELECT DocuAfcTip, DocuAfcNro, DocuAfcFch FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-    if (q.exec(docType, docNumber) == db::kOk) a = {q.s(0), static_cast<int>(q.i(1)), q.date(2)};
+    if (q.exec(docType, docNumber) == db::kOk) a = {q.s(0), q.num(1), q.date(2)};
     q.close();
   } else if (system == "COM") {
     auto& q = db.stmt("PStock2015:4",
                       "SELECT CDocuAfcTi, CDocuAfcNr, CDocuAfcFc FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
                       "AND Nro_acreed = ?");
-    if (q.exec(docType, docNumber, account) == db::kOk) a = {q.s(0), static_cast<int>(q.i(1)), q.date(2)};
+    if (q.exec(docType, docNumber, account) == db::kOk) a = {q.s(0), q.num(1), q.date(2)};
     q.close();
   } else if (system == "STK" || system == "STI") {
     auto& q = db.stmt("PStock2015:5", "SELECT RasiAfcTip, RasiAfcNro FROM TRASIE WHERE RasiTip = ? AND RasiNro = ?");
     if (q.exec(docType, docNumber) == db::kOk) {
       a.type = q.s(0);
-      a.number = static_cast<int>(q.i(1));
+      a.number = q.num(1);
     }
     q.close();
     if (a.number > 0) {

@@ -41,7 +41,7 @@ void PTallesMaestro(const Decimal& masterProduct, int, nax::array& list, int& co
     for (int rc = m.exec(variant.code, low, high); rc == db::kOk && !cancelled; rc = m.next()) {
       const Decimal quantity = m.d(1);
       if (m.s(0) == "COM" && quantity > Decimal(0)) {
-        const int currency = static_cast<int>(m.i(3));
+        const int currency = m.num(3);
         // A receipt in a third currency has no cost in the currencies the
         // list shows.
         const Decimal cost = currency == 1 ? m.d(4) : currency == 2 ? m.d(5) : Decimal(0);

@@ -19,7 +19,7 @@ void zeroDepots(nax::array& depots, int first, int last) {
 // packages) to the array.
 void addDepotSums(db::Statement& q, int rc, nax::array& depots) {
   for (; rc == db::kOk; rc = q.next()) {
-    const int depot = static_cast<int>(q.i(0));
+    const int depot = q.num(0);
     nax::xaddto(depots, depot, kDepotQuantity, q.d(1));
     nax::xaddto(depots, depot, kDepotPackages, q.d(2));
   }
@@ -127,7 +127,7 @@ void PStkProdG(const Date& date, const Date& inventoryDate, const Decimal& produ
       "PStkProdG:2", "SELECT InvFCant, InvFBlts FROM INVFIS WHERE InvFFch = ? AND Cod_deposi = 0 AND Cod_prod = ?");
   if (c.exec(inventoryDate, product) == db::kOk) {
     stock = c.d(0);
-    packages = static_cast<int>(c.i(1));
+    packages = c.num(1);
     messages().cancelRequested();
   }
   c.close();

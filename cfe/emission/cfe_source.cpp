@@ -29,11 +29,6 @@ std::string padded(std::string s, size_t n) {
   return s;
 }
 
-std::string rightAligned(long long v, size_t width) {
-  std::string s = std::to_string(v);
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 // Names and addresses lose the characters the authority's parsers choke on.
 std::string cleaned(const std::string& s) {
   std::string out;
@@ -125,8 +120,8 @@ void readDocument(CfeSourceData& src) {
   else
     common::PXchange(Decimal(1), src.currency, common::kNationalCurrency, src.rateDate, "<=", src.exchangeRate);
 
-  src.info = trimBlanks(src.docuTip + rightAligned(src.docuNro, 8) + rightAligned(src.customerNro, 7) + " [ " +
-                        getprogramname() + " " + xGetVersion() + " ] Nax Consultores");
+  src.info = trimBlanks(src.docuTip + common::rightAligned(src.docuNro, 8) + common::rightAligned(src.customerNro, 7) +
+                        " [ " + getprogramname() + " " + xGetVersion() + " ] Nax Consultores");
 }
 
 void readCustomer(CfeSourceData& src) {
@@ -250,7 +245,7 @@ int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src)
   src.kindPrefix = src.docuTip.substr(0, 4);
   src.catalogueKey = src.docuTip.substr(0, 5);
   src.series = trimBlanks(src.docuTip.substr(5, 2));
-  messages().status("Procesando Comprobante " + src.docuTip + rightAligned(docuNro, 8));
+  messages().status("Procesando Comprobante " + src.docuTip + common::rightAligned(docuNro, 8));
 
   readDocument(src);
   if (!src.found) return kCfeNoCae;

@@ -114,13 +114,13 @@ EntryRow LedgerTest::entry(int number) {
                       "SELECT Nro_asient, Fecha_asie, Tipo_diari, UsuaCod, CSucuCod, Asto_actua, Cult_numer, "
                       "Tmn_debe, Tmn_haber, Tda_debe, Tda_haber FROM CABAST WHERE Nro_asient = ?");
   if (q.exec(number) == db::kOk) {
-    e.number = static_cast<int>(q.i(0));
+    e.number = q.num(0);
     e.date = q.date(1);
-    e.journal = static_cast<int>(q.i(2));
-    e.user = static_cast<int>(q.i(3));
-    e.branch = static_cast<int>(q.i(4));
+    e.journal = q.num(2);
+    e.user = q.num(3);
+    e.branch = q.num(4);
     e.kind = q.s(5);
-    e.lastLine = static_cast<int>(q.i(6));
+    e.lastLine = q.num(6);
     e.debitMn = q.d(7);
     e.creditMn = q.d(8);
     e.debitUs = q.d(9);
@@ -128,7 +128,7 @@ EntryRow LedgerTest::entry(int number) {
   }
   q.close();
   auto& f = db().stmt("fx:footers", "SELECT COUNT(*) FROM PIEAST WHERE Nro_asient = ?");
-  if (f.exec(number) == db::kOk) e.footers = static_cast<int>(f.i(0));
+  if (f.exec(number) == db::kOk) e.footers = f.num(0);
   f.close();
   return e;
 }
@@ -136,7 +136,7 @@ EntryRow LedgerTest::entry(int number) {
 std::vector<int> LedgerTest::entries() {
   std::vector<int> out;
   auto& q = db().stmt("fx:entries", "SELECT Nro_asient FROM CABAST ORDER BY Nro_asient");
-  for (int rc = q.exec(); rc == db::kOk; rc = q.next()) out.push_back(static_cast<int>(q.i(0)));
+  for (int rc = q.exec(); rc == db::kOk; rc = q.next()) out.push_back(q.num(0));
   q.close();
   return out;
 }
@@ -149,7 +149,7 @@ std::vector<LineRow> LedgerTest::lines(int entryNumber) {
                       "FROM LINAST WHERE Nro_asient = ? ORDER BY Nro_renglo");
   for (int rc = q.exec(entryNumber); rc == db::kOk; rc = q.next()) {
     LineRow l;
-    l.number = static_cast<int>(q.i(0));
+    l.number = q.num(0);
     l.account = q.d(1);
     l.side = q.s(2);
     l.mn = q.d(3);
@@ -160,11 +160,11 @@ std::vector<LineRow> LedgerTest::lines(int entryNumber) {
     l.text = q.s(8);
     l.voucher = q.text(9);
     while (!l.voucher.empty() && l.voucher.back() == ' ') l.voucher.pop_back();
-    l.branch = static_cast<int>(q.i(10));
+    l.branch = q.num(10);
     l.folderType = q.s(11);
-    l.folderNumber = static_cast<int>(q.i(12));
-    l.sector = static_cast<int>(q.i(13));
-    l.section = static_cast<int>(q.i(14));
+    l.folderNumber = q.num(12);
+    l.sector = q.num(13);
+    l.section = q.num(14);
     l.accrual = q.s(15);
     out.push_back(l);
   }
@@ -226,7 +226,7 @@ void LedgerTest::expectBalancesMatchLines() {
                       "SELECT Cod_imputa, FechaAsien, RengSucu, Debe_haber, Imp_mn, Imp_me, Dol_ajusta FROM LINAST");
   for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
     if (q.d(0).isZero() || q.date(1).empty() || q.i(2) == 0) continue;
-    BalanceRow& b = fromLines[{q.d(0).str(3), q.date(1).monthEnd(), static_cast<int>(q.i(2))}];
+    BalanceRow& b = fromLines[{q.d(0).str(3), q.date(1).monthEnd(), q.num(2)}];
     b.found = true;
     const bool debit = q.s(3) == "D";
     (debit ? b.mnD : b.mnC) += q.d(4);
@@ -238,7 +238,7 @@ void LedgerTest::expectBalancesMatchLines() {
   auto& s = db().stmt("fx:allBalances",
                       "SELECT Cod_imputa, RubFecha, SucuCod, RubMnD, RubMnC, RubMeD, RubMeC, RubDaD, RubDaC FROM COSAME");
   for (int rc = s.exec(); rc == db::kOk; rc = s.next()) {
-    BalanceRow& b = stored[{s.d(0).str(3), s.date(1), static_cast<int>(s.i(2))}];
+    BalanceRow& b = stored[{s.d(0).str(3), s.date(1), s.num(2)}];
     b = {true, s.d(3), s.d(4), s.d(5), s.d(6), s.d(7), s.d(8)};
   }
   s.close();

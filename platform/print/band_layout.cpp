@@ -32,7 +32,8 @@ void BandLayout::number(double x, double dy, double width, const std::string& s,
 }
 
 void BandLayout::rule(double dy) {
-  doc_.line(pageUnits(g_.left), pageUnits(g_.top + at_ + dy), pageUnits(g_.right), pageUnits(g_.top + at_ + dy));
+  doc_.line(pageUnits(g_.left), pageUnits(g_.top + at_ + dy), pageUnits(g_.right), pageUnits(g_.top + at_ + dy),
+            g_.rulePen);
 }
 
 void BandLayout::wrapped(double x, double dy, double width, const std::string& s) {

@@ -19,6 +19,7 @@ struct BandGeometry {
   double left = 40;
   double right = 750;
   double rowHeight = 18;
+  double rulePen = 0.2;  // the rules' pen, millimetres
 };
 
 class BandLayout {

@@ -8,14 +8,6 @@
 #include "platform/db/connection.h"
 
 namespace nax::products::selection {
-namespace {
-
-std::string rightAligned(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-}  // namespace
-
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount) {
   auto& db = db::Default();
   int failed = 0;
@@ -33,8 +25,8 @@ void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal
       const Decimal product = products.d(0);
       for (int r = rows.exec(product, oldAccount); r == db::kOk && !stop; r = rows.next()) {
         const int list = rows.num(0);
-        messages().status("Modifica Producto " + rightAligned(product.str(), 15) + " Lista " +
-                          rightAligned(std::to_string(list), 6));
+        messages().status("Modifica Producto " + common::rightAligned(product.str(), 15) + " Lista " +
+                          common::rightAligned(list, 6));
         if (update.exec(newAccount, list, product, oldAccount) != db::kOk) ++failed;
         stop = messages().cancelRequested();
       }

@@ -173,15 +173,4 @@ StockLineInfo gatherStockLine(const std::string& type, int number, int line) {
   return i;
 }
 
-double PagePlanner::place(double height, bool& newPage) {
-  newPage = y_ + height > usable_;
-  if (newPage) {
-    ++pages_;
-    y_ = 0;
-  }
-  const double at = y_;
-  y_ += height;
-  return at;
-}
-
 }  // namespace nax::products::statistics

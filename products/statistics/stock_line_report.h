@@ -1,8 +1,7 @@
 // What the report of one stock-document line shows: the line with its
 // document, product and unit, the status text of where the line stands,
 // its stock movements with their costs, its texts, the entries that
-// satisfied a requisition line and its lots; and the page planner that
-// keeps each block of the report whole on one page.
+// satisfied a requisition line and its lots.
 #pragma once
 
 #include <string>
@@ -59,21 +58,5 @@ struct StockLineInfo {
 // Reads the line and all it shows. A movement whose stored weighted
 // national cost is 0 takes the costs a replay up to its own key gives.
 StockLineInfo gatherStockLine(const std::string& type, int number, int line);
-
-// Blocks of fixed height placed down the pages: a block that does not fit
-// below the current position opens a new page at its top.
-class PagePlanner {
- public:
-  explicit PagePlanner(double usableHeight) : usable_(usableHeight), y_(usableHeight) {}
-  // The position at which a block of `height` is drawn; `newPage` tells
-  // that a page is to be started before it.
-  double place(double height, bool& newPage);
-  int pages() const { return pages_; }
-
- private:
-  double usable_;
-  double y_;
-  int pages_ = 0;
-};
 
 }  // namespace nax::products::statistics

@@ -32,11 +32,6 @@ long long timeOfDayMs() {
   return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
 }
 
-std::string right(long long v, size_t w) {
-  std::string s = std::to_string(v);
-  return s.size() >= w ? s : std::string(w - s.size(), ' ') + s;
-}
-
 std::string stampText(const DateTime& t) {
   if (t.date.empty()) return "";
   char b[32];
@@ -116,9 +111,10 @@ std::string EventNoticeMail(const std::string& companyName, const std::string& e
   add("Tipo de Evento: " + common::fixedWidth(eventName, 40));
   add("");
   add("Ocurrido " + stamp);
-  add("Usuario " + right(instUser, 3) + " " + common::fixedWidth(instUserName, 10));
+  add("Usuario " + common::rightAligned(instUser, 3) + " " + common::fixedWidth(instUserName, 10));
   add("Puesto " + common::fixedWidth(station, 10));
-  add("Comprobante Asociado " + common::fixedWidth(docType, 7) + right(docNumber, 8) + right(docAccount, 10));
+  add("Comprobante Asociado " + common::fixedWidth(docType, 7) + common::rightAligned(docNumber, 8) +
+      common::rightAligned(docAccount, 10));
   add("");
   if (!trimBlanks(memo).empty()) {
     add("Adenda: ");

@@ -15,10 +15,6 @@ namespace {
 // Rows of this product stand for withdrawn movements and lots.
 const Decimal kWithdrawn = Decimal(-8);
 
-std::string rightAligned(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 void readMovement(PurchaseLineInfo& info) {
   if (info.CLogCantid <= Decimal(0)) return;
   auto& m = db::Default().stmt(
@@ -115,7 +111,7 @@ std::string lineStateText(int flag) {
 std::string marginModeText(const std::string& mode, const std::string& orderType, int orderNumber) {
   if (mode == "O") {
     std::string text = "de la ORDEN ";
-    if (orderNumber > 0) text += common::fixedWidth(orderType, 7) + rightAligned(std::to_string(orderNumber), 8);
+    if (orderNumber > 0) text += common::fixedWidth(orderType, 7) + common::rightAligned(orderNumber, 8);
     return text;
   }
   if (mode == "P") return "de la Política";
@@ -137,7 +133,7 @@ std::string nationalReference(const Decimal& unitCost, int currency, const Date&
                    converted, rated);
   // A zero cost converts to zero without a rate.
   if (!rated && !unitCost.isZero()) return kNoRateText;
-  return "MN  " + rightAligned(converted.round(2).str(2), 10);
+  return "MN  " + common::rightAligned(converted.round(2).str(2), 10);
 }
 
 bool marginBandShown(const std::string& type) {

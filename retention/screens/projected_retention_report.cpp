@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/fixed_text.h"
 #include "platform/core/session.h"
 #include "platform/print/document.h"
 #include "retention/projected_retention.h"
@@ -23,10 +24,6 @@ constexpr double kImporteEnd = 172, kSaldoEnd = 198, kAmountWidth = 24;
 // text lines.
 constexpr double kLine = 4.5, kBottom = 6 * kLine;
 constexpr double kBudgetBox = 24, kBlockHead = 12, kRowHeight = 9.5, kTotalHeight = 8, kNoteHeight = 6, kEnd = 10;
-
-std::string padLeft(const std::string& s, size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
 
 class Drawing {
  public:
@@ -130,7 +127,7 @@ class Drawing {
       const double y2 = y_ + kLine;
       doc_.text({kVT, y2, 26, 5}, l.budgetMonth, small_);
       if (!l.affectedType.empty() || l.affectedNumber != 0)
-        doc_.text({kComprobante, y2, 34, 5}, l.affectedType + " " + padLeft(std::to_string(l.affectedNumber), 7),
+        doc_.text({kComprobante, y2, 34, 5}, l.affectedType + " " + common::rightAligned(l.affectedNumber, 7),
                   small_);
       y_ += kRowHeight;
     }

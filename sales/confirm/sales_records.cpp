@@ -1,8 +1,6 @@
 // Reads of a sales document's header, lines and folder, and the type tests.
 #include "sales/confirm/sales_records.h"
 
-#include <cstdio>
-
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
 
@@ -11,12 +9,6 @@ namespace nax::sales::confirm {
 std::string family(std::string_view type) { return common::cutChars(type, 2); }
 std::string kind(std::string_view type) { return common::cutChars(type, 4); }
 std::string salesType(std::string_view type) { return common::cutChars(type, 5); }
-
-std::string rightAligned(long long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, value);
-  return buf;
-}
 
 bool typeIs(std::string_view type, std::string_view prefix) {
   return type.size() >= prefix.size() && type.substr(0, prefix.size()) == prefix;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixed_text.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -29,7 +30,7 @@ std::string kind(std::string_view type);
 std::string salesType(std::string_view type);
 // A number right-aligned in `width` positions, as audit and status texts
 // write a document number or an account.
-std::string rightAligned(long long value, int width);
+using common::rightAligned;
 // A type begins with the given letters.
 bool typeIs(std::string_view type, std::string_view prefix);
 // The fifth character is not blank: a CFE type.

@@ -74,7 +74,7 @@ void prepare(db::Connection& db) {
 void setUp(db::Connection& db) {
   prepare(db);
   auto& last = db.stmt("StockBench:last", "SELECT MAX(StkMNro) FROM STKMOV WHERE StkMTipo = 'BENCH  '");
-  if (last.exec() == db::kOk) nextReceipt = static_cast<int>(last.i(0));
+  if (last.exec() == db::kOk) nextReceipt = last.num(0);
   last.close();
 }
 

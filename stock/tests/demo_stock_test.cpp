@@ -30,7 +30,7 @@ TEST_P(DemoStock, APharmacyLineShowsItsMovementCostsLotsAndPallet) {
                       "AND L.Cod_prod >= 70001000 AND L.Cod_prod < 70100000 ORDER BY D.DocuFchEmi DESC, L.DocuNro DESC");
   ASSERT_EQ(q.exec("FCCRTA "), db::kOk) << "the demo sold at the pharmacy";
   const std::string type = q.s(0) + std::string(7 - q.s(0).size(), ' ');
-  const int number = static_cast<int>(q.i(1)), line = static_cast<int>(q.i(2));
+  const int number = q.num(1), line = q.num(2);
   q.close();
   sales::viewer::LineInfo info = sales::viewer::gatherLineInfo(type, number, line);
   ASSERT_TRUE(info.found);

@@ -35,7 +35,7 @@ class HolderTransfers : public testing::StockTest {
                                "StkMOriCan, StkMCMNUCo, StkMPrec, DMSK_FEC_P FROM STKMOV WHERE SisCod = 'TRA' "
                                "AND StkMNro = ? ORDER BY StkMLin");
     for (int rc = q.exec(number); rc == db::kOk; rc = q.next()) {
-      v.push_back({static_cast<int>(q.i(0)), static_cast<int>(q.i(1)), static_cast<int>(q.i(2)), q.s(3), q.d(4),
+      v.push_back({q.num(0), q.num(1), q.num(2), q.s(3), q.d(4),
                    q.i(5)});
       EXPECT_EQ(q.s(6), "") << "no order key";
       EXPECT_EQ(q.d(7), Decimal(0));

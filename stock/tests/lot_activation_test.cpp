@@ -43,8 +43,8 @@ class LotActivation : public testing::StockTest {
     auto& q = db().stmt("StockTest:lots", "SELECT StkMCuen, Cod_deposi, PallNro, StkLStat, StkLCant, StkLBlts, LoteMovFec "
                                 "FROM STKLOT WHERE LoteCod = ? ORDER BY StkMCuen, Cod_deposi, PallNro");
     for (int rc = q.exec(lotCode); rc == db::kOk; rc = q.next())
-      v.push_back({static_cast<int>(q.i(0)), static_cast<int>(q.i(1)), static_cast<int>(q.i(2)),
-                   static_cast<int>(q.i(3)), q.d(4), q.i(5), q.date(6)});
+      v.push_back({q.num(0), q.num(1), q.num(2),
+                   q.num(3), q.d(4), q.i(5), q.date(6)});
     q.close();
     return v;
   }
@@ -66,7 +66,7 @@ class LotActivation : public testing::StockTest {
   }
   int palletDepot(int pallet) {
     auto& q = db().stmt("StockTest:pallet", "SELECT PallDepo FROM PALLETS WHERE PallNro = ?");
-    int depot = q.exec(pallet) == db::kOk ? static_cast<int>(q.i(0)) : -1;
+    int depot = q.exec(pallet) == db::kOk ? q.num(0) : -1;
     q.close();
     return depot;
   }

@@ -89,15 +89,15 @@ class MovementWriter : public testing::StockTest {
                         "Cod_deposi, StkMMon, StkMBltCan, StkMCuen, StkmOrden FROM STKMOV WHERE SisCod = ? "
                         "AND StkMTipo = ? AND StkMNro = ? AND StkMLin = ?");
     if (q.exec(system, type, number, line) == db::kOk)
-      s = {true,        q.d(0), q.d(1), q.d(2), q.d(3), q.d(4), q.d(5), q.d(6), static_cast<int>(q.i(7)),
-           static_cast<int>(q.i(8)), static_cast<int>(q.i(9)), static_cast<int>(q.i(10)), q.text(11)};
+      s = {true,        q.d(0), q.d(1), q.d(2), q.d(3), q.d(4), q.d(5), q.d(6), q.num(7),
+           q.num(8), q.num(9), q.num(10), q.text(11)};
     q.close();
     return s;
   }
   int movements() {
     auto& q = db().stmt("StockTest:count", "SELECT COUNT(*) FROM STKMOV");
     q.exec();
-    int n = static_cast<int>(q.i(0));
+    int n = q.num(0);
     q.close();
     return n;
   }
@@ -110,7 +110,7 @@ class MovementWriter : public testing::StockTest {
     LastPurchase p;
     auto& q = db().stmt("StockTest:last", "SELECT ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC "
                                 "WHERE Cod_prod = ?");
-    if (q.exec(product) == db::kOk) p = {q.date(0), q.d(1), q.d(2), q.d(3), static_cast<int>(q.i(4))};
+    if (q.exec(product) == db::kOk) p = {q.date(0), q.d(1), q.d(2), q.d(3), q.num(4)};
     q.close();
     return p;
   }

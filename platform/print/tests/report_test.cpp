@@ -9,11 +9,13 @@
 #include <sstream>
 
 #include "platform/core/session.h"
+#include "platform/print/band_layout.h"
 #include "platform/print/document.h"
 #include "platform/print/listing.h"
 #include "platform/print/print_settings.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/tests/sample_report.h"
+#include "platform/print/units.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/headless_session.h"
 
@@ -235,6 +237,36 @@ TEST_F(Reports, ListingMatchesItsGoldenFile) {
   ASSERT_TRUE(printLines("Reporte", lines, Output::Printer));
   ASSERT_EQ(capture.documents().size(), 1u);
   EXPECT_TRUE(testing::matchesGoldenPrint(capture.documents()[0], "platform/print/tests/golden/listing.txt"));
+}
+
+// A band never splits over two pages: after bands of 300 and 16 units, rows
+// of 18 fill the first page up to its writable height (the page's less 90
+// units); the row that no longer fits starts the second page, whole, at the
+// top of the writable area.
+TEST_F(Reports, BandsAreNeverSplitOverTwoPages) {
+  OutputCapture capture(path("captura"));
+  Document doc("Bandas", PageSetup::a4(), Output::Printer);
+  ASSERT_TRUE(doc.open());
+  const double writable = toPageUnits(doc.height()) - 90;
+  BandLayout r(doc, {.top = 0});
+  r.band(300);
+  r.band(16);
+  for (int n = 1; n <= 50; ++n) {
+    r.band(18);
+    r.label(40, 0, "fila " + std::to_string(n));
+  }
+  EXPECT_EQ(r.pagesStarted(), 2);
+  ASSERT_TRUE(doc.end());
+  ASSERT_EQ(capture.documents().size(), 1u);
+  std::string firstOfPageTwo;
+  for (const Document::DrawnText& t : capture.documents()[0].texts) {
+    EXPECT_LE(toPageUnits(t.box.y) + 18, writable + 1e-6) << t.text;
+    if (t.page == 2 && firstOfPageTwo.empty()) {
+      firstOfPageTwo = t.text;
+      EXPECT_NEAR(t.box.y, 0, 1e-9);
+    }
+  }
+  EXPECT_EQ(firstOfPageTwo, "fila 40");
 }
 
 // The settings file keeps its other lines when one key is stored, and a

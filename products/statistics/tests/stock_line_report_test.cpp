@@ -1,6 +1,6 @@
 // The stock-document line report's values: the status table, the line
 // and what it reads by system and depot, the cost replay of a movement
-// without weighted cost, and the page planner that keeps blocks whole.
+// without weighted cost.
 #include "products/statistics/stock_line_report.h"
 
 #include <gtest/gtest.h>
@@ -44,29 +44,6 @@ TEST(StockLineReport, TheStatusTable) {
            Case{"", "XTRA", 0, "Renglón no Identificado"},
        })
     EXPECT_EQ(stockLineStatus(c.code, c.type, c.takenIn), c.text) << c.code << " " << c.type;
-}
-
-// Fifty text lines after the line block: the second page starts with the
-// line that no longer fits, and no block runs past the usable height.
-TEST(StockLineReport, BlocksAreNeverSplit) {
-  const double usable = 1123 - 90;
-  PagePlanner p(usable);
-  bool newPage = false;
-  EXPECT_EQ(p.place(300, newPage), 0);
-  EXPECT_TRUE(newPage);
-  p.place(16, newPage);  // no text lines... or the heading
-  double last = 0;
-  int breaks = 0;
-  for (int n = 0; n < 50; ++n) {
-    last = p.place(18, newPage);
-    EXPECT_LE(last + 18, usable);
-    if (newPage) {
-      ++breaks;
-      EXPECT_EQ(last, 0);
-    }
-  }
-  EXPECT_EQ(breaks, 1);
-  EXPECT_EQ(p.pages(), 2);
 }
 
 class StockLine : public stock::testing::StockTest {

@@ -30,10 +30,10 @@ class InvoiceNumberForm : public Transaction {
     bodyLayout()->addWidget(caption("F8=Confirmar", body()));
     addMenuAction(Menu::Acciones, "Confirmar", Qt::Key_F8, [this] { confirm(); });
     addMenuAction(Menu::Acciones, "Elegir", Qt::Key_F4, [] {});
+    setButtonTips(*this);
+    // This panel writes its Renovar tip in its own words.
     button(Button::Refresh)->setToolTip(QStringLiteral("Refresca Pantalla"));
     button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar = F8"));
-    button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Dialogo Anterior"));
-    button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
     for (Button b : {Button::Refresh, Button::Confirm, Button::Close, Button::Help}) {
       button(b)->setAutoDefault(false);
       button(b)->setDefault(false);

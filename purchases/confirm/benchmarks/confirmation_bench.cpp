@@ -39,7 +39,7 @@ void prepare(db::Connection& db) {
          "login");
   auto& last = db.stmt("bench:last", "SELECT MAX(CDocuNro) FROM CDOCUM WHERE CDocuTip = 'FC' AND CDocuNro >= 880000");
   must(last.exec(), "last");
-  if (last.i(0) > 0) nextInvoice = static_cast<int>(last.i(0));
+  if (last.i(0) > 0) nextInvoice = last.num(0);
   auto& have = db.stmt("bench:have", "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'ORDC' AND CDocuNro = ?");
   must(have.exec(kFirstOrder), "have");
   const bool ready = have.i(0) > 0;

@@ -221,7 +221,7 @@ WvrkCFacturForm::WvrkCFacturForm(std::string& type, int& number, int& supplier, 
   // No Renovar or Ayuda button here: renewing is a menu entry.
   button(Button::Refresh)->setVisible(false);
   button(Button::Help)->setVisible(false);
-  button(Button::Close)->setToolTip(QStringLiteral("Vuelve al Diálogo Anterior"));
+  nax::screens::setButtonTips(*this, nax::screens::TipSpelling::Accented);
   struct Action {
     const char* button;
     const char* tip;

@@ -2,6 +2,7 @@
 // (page units, 1/96 inch) that never split over two pages, drawn from what
 // the line-information gathering read; the Esc check after the cost band
 // and after each text, delivery, lot and the end band.
+#include "common/screens/line_bands.h"
 #include "kernel/number_format.h"
 #include "platform/core/session.h"
 #include "platform/print/band_layout.h"
@@ -12,26 +13,33 @@
 namespace nax::purchases::viewer::screens {
 namespace {
 
-const print::Font kBold{"Arial", 9, true};
-const print::Font kPlain{"Arial", 9, false};
+namespace bands = common::screens;
+using bands::kLineBold;
+constexpr double kLeft = bands::kLineLeft;
 
-constexpr double kLeft = 40;
-constexpr double kIndent = 80;
+const bands::TitleRowStyle kTitle{.typeX = 400, .numberX = 460, .line = kLineBold, .type = kLineBold,
+                                  .number = kLineBold};
+const bands::ProductRowsStyle kProduct{.productDy = 65, .quantityDy = 90};
+const bands::MovementBandsStyle kMovement{
+    .other = {.height = 77, .ruleDy = 4, .dy = 12, .caption = "Producto para Stock", .productX = 180,
+              .descriptionX = 340, .quantityDy = 45, .quantityX = 180, .quantityWidth = 100, .closeHeight = 7,
+              .closeRuleDy = 3},
+    .height = 80, .title = "Costos Activos", .titleDy = 6, .heads = std::array<double, 3>{220, 380, 540},
+    .headFont = bands::kLinePlain, .averageCaption = "Ponderado", .averageDy = 30, .lastDy = 54,
+    .columns = {{190, 350, 510}, 140}};
+const bands::TextBandsStyle kTexts{
+    .emptyHeight = 23, .emptyDy = 3, .titleHeight = 37, .titleDy = 12, .rowHeight = 26, .rowDy = 4};
+const bands::DeliveryBandsStyle kDeliveries{
+    .titleHeight = 45, .titleDy = 4, .headDy = 24, .headFont = kLineBold, .state = true};
+const bands::LotBandsStyle kLots{.headFont = kLineBold};
 
 std::string pic(const Decimal& v, const char* picture) { return formatPicture(v, picture); }
 std::string pic(long long v, const char* picture) { return formatPicture(Decimal(v), picture); }
 std::string dmy(const Date& d) { return d.empty() ? "" : d.dmy(); }
 
-// False once the user chose to cancel at an Esc check.
-bool goOn() { return !messages().cancelRequested(); }
-
 void drawLine(print::BandLayout& r, const PurchaseLineInfo& i) {
   r.band(233);
-  r.label(kLeft, 8, "Más Información sobre Línea");
-  r.number(240, 8, 30, pic(i.CDocuNroLi, "999"), kBold);
-  r.label(285, 8, "del Comprobante");
-  r.label(400, 8, i.key.CDocuTip, kBold);
-  r.number(460, 8, 65, pic(i.key.CDocuNro, "9999999"), kBold);
+  bands::titleRow(r, kTitle, i.CDocuNroLi, i.key.CDocuTip, i.key.CDocuNro);
   r.label(560, 8, "Estado");
   r.value(615, 8, i.statusText);
   r.rule(30);
@@ -40,16 +48,7 @@ void drawLine(print::BandLayout& r, const PurchaseLineInfo& i) {
   r.label(300, 40, "Proveedor");
   r.number(370, 40, 60, pic(i.key.Nro_acreed, "999,999"));
   r.value(440, 40, i.Nom_acreed);
-  r.label(kLeft, 65, "Producto");
-  r.value(140, 65, pic(i.Cod_prod, "999999999 999 999"));
-  r.value(300, 65, i.ProdCodAlt);
-  r.value(430, 65, i.Des_prod);
-  r.label(kLeft, 90, "Cantidad");
-  r.number(140, 90, 100, pic(i.CDocuCanti, "9999999.999"));
-  r.label(280, 90, "Factor");
-  r.number(330, 90, 90, pic(i.ProdFactor, "99999.999"));
-  r.label(440, 90, "Medida");
-  r.value(500, 90, i.Des_medida);
+  bands::productRows(r, kProduct, {i.Cod_prod, i.ProdCodAlt, i.Des_prod, i.CDocuCanti, i.ProdFactor, i.Des_medida});
   r.label(610, 90, "Bultos");
   r.number(660, 90, 50, pic(i.CDocuCantB, "99999"));
   r.label(kLeft, 115, "Precio Unitario");
@@ -93,33 +92,11 @@ void drawMargin(print::BandLayout& r, const PurchaseLineInfo& i) {
 
 bool drawMovement(print::BandLayout& r, const PurchaseLineInfo& i) {
   const LineMovement& m = *i.movement;
-  if (i.movementOfOtherProduct) {
-    r.band(77);
-    r.rule(4);
-    r.label(kLeft, 12, "Producto para Stock");
-    r.value(180, 12, pic(m.product, "999999999 999 999"));
-    r.value(340, 12, m.description);
-    r.label(kLeft, 45, "Cantidad Stockeada");
-    r.number(180, 45, 100, pic(m.quantity, "9999999.999"));
-  }
-  r.band(80);
-  r.label(kLeft, 6, "Costos Activos");
-  r.label(220, 6, "Moneda Nacional", kPlain);
-  r.label(380, 6, "Moneda de Origen", kPlain);
-  r.label(540, 6, "Moneda Convertida", kPlain);
-  r.label(kLeft, 30, "Ponderado");
-  r.number(190, 30, 140, pic(m.costs.averageNational, "99999999.9999"));
-  r.number(350, 30, 140, pic(m.costs.averageOrigin, "99999999.9999"));
-  r.number(510, 30, 140, pic(m.costs.averageDollars, "99999999.9999"));
-  r.label(kLeft, 54, "Ultima Compra");
-  r.number(190, 54, 140, pic(m.costs.lastNational, "99999999.9999"));
-  r.number(350, 54, 140, pic(m.costs.lastOrigin, "99999999.9999"));
-  r.number(510, 54, 140, pic(m.costs.lastDollars, "99999999.9999"));
-  if (i.movementOfOtherProduct) {
-    r.band(7);
-    r.rule(3);
-  }
-  return goOn();
+  const ActiveCosts& c = m.costs;
+  return bands::movementBands(r, kMovement,
+                              {i.movementOfOtherProduct, m.product, m.description, m.quantity,
+                               {c.averageNational, c.averageOrigin, c.averageDollars},
+                               {c.lastNational, c.lastOrigin, c.lastDollars}});
 }
 
 bool draw(print::BandLayout& r, const PurchaseLineInfo& i) {
@@ -127,18 +104,7 @@ bool draw(print::BandLayout& r, const PurchaseLineInfo& i) {
   if (i.marginShown) drawMargin(r, i);
   if (i.movement && !drawMovement(r, i)) return false;
 
-  if (i.texts.empty()) {
-    r.band(23);
-    r.value(kIndent, 3, "No hay Detalle de Líneas");
-  } else {
-    r.band(37);
-    r.label(kLeft, 12, "Detalle de Líneas");
-    for (const std::string& t : i.texts) {
-      r.band(26);
-      r.value(kIndent, 4, t);
-      if (!goOn()) return false;
-    }
-  }
+  if (!bands::textBands(r, kTexts, i.texts)) return false;
 
   if (i.OrdcNro > 0) {
     r.band(22);
@@ -149,54 +115,18 @@ bool draw(print::BandLayout& r, const PurchaseLineInfo& i) {
     r.number(390, 2, 40, pic(i.OrdcLin, "9999"));
   }
 
-  if (i.deliveries.empty()) {
-    r.band(16);
-    r.value(kIndent, 0, "No hay Detalle de Entregas");
-  } else {
-    r.band(45);
-    r.label(kLeft, 4, "Detalle de Entregas");
-    r.label(kIndent, 24, "Comprobante");
-    r.label(270, 24, "Fecha");
-    r.number(360, 24, 100, "Prevista", kBold);
-    r.number(480, 24, 100, "Remitida", kBold);
-    r.number(600, 24, 100, "Facturada", kBold);
-    for (const LineDelivery& d : i.deliveries) {
-      r.band(26);
-      r.value(kIndent, 4, d.type);
-      r.number(150, 4, 75, pic(d.number, "9999999"));
-      r.value(260, 4, dmy(d.date));
-      r.number(360, 4, 100, pic(d.foreseen, "9999999.999"));
-      r.number(480, 4, 100, pic(d.received, "9999999.999"));
-      r.number(600, 4, 100, pic(d.invoiced, "9999999.999"));
-      r.value(715, 4, d.state);
-      if (!goOn()) return false;
-    }
-  }
+  std::vector<bands::Delivery> deliveries;
+  for (const LineDelivery& d : i.deliveries)
+    deliveries.push_back({d.type, d.number, d.date, d.foreseen, d.received, d.invoiced, d.state});
+  if (!bands::deliveryBands(r, kDeliveries, deliveries)) return false;
 
   if (i.lotsKept) {
-    if (i.lots.empty()) {
-      r.band(18);
-      r.value(kIndent, 0, "No hay Lotes Asociados");
-    } else {
-      r.band(29);
-      r.label(kIndent, 6, "Lote");
-      r.number(260, 6, 100, "Unidades", kBold);
-      r.number(380, 6, 70, "Bultos", kBold);
-      r.number(470, 6, 70, "Pallet", kBold);
-      for (const LineLot& l : i.lots) {
-        r.band(20);
-        r.value(kIndent, 2, l.code);
-        r.number(260, 2, 100, pic(l.units, "9999999.999"));
-        r.number(380, 2, 70, pic(l.packages, "999999"));
-        r.number(470, 2, 70, pic(l.pallet, "999999"));
-        if (!goOn()) return false;
-      }
-    }
+    std::vector<bands::Lot> lots;
+    for (const LineLot& l : i.lots) lots.push_back({l.code, l.units, l.packages, l.pallet});
+    if (!bands::lotBands(r, kLots, lots)) return false;
   }
 
-  r.band(32);
-  r.label(kLeft, 8, "Fin del Reporte . . .");
-  return goOn();
+  return bands::endBand(r, 32);
 }
 
 }  // namespace
@@ -213,7 +143,7 @@ void PCMasInf(std::string& type, int& number, int& supplier, int& line) {
   print::Document doc("Info por debajo de una Línea", page, print::Output::Preview);
   if (!doc.open()) return;
   messages().status("Imprimiendo...");
-  print::BandLayout r(doc, {}, kBold, {"Courier New", 9, false});
+  print::BandLayout r(doc);
   draw(r, info);
   doc.end();
 }

@@ -4,10 +4,11 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
+#include "documents/screens/view_head.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/list_note.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "platform/screens/panel_notes.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::paydocs::screens {
@@ -96,7 +97,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
 }
 
 void WVerDocuForm::onStart() {
-  sales::viewer::screens::showCompanyName(*this);
+  documents::screens::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -157,7 +158,7 @@ void WVerDocuForm::visualizar() {
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
                                 nax::screens::cellInt(grid_->cell(row, kVoucherAccount)));
       else
-        sales::viewer::screens::notAvailable();
+        nax::screens::notAvailable();
       break;
     case VoucherScreen::None:
       break;

@@ -8,6 +8,7 @@
 
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "documents/screens/view_head.h"
 #include "kernel/text.h"
 #include "paydocs/movement_delete.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -15,7 +16,7 @@
 #include "platform/screens/application.h"
 #include "platform/screens/field_lines.h"
 #include "platform/screens/list_note.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "platform/screens/panel_notes.h"
 
 namespace nax::paydocs::screens {
 namespace {
@@ -49,7 +50,7 @@ WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber,
 
   // The station's context: who works where, and today.
   nax::screens::FieldLines head(lay, this);
-  sales::viewer::screens::layStationContext(*this, head);
+  documents::screens::layStationContext(*this, head);
   head.set("Fecha", Clock::today().dmy2());
 
   head.line();
@@ -157,7 +158,7 @@ void WVerDoc2Form::enterAction() {
       PaperKey k = paperOf(r);
       WVerDocu(k.type, k.number, k.issuer);
     } else if (!op.empty()) {
-      messages().exclaim(sales::viewer::screens::kUnknownOptionText);
+      messages().exclaim(nax::screens::kUnknownOptionText);
     }
   });
   grid_->setCurrentRow(remembered);

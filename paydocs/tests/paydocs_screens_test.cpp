@@ -17,7 +17,7 @@
 #include "platform/print/document.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/sales_header_screen.h"
 #include "sales/viewer/screens/sales_lines_screen.h"
 

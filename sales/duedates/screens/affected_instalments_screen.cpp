@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "common/station_context.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
@@ -88,7 +89,7 @@ class WVerVAfcForm : public DueDateFrame {
 
   void visualizar() {
     std::string text = voucherNumberText(docuNro_);
-    openPaymentDocuments(docuTip_, text, accountNumber_);
+    paydocs::screens::PverDoc2015(docuTip_, text, accountNumber_);
   }
 
   std::string& docuTip_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
+#include "documents/screens/view_head.h"
 #include "kernel/text.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
@@ -15,7 +16,7 @@
 #include "platform/screens/list_note.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/sideviews/ticket.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 
 namespace nax::sales::sideviews::screens {
 namespace {
@@ -44,7 +45,7 @@ WVerKPagoForm::WVerKPagoForm(std::string& ticketType, int& ticketNumber)
 
   // The station's context: who works where; the date is set at each load.
   nax::screens::FieldLines& head = head_;
-  viewer::screens::layStationContext(*this, head);
+  documents::screens::layStationContext(*this, head);
 
   head.line();
   head.caption("Documentos de Pago del Ticket");

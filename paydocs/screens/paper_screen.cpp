@@ -9,7 +9,6 @@
 #include "platform/core/session.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
-#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::paydocs::screens {
 namespace {
@@ -147,12 +146,12 @@ void WVerDocuForm::visualizar() {
   const long long value = numberValue(number);
   if (!common::fitsInteger(value)) return;
   switch (voucherScreen(system, number)) {
-    case VoucherScreen::SalesHeader: {
-      std::string t = type;
-      int n = static_cast<int>(value);
-      sales::viewer::screens::WvVerCab(t, n);
+    case VoucherScreen::SalesHeader:
+      if (paydocsLinks().WvVerCab)
+        paydocsLinks().WvVerCab(type, static_cast<int>(value));
+      else
+        nax::screens::notAvailable();
       break;
-    }
     case VoucherScreen::PurchaseHeader:
       if (paydocsLinks().WcVerCab)
         paydocsLinks().WcVerCab(type, static_cast<int>(value),

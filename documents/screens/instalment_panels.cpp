@@ -74,6 +74,17 @@ QGridLayout* InstalmentFrame::addTotals(const char* amount, const char* paid, co
   return totals;
 }
 
+void InstalmentFrame::addPaidRows(const char* typeCaption) {
+  addGrid({{" VT ", Picture::text(3, true)},
+           {" Fecha ", Picture::date()},
+           {typeCaption, Picture::text(7, true)},
+           {" Nro ", Picture::integer(false, 7), 7},
+           {" Monto ", amountPicture(), 11},
+           {" Pagado ", amountPicture(), 11},
+           {" Ordenado ", amountPicture(), 11}});
+  addTotals(" Monto ", " Pagado ", " Ordenado ");
+}
+
 void InstalmentFrame::showRows(std::vector<Grid::Row> rows, const Decimal& amount, const Decimal& paid,
                                const Decimal& ordered, bool limitExceeded) {
   for (size_t i = 0; i < rows.size(); ++i) rows[i].emplace_back(std::in_place_type<long long>, static_cast<long long>(i));

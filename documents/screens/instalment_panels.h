@@ -49,6 +49,11 @@ class InstalmentFrame : public Panel {
   // The totals under the grid, the three amounts captioned as given on the
   // line "Totales"; answers the layout, for lines of the panel's own below.
   QGridLayout* addTotals(const char* amount, const char* paid, const char* ordered);
+  // The grid and totals of the rows that a paying document wrote or paid,
+  // as both sides list them: " VT ", " Fecha ", the type of the row's own
+  // document under `typeCaption`, " Nro ", " Monto ", " Pagado " and
+  // " Ordenado ".
+  void addPaidRows(const char* typeCaption);
   // Shows `rows` (the hidden place follows each), the totals, the message
   // of a list cut at the limit, the status line.
   void showRows(std::vector<Grid::Row> rows, const Decimal& amount, const Decimal& paid, const Decimal& ordered,

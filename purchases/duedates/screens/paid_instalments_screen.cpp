@@ -17,7 +17,6 @@ namespace screens {
 namespace {
 
 using namespace nax::screens;
-using documents::screens::amountPicture;
 
 class WcVerVAfForm : public PurchaseFrame {
  public:
@@ -27,14 +26,7 @@ class WcVerVAfForm : public PurchaseFrame {
     setHelpTopic(262539);
     resize(900, 460);
     addHead(false, "Proveedor");
-    addGrid({{" VT ", Picture::text(3, true)},
-             {" Fecha ", Picture::date()},
-             {" Tipo ", Picture::text(7, true)},
-             {" Nro ", Picture::integer(false, 7), 7},
-             {" Monto ", amountPicture(), 11},
-             {" Pagado ", amountPicture(), 11},
-             {" Ordenado ", amountPicture(), 11}});
-    addTotals(" Monto ", " Pagado ", " Ordenado ");
+    addPaidRows(" Tipo ");
 
     addButton("Visualizar", "Ver Documento", [this] { visualizar(); });
     addModify("Modificar Vencimiento", [this] { modificar(); });

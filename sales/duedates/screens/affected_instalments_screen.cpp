@@ -24,15 +24,7 @@ class WVerVAfcForm : public DueDateFrame {
     setHelpTopic(264019);
     resize(820, 460);
     addHead(false);
-
-    addGrid({{" VT ", Picture::text(3, true)},
-             {" Fecha ", Picture::date()},
-             {" Tipo  ", Picture::text(7, true)},
-             {" Nro ", Picture::integer(false, 7), 7},
-             {" Monto ", amountPicture(), 11},
-             {" Pagado ", amountPicture(), 11},
-             {" Ordenado ", amountPicture(), 11}});
-    addTotals(" Monto ", " Pagado ", " Ordenado ");
+    addPaidRows(" Tipo  ");
 
     addButton("Visualizar", "visualizar", [this] { visualizar(); });
     addMenuAction(Menu::Acciones, "visualizar", {}, [this] { visualizar(); });

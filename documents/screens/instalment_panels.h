@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-class QGridLayout;
-
 #include "documents/instalment_change.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
+
+class QGridLayout;
 
 namespace nax::documents::screens {
 

@@ -29,11 +29,7 @@ using FolderPair = std::pair<std::string, std::string>;
 // Layer breaks being mended elsewhere, as (folder, folder it stands on).
 // The layer check lets them pass, and names an entry whose folders no
 // longer stand on each other, so that the list empties as the mends land.
-const std::vector<FolderPair> kKnownBreaks = {
-    // The papers' views borrow the sales viewer's document-view parts while
-    // the sales folders stand on the papers; the parts move below both.
-    {"paydocs", "sales/viewer"},
-};
+const std::vector<FolderPair> kKnownBreaks = {};
 
 // One target of the build, as its folder's CMakeLists declares it.
 struct Target {

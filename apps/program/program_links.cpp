@@ -116,6 +116,12 @@ void installProgramLinks() {
     out.packages = Decimal(packages);
   };
 
+  // A payment paper's "Visualizar" on a sales movement opens the sales
+  // header of its document.
+  paydocs::screens::paydocsLinks().WvVerCab = [](const std::string& type, int number) {
+    std::string t = type;
+    sales::viewer::screens::WvVerCab(t, number);
+  };
   // A payment paper's "Visualizar" on a purchase movement opens the
   // purchase header of its document.
   paydocs::screens::paydocsLinks().WcVerCab = [](const std::string& type, int number, int supplier) {
@@ -147,6 +153,8 @@ void installProgramLinks() {
   // purchase movement of the month's list prints its line's report.
   purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
   products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
+  // A sales movement of the month's list prints its line's report.
+  products::statistics::screens::statisticsLinks().PvMasInf = sales::viewer::screens::PvMasInf;
 
   // The purchase invoice panel opens the associated document's header, the
   // line's size grid, the document's due dates and the product's yearly

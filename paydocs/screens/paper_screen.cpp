@@ -4,11 +4,11 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
+#include "documents/screens/view_head.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/list_note.h"
-#include "sales/viewer/screens/option_grid.h"
-#include "sales/viewer/screens/viewer_screens.h"
+#include "platform/screens/panel_notes.h"
 
 namespace nax::paydocs::screens {
 namespace {
@@ -96,7 +96,7 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
 }
 
 void WVerDocuForm::onStart() {
-  sales::viewer::screens::showCompanyName(*this);
+  documents::screens::showCompanyName(*this);
   load();
   grid_->setFocus();
 }
@@ -146,18 +146,18 @@ void WVerDocuForm::visualizar() {
   const long long value = numberValue(number);
   if (!common::fitsInteger(value)) return;
   switch (voucherScreen(system, number)) {
-    case VoucherScreen::SalesHeader: {
-      std::string t = type;
-      int n = static_cast<int>(value);
-      sales::viewer::screens::WvVerCab(t, n);
+    case VoucherScreen::SalesHeader:
+      if (paydocsLinks().WvVerCab)
+        paydocsLinks().WvVerCab(type, static_cast<int>(value));
+      else
+        nax::screens::notAvailable();
       break;
-    }
     case VoucherScreen::PurchaseHeader:
       if (paydocsLinks().WcVerCab)
         paydocsLinks().WcVerCab(type, static_cast<int>(value),
                                 nax::screens::cellInt(grid_->cell(row, kVoucherAccount)));
       else
-        sales::viewer::screens::notAvailable();
+        nax::screens::notAvailable();
       break;
     case VoucherScreen::None:
       break;

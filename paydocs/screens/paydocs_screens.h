@@ -1,5 +1,5 @@
 // The document browser's screens, each a plain call that returns when the
-// screen closes, and the link to the purchase header that a purchase
+// screen closes, and the links to the sales and purchase headers that a
 // movement opens.
 #pragma once
 
@@ -25,11 +25,15 @@ void WVerDoc2(std::string& voucherType, std::string& voucherNumber, int& voucher
 // opens the sales or purchase header of the current movement's voucher.
 void WVerDocu(std::string& paperType, std::string& paperNumber, int& issuer);
 
-// The purchase header of a purchase movement's voucher (type, number,
-// supplier), installed by the program when the purchase viewer joins; until
-// then Visualizar on a purchase movement says "Función no disponible en esta
+// The headers that Visualizar opens for a movement's voucher, installed by
+// the program as the sales and the purchase viewers join; until then
+// Visualizar on such a movement says "Función no disponible en esta
 // versión".
 struct PaydocsLinks {
+  // The sales header of a sales movement's voucher (type, number).
+  std::function<void(const std::string& type, int number)> WvVerCab;
+  // The purchase header of a purchase movement's voucher (type, number,
+  // supplier).
   std::function<void(const std::string& type, int number, int supplier)> WcVerCab;
 };
 PaydocsLinks& paydocsLinks();

@@ -1,21 +1,14 @@
 #include "paydocs/screens/voucher_papers_screen.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
 
-#include "common/fixed_text.h"
-#include "common/station_context.h"
 #include "kernel/text.h"
 #include "paydocs/movement_delete.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
-#include "platform/screens/field_lines.h"
 #include "platform/screens/list_note.h"
-#include "sales/viewer/screens/option_grid.h"
 
 namespace nax::paydocs::screens {
 namespace {
@@ -37,79 +30,54 @@ void WVerDoc2(std::string& voucherType, std::string& voucherNumber, int& voucher
 }
 
 WVerDoc2Form::WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount)
-    : Panel("WVerDoc2", "Documentos Asociados"),
+    : PaperListForm("WVerDoc2", "Documentos Asociados"),
       voucherType_(voucherType),
       voucherNumber_(voucherNumber),
       voucherAccount_(voucherAccount) {
   setHelpTopic(263896);
   resize(1100, 560);
-  // The panel works with its buttons and keys; it has no menu bar.
-  menuBar()->setVisible(false);
-  auto* lay = bodyLayout();
 
   // The station's context: who works where, and today.
-  nax::screens::FieldLines head(lay, this);
-  sales::viewer::screens::layStationContext(*this, head);
-  head.set("Fecha", Clock::today().dmy2());
-
-  head.line();
-  head.caption("Documentos de Pago del Comprobante");
-  head.field("OpFiAsocTi", Picture::text(7, true), 7);
-  head.set("OpFiAsocTi", voucherType_);
+  addHead("Documentos de Pago del Comprobante");
+  head_.set("Fecha", Clock::today().dmy2());
+  head_.field("OpFiAsocTi", Picture::text(7, true), 7);
+  head_.set("OpFiAsocTi", voucherType_);
   // The number as passed, leading blanks and all.
-  head.field("OpFiAsocNr", Picture::text(14), 14);
-  head.set("OpFiAsocNr", voucherNumber_);
-  head.field("OpFiAsocEm", Picture::integer(false), 6);
-  head.set("OpFiAsocEm", voucherAccount_);
+  head_.field("OpFiAsocNr", Picture::text(14), 14);
+  head_.set("OpFiAsocNr", voucherNumber_);
+  head_.field("OpFiAsocEm", Picture::integer(false), 6);
+  head_.set("OpFiAsocEm", voucherAccount_);
 
   auto* filters = new QHBoxLayout;
-  lay->addLayout(filters);
+  bodyLayout()->addLayout(filters);
   filters->addWidget(nax::screens::caption("Fecha de Librado >=", this));
   date_ = new nax::screens::DateField(this);
   date_->setObjectName(QStringLiteral("FLibr"));
   filters->addWidget(date_);
-  filters->addWidget(nax::screens::caption("Tipo ::", this));
-  type_ = new nax::screens::TextField(7, true, this);
-  type_->setObjectName(QStringLiteral("Tipo"));
-  filters->addWidget(type_);
+  addTypeFilter(filters);
   filters->addStretch(1);
+  setTabOrder(date_, type_);
   connect(date_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
   connect(type_, &QLineEdit::editingFinished, this, [this] { filterLeft(); });
 
-  grid_ = new nax::screens::OptionGrid(this);
-  grid_->setObjectName(QStringLiteral("movements"));
-  grid_->addColumn("Op.", Picture::text(1, true), 3);
-  grid_->addColumn("Tipo", Picture::text(7, true), 7);
-  grid_->addColumn("Número", Picture::text(14), 14);
-  grid_->addColumn("Emisor", Picture::integer(false), 6);
-  grid_->addColumn("Moneda", Picture::text(5), 5);
-  grid_->addColumn("Importe", Picture::decimal(2, false), 12);
-  grid_->addColumn("Librado", Picture::date(), 10);
-  grid_->addColumn("Vence", Picture::date(), 10);
-  grid_->addColumn("Stat", Picture::integer(false), 2);
-  grid_->addColumn("Mov", Picture::integer(false), 3);
+  addGrid("movements", {{"Op.", Picture::text(1, true), 3},
+                        {"Tipo", Picture::text(7, true), 7},
+                        {"Número", Picture::text(14), 14},
+                        {"Emisor", Picture::integer(false), 6},
+                        {"Moneda", Picture::text(5), 5},
+                        {"Importe", Picture::decimal(2, false), 12},
+                        {"Librado", Picture::date(), 10},
+                        {"Vence", Picture::date(), 10},
+                        {"Stat", Picture::integer(false), 2},
+                        {"Mov", Picture::integer(false), 3}});
   grid_->setColumnHidden(kMovement, true);
-  lay->addWidget(grid_, 1);
-  setMainGrid(grid_);
   grid_->onEnter([this](int) { enterAction(); });
-  grid_->onDoubleClick([this] { enterAction(); });
-  setTabOrder(date_, type_);
-  setTabOrder(type_, grid_);
 
-  button(Button::Confirm)->setVisible(true);
-  nax::screens::setButtonTips(*this);
-  addButton("Eliminar", "Elimina Información", [this] { eliminar(); });
-  addButton("Visualizar", "1=Ver Documento", [this] { visualizar(); });
   bindKey(QKeySequence(Qt::Key_F6), [this] {
     const int row = grid_->currentRow();
     load();
     grid_->setCurrentRow(row);
   });
-}
-
-void WVerDoc2Form::onStart() {
-  load();
-  grid_->setFocus();
 }
 
 VoucherFilter WVerDoc2Form::typedFilter() const {
@@ -138,36 +106,6 @@ void WVerDoc2Form::load() {
   });
   grid_->endLoad();
   nax::screens::showEmptyListNote(grid_->rowCount() == 0);
-}
-
-PaperKey WVerDoc2Form::paperOf(int row) const {
-  PaperKey k;
-  if (row < 0) return k;
-  k.type = common::fixedWidth(cellOr<std::string>(grid_->cell(row, kType), ""), kTypeWidth);
-  k.number = cellOr<std::string>(grid_->cell(row, kNumber), "");
-  k.issuer = nax::screens::cellInt(grid_->cell(row, kIssuer));
-  return k;
-}
-
-void WVerDoc2Form::enterAction() {
-  const int remembered = grid_->currentRow();
-  grid_->walkRows([this](int r) {
-    const std::string op = grid_->option(r);
-    if (op == "1") {
-      PaperKey k = paperOf(r);
-      WVerDocu(k.type, k.number, k.issuer);
-    } else if (!op.empty()) {
-      messages().exclaim(sales::viewer::screens::kUnknownOptionText);
-    }
-  });
-  grid_->setCurrentRow(remembered);
-  load();
-}
-
-void WVerDoc2Form::visualizar() {
-  PaperKey k = paperOf(grid_->currentRow());
-  WVerDocu(k.type, k.number, k.issuer);
-  load();
 }
 
 void WVerDoc2Form::eliminar() {

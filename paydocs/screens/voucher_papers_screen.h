@@ -4,39 +4,24 @@
 
 #include <string>
 
+#include "paydocs/screens/paper_list.h"
 #include "paydocs/voucher_papers.h"
-#include "platform/screens/fields.h"
-#include "platform/screens/form.h"
-#include "platform/screens/option_grid.h"
 
 namespace nax::paydocs::screens {
 
-class WVerDoc2Form : public nax::screens::Panel {
+class WVerDoc2Form : public PaperListForm {
  public:
-  enum Column { kOp, kType, kNumber, kIssuer, kSymbol, kAmount, kDrawn, kDue, kStatus, kMovement };
+  enum Column { kSymbol = kIssuer + 1, kAmount, kDrawn, kDue, kStatus, kMovement };
 
   WVerDoc2Form(std::string& voucherType, std::string& voucherNumber, int& voucherAccount);
 
-  nax::screens::OptionGrid* grid() const { return grid_; }
   nax::screens::DateField* dateFilter() const { return date_; }
-  nax::screens::TextField* typeFilter() const { return type_; }
 
-  // Reads the list again with the filters as they stand; the first row
-  // becomes current.
-  void load();
-  // The Enter action: "1" opens the row's paper, any other letter is
-  // unknown; the cursor returns to its row and the list loads again.
-  void enterAction();
-  void visualizar();
-  void eliminar();
-
- protected:
-  void onStart() override;
-  void refresh() override { load(); }
-  void confirm() override { enterAction(); }
+  void load() override;
+  // Deletes the current movement when it may go, after asking.
+  void eliminar() override;
 
  private:
-  PaperKey paperOf(int row) const;
   VoucherFilter typedFilter() const;
   void filterLeft();
 
@@ -44,9 +29,7 @@ class WVerDoc2Form : public nax::screens::Panel {
   std::string& voucherNumber_;
   int& voucherAccount_;
   VoucherFilter filter_;
-  nax::screens::OptionGrid* grid_ = nullptr;
   nax::screens::DateField* date_ = nullptr;
-  nax::screens::TextField* type_ = nullptr;
 };
 
 }  // namespace nax::paydocs::screens

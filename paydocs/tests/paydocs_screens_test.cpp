@@ -1,9 +1,7 @@
 // The voucher's papers and one paper's panel, driven as a user would on the
-// offscreen platform, and the demo road from a member's payment to the
-// sales header of the voucher.
+// offscreen platform, and the demo's deletable movement.
 #include <QLabel>
 #include <QMenuBar>
-#include <filesystem>
 
 #include "common/fixed_text.h"
 #include "paydocs/movement_delete.h"
@@ -14,18 +12,15 @@
 #include "paydocs/tests/paydocs_fixture.h"
 #include "platform/db/demo.h"
 #include "platform/screens/list_note.h"
-#include "platform/print/document.h"
+#include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
-#include "sales/viewer/screens/option_grid.h"
-#include "sales/viewer/screens/sales_header_screen.h"
-#include "sales/viewer/screens/sales_lines_screen.h"
 
 using namespace nax;
 using namespace nax::paydocs;
 using namespace nax::paydocs::screens;
 using namespace nax::screens::testing;
-using sales::viewer::screens::fieldText;
+using nax::screens::fieldText;
 
 namespace {
 
@@ -202,9 +197,9 @@ TEST_P(PaydocsScreens, EliminarAsksAndDeletesOnlyADeletableMovement) {
 }
 
 // The paper panel shows the paper's own row and every movement with its
-// caption; Visualizar opens the sales header of a sales movement, says a
-// purchase header is not available until its link is installed, and opens
-// nothing for another system.
+// caption; Visualizar hands a sales movement's voucher to the sales header,
+// says a purchase header is not available until its link is installed, and
+// opens nothing for another system.
 TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
   road::makePaperMovement(db(), {.paperType = "CHEQUE ", .paperNumber = "00000011", .issuer = 3, .movement = 3,
                                  .date = Date::ymd(2024, 3, 9), .status = 3, .system = "COM",
@@ -213,7 +208,8 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
   ASSERT_EQ(db().commit(), db::kOk);
   std::string type = "CHEQUE ", number = "00000011";
   int issuer = 3;
-  std::vector<std::string> purchases;
+  std::vector<std::string> sales, purchases;
+  links_->WvVerCab = [&](const std::string& t, int n) { sales.push_back(t + std::to_string(n)); };
   whenModal([&](QWidget* w) {
     auto* form = dynamic_cast<WVerDocuForm*>(w);
     ASSERT_NE(form, nullptr);
@@ -236,13 +232,6 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     EXPECT_NE(fieldText(w, "Texto").find("Al Cobro en BANCO ITAU"), std::string::npos);
 
     g->setCurrentRow(0);
-    whenModal([&](QWidget* header) {
-      EXPECT_EQ(header->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
-      EXPECT_EQ(fieldText(header, "DocuTip"), "PAGO   ");
-      EXPECT_EQ(fieldText(header, "DocuNro"), "40");
-      EXPECT_EQ(fieldText(header, "DocuComent"), "COBRO EN CAJA");
-      key(header, Qt::Key_Escape);
-    });
     clickButton(w, QStringLiteral("Visualizar"));
     g->setCurrentRow(1);
     clickButton(w, QStringLiteral("Visualizar"));  // a deposit: nothing opens
@@ -256,7 +245,8 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     key(w, Qt::Key_Escape);
   });
   WVerDocu(type, number, issuer);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>{sales::viewer::screens::kNotAvailableText});
+  EXPECT_EQ(exclaimed(), std::vector<std::string>{nax::screens::kNotAvailableText});
+  EXPECT_EQ(sales, std::vector<std::string>{"PAGO   40"}) << "the type as its 7-character code";
   EXPECT_EQ(purchases, std::vector<std::string>{"FCRE   123/57"});
 }
 
@@ -276,9 +266,7 @@ TEST_P(PaydocsScreens, APaperWithoutMovementsStillShowsItsHeader) {
 
 NAX_DB_TEST_SUITE(PaydocsScreens);
 
-// The demo world, from a member's instalments on: the papers of an invoice,
-// one paper, the invoice's header with its DGI status, its lines and the
-// report of a line.
+// The demo world: its deletable movement.
 class DemoRoad : public nax::testing::DbTest {
  protected:
   void SetUp() override {
@@ -286,74 +274,8 @@ class DemoRoad : public nax::testing::DbTest {
     if (IsSkipped() || HasFatalFailure()) return;
     loadDemo(30, Date::ymd(2025, 3, 10));
     ASSERT_EQ(db().commit(), db::kOk);
-    folder_ = std::filesystem::temp_directory_path() / ("naxdemoroad_" + std::to_string(::getpid()));
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
   }
-  void TearDown() override {
-    capture_.reset();
-    std::filesystem::remove_all(folder_);
-    DbTest::TearDown();
-  }
-  std::filesystem::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
 };
-
-TEST_P(DemoRoad, FromAnInstalmentsPapersToTheLineReport) {
-  // The invoice of member 1001 that a deferred cheque guarantees.
-  auto& q = db().stmt("T:voucher", "SELECT OpFiAsocTi, OpFiAsocNr FROM OFMOV WHERE OpFiTipo = ? AND OpFiNro = ? "
-                                   "AND OpFiMovimi = 1");
-  ASSERT_EQ(q.exec("CHEQDIF", "G0000001"), db::kOk);
-  const std::string invoiceType = common::fixedWidth(q.s(0), 7);
-  const int invoiceNumber = static_cast<int>(numberValue(q.s(1)));
-  q.close();
-
-  std::vector<std::string> seen;
-  whenModal([&](QWidget* papers) {
-    auto* list = dynamic_cast<WVerDoc2Form*>(papers);
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->grid()->rowCount(), 1);
-    EXPECT_EQ(list->grid()->text(0, WVerDoc2Form::kType), "CHEQDIF");
-    list->grid()->setFocus();
-    typeText(papers, QStringLiteral("1"));
-    whenModal([&](QWidget* paper) {
-      EXPECT_EQ(fieldText(paper, "OpFiNro"), "G0000001");
-      EXPECT_EQ(fieldText(paper, "OpFiEmitNo"), "BANCO SANTANDER");
-      EXPECT_EQ(fieldText(paper, "Texto"), "Recibido de " + common::fixedWidth("PEREZ, MARIA", 30));
-      auto* movements = dynamic_cast<WVerDocuForm*>(paper)->grid();
-      ASSERT_EQ(movements->rowCount(), 2);
-      EXPECT_EQ(movements->text(1, WVerDocuForm::kStatusText), "EN GARANTIA");
-      movements->setCurrentRow(0);
-      whenModal([&](QWidget* header) {
-        EXPECT_EQ(fieldText(header, "DocuTip"), invoiceType);
-        EXPECT_EQ(fieldText(header, "Nom_deudor"), "PEREZ, MARIA");
-        EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. <Motivos>Faltan Datos del Cliente</Motivos>");
-        whenModal([&](QWidget* lines) {
-          auto* grid = dynamic_cast<sales::viewer::screens::WvVerLinForm*>(lines)->grid();
-          ASSERT_GT(grid->rowCount(), 0);
-          seen.push_back(grid->text(0, sales::viewer::screens::WvVerLinForm::kDescription));
-          grid->setFocus();
-          grid->setCurrentRow(0);
-          typeText(lines, QStringLiteral("1"));
-          key(lines, Qt::Key_Return);
-          key(lines, Qt::Key_Escape);
-        });
-        clickButton(header, QStringLiteral("Ver Líneas"));
-        key(header, Qt::Key_Escape);
-      });
-      clickButton(paper, QStringLiteral("Visualizar"));
-      key(paper, Qt::Key_Escape);
-    });
-    key(papers, Qt::Key_Return);
-    key(papers, Qt::Key_Escape);
-  });
-  std::string number = voucherNumber14(invoiceNumber);
-  PverDoc2015(invoiceType, number, 1001);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0], "");
-  ASSERT_EQ(capture_->documents().size(), 1u);
-  EXPECT_EQ(capture_->documents()[0].name, "info de una línea");
-  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{});
-}
 
 // The member's receipt that came with a cheque booked against an order:
 // its deletable movement goes, and the order with it.

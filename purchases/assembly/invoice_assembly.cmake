@@ -18,7 +18,7 @@ nax_tests(purchases_invoice_assembly_tests
 # prompt: thin panels over the library's rows and decision.
 nax_library(nax_purchases_invoice_assembly_screens
   SOURCES screens/line_chooser_screen.cpp screens/delivery_note_chooser_screen.cpp screens/invoice_number_screen.cpp
-  DEPS nax_purchases_invoice_assembly nax_sales_viewer_screens nax_screens)
+  DEPS nax_purchases_invoice_assembly nax_documents_screens nax_screens)
 
 nax_tests(purchases_invoice_assembly_screens_tests
   SOURCES tests/assembly_fixture.cpp tests/assembly_screens_test.cpp

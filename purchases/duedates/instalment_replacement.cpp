@@ -73,7 +73,7 @@ bool readInstalment(const PurchaseInstalmentKey& key, Decimal& amount, Date& iss
 
 std::string checkNewInstalments(const PurchaseInstalmentKey& key, const Decimal& amount, const Date& issueDate,
                                 const NewInstalments& in) {
-  return instalments::changeProblem(key.fchVt, amount, issueDate, in);
+  return documents::changeProblem(key.fchVt, amount, issueDate, in);
 }
 
 std::string modVtoText(ModVtoResult result) {
@@ -83,15 +83,15 @@ std::string modVtoText(ModVtoResult result) {
     case ModVtoResult::Blocked:
       return kBlockedText;
     case ModVtoResult::Gone:
-      return instalments::kGoneText;
+      return documents::kGoneText;
     case ModVtoResult::Changed:
-      return instalments::kChangedText;
+      return documents::kChangedText;
     case ModVtoResult::Refused:
-      return instalments::kRefusedText;
+      return documents::kRefusedText;
     case ModVtoResult::Failed:
       break;
   }
-  return instalments::kFailedText;
+  return documents::kFailedText;
 }
 
 void PcModVto(const PurchaseInstalmentKey& key, const NewInstalments& in, ModVtoResult& result) {
@@ -105,7 +105,7 @@ void PcModVto(const std::string& docuTip, int docuNro, int acreed, const Date& f
   const PurchaseInstalmentKey key{trimmed(docuTip), docuNro, acreed, fchVt, trimmed(asoTip), asoNro,
                                   upperType(vencTipo)};
   const NewInstalments in{tipo1, tipo2, fch1, fch2, monto1, monto2};
-  if (!instalments::shapeProblem(key.fchVt, in).empty()) {
+  if (!documents::shapeProblem(key.fchVt, in).empty()) {
     result = ModVtoResult::Refused;
     return;
   }
@@ -157,7 +157,7 @@ void PcModVto(const std::string& docuTip, int docuNro, int acreed, const Date& f
     return;
   }
 
-  const instalments::Shares paidShares = instalments::spreadInDueDateOrder(paid, in);
+  const documents::Shares paidShares = documents::spreadInDueDateOrder(paid, in);
   auto& del = db.stmt("PcModVto:2",
                       "DELETE FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuFchVt = ? "
                       "AND CDocuAsoTi = ? AND CDocuAsoNr = ? AND CVencTipo = ?");

@@ -9,13 +9,13 @@
 
 #include <string>
 
+#include "documents/instalment_change.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
-#include "sales/duedates/instalment_change.h"
 
 namespace nax::purchases::duedates {
 
-using instalments::NewInstalments;
+using documents::NewInstalments;
 
 // The panels' right to change purchase instalments.
 inline constexpr int kModifyMenu = 2150;
@@ -78,6 +78,6 @@ void PcModVto(const PurchaseInstalmentKey& key, const NewInstalments& in, ModVto
 bool mayModifyFromDocument(const std::string& docuTip, const std::string& asoTip);
 bool mayModifyFromAffected(const std::string& docuTip, const std::string& asoTip);
 
-using instalments::voucherNumberText;
+using documents::voucherNumberText;
 
 }  // namespace nax::purchases::duedates

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "common/fixed_text.h"
+#include "documents/instalment_change.h"
 #include "platform/db/connection.h"
-#include "sales/duedates/instalment_change.h"
 
 namespace nax::sales::duedates {
 namespace {
@@ -124,6 +124,6 @@ bool dueDateModifyRight(int userCode) {
   return granted;
 }
 
-std::string voucherNumberText(int number) { return instalments::voucherNumberText(number); }
+std::string voucherNumberText(int number) { return documents::voucherNumberText(number); }
 
 }  // namespace nax::sales::duedates

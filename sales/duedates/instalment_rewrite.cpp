@@ -26,7 +26,7 @@ std::string typeProblem(const InstalmentKey& key, const NewInstalments& in) {
 
 // The tests that do not depend on the row as read: the first that fails.
 std::string shapeProblem(const InstalmentKey& key, const NewInstalments& in) {
-  return instalments::shapeProblem(key.docuFchVto, in,
+  return documents::shapeProblem(key.docuFchVto, in,
                                    [&key](const NewInstalments& n) { return typeProblem(key, n); });
 }
 
@@ -94,7 +94,7 @@ bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate) 
 
 std::string checkNewInstalments(const InstalmentKey& key, const Decimal& amount, const Date& issueDate,
                                 const NewInstalments& in) {
-  return instalments::changeProblem(key.docuFchVto, amount, issueDate, in,
+  return documents::changeProblem(key.docuFchVto, amount, issueDate, in,
                                     [&key](const NewInstalments& n) { return typeProblem(key, n); });
 }
 
@@ -103,17 +103,17 @@ std::string modiVtoText(ModiVtoResult result) {
     case ModiVtoResult::Done:
       return "";
     case ModiVtoResult::Gone:
-      return instalments::kGoneText;
+      return documents::kGoneText;
     case ModiVtoResult::Changed:
-      return instalments::kChangedText;
+      return documents::kChangedText;
     case ModiVtoResult::InRetention:
       return "El Vencimiento está incluido en una Retención no cobrada y no puede modificarse";
     case ModiVtoResult::Refused:
-      return instalments::kRefusedText;
+      return documents::kRefusedText;
     case ModiVtoResult::Failed:
       break;
   }
-  return instalments::kFailedText;
+  return documents::kFailedText;
 }
 
 void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result) {

@@ -8,10 +8,10 @@
 
 #include <string>
 
+#include "documents/instalment_change.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "sales/duedates/due_dates.h"
-#include "sales/duedates/instalment_change.h"
 
 namespace nax::sales::duedates {
 
@@ -27,7 +27,7 @@ inline constexpr const char* kNoRightText = "No tiene Permiso para modificar Ven
 // missing.
 bool readInstalment(const InstalmentKey& key, Decimal& amount, Date& issueDate);
 
-using instalments::NewInstalments;
+using documents::NewInstalments;
 
 // The dialog's tests in their order; the message of the first that fails,
 // or "" when the change may go ahead. `amount` and `issueDate` are the
@@ -63,7 +63,7 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
 void PModiVto(const InstalmentKey& key, const NewInstalments& in, ModiVtoResult& result);
 
 // How an amount is spread over the new rows in due-date order.
-using instalments::Shares;
-using instalments::spreadInDueDateOrder;
+using documents::Shares;
+using documents::spreadInDueDateOrder;
 
 }  // namespace nax::sales::duedates

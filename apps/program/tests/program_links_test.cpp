@@ -16,13 +16,17 @@
 #include "platform/print/testing/pdf_text.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/output/tests/smtp_catcher.h"
+#include "paydocs/payment_documents.h"
+#include "paydocs/screens/paper_screen.h"
 #include "paydocs/screens/paydocs_screens.h"
+#include "paydocs/screens/voucher_papers_screen.h"
 #include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "costing/stock_replays.h"
 #include "platform/db/demo.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
+#include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/viewer/line_report.h"
@@ -31,6 +35,7 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "purchases/confirm/confirm_links.h"
+#include "sales/viewer/screens/sales_lines_screen.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 #include <QComboBox>
@@ -229,6 +234,91 @@ TEST_P(ProgramLinks, APurchaseMovementOfAPaperOpensThePurchaseHeader) {
   EXPECT_EQ(title, "Ver Cabezal Comprobante");
   EXPECT_EQ(supplier, "ALMACEN MAYORISTA DEL NORTE");
   EXPECT_EQ(sentence, "Comprobante Confirmado, Totalmente Cancelado");
+}
+
+// The demo world, from a member's instalments on: the papers of an invoice,
+// one paper, and through its sales movement the invoice's header with its
+// DGI status, its lines and the report of a line.
+TEST_P(ProgramLinks, FromAnInstalmentsPapersToTheLineReport) {
+  using paydocs::screens::WVerDocuForm;
+  using paydocs::screens::WVerDoc2Form;
+  using screens::fieldText;
+  const std::string folder = getTempDir() + "links-papers-" + std::to_string(static_cast<int>(GetParam()));
+  print::OutputCapture capture(folder);
+  // The invoice of member 1001 that a deferred cheque guarantees.
+  auto& q = db().stmt("T:voucher", "SELECT OpFiAsocTi, OpFiAsocNr FROM OFMOV WHERE OpFiTipo = ? AND OpFiNro = ? "
+                                   "AND OpFiMovimi = 1");
+  ASSERT_EQ(q.exec("CHEQDIF", "G0000001"), db::kOk);
+  const std::string invoiceType = common::fixedWidth(q.s(0), 7);
+  const int invoiceNumber = static_cast<int>(paydocs::numberValue(q.s(1)));
+  q.close();
+
+  std::vector<std::string> seen;
+  whenModal([&](QWidget* papers) {
+    auto* list = dynamic_cast<WVerDoc2Form*>(papers);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->grid()->rowCount(), 1);
+    EXPECT_EQ(list->grid()->text(0, WVerDoc2Form::kType), "CHEQDIF");
+    list->grid()->setFocus();
+    typeText(papers, QStringLiteral("1"));
+    whenModal([&](QWidget* paper) {
+      EXPECT_EQ(fieldText(paper, "OpFiNro"), "G0000001");
+      EXPECT_EQ(fieldText(paper, "OpFiEmitNo"), "BANCO SANTANDER");
+      EXPECT_EQ(fieldText(paper, "Texto"), "Recibido de " + common::fixedWidth("PEREZ, MARIA", 30));
+      auto* movements = dynamic_cast<WVerDocuForm*>(paper)->grid();
+      ASSERT_EQ(movements->rowCount(), 2);
+      EXPECT_EQ(movements->text(1, WVerDocuForm::kStatusText), "EN GARANTIA");
+      movements->setCurrentRow(0);
+      whenModal([&](QWidget* header) {
+        EXPECT_EQ(fieldText(header, "DocuTip"), invoiceType);
+        EXPECT_EQ(fieldText(header, "Nom_deudor"), "PEREZ, MARIA");
+        EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. <Motivos>Faltan Datos del Cliente</Motivos>");
+        whenModal([&](QWidget* lines) {
+          auto* grid = dynamic_cast<sales::viewer::screens::WvVerLinForm*>(lines)->grid();
+          ASSERT_GT(grid->rowCount(), 0);
+          seen.push_back(grid->text(0, sales::viewer::screens::WvVerLinForm::kDescription));
+          grid->setFocus();
+          grid->setCurrentRow(0);
+          typeText(lines, QStringLiteral("1"));
+          key(lines, Qt::Key_Return);
+          key(lines, Qt::Key_Escape);
+        });
+        clickButton(header, QStringLiteral("Ver Líneas"));
+        key(header, Qt::Key_Escape);
+      });
+      clickButton(paper, QStringLiteral("Visualizar"));
+      key(paper, Qt::Key_Escape);
+    });
+    key(papers, Qt::Key_Return);
+    key(papers, Qt::Key_Escape);
+  });
+  std::string number = paydocs::voucherNumber14(invoiceNumber);
+  paydocs::screens::PverDoc2015(invoiceType, number, 1001);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0], "");
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_EQ(capture.documents()[0].name, "info de una línea");
+  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{});
+  std::filesystem::remove_all(folder);
+}
+
+// A sales movement of a product's month prints the sales viewer's report of
+// its line.
+TEST_P(ProgramLinks, ASalesMovementOfTheMonthPrintsItsLineReport) {
+  auto& report = products::statistics::screens::statisticsLinks().PvMasInf;
+  ASSERT_TRUE(report);
+  const std::string folder = getTempDir() + "links-sale-line-" + std::to_string(static_cast<int>(GetParam()));
+  print::OutputCapture capture(folder);
+  auto& q = db().stmt("T:a sales line", "SELECT DocuTip, DocuNro, DocuNroLin FROM DOCULI "
+                                        "ORDER BY DocuTip, DocuNro, DocuNroLin LIMIT 1");
+  ASSERT_EQ(q.exec(), db::kOk);
+  std::string type = common::fixedWidth(q.s(0), 7);
+  int number = q.num(1), line = q.num(2);
+  q.close();
+  report(type, number, line);
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_EQ(capture.documents()[0].name, "info de una línea");
+  std::filesystem::remove_all(folder);
 }
 
 // The purchase header's "Imprimir Copia" prints the receipt through the

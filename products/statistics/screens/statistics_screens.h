@@ -30,9 +30,12 @@ void WTallesMaestro(Decimal& master);
 // in the print preview.
 void PrMasInf(std::string& type, int& number, int& line);
 
-// The line report of a purchase document line, which the purchase viewer
-// provides; empty, a purchase movement shows nothing.
+// The line reports of the documents of other subsystems, which their
+// viewers provide; an empty slot shows nothing for such a movement.
 struct StatisticsLinks {
+  // A sales document line's, from the sales viewer.
+  std::function<void(std::string& type, int& number, int& line)> PvMasInf;
+  // A purchase document line's, from the purchase viewer.
   std::function<void(std::string& type, int& number, int& supplier, int& line)> PCMasInf;
 };
 StatisticsLinks& statisticsLinks();

@@ -273,13 +273,17 @@ TEST_P(StatisticsScreens, TheLineReportOfARequisitionMatchesItsGoldenDump) {
 }
 
 // The month's list: the filter, a sort that stays across F5, and
-// Visualizar handing the purchase line to its report with the supplier.
+// Visualizar handing the purchase line to its report with the supplier and
+// the sales line to the sales viewer's.
 TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
   nax::testing::ScopedLinks<StatisticsLinks> links(statisticsLinks());
   std::vector<std::string> reported;
   links->PCMasInf = [&](std::string& type, int& number, int& supplier, int& line) {
     reported.push_back(type + " " + std::to_string(number) + " " + std::to_string(supplier) + " " +
                        std::to_string(line));
+  };
+  links->PvMasInf = [&](std::string& type, int& number, int& line) {
+    reported.push_back(type + " " + std::to_string(number) + " " + std::to_string(line));
   };
   movement({.system = "VEN", .type = "FCRE   ", .number = ++number_, .date = d(2025, 3, 20), .product = kRice,
             .quantity = Decimal(-6)});
@@ -302,6 +306,7 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
     clickButton(w, QStringLiteral("Visualizar"));
     EXPECT_EQ(grid->currentRow(), 1);
     grid->setCurrentRow(2);  // the sale: its report is the sales viewer's
+    clickButton(w, QStringLiteral("Visualizar"));
     auto* filter = w->findChild<QComboBox*>(QStringLiteral("Sistema"));
     filter->setCurrentIndex(0);  // Compras, reloaded at F5
     key(w, Qt::Key_F5);
@@ -309,7 +314,7 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
     key(w, Qt::Key_Escape);
   });
   WStkMovMesProd(code, year, month);
-  EXPECT_EQ(reported, std::vector<std::string>{"FCOM 1 77 1"});
+  EXPECT_EQ(reported, (std::vector<std::string>{"FCOM 1 77 1", "FCRE 5 1"}));
   EXPECT_EQ(year, 2025);
 
   // Month 0 lists nothing and says so.

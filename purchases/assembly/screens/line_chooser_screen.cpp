@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "common/small_lookups.h"
+#include "documents/screens/view_head.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -19,7 +20,6 @@
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/line_chooser.h"
 #include "purchases/assembly/screens/assembly_screens.h"
-#include "sales/viewer/screens/option_grid.h"
 
 namespace nax::purchases::assembly::screens {
 namespace {
@@ -55,7 +55,7 @@ class LineChooserForm : public Panel {
         type_(type), number_(number), supplier_(supplier), list_(list), rows_(rows), processed_(processed),
         head_(bodyLayout(), body()) {
     setHelpTopic(262197);
-    sales::viewer::screens::layStationContext(*this, head_);
+    documents::screens::layStationContext(*this, head_);
     titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
     head_.line();
     head_.caption("Arma Factura desde Remito");

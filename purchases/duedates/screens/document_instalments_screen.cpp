@@ -7,17 +7,17 @@
 
 #include "platform/core/session.h"
 #include "platform/screens/option_grid.h"
+#include "platform/screens/panel_notes.h"
 #include "purchases/duedates/instalment_lists.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/duedates/screens/purchase_frame.h"
-#include "sales/viewer/screens/option_grid.h"
 
 namespace nax::purchases::duedates {
 namespace screens {
 namespace {
 
 using namespace nax::screens;
-using sales::duedates::screens::amountPicture;
+using documents::screens::amountPicture;
 
 constexpr const char* kAssociatedText = "No se Permite Modificar Vencimiento de Comprobante Asociado";
 
@@ -85,7 +85,7 @@ class WcVerVencForm : public PurchaseFrame {
       else
         messages().exclaim(notAllowedText(r->key.asoTip));
     } else if (!option.empty() && option != " ") {
-      messages().exclaim(sales::viewer::screens::kUnknownOptionText);
+      messages().exclaim(kUnknownOptionText);
     }
     load();
   }

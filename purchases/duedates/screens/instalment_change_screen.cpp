@@ -2,17 +2,17 @@
 // for a purchase instalment, tested against the instalment and its
 // document and handed to PcModVto. The panel can be reached by name, so it
 // tests the right to change instalments itself before anything is shown.
+#include "documents/screens/instalment_panels.h"
 #include "platform/core/session.h"
 #include "purchases/duedates/instalment_replacement.h"
 #include "purchases/duedates/screens/duedates_screens.h"
-#include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::purchases::duedates {
 namespace screens {
 namespace {
 
 using namespace nax::screens;
-using sales::duedates::screens::InstalmentChangeForm;
+using documents::screens::InstalmentChangeForm;
 
 class WcModVtoForm : public InstalmentChangeForm {
  public:

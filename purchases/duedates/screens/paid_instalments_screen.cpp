@@ -6,18 +6,17 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "purchases/duedates/instalment_lists.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/duedates/screens/purchase_frame.h"
-#include "sales/duedates/screens/panel_parts.h"
 
 namespace nax::purchases::duedates {
 namespace screens {
 namespace {
 
 using namespace nax::screens;
-using sales::duedates::screens::amountPicture;
 
 class WcVerVAfForm : public PurchaseFrame {
  public:
@@ -27,14 +26,7 @@ class WcVerVAfForm : public PurchaseFrame {
     setHelpTopic(262539);
     resize(900, 460);
     addHead(false, "Proveedor");
-    addGrid({{" VT ", Picture::text(3, true)},
-             {" Fecha ", Picture::date()},
-             {" Tipo ", Picture::text(7, true)},
-             {" Nro ", Picture::integer(false, 7), 7},
-             {" Monto ", amountPicture(), 11},
-             {" Pagado ", amountPicture(), 11},
-             {" Ordenado ", amountPicture(), 11}});
-    addTotals(" Monto ", " Pagado ", " Ordenado ");
+    addPaidRows(" Tipo ");
 
     addButton("Visualizar", "Ver Documento", [this] { visualizar(); });
     addModify("Modificar Vencimiento", [this] { modificar(); });
@@ -77,7 +69,7 @@ class WcVerVAfForm : public PurchaseFrame {
   // The papers of the payment document itself, whichever row is current.
   void visualizar() {
     std::string number = voucherNumberText(asoNro_);
-    sales::duedates::screens::openPaymentDocuments(common::fixedWidth(asoTip_, 7), number, acreed_);
+    paydocs::screens::PverDoc2015(common::fixedWidth(asoTip_, 7), number, acreed_);
   }
 
   std::string asoTip_;

@@ -19,7 +19,7 @@ void PurchaseFrame::addModify(const char* toolTip, std::function<void()> modify)
 }
 
 void PurchaseFrame::start(const std::string& type, int number, int supplier) {
-  sales::duedates::screens::setUpPanel(*this);
+  documents::screens::setUpPanel(*this);
   type_->setValue(type);
   number_->setValue(number);
   account_->setValue(supplier);

@@ -1,18 +1,19 @@
-// What both purchase due-date viewers add to the due-date frame: the
-// document key shown in the head, the right to change instalments read
-// once at the opening, and the Modificar button and menu entry it governs.
+// What both purchase due-date viewers add to the instalment frame of both
+// sides (documents/screens/instalment_panels.h): the document key shown in
+// the head, the right to change instalments read once at the opening, and
+// the Modificar button and menu entry it governs.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "sales/duedates/screens/panel_parts.h"
+#include "documents/screens/instalment_panels.h"
 
 class QPushButton;
 
 namespace nax::purchases::duedates::screens {
 
-class PurchaseFrame : public sales::duedates::screens::InstalmentFrame {
+class PurchaseFrame : public documents::screens::InstalmentFrame {
  protected:
   using InstalmentFrame::InstalmentFrame;
 

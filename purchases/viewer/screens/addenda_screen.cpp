@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "documents/screens/view_head.h"
 #include "platform/screens/application.h"
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 #include "purchases/viewer/purchase_addenda.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "purchases/viewer/screens/viewer_parts.h"
 
 namespace nax::purchases::viewer::screens {
 namespace {
@@ -48,7 +48,7 @@ class WcVerAdendaForm : public nax::screens::Panel {
 
  protected:
   void onStart() override {
-    showCompany(*this);
+    documents::screens::showCompanyName(*this);
     reload();
     text_->setFocus();
   }

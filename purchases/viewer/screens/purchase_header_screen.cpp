@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/station_context.h"
+#include "documents/screens/view_head.h"
 #include "platform/screens/application.h"
 #include "platform/screens/panel_notes.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "purchases/viewer/screens/viewer_parts.h"
 
 namespace nax::purchases::viewer::screens {
 namespace {
@@ -25,12 +24,6 @@ const Picture kText = Picture::text();
 PurchaseViewerLinks& purchaseViewerLinks() {
   static PurchaseViewerLinks links;
   return links;
-}
-
-void showCompany(nax::screens::Form& form) {
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  nax::screens::showCompanyName(form, company);
 }
 
 void WcVerCab(std::string& type, int& number, int& supplier) {
@@ -179,7 +172,7 @@ WcVerCabForm::WcVerCabForm(std::string& type, int& number, int& supplier)
 }
 
 void WcVerCabForm::onStart() {
-  showCompany(*this);
+  documents::screens::showCompanyName(*this);
   reload();
 }
 

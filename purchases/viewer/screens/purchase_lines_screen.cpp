@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/fixed_text.h"
+#include "documents/screens/view_head.h"
 #include "kernel/number_format.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
@@ -14,7 +15,6 @@
 #include "platform/screens/panel_notes.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "purchases/viewer/screens/viewer_parts.h"
 
 namespace nax::purchases::viewer::screens {
 namespace {
@@ -108,7 +108,7 @@ WcVerLinForm::WcVerLinForm(std::string& type, int& number, int& supplier)
 }
 
 void WcVerLinForm::onStart() {
-  showCompany(*this);
+  documents::screens::showCompanyName(*this);
   typeStart_ = common::cutChars(type_, 2);
   load();
   grid_->setFocus();

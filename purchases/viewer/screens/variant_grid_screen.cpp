@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "documents/screens/view_head.h"
 #include "kernel/number_format.h"
 #include "platform/screens/list_note.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "purchases/viewer/screens/viewer_parts.h"
 
 namespace nax::purchases::viewer::screens {
 namespace {
@@ -63,7 +63,7 @@ WVerCuadroForm::WVerCuadroForm(Decimal& master, std::string& type, int& number, 
 }
 
 void WVerCuadroForm::onStart() {
-  showCompany(*this);
+  documents::screens::showCompanyName(*this);
   masterField_->setValue(master_);
   load();
   grid_->setFocus();

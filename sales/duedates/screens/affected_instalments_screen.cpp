@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "common/station_context.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
@@ -23,15 +24,7 @@ class WVerVAfcForm : public DueDateFrame {
     setHelpTopic(264019);
     resize(820, 460);
     addHead(false);
-
-    addGrid({{" VT ", Picture::text(3, true)},
-             {" Fecha ", Picture::date()},
-             {" Tipo  ", Picture::text(7, true)},
-             {" Nro ", Picture::integer(false, 7), 7},
-             {" Monto ", amountPicture(), 11},
-             {" Pagado ", amountPicture(), 11},
-             {" Ordenado ", amountPicture(), 11}});
-    addTotals(" Monto ", " Pagado ", " Ordenado ");
+    addPaidRows(" Tipo  ");
 
     addButton("Visualizar", "visualizar", [this] { visualizar(); });
     addMenuAction(Menu::Acciones, "visualizar", {}, [this] { visualizar(); });
@@ -88,7 +81,7 @@ class WVerVAfcForm : public DueDateFrame {
 
   void visualizar() {
     std::string text = voucherNumberText(docuNro_);
-    openPaymentDocuments(docuTip_, text, accountNumber_);
+    paydocs::screens::PverDoc2015(docuTip_, text, accountNumber_);
   }
 
   std::string& docuTip_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/station_context.h"
+#include "paydocs/screens/paydocs_screens.h"
 #include "platform/core/session.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
@@ -124,7 +125,7 @@ class WVerVencForm : public DueDateFrame {
       number = r->key.docuAsoNro;
     }
     std::string text = voucherNumberText(number);
-    openPaymentDocuments(type, text, accountNumber_);
+    paydocs::screens::PverDoc2015(type, text, accountNumber_);
   }
 
   void debug() {

@@ -11,7 +11,7 @@
 #include "platform/screens/fields.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/header_actions.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::sideviews::screens {

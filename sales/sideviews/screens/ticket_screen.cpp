@@ -7,7 +7,7 @@
 #include "platform/screens/list_note.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/sideviews/ticket.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 
 namespace nax::sales::sideviews::screens {
 namespace {

@@ -13,7 +13,7 @@
 #include "sales/sideviews/screens/ticket_papers_screen.h"
 #include "sales/sideviews/screens/ticket_screen.h"
 #include "sales/viewer/header_actions.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "sales/viewer/tests/viewer_fixture.h"
 

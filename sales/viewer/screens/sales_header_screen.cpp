@@ -8,7 +8,7 @@
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "sales/viewer/header_actions.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {

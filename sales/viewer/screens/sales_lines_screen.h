@@ -9,7 +9,7 @@
 #include "platform/screens/form.h"
 #include "platform/screens/option_grid.h"
 #include "sales/viewer/sales_lines.h"
-#include "sales/viewer/screens/option_grid.h"
+#include "sales/viewer/screens/document_parts.h"
 
 namespace nax::sales::viewer::screens {
 

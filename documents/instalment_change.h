@@ -10,7 +10,7 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
-namespace nax::instalments {
+namespace nax::documents {
 
 // What the user typed: one or two new lines of type, date and amount. An
 // empty second date means no second instalment.
@@ -59,4 +59,4 @@ inline constexpr const char* kFailedText = "No se pudo grabar el cambio del Venc
 // number right-aligned in 14 characters.
 std::string voucherNumberText(int number);
 
-}  // namespace nax::instalments
+}  // namespace nax::documents

@@ -1,8 +1,8 @@
-#include "sales/duedates/instalment_change.h"
+#include "documents/instalment_change.h"
 
 #include <cstdio>
 
-namespace nax::instalments {
+namespace nax::documents {
 
 std::string shapeProblem(const Date& currentDue, const NewInstalments& in, const TypeCheck& types) {
   const bool second = !in.date2.empty();
@@ -40,4 +40,4 @@ std::string voucherNumberText(int number) {
   return buf;
 }
 
-}  // namespace nax::instalments
+}  // namespace nax::documents

@@ -1,11 +1,6 @@
-#include "sales/viewer/screens/option_grid.h"
-
-#include <QLabel>
-#include <QLineEdit>
+#include "sales/viewer/screens/document_parts.h"
 
 #include "common/rights.h"
-#include "common/station_context.h"
-#include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "sales/viewer/header_actions.h"
@@ -14,7 +9,6 @@
 namespace nax::sales::viewer::screens {
 
 using nax::screens::Picture;
-using nax::screens::us;
 
 namespace {
 
@@ -22,12 +16,6 @@ const Picture kAmount = Picture::decimal(2, false);
 const Picture kWhole = Picture::integer(false);
 
 }  // namespace
-
-void showCompanyName(nax::screens::Form& form) {
-  std::string company(40, ' ');
-  common::PGetNemp(company);
-  nax::screens::showCompanyName(form, company);
-}
 
 std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields) {
   std::vector<nax::screens::ValueField*> made;
@@ -87,25 +75,6 @@ void copyThroughDriver(const std::string& type, int number, int controlCode, int
     if (allowed != 1) return;
   }
   driver(type, number, controlCode, status, "");
-}
-
-void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head) {
-  int userCode = 0, branchCode = 0;
-  std::string userName, station, branchName, company;
-  common::PUsPuSu(userCode, userName, station, branchCode, branchName, company);
-  form.setCompanyName(std::string(rtrimBlanks(company)));
-  head.line();
-  head.caption("Usuario");
-  head.field("UsuaNom", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de Usuario para Nax"));
-  head.set("UsuaNom", std::string(rtrimBlanks(userName)));
-  head.caption("Puesto");
-  head.field("Puesto", Picture::text(10), 10)->setToolTip(QStringLiteral("Nombre de la Estación de Trabajo"));
-  head.set("Puesto", std::string(rtrimBlanks(station)));
-  head.caption("Sucursal");
-  head.field("Sucu", Picture::text(15), 15)->setToolTip(QStringLiteral("Sucursal Activa"));
-  head.set("Sucu", std::string(rtrimBlanks(branchName)));
-  head.caption("Fecha");
-  head.field("Fecha", Picture::text(8), 8)->setToolTip(QStringLiteral("Fecha del Puesto"));
 }
 
 }  // namespace nax::sales::viewer::screens

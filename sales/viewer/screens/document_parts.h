@@ -1,14 +1,17 @@
-// What the document views keep of their own beside what every panel shares
+// What the views of a sales document (the header, the lines and the
+// addenda) keep of their own beside what every panel shares
 // (platform/screens: the option grid, the empty-list note, display fields,
-// the button tips): the note of an unknown option letter and of an action
-// whose subsystem is not installed, the company's name in the title band,
-// and the document's figures that both the header and the lines lay out
-// and show.
+// the button tips) and what the document views of every side share
+// (documents/screens: the company's name, the station's context): the
+// notes of an unknown option letter and of an action whose subsystem is
+// not installed, the document's figures that the views lay out and show,
+// and a copy through the confirm-and-print driver.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "documents/screens/view_head.h"
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 #include "platform/screens/panel_notes.h"
@@ -22,9 +25,8 @@ using nax::screens::kNotAvailableText;
 using nax::screens::kUnknownOptionText;
 using nax::screens::notAvailable;
 
-// The company's name (PGetNemp, trailing blanks off) in the form's title
-// band; without a company row the band stays blank.
-void showCompanyName(nax::screens::Form& form);
+// The company's name in the title band (documents/screens/view_head.h).
+using documents::screens::showCompanyName;
 
 // The runs of captions and fields that the header and the lines views both
 // lay out, each on the current line of `fields` (the views arrange the
@@ -73,13 +75,6 @@ void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
 // its type first and, refused, prints nothing. `status` takes what the
 // driver hands back.
 void copyThroughDriver(const std::string& type, int number, int controlCode, int& status);
-
-// The station's context of the papers views, on a line of its own: the
-// company (PUsPuSu's, into the form's title band), "Usuario", "Puesto",
-// "Sucursal" (its first 15 characters) and "Fecha", each with its tooltip.
-// A station without its row keeps codes 0, whose names are looked up all
-// the same. "Fecha" is left to the view, which sets it at each load.
-void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& fields);
 
 // The texts a screen shows, for tests and screenshots: the field of that
 // object name.

@@ -1,0 +1,22 @@
+// The heads of the document views of every side: the company's name in the
+// title band, and the line of the station's context that the papers views
+// and the purchase line chooser open with.
+#pragma once
+
+#include "platform/screens/field_lines.h"
+#include "platform/screens/form.h"
+
+namespace nax::documents::screens {
+
+// The company's name (PGetNemp, trailing blanks off) in the form's title
+// band; without a company row the band stays blank.
+void showCompanyName(nax::screens::Form& form);
+
+// The station's context on a line of its own: the company (PUsPuSu's, into
+// the form's title band), "Usuario", "Puesto", "Sucursal" (its first 15
+// characters) and "Fecha", each with its tooltip. A station without its row
+// keeps codes 0, whose names are looked up all the same. "Fecha" is left to
+// the view, which sets it at each load.
+void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head);
+
+}  // namespace nax::documents::screens

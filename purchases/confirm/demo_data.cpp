@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "costing/account_currency.h"
+#include "platform/core/session.h"
 #include "platform/db/demo.h"
 #include "prices/vat_rate.h"
 #include "stock/movement_writer.h"
@@ -107,6 +108,12 @@ void delivery(demo::Context& ctx, int order, int line, long long product, const 
 // net unit cost, and on the line the criterion and the costs the writer
 // hands back.
 void receiveIntoStock(demo::Context& ctx, const Doc& d) {
+  // The stock writer works on the session's connection: the demo's own.
+  Session loader;
+  loader.connection = &ctx.db;
+  HeadlessMessages told;
+  loader.messages = &told;
+  ScopedSession scope(loader);
   std::string criterion = "    ";
   costing::PGetCrit(criterion);
   const Date issued = ctx.today.addDays(-d.daysAgo);

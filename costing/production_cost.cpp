@@ -75,10 +75,10 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
   auto& revisions = db::Default().stmt(
       "RProCost:3", "SELECT PrPrInicio FROM PRPROM WHERE PrPrProd = ? AND PrPrTipo = ? ORDER BY PrPrInicio");
   if (formulaDate.empty()) {
-    for (int rc = revisions.exec(product, "X"); rc == db::kOk && !cancelled; rc = revisions.next()) {
+    for (int rc = revisions.exec(product, "X"); rc == db::kOk; rc = revisions.next()) {
       if (revisions.date(0) > costDate) break;
       formulaDate = revisions.date(0);
-      escape();
+      if (escape()) break;
     }
     revisions.close();
   }
@@ -113,7 +113,7 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
       "RProCost:5",
       "SELECT PrPrMPCrit, PrPrMPList, PrPrMPDto1, PrPrMPDto2, PrPrMPReca, PrPrInicio FROM PRMP "
       "WHERE PrPrProd = ? AND PrPrTipo = ? AND PrPrMatP = ? ORDER BY PrPrInicio");
-  for (int i = 1; i <= count && !cancelled; ++i) {
+  for (int i = 1; i <= count; ++i) {
     const Decimal material = needed.getDecimal(i, 1), required = needed.getDecimal(i, 2);
     Date revision = needed.getDate(i, 3);
     std::string criterion;
@@ -167,9 +167,12 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
         common::PXchange(unitN, 1, currency, rateDate, "<", inOrigin);
       origin += inOrigin * required;
     }
+    if (cancelled) break;
   }
 
-  if (labour != "S" || cancelled) return;
+  // A cancel stops each loop after the row in hand, not the computation:
+  // the labour still counts with what its reads reach.
+  if (labour != "S") return;
   Date labourRevision;
   for (int rc = revisions.exec(product, "X"); rc == db::kOk; rc = revisions.next()) {
     labourRevision = revisions.date(0);
@@ -181,7 +184,7 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
       "SELECT Z.PrPrHabRef, Z.PrPrHabCan, Z.PrPrHabPct, A.ActiHs, A.ActiMin, A.ActiSeg, A.Cod_cargo FROM ZHORAS Z "
       "JOIN ACTIVI A ON A.ActiCod = Z.ActiCod WHERE Z.PrPrProd = ? AND Z.PrPrTipo = ? AND Z.PrPrInicio = ? "
       "ORDER BY Z.ActiCod");
-  for (int rc = work.exec(product, "X", labourRevision); rc == db::kOk && !cancelled; rc = work.next()) {
+  for (int rc = work.exec(product, "X", labourRevision); rc == db::kOk; rc = work.next()) {
     const Decimal ref = work.d(0), times = work.d(1), pct = work.d(2);
     const Decimal performances = ref > 0 ? quantity * times / ref : times;
     const Decimal hours =
@@ -197,7 +200,7 @@ void RProCost(const Decimal& product, const Decimal& quantity, Date& formulaDate
       origin += inOrigin * hours;
       dollars += inDollars * hours;
     }
-    escape();
+    if (escape()) break;
   }
   work.close();
 }

@@ -25,6 +25,9 @@ struct KernelLinks {
       browseReport;
   // The station's raw printer; false when it could not print.
   std::function<bool(const std::string& texto)> printRaw;
+  // The question of the raw printer that cannot take the job, given its
+  // name: true retries. Empty: the station's message box asks.
+  std::function<bool(const std::string& impresora)> printerNotReady;
 };
 KernelLinks& kernelLinks();
 

@@ -89,8 +89,8 @@ void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t
     if (buyer.exec(kventip, kvennro) == db::kOk) {
       t.cedula = buyer.s(0);
       t.rutBuyer = cedulaValue(t.cedula) > Decimal(99999999);
-      const int account = buyer.num(1);
-      t.account = formatPicture(Decimal(sharedAccount(account) ? 0 : account), "999,999");
+      t.accountNumber = buyer.num(1);
+      t.account = formatPicture(Decimal(t.accountNumber), "999,999");
       t.holderName = buyer.s(2);
       t.holderId = buyer.s(3);
       t.checkDigit = std::to_string(buyer.num(4) % 10);
@@ -114,6 +114,7 @@ void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
                         const std::string& numberText, TerminalTicket& t, PrintCancel& cancel) {
   readTicketHeader(kventip, kvennro, t, cancel);
+  if (sharedAccount(t.accountNumber)) t.account = formatPicture(Decimal(0), "999,999");
   t.seriesText = seriesText;
   t.numberText = numberText;
   const Decimal basic = t.basicRate, minimum = t.minimumRate;

@@ -41,6 +41,7 @@ struct TerminalTicket {
   // addenda
   std::string comment, seriesText, numberText, cashierCode, cashierName, session, transaction, saleTime;
   std::string account, checkDigit, holderName, holderId;
+  int accountNumber = 0;  // the sale's account as read
   std::vector<TicketPlan> plans;
   // fiscal footer
   std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
@@ -61,8 +62,8 @@ void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t
 // number.
 Decimal cedulaValue(const std::string& kvenCedula);
 
-// Whether the account is one of the shared accounts whose number the ticket
-// prints as 0.
+// Whether the account is one of the shared accounts whose number the
+// current ticket prints as 0 (the preview prints every account as read).
 bool sharedAccount(int account);
 
 // The older ticket, shown in the preview: every printable line priced from

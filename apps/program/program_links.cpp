@@ -52,6 +52,8 @@ void installProgramLinks() {
   // The kernel's desktop, questions and printers, and every grid's heading
   // menu, on the screens layer.
   kernelLinks() = kernelScreens();
+  // The raw printer that cannot take the job asks what now.
+  kernelLinks().printerNotReady = printing::screens::askPrinterRetry;
   screens::Grid::setDefaultHeadingMenu(gridHeadingMenu);
 
   // The retention procedures reach the person through the retention screens.

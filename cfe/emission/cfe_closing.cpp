@@ -94,6 +94,8 @@ void reference(model::xsdt& member, const CfeSourceData& src, const CfeItemResul
           const Value& pay = member.obj("encabezado").obj("totales").get("mntpagar");
           if (pay.isNumber()) ref->set("mntcferef", pay.number());
         }
+        // The authority's exchange-rate type takes three decimals, the stored
+        // rate four: a fourth decimal would make the envelope invalid.
         if (src.currency == 2) ref->set("tpocambioref", items.capturedCotiza.round(3));
       }
     } else if (src.family == "NC") {

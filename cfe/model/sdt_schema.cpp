@@ -343,12 +343,83 @@ class Generator {
 };
 
 
+// The classes no schema of the folder describes: the payload of the web
+// services (the element xmlData of their requests and replies, as their
+// descriptions give it) and the general message types, which stand under
+// the element their owner gives them.
+class PlainClasses {
+ public:
+  explicit PlainClasses(std::vector<SdtRow>& rows) : rows_(rows) {}
+
+  void run() {
+    open("WS_eFacturaData", "Data", kDgiNs);
+    text("xmldata", "xmlData");
+    open("Messages", "", kMessagesNs);
+    list("messages", "Message", "MessagesMessage");
+    open("MessagesMessage", "", "");
+    text("id", "Id");
+    text("description", "Description");
+    open("LinkList", "", "");
+    list("linklist", "LinkItem", "LinkListLinkItem");
+    open("LinkListLinkItem", "", "");
+    text("caption", "Caption");
+    text("url", "Url");
+    open("LoginExternalAdditionalParameters", "", "");
+    list("properties", "Property", "LoginExternalAdditionalParametersProperty");
+    open("LoginExternalAdditionalParametersProperty", "", "");
+    text("id", "Id");
+    text("value", "Value");
+    open("SDT1", "", "");
+    number("att1", "Att1");
+    text("att2", "Att2");
+  }
+
+ private:
+  void open(const std::string& cls, const std::string& xml, const std::string& ns) {
+    head_ = SdtRow{};
+    head_.className = cls;
+    head_.classXml = xml;
+    head_.classNs = ns;
+    head_.padre = sdtIdFor(cls);
+  }
+  SdtRow& row(const std::string& property, const std::string& element) {
+    SdtRow r = head_;
+    r.property = property;
+    r.element = element;
+    r.minOccurs = 0;
+    r.xsdType = "xs:string";
+    rows_.push_back(r);
+    return rows_.back();
+  }
+  void text(const std::string& property, const std::string& element) { row(property, element); }
+  void number(const std::string& property, const std::string& element) {
+    SdtRow& r = row(property, element);
+    r.kind = 'N';
+    r.xsdType = "xs:decimal";
+  }
+  // A sole list: its items stand straight in the owner.
+  void list(const std::string& property, const std::string& item, const std::string& itemClass) {
+    SdtRow& r = row(property, item);
+    r.kind = 'L';
+    r.isList = 1;
+    r.itemXml = item;
+    r.itemClass = "sdt." + itemClass;
+    r.maxOccurs = 0;
+    r.xsdType = "(anonymous)";
+  }
+
+  std::vector<SdtRow>& rows_;
+  SdtRow head_;
+};
+
 }  // namespace
 
 std::vector<SdtRow> generateSdtRows(const std::string& xsdDir, std::string* error) {
   Generator g(xsdDir);
   if (!g.load(error)) return {};
-  return g.run();
+  std::vector<SdtRow> rows = g.run();
+  PlainClasses(rows).run();
+  return rows;
 }
 
 namespace {

@@ -36,7 +36,8 @@ struct SdtRow {
   int writeZero = 0;        // 17
 };
 
-// The rows from the schema folder (the pinned copy); empty with `error` set
+// The rows from the schema folder (the pinned copy), then those of the web
+// services' payload and the general message types; empty with `error` set
 // when a schema file is missing or does not parse.
 std::vector<SdtRow> generateSdtRows(const std::string& xsdDir, std::string* error = nullptr);
 bool writeSdtData(const std::string& path, const std::vector<SdtRow>& rows);
@@ -46,5 +47,8 @@ bool readSdtData(const std::string& path, std::vector<SdtRow>& rows);
 inline constexpr const char* kCfeNs = "http://cfe.dgi.gub.uy";
 inline constexpr const char* kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kXencNs = "http://www.w3.org/2001/04/xmlenc#";
+// The web services' own namespace, and the one the general message types declare.
+inline constexpr const char* kDgiNs = "http://dgi.gub.uy";
+inline constexpr const char* kMessagesNs = "Nax";
 
 }  // namespace nax::cfe::model

@@ -270,6 +270,29 @@ TEST_P(ProductionCost, RevisionsAndLabour) {
   EXPECT_EQ(c.formula, kJan);
 }
 
+// A confirmed Esc stops each loop after the row in hand and the cost runs
+// on to its end with what it read: cancelled at the first row (the
+// explosion, which sees the Esc too, scales no material), the first labour
+// row still counts (3.02 h x 110.00) and the second does not.
+TEST_P(ProductionCost, ACancelStillCountsTheLabourReached) {
+  replacement(kB, d(2024, 1, 1), 1, Decimal(30));
+  replacement(kC, d(2024, 1, 1), 1, Decimal(40));
+  revision(kA, kJan);
+  material(kA, kJan, kB, m("1", "1", "VREP"));
+  material(kA, kJan, kC, m("1", "1", "VREP"));
+  run("INSERT INTO ACTIVI (ActiCod, ActiHs, ActiMin, ActiSeg, Cod_cargo) VALUES (1, 1, 30, 36, 10)");
+  run("INSERT INTO ACTIVI (ActiCod, ActiHs, ActiMin, ActiSeg, Cod_cargo) VALUES (2, 1, 0, 0, 10)");
+  for (int activity : {1, 2})
+    run("INSERT INTO ZHORAS (PrPrProd, PrPrTipo, PrPrInicio, ActiCod, PrPrHabRef, PrPrHabCan, PrPrHabPct) "
+        "VALUES (?, 'X', ?, ?, 0, ?, 10)", kA, kJan, activity, activity == 1 ? 2 : 1);
+  kind(1, 1);
+  employee(1, 10, "8");
+  item(1, 1, "24000", "1");  // 100.00 an hour
+  EXPECT_EQ(produce(kA, Decimal(1), "S").n, Decimal("512.2"));  // 70.00 + 332.20 + 110.00
+  messages().cancelAfter(0);
+  EXPECT_EQ(produce(kA, Decimal(1), "S").n, Decimal("332.2"));
+}
+
 // A product without formula, or in its own, costs -1; products made of
 // each other, both costed from their formula, answer at once with the
 // other counted as nothing; a material costing -1 adds nothing.

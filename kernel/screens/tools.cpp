@@ -164,7 +164,7 @@ KernelLinks kernelScreens() {
     screens::browse(textColumns(columns), textRows(rows), o);
   };
   links.printRaw = [](const std::string& text) {
-    print::RawPrinter prn;
+    print::RawPrinter prn("", kernelLinks().printerNotReady);
     if (!prn.open()) return false;
     prn.write(text);
     return prn.close();

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QStringList>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -42,8 +43,17 @@ constexpr double kMeasureDpi = 1200;
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The face a layout's font is drawn in: "MS Sans Serif" (and its later
+// name) have Arial's widths, which the metric-compatible faces give; left to
+// the system they fall to its default sans, wider by a tenth, and captions
+// laid out for them run into the fields beside them.
+QString face(const std::string& family) {
+  if (family == "MS Sans Serif" || family == "Microsoft Sans Serif") return QStringLiteral("Arial");
+  return qs(family);
+}
+
 QFont qfont(const Font& f) {
-  QFont q(qs(f.family));
+  QFont q(face(f.family));
   q.setPointSizeF(f.size);
   q.setBold(f.bold);
   q.setItalic(f.italic);
@@ -227,7 +237,8 @@ std::vector<Document::DrawnText> Document::texts() const {
   std::vector<DrawnText> out;
   for (size_t p = 0; p < pages_.size(); ++p)
     for (const Op& op : pages_[p])
-      if (op.kind == Op::Text) out.push_back({static_cast<int>(p) + 1, op.box, op.text, op.align});
+      if (op.kind == Op::Text)
+        out.push_back({static_cast<int>(p) + 1, op.box, op.text, op.align, op.font, op.wrap, op.single});
   return out;
 }
 
@@ -413,8 +424,89 @@ OutputCapture* OutputCapture::current() { return captureSlot(); }
 
 std::string OutputCapture::take(const Document& d) {
   std::string path = folder_ + "/" + std::to_string(entries_.size() + 1) + "_" + safeFileName(d.name()) + ".pdf";
-  entries_.push_back({d.name(), d.output(), path, std::max(1, d.pageCount()), d.texts()});
+  entries_.push_back({d.name(), d.output(), path, std::max(1, d.pageCount()), d.texts(), d.pageSetup()});
   return path;
+}
+
+std::vector<Rect> inkBoxes(const Document::DrawnText& t) {
+  const QFontMetricsF fm(qfont(t.font), &measureDevice());
+  const double mm = kMmPerInch / kMeasureDpi;
+  std::vector<Rect> out;
+  if (t.wrap && !t.single) {
+    // Laid out in the box as the page draws it.
+    const int flags = Qt::AlignTop | Qt::TextWordWrap |
+                      (t.align == Align::Center ? Qt::AlignHCenter : t.align == Align::Right ? Qt::AlignRight : Qt::AlignLeft);
+    const QString text = lines(t.text).trimmed();
+    if (text.isEmpty()) return out;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, t.box.width / mm, 1e7), flags, text);
+    out.push_back({t.box.x + r.x() * mm, t.box.y + r.y() * mm, r.width() * mm, r.height() * mm});
+    return out;
+  }
+  const QStringList rows = lines(t.text).split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QString& row = rows[i];
+    qsizetype first = 0, last = row.size();
+    while (first < last && row[first].isSpace()) ++first;
+    while (last > first && row[last - 1].isSpace()) --last;
+    if (first == last) continue;
+    const double full = fm.horizontalAdvance(row) * mm;
+    double origin = t.box.x;
+    if (!t.single && t.align == Align::Right) origin = t.box.x + t.box.width - full;
+    if (!t.single && t.align == Align::Center) origin = t.box.x + (t.box.width - full) / 2;
+    const double from = origin + fm.horizontalAdvance(row.left(first)) * mm;
+    const double to = origin + fm.horizontalAdvance(row.left(last)) * mm;
+    out.push_back({from, t.box.y + static_cast<double>(i) * fm.lineSpacing() * mm, to - from, fm.height() * mm});
+  }
+  return out;
+}
+
+namespace {
+
+// The text and where its ink lies: "Total" (ink 20.0-31.5 x 40.0-44.1).
+std::string described(const Document::DrawnText& t, const std::vector<Rect>& ink) {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  for (const Rect& r : ink) {
+    left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+    top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.height);
+  }
+  char at[80];
+  std::snprintf(at, sizeof at, " (ink %.1f-%.1f x %.1f-%.1f)", left, right, top, bottom);
+  std::string text = t.text;
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return "\"" + text + "\"" + at;
+}
+
+}  // namespace
+
+std::vector<std::string> layoutFaults(const std::vector<Document::DrawnText>& texts, const PageSetup& page,
+                                      double tolerance) {
+  std::vector<std::vector<Rect>> ink;
+  ink.reserve(texts.size());
+  for (const Document::DrawnText& t : texts) ink.push_back(inkBoxes(t));
+  std::vector<std::string> faults;
+  auto where = [](const Document::DrawnText& t) { return "page " + std::to_string(t.page) + ": "; };
+  for (size_t i = 0; i < texts.size(); ++i) {
+    for (const Rect& r : ink[i]) {
+      const bool out = r.x < -tolerance || r.y < -tolerance || r.x + r.width > page.width + tolerance ||
+                       (!page.roll && r.y + r.height > page.height + tolerance);
+      if (out) {
+        faults.push_back(where(texts[i]) + described(texts[i], ink[i]) + " leaves the page");
+        break;
+      }
+    }
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      if (texts[j].page != texts[i].page) continue;
+      bool meet = false;
+      for (const Rect& a : ink[i])
+        for (const Rect& b : ink[j])
+          meet = meet || (std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x) > tolerance &&
+                          std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y) > tolerance);
+      if (meet)
+        faults.push_back(where(texts[i]) + described(texts[i], ink[i]) + " runs into " + described(texts[j], ink[j]));
+    }
+  }
+  return faults;
 }
 
 std::string textDump(const std::vector<Document::DrawnText>& texts) {

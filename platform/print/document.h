@@ -148,6 +148,9 @@ class Document {
     Rect box;
     std::string text;
     Align align = Align::Left;
+    Font font;
+    bool wrap = false;
+    bool single = false;  // anchored at the box's corner, not laid out in the box
   };
   std::vector<DrawnText> texts() const;
 
@@ -186,6 +189,18 @@ class Document {
 // The dump of a printout that golden files keep.
 std::string textDump(const std::vector<Document::DrawnText>& texts);
 
+// Where the ink of a drawn text lies, one rectangle per line in
+// millimetres: from the line's first to its last character that is not a
+// blank, as high as the font's ascent and descent. A line of blanks has
+// none.
+std::vector<Rect> inkBoxes(const Document::DrawnText& text);
+
+// The texts of a printout whose ink runs into another text's or past the
+// edge of its page, one description each. Contact of up to `tolerance` mm
+// either way does not count. A roll has no bottom edge.
+std::vector<std::string> layoutFaults(const std::vector<Document::DrawnText>& texts, const PageSetup& page,
+                                      double tolerance = 0.2);
+
 // While one exists, every document that ends is written as a PDF into a
 // folder instead of going to its output, and listed: for tests of reports
 // and for stations that print to files.
@@ -197,6 +212,7 @@ class OutputCapture {
     std::string pdf;
     int pages;
     std::vector<Document::DrawnText> texts;  // what the document drew, for its text dump
+    PageSetup page;
   };
   explicit OutputCapture(const std::string& folder);
   ~OutputCapture();

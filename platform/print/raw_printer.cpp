@@ -15,11 +15,10 @@ namespace {
 
 constexpr const char* kNotReady = "La impresora no está lista";
 
-bool askRetry() { return hasSession() && session().messages && messages().printerNotReady(kNotReady); }
-
 }  // namespace
 
-RawPrinter::RawPrinter(std::string target) : target_(std::move(target)) {
+RawPrinter::RawPrinter(std::string target, NotReady notReady)
+    : target_(std::move(target)), notReady_(std::move(notReady)) {
   if (target_.empty()) target_ = PrintSettings::load().raw();
   if (target_.starts_with("lp:"))
     queue_ = target_.substr(3);
@@ -27,6 +26,17 @@ RawPrinter::RawPrinter(std::string target) : target_(std::move(target)) {
     path_ = target_.substr(5);
   else
     path_ = target_;
+}
+
+bool RawPrinter::askRetry() const {
+  if (notReady_) return notReady_(name());
+  return hasSession() && session().messages && messages().printerNotReady(kNotReady);
+}
+
+std::string RawPrinter::name() const {
+  if (!queue_.empty()) return queue_;
+  const size_t slash = path_.find_last_of('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
 RawPrinter::~RawPrinter() {

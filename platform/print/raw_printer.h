@@ -9,6 +9,7 @@
 //   prn.close();
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,15 @@ namespace nax::print {
 
 class RawPrinter {
  public:
+  // The question when the printer cannot take the job, given the printer's
+  // name: true retries, false gives up.
+  using NotReady = std::function<bool(const std::string& printer)>;
+
   // The target: a device or file path ("/dev/usb/lp0"), "file:PATH", or
   // "lp:QUEUE" for a spooler queue that takes the bytes unchanged. Empty
-  // takes print.raw of the printer settings.
-  explicit RawPrinter(std::string target = "");
+  // takes print.raw of the printer settings. Without a question of its own
+  // the station's message box asks "La impresora no está lista".
+  explicit RawPrinter(std::string target = "", NotReady notReady = {});
   ~RawPrinter();
   RawPrinter(const RawPrinter&) = delete;
   RawPrinter& operator=(const RawPrinter&) = delete;
@@ -39,13 +45,17 @@ class RawPrinter {
   bool close();
 
   const std::string& target() const { return target_; }
+  // The printer's name: the queue's, or the device's or file's own name.
+  std::string name() const;
 
   // UTF-8 to Latin-1 bytes; characters outside Latin-1 become "?".
   static std::string toLatin1(std::string_view utf8);
 
  private:
   bool sendToQueue();
+  bool askRetry() const;
   std::string target_;
+  NotReady notReady_;
   std::string queue_;
   std::string path_;
   std::string buffer_;

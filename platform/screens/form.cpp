@@ -293,4 +293,11 @@ void Form::last() {
 
 void Form::help() { openHelp(panelId_, helpTopic_); }
 
+void Form::setContextHelp(std::function<int()> topicOfFocus) {
+  bindKey(QKeySequence(Qt::Key_F1), [this, f = std::move(topicOfFocus)] {
+    const int topic = f ? f() : 0;
+    openHelp(panelId_, topic > 0 ? topic : helpTopic_);
+  });
+}
+
 }  // namespace nax::screens

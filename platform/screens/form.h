@@ -77,6 +77,10 @@ class Form : public QDialog {
 
   void setHelpTopic(int topic) { helpTopic_ = topic; }
   int helpTopic() const { return helpTopic_; }
+  // F1: the help at the topic of the control that has the focus, which
+  // `topicOfFocus` answers; 0 (a control without a topic of its own) opens
+  // the form's. Ayuda and "Contenido" keep the form's topic.
+  void setContextHelp(std::function<int()> topicOfFocus);
 
   QPushButton* button(Button b) const;
   // A further button in the button column, before Salir.

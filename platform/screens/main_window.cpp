@@ -1,5 +1,6 @@
 #include "platform/screens/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -41,6 +42,12 @@ MainWindow::MainWindow(const std::string& title) {
   toolBar_ = addToolBar(QStringLiteral("Nax"));
   toolBar_->setObjectName(QStringLiteral("toolbar"));
   toolBar_->setMovable(false);
+  modePanel_ = new QLabel(toolBar_);
+  modePanel_->setObjectName(QStringLiteral("modePanel"));
+  modePanel_->setFrameShape(QFrame::Panel);
+  modePanel_->setFrameShadow(QFrame::Sunken);
+  modeAction_ = toolBar_->addWidget(modePanel_);
+  modeAction_->setVisible(false);
   statusLine_ = new QLabel(toolBar_);
   statusLine_->setObjectName(QStringLiteral("statusLine"));
   statusLine_->setMinimumWidth(300);
@@ -64,6 +71,13 @@ void MainWindow::setStatus(const std::string& text) {
 }
 
 std::string MainWindow::status() const { return us(statusLine_->text()); }
+
+void MainWindow::setMode(const std::string& text) {
+  modePanel_->setText(qs(text));
+  modeAction_->setVisible(!text.empty());
+}
+
+std::string MainWindow::mode() const { return modeAction_->isVisible() ? us(modePanel_->text()) : std::string(); }
 
 void MainWindow::setBackgroundPicture(const std::string& path) { backdrop_->setPicture(qs(path)); }
 

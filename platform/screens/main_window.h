@@ -1,5 +1,6 @@
 // The program's main window: a toolbar whose status line carries the
-// progress texts of every procedure ("Actualizando Saldos..."), the title
+// progress texts of every procedure ("Actualizando Saldos...") after the
+// mode of the data-entry screen in front, the title
 // ("Tesmira"), an optional background picture behind all forms, and the
 // event loop the start-up enters. One per program.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QToolBar;
 
@@ -25,6 +27,10 @@ class MainWindow : public QMainWindow {
   // procedure's progress shows without returning to the event loop.
   void setStatus(const std::string& text);
   std::string status() const;
+  // The status line's mode panel, before the message ("Insertar" of a data-
+  // entry screen); "" hides it.
+  void setMode(const std::string& text);
+  std::string mode() const;
 
   // A picture drawn centred behind everything, scaled down to fit; an empty
   // or missing file shows none.
@@ -38,6 +44,8 @@ class MainWindow : public QMainWindow {
 
  private:
   QToolBar* toolBar_ = nullptr;
+  QLabel* modePanel_ = nullptr;
+  QAction* modeAction_ = nullptr;  // the panel's place on the toolbar
   QLabel* statusLine_ = nullptr;
   class Backdrop;
   Backdrop* backdrop_ = nullptr;

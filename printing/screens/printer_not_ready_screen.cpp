@@ -88,4 +88,10 @@ void WWhatNow(const std::string& printer, int& result) {
   result = form.result();
 }
 
+bool askPrinterRetry(const std::string& printer) {
+  int result = 0;
+  WWhatNow(printer, result);
+  return result == 1;
+}
+
 }  // namespace nax::printing::screens

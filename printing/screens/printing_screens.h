@@ -36,6 +36,9 @@ void PnaxImprTicket(const std::string& docuTip, int docuNro);
 // "Printer Not Ready What Now?": 1 when the person asks to retry ("S"),
 // else 0.
 void WWhatNow(const std::string& printer, int& result);
+// The question of the raw output when its printer cannot take the job:
+// WWhatNow with the printer's name, true when the person retries.
+bool askPrinterRetry(const std::string& printer);
 
 void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode);
 
@@ -45,7 +48,7 @@ void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::str
 // listing on the station's printer; any other sends them raw, unchanged,
 // to print.raw. Its result: the print mode's on success, 0 for a template
 // missing, empty or without its header, -1 when a failed read was not
-// retried or the raw printer was given up.
+// retried or the raw printer was given up (WWhatNow asks first).
 int xinterpr(const std::string& tip, int nro, int ctrl, const std::string& fmt, const std::string& emula);
 
 }  // namespace nax::printing::screens

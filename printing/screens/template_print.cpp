@@ -20,7 +20,7 @@ int xinterpr(const std::string& tip, int nro, int ctrl, const std::string& fmt, 
     print::printLines("Formato", lines, print::Output::Printer);
     return run.result;
   }
-  print::RawPrinter printer;
+  print::RawPrinter printer("", askPrinterRetry);
   if (!printer.open()) return -1;
   printer.writeBytes(run.bytes);
   return printer.close() ? run.result : -1;

@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <sstream>
 
+#include <QLineEdit>
+
+#include "platform/print/print_settings.h"
+#include "platform/screens/testing/gui_test.h"
 #include "platform/testing/golden.h"
 #include "printing/demo_data.h"
 #include "printing/template_data.h"
+#include "printing/screens/printing_screens.h"
 #include "printing/template_printer.h"
 #include "printing/tests/print_fixtures.h"
 
@@ -302,6 +309,40 @@ TEST_P(TemplateFigures, ExpenseLinesPastTheRoomOverflowNothing) {
   EXPECT_EQ(r.bytes.find("OTRO"), std::string::npos);
   EXPECT_EQ(r.bytes.find("LIBRO"), std::string::npos);
   EXPECT_NE(r.bytes.find("ARROZ"), std::string::npos);
+}
+
+// The raw printer that cannot take the job asks WWhatNow with its name: "S"
+// tries again (the printer back, the bytes go out and the print mode is
+// the result), Esc gives up with -1.
+TEST_P(TemplatePrint, ARawPrinterNotReadyAsksWhatNow) {
+  const fs::path printerDir = folder_ / "lpt";
+  const std::string conf = (folder_ / "nax-print.conf").string();
+  std::ofstream(conf) << "print.raw = file:" << (printerDir / "epson").string() << "\n";
+  const std::string was = print::PrintSettings::path();
+  print::PrintSettings::setPath(conf);
+  const std::string fmt = templ("item.fmt", itemTemplate(false));
+  std::vector<QString> printers;
+  nax::screens::testing::whenModal([&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Printer Not Ready What Now?"));
+    printers.push_back(w->findChild<QLineEdit*>(QStringLiteral("printer"))->text());
+    fs::create_directories(printerDir);
+    nax::screens::testing::typeText(w, QStringLiteral("s"));
+    nax::screens::testing::key(w, Qt::Key_C, Qt::AltModifier);
+  });
+  EXPECT_EQ(screens::xinterpr("FCCRE", 345, 1, fmt, ""), 1);
+  std::ifstream in(printerDir / "epson", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, xinterprBuild("FCCRE", 345, 1, fmt, "").bytes);
+  in.close();
+  fs::remove_all(printerDir);
+  nax::screens::testing::whenModal([&](QWidget* w) {
+    printers.push_back(w->findChild<QLineEdit*>(QStringLiteral("printer"))->text());
+    nax::screens::testing::key(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(screens::xinterpr("FCCRE", 345, 1, fmt, ""), -1);
+  print::PrintSettings::setPath(was);
+  EXPECT_EQ(printers, (std::vector<QString>{QStringLiteral("EPSON"), QStringLiteral("EPSON")}));
+  EXPECT_TRUE(messages().texts("printer").empty()) << "the station's box is not the question";
 }
 
 TEST(TemplateCodePage, DecodesTheFrameAndTheAccents) {

@@ -87,6 +87,16 @@ TEST_P(TicketPreviewTest, FinancingRowsByProfileFirstMet) {
   EXPECT_EQ(pv.ticket.qrText, std::string("210000000012,101,A,1,60.00,03/03/24,") + testing::kDigest);
 }
 
+// The preview prints the account as read: printing the shared accounts as 0
+// is the current ticket's rule only.
+TEST_P(TicketPreviewTest, TheAccountPrintsAsRead) {
+  struct { int account; const char* shown; } cases[] = {{450000, "450,000"}, {100001, "100,001"}, {50, "50"}};
+  for (const auto& c : cases) {
+    run("UPDATE KVENTA SET Nro_deudor = ?", c.account);
+    EXPECT_EQ(trimmed(preview().ticket.account), c.shown) << c.account;
+  }
+}
+
 TEST_P(TicketPreviewTest, PreviewReadsBackFromItsPdfWithItsQrCode) {
   kline(1, 1001, "100", "2", "10", "0", "22", 3);
   print::OutputCapture capture(folder_.string());

@@ -65,6 +65,7 @@ void PIntPro9aCobol(Decimal& product, const std::string& mode, const Decimal& ca
     r.quantity = q.num(9);
     r.subfamilyName = q.s(10);
     r.vatCode = q.num(11);
+    r.cashPrice = cashPrice;
     q.close();
     messages().status("Preparando Paquete para Enviar a Cobol " + codePicture(r.product) + " " + description);
     if (r.supplier == 0) {

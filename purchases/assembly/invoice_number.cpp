@@ -44,7 +44,7 @@ bool confirmInvoiceNumber(int supplier, int number, int& ok) {
     }
     if (named.num(2) == confirm::kNotConfirmed) notes.emplace_back(named.s(0), named.num(1));
   }
-  if (!messages().ask("Nax Compras", std::string(kNumberTakenText) + "\nDesea Eliminarla ?")) return false;
+  if (!messages().ask("Nax Compras", std::string(kNumberTakenText) + "\rDesea Eliminarla ?")) return false;
   EscCheck esc;
   for (size_t i = 0; i < notes.size(); ++i)
     if (esc.afterRow()) return false;

@@ -1,7 +1,7 @@
 // The purchase world of the demo: three suppliers (one in dollars that
 // turns its purchase prices into list prices), the purchase types and
-// their set-up at branch 1, a confirmed order partly received and
-// invoiced in three instalments (one partly paid by a cheque, one in a
+// their set-up at branch 1, a confirmed order partly received (its receipt
+// in stock as its confirmation leaves it) and invoiced in three instalments (one partly paid by a cheque, one in a
 // payment order, one agreed on the order), a credit note, a return, a
 // dollar invoice, and an open order with a delivery note and an invoice
 // waiting to be confirmed, with what the open order expects. The purchase
@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "costing/account_currency.h"
+#include "platform/core/session.h"
 #include "platform/db/demo.h"
 #include "prices/vat_rate.h"
+#include "stock/movement_writer.h"
 #include "purchases/confirm/purchase_conventions.h"
 
 namespace nax::purchases::confirm {
@@ -100,6 +103,32 @@ void delivery(demo::Context& ctx, int order, int line, long long product, const 
              Decimal(invoiced), Decimal(product));
 }
 
+// What the confirmation of a receipt leaves beside its delivery records:
+// each line's goods into depot 1 through the stock writer, at the line's
+// net unit cost, and on the line the criterion and the costs the writer
+// hands back.
+void receiveIntoStock(demo::Context& ctx, const Doc& d) {
+  // The stock writer works on the session's connection: the demo's own.
+  Session loader;
+  loader.connection = &ctx.db;
+  HeadlessMessages told;
+  loader.messages = &told;
+  ScopedSession scope(loader);
+  std::string criterion = "    ";
+  costing::PGetCrit(criterion);
+  const Date issued = ctx.today.addDays(-d.daysAgo);
+  int n = 0;
+  for (const Line& l : d.lines) {
+    Decimal product(l.product), national, origin, dollars;
+    stock::PStock(++n, "COM", criterion, product, Decimal(l.price), d.currency, issued, 1, Decimal(l.qty), 0, d.type,
+                  d.number, d.supplier, national, origin, dollars);
+    ctx.insert("demo19:16",
+               "UPDATE CDOCUL SET CLogCriter = ?, CLogCosMN = ?, CLogCosMO = ?, CLogCosUS = ? WHERE CDocuTip = ? "
+               "AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?",
+               criterion, national, origin, dollars, d.type, d.number, d.supplier, n);
+  }
+}
+
 // What an order line expects: its own record, on the order's date.
 void expects(demo::Context& ctx, int order, int line, long long product, const Date& on, const char* quantity) {
   delivery(ctx, order, line, product, on, "ORDC", order, line, "0", "0", quantity);
@@ -143,8 +172,10 @@ void demo(demo::Context& ctx) {
   const Date received = ctx.today.addDays(-20), invoiced = ctx.today.addDays(-18);
   writeDoc(ctx, {"ORDC", 1, kLocal, 25, kPartlyPending, 1, "", 0,
                  {{10005000, "10", "100.00", "10"}, {10003000, "20", "50.00", "12"}, {10007000, "5", "200.00", "0"}}});
-  writeDoc(ctx, {"REMI", 7001, kLocal, 20, kFullyPending, 1, "ORDC", 1,
-                 {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}});
+  const Doc receipt{"REMI", 7001, kLocal, 20, kFullyPending, 1, "ORDC", 1,
+                    {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}};
+  writeDoc(ctx, receipt);
+  receiveIntoStock(ctx, receipt);
   delivery(ctx, 1, 1, 10005000, received, "REMI", 7001, 1, "10", "0");
   delivery(ctx, 1, 2, 10003000, received, "REMI", 7001, 2, "12", "0");
   delivery(ctx, 1, 1, 10005000, invoiced, "FC", 3301, 1, "0", "10");
@@ -225,7 +256,9 @@ void demo(demo::Context& ctx) {
   const Date received4 = ctx.today.addDays(-9), first = ctx.today.addDays(-8), second = ctx.today.addDays(-7);
   writeDoc(ctx, {"ORDC", 4, kLocal, 10, kPartlyPending, 1, "", 0, {{10005000, "10", "100.00", "10"}}});
   expects(ctx, 4, 1, 10005000, ctx.today.addDays(-10), "10");
-  writeDoc(ctx, {"REMI", 7004, kLocal, 9, kFullyPending, 1, "ORDC", 4, {{10005000, "10", "100.00", "0"}}});
+  const Doc receipt4{"REMI", 7004, kLocal, 9, kFullyPending, 1, "ORDC", 4, {{10005000, "10", "100.00", "0"}}};
+  writeDoc(ctx, receipt4);
+  receiveIntoStock(ctx, receipt4);
   delivery(ctx, 4, 1, 10005000, received4, "REMI", 7004, 1, "10", "0");
   writeDoc(ctx, {"FC", 3304, kLocal, 8, kFullyPending, 1, "ORDC", 4, {{10005000, "4", "100.00", "0"}}});
   delivery(ctx, 4, 1, 10005000, first, "FC", 3304, 1, "0", "4");

@@ -211,27 +211,44 @@ TEST_P(EmissionBuild, AnotherCompanysCertificateSignsNothing) {
   EXPECT_FALSE(holdsCfe(c.xml));
 }
 
-// When the row no longer takes the store (another station stored its CFE
-// between this one's read and its store), this station's CFE is neither
-// stored nor posted.
+// Two stations emit one document: the other station has stored its CFE,
+// uncommitted, when this one reads the row, and commits while this one's
+// store waits for the row. The store then finds the row taken: this
+// station's CFE is neither stored nor posted, and the other's stays.
 TEST_P(EmissionBuild, TheStationThatComesSecondStoresAndPostsNothing) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations at once on the server";
   w::writeDocument(w::kTicket, 5, w::kConsumer, 1);
-  if (GetParam() == db::Engine::SQLite) {
-    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME WHEN NEW.DocuStatDG = 1 BEGIN SELECT RAISE(IGNORE); END");
-  } else {
-    ddl("CREATE FUNCTION DOCUME_taken() RETURNS trigger AS $$ BEGIN RETURN NULL; END $$ LANGUAGE plpgsql");
-    ddl("CREATE TRIGGER DOCUME_taken BEFORE UPDATE ON DOCUME FOR EACH ROW WHEN (NEW.DocuStatDG = 1) "
-        "EXECUTE FUNCTION DOCUME_taken()");
-  }
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("CAJA02");
+  auto& theirs = other->conn->stmt("EmissionBuildTest:theirs",
+                                   "UPDATE DOCUME SET DocuXML = ?, DocuStatDG = 1 WHERE DocuTip = ? AND DocuNro = ?");
+  ASSERT_EQ(theirs.tryExec(db::Text{"<CFE>de la otra caja</CFE>"}, w::kTicket, 5), db::kOk);
+  // The other station commits once this one shows that it waits for the row.
+  struct CommitOnWait : HeadlessMessages {
+    db::Connection* other = nullptr;
+    bool waited = false;
+    void status(const std::string& text) override {
+      HeadlessMessages::status(text);
+      if (text != db::kWaitingText || waited) return;
+      waited = true;
+      other->commit();
+    }
+  } station;
+  station.other = other->conn.get();
+  Messages* own = session().messages;
+  session().messages = &station;
   TestHttpsServer server([&](const Request&) { return m::testing::gatewayAnswer("00"); });
   m::testing::pointGatewayAt(session().settings, server);
   Decimal error;
   PnaxEnviaCFE2(w::kTicket, 5, error);
+  session().messages = own;
+  if (!station.waited) other->conn->commit();
+  EXPECT_TRUE(station.waited) << "the store waited for the other station's row";
   EXPECT_EQ(error, Decimal(kEmitNotStored));
   EXPECT_TRUE(server.requests().empty());
   Columns c = columns(w::kTicket, 5);
-  EXPECT_EQ(c.status, 0);
-  EXPECT_FALSE(holdsCfe(c.xml));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.xml, "<CFE>de la otra caja</CFE>");
 }
 
 // A station that dies after the build, after the store or during the post,

@@ -150,6 +150,53 @@ TEST_F(Sdt, WritingFollowsTheRowsAndTheirFlags) {
   EXPECT_EQ(items.count, 2);
 }
 
+// The web services' payload carries the XML as the text of xmlData, in
+// their own namespace; the general message types write their lists' items
+// straight under the element their owner gives them and read them back.
+TEST_F(Sdt, TheServicePayloadAndTheMessageTypes) {
+  auto data = xsdt::create("WS_eFacturaData");
+  ASSERT_NE(data, nullptr);
+  data->set("xmldata", "<ACKSobre version=\"1.0\">");
+  EXPECT_EQ(data->toXml(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Data xmlns=\"http://dgi.gub.uy\">\n"
+                           "<xmlData>&lt;ACKSobre version=\"1.0\"&gt;</xmlData>\n</Data>");
+  auto reply = xsdt::create("WS_eFacturaData");
+  ASSERT_TRUE(reply->FromText("<Dataout xmlns=\"http://dgi.gub.uy\"><xmlData><![CDATA[<ACKSobre/>]]></xmlData></Dataout>"));
+  EXPECT_EQ(reply->text("xmldata"), "<ACKSobre/>");
+
+  struct Case {
+    const char *cls, *list, *item, *first, *second, *written;
+  };
+  for (Case c : {Case{"Messages", "messages", "MessagesMessage", "id", "description",
+                      "<M>\n<Message>\n<Id>7</Id>\n<Description>Sin CAE</Description>\n</Message>\n</M>\n"},
+                 Case{"LinkList", "linklist", "LinkListLinkItem", "caption", "url",
+                      "<M>\n<LinkItem>\n<Caption>7</Caption>\n<Url>Sin CAE</Url>\n</LinkItem>\n</M>\n"},
+                 Case{"LoginExternalAdditionalParameters", "properties", "LoginExternalAdditionalParametersProperty",
+                      "id", "value", "<M>\n<Property>\n<Id>7</Id>\n<Value>Sin CAE</Value>\n</Property>\n</M>\n"}}) {
+    SCOPED_TRACE(c.cls);
+    auto owner = xsdt::create(c.cls);
+    ASSERT_NE(owner, nullptr);
+    owner->_xmlname = "M";
+    auto item = owner->list(c.list).newItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->className(), c.item);
+    item->set(c.first, "7");
+    item->set(c.second, "Sin CAE");
+    owner->list(c.list).add(item);
+    EXPECT_EQ(owner->toString(), c.written);
+    auto back = xsdt::create(c.cls);
+    ASSERT_TRUE(back->FromText(owner->toString()));
+    ASSERT_EQ(back->list(c.list).count, 1);
+    EXPECT_EQ(back->list(c.list).Item(1).objectAs<xsdt>()->text(c.second), "Sin CAE");
+  }
+  EXPECT_EQ(xsdt::create("Messages")->_xmlnspace, kMessagesNs);
+  auto sdt1 = xsdt::create("SDT1");
+  ASSERT_NE(sdt1, nullptr);
+  sdt1->_xmlname = "SDT1";
+  sdt1->set("att1", Decimal(12));
+  sdt1->set("att2", "doce");
+  EXPECT_EQ(sdt1->toString(), "<SDT1>\n<Att1>12</Att1>\n<Att2>doce</Att2>\n</SDT1>\n");
+}
+
 TEST_F(Sdt, TheThousandAndFirstAddGrowsTheCapacity) {
   auto det = xsdt::create("eTckDetalle");
   auto& items = det->list("items");

@@ -1,6 +1,8 @@
 // A printout checked against its golden file: the text dump of a captured
 // document (print::textDump), with dates, times and the given words (the
-// station's name) masked, compared with <folder>/tests/golden/NAME.txt.
+// station's name) masked, compared with <folder>/tests/golden/NAME.txt; and
+// its layout: no text runs into another or past the page, measured in the
+// fonts it was drawn in (print::layoutFaults).
 // Refresh after a meant layout change: NAX_UPDATE_GOLDEN=1 scripts/test -R Name.
 #pragma once
 
@@ -12,9 +14,33 @@
 
 namespace nax::print::testing {
 
+// Printouts whose layout is being mended on its own: their dumps are still
+// compared, their layout faults not yet counted. Each entry goes when its
+// mend lands.
+inline const std::vector<std::string>& layoutMendsPending() {
+  // The purchase printout (purchases/output): its texts overlap on the
+  // demo's delivery note ("I.V.A. $ 152" into "TOTAL", "Medida" into
+  // "Cantidad"), mended together with its other layout work.
+  static const std::vector<std::string> pending{"purchases/output/tests/golden/"};
+  return pending;
+}
+
+inline ::testing::AssertionResult layoutHolds(const OutputCapture::Entry& doc, const std::string& file = "") {
+  for (const std::string& p : layoutMendsPending())
+    if (file.rfind(p, 0) == 0) return ::testing::AssertionSuccess();
+  const std::vector<std::string> faults = layoutFaults(doc.texts, doc.page);
+  if (faults.empty()) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure() << doc.name << ": texts over each other or off the page:";
+  for (const std::string& f : faults) failure << "\n  " << f;
+  return failure;
+}
+
 inline ::testing::AssertionResult matchesGoldenPrint(const OutputCapture::Entry& doc, const std::string& file,
                                                       const std::vector<std::string>& words = {}) {
-  return nax::testing::matchesGolden(nax::testing::maskVarying(textDump(doc.texts), words), file);
+  ::testing::AssertionResult dump =
+      nax::testing::matchesGolden(nax::testing::maskVarying(textDump(doc.texts), words), file);
+  if (!dump) return dump;
+  return layoutHolds(doc, file);
 }
 
 }  // namespace nax::print::testing

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/core/session.h"
 #include "platform/print/raw_printer.h"
@@ -41,6 +43,30 @@ TEST(RawPrinter, UnreachablePrinterAsksToRetry) {
     EXPECT_FALSE(prn.open()) << t;
     EXPECT_EQ(st.messages.texts("printer"), std::vector<std::string>{"La impresora no está lista"}) << t;
   }
+}
+
+// A printer with a question of its own asks it with the printer's name and
+// tries again as long as the answer is yes.
+TEST(RawPrinter, ItsOwnQuestionGetsThePrinterNameAndRetries) {
+  nax::testing::HeadlessSession st;
+  const fs::path folder = fs::temp_directory_path() / ("naxraw_dir_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  std::vector<std::string> asked;
+  RawPrinter prn("file:" + (folder / "lp1").string(), [&](const std::string& printer) {
+    asked.push_back(printer);
+    if (asked.size() == 2) fs::create_directories(folder);  // the printer is back
+    return true;
+  });
+  EXPECT_EQ(prn.name(), "lp1");
+  ASSERT_TRUE(prn.open());
+  EXPECT_EQ(asked, (std::vector<std::string>{"lp1", "lp1"}));
+  prn.line("X");
+  EXPECT_TRUE(prn.close());
+  EXPECT_TRUE(st.messages.entries().empty()) << "the station's box is not asked";
+  fs::remove_all(folder);
+  EXPECT_EQ(RawPrinter("lp:EPSON").name(), "EPSON");
+  RawPrinter refused("lp:-oraw", [&](const std::string&) { return false; });
+  EXPECT_FALSE(refused.open());
 }
 
 }  // namespace

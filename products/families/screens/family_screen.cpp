@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTimer>
 
 #include <iterator>
@@ -97,7 +98,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
     at(caption("Medida", body()), row++, 4);
     code_ = number(kSubfamily, 6);
     at(code_, row, 0);
-    arrow_ = new QPushButton(QStringLiteral("..."), body());
+    arrow_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), body());
     arrow_->setObjectName(QStringLiteral("flechita"));
     arrow_->setToolTip(QStringLiteral("Seleccionar SubFamilia"));
     arrow_->setFocusPolicy(Qt::NoFocus);
@@ -188,8 +189,6 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
     g->setColumnStretch(6, 1);
     bodyLayout()->addLayout(g);
 
-    addModePanel();
-
     QWidget* order[] = {percent_, code_, abbreviation_, description_, unit_};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     QWidget* last = unit_;
@@ -203,6 +202,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
       last = w;
     }
 
+    // The buttons show their pictures only.
     QPushButton* ok = button(Button::Confirm);
     ok->setToolTip(QStringLiteral("Confirma la Información Ingresada"));
     button(Button::Refresh)->setVisible(false);
@@ -216,11 +216,20 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
       trigger(Command::Close);
     });
     button(Button::Help)->setToolTip(QStringLiteral("Ayuda sobre este Dialogo"));
-    remove_ = addButton("Eliminar", "Elimina Información", [this] { act(form_.remove()); });
-    remove_->setObjectName(QStringLiteral("eliminar"));
-    QPushButton* select = addButton("Seleccionar", "Panel de Selección", [this] { selectRequest(); });
-    select->setObjectName(QStringLiteral("seleccionar"));
-    for (QPushButton* b : {ok, out, button(Button::Help), remove_, select}) b->setFocusPolicy(Qt::NoFocus);
+    remove_ = addButton("", "Elimina Información", [this] { act(form_.remove()); });
+    remove_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    QPushButton* select = addButton("", "Panel de Selección", [this] { selectRequest(); });
+    select->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    const std::pair<QPushButton*, const char*> pictures[] = {
+        {ok, "confirmar"}, {out, "salir"}, {button(Button::Help), "ayuda"}, {remove_, "eliminar"}, {select, "seleccionar"}};
+    for (const auto& [b, name] : pictures) {
+      b->setText(QString());
+      b->setObjectName(QString::fromUtf8(name));
+      b->setFocusPolicy(Qt::NoFocus);
+    }
+    // F1 opens the focused field's topic; no field has one of its own, so
+    // each opens the screen's.
+    setContextHelp(nullptr);
 
     bindKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { confirm(); });
     addMenuAction(Menu::Acciones, "Eliminar", QKeySequence(), [this] { act(form_.remove()); });
@@ -365,7 +374,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
       group_[k]->setValue(n.group[k] == 0 ? std::string() : groupText(n.group[k]));
       groupName_[k]->setValue(n.groupName[k]);
     }
-    mode_->setText(qs(" " + form::modeText(form_.mode())));
+    showMode(" " + form::modeText(form_.mode()));
     drawing_ = false;
   }
 

@@ -1,6 +1,7 @@
 // What the screens of the two-level forms on the form frame share (the
 // short product form, the family transaction): the banner's station fields,
-// the mode panel, the opening through the form's first move, the
+// the mode on the status line, the menu bar built again after each
+// activation, the opening through the form's first move, the
 // navigation and confirm keys handed to the form, and the close box, which
 // closes at either level. Each screen binds its own fields and says how it
 // redraws, where the cursor goes and what it hands back when it closes.
@@ -8,18 +9,20 @@
 
 #include <QBoxLayout>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "platform/core/session.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
+#include "platform/screens/main_window.h"
 #include "products/form/form_frame.h"
 
 namespace nax::products::form::screens {
@@ -55,14 +58,31 @@ class FrameScreen : public nax::screens::Transaction {
     if (dateTip) date_->setToolTip(QString::fromUtf8(dateTip));
     banner->addStretch(1);
   }
-  // The small sunken panel that names the mode (the dialog has no status
-  // line).
-  void addModePanel() {
-    mode_ = new QLabel(body());
-    mode_->setObjectName(QStringLiteral("modo"));
-    mode_->setFrameShape(QFrame::Panel);
-    mode_->setFrameShadow(QFrame::Sunken);
-    bodyLayout()->addWidget(mode_, 0, Qt::AlignLeft);
+  // The mode goes to the status line's mode panel, now and at every
+  // activation of the screen.
+  void showMode(const std::string& text) {
+    mode_ = text;
+    if (auto* main = nax::screens::MainWindow::instance()) main->setMode(mode_);
+  }
+
+  // Every activation, the first included and each return from a list the
+  // screen opened: the status line shows the screen's mode with its message
+  // cleared, and the menu bar is cleared and built again 50 ms later.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && !isClosing()) {
+      showMode(mode_);
+      messages().status("");
+      QMenuBar* bar = menuBar();
+      bar->clear();
+      QTimer::singleShot(kMenuDelayMs, this, [this, bar] {
+        for (Menu m : {Menu::Acciones, Menu::Ver, Menu::Ayuda}) bar->addMenu(menu(m));
+      });
+    }
+    return Transaction::event(e);
+  }
+  void hideEvent(QHideEvent* e) override {
+    if (auto* main = nax::screens::MainWindow::instance()) main->setMode("");
+    Transaction::hideEvent(e);
   }
 
   // START has run: the station's context goes to the banner, then the
@@ -133,7 +153,10 @@ class FrameScreen : public nax::screens::Transaction {
   bool forceClose_ = false;  // Salir or the close box: close at either level
   nax::screens::ValueField *userCode_ = nullptr, *userName_ = nullptr, *station_ = nullptr, *branchCode_ = nullptr,
                            *branchName_ = nullptr, *date_ = nullptr;
-  QLabel* mode_ = nullptr;
+  std::string mode_;  // what the mode panel shows while the screen is in front
+
+ public:
+  static constexpr int kMenuDelayMs = 50;
 };
 
 }  // namespace nax::products::form::screens

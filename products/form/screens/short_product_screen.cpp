@@ -134,8 +134,6 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
     g->setColumnStretch(3, 1);
     bodyLayout()->addLayout(g);
 
-    addModePanel();
-
     setTabOrder(alternate_, description_);
     setTabOrder(description_, abbreviation_);
     setTabOrder(abbreviation_, supplier_);
@@ -276,7 +274,7 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
       item->setText(qs(form_.gridText(r)));
     }
     grid_->setCurrentCell(form_.gridRow(), 0);
-    mode_->setText(qs(modeText(form_.mode())));
+    showMode(modeText(form_.mode()));
     drawing_ = false;
   }
 

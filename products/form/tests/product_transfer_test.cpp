@@ -63,7 +63,7 @@ class ProductTransfer : public stock::testing::StockTest {
 
 TEST_P(ProductTransfer, AVariantSendsItsBaseWithItsOwnScaleCode) {
   Decimal code = kVariant;
-  PIntPro9aCobol(code, "M", 0, 0);
+  PIntPro9aCobol(code, "M", Decimal("123.45"), 0);
   EXPECT_EQ(code, kVariant) << "the caller keeps its code";
   const auto [first, second] = task();
   ASSERT_EQ(first.size(), 94u) << first;
@@ -75,6 +75,7 @@ TEST_P(ProductTransfer, AVariantSendsItsBaseWithItsOwnScaleCode) {
   EXPECT_EQ(first.substr(85, 9), "007N2NN03");
   ASSERT_EQ(second.size(), 100u) << second;
   EXPECT_EQ(second.substr(0, 14), "1234567000000N");
+  EXPECT_EQ(second.substr(14, 15), "000000000012345") << "the cash price the caller gave";
   EXPECT_EQ(second.substr(29, 24), "+0000012-0000002+0000000") << "stock -2.7 in depot 2";
   EXPECT_EQ(second.substr(53, 15), "000000000004567") << "last purchase cost 45.678";
   EXPECT_EQ(second.substr(83, 4), "0321") << "the variant's own scale code";

@@ -1,6 +1,7 @@
 // WSelImpu: a heading, an account and a heading name, handed on confirm to
 // the chart-of-accounts browser by heading (wrplan) or by account (wiplan);
 // and the two browsers, one list of accounts with their heading names.
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QIntValidator>
@@ -48,9 +49,10 @@ class WSelImpuForm : public nax::screens::Panel {
     line("Rubro          >=", heading_);
     setTabOrder(name_, account_);
     setTabOrder(account_, heading_);
-    // Leaving the heading forward, by Tab or Enter, confirms; Shift+Tab
-    // only moves back.
+    // Leaving the heading forward, by Tab or Enter, confirms while no mouse
+    // button is held; Shift+Tab only moves back.
     heading_->onValid([this] {
+      if (QApplication::mouseButtons() != Qt::NoButton) return true;
       confirm();
       return false;
     });

@@ -4,6 +4,7 @@
 #include "products/selection/screens/selection_screens.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include "platform/db/bulk_load.h"
 #include "platform/screens/grid.h"
@@ -250,7 +251,8 @@ TEST_P(AccountScreens, TheConfirmDispatchesToTheBrowserOfWhatWasTyped) {
 }
 
 // Esc, Salir and the close box open nothing and hand the caller's code
-// back, even after typing; Tab out of the heading confirms, Shift+Tab not.
+// back, even after typing; Tab out of the heading confirms, Shift+Tab not,
+// nor Tab while a mouse button is held.
 TEST_P(AccountScreens, LeavingOpensNothingAndTabOutOfTheHeadingConfirms) {
   leaves = Decimal("4111.030");
   for (int way = 0; way < 3; ++way) {
@@ -267,6 +269,14 @@ TEST_P(AccountScreens, LeavingOpensNothingAndTabOutOfTheHeadingConfirms) {
               typeInto(w, "Cod_rubro", "411");
               key(field(w, "Cod_rubro"), Qt::Key_Backtab, Qt::ShiftModifier);
               EXPECT_TRUE(calls.empty()) << "Shift+Tab does not confirm";
+              // With a mouse button held Tab only leaves the field.
+              QWidget* band = w->findChild<QWidget*>(QStringLiteral("companyName"));
+              QTest::mousePress(band, Qt::LeftButton);
+              field(w, "Cod_rubro")->setFocus();
+              key(field(w, "Cod_rubro"), Qt::Key_Tab);
+              EXPECT_TRUE(calls.empty()) << "a held mouse button does not confirm";
+              EXPECT_FALSE(field(w, "Cod_rubro")->hasFocus());
+              QTest::mouseRelease(band, Qt::LeftButton);
               field(w, "Cod_rubro")->setFocus();
               key(field(w, "Cod_rubro"), Qt::Key_Tab);
             }),

@@ -97,7 +97,12 @@ class WStkMovMesProdForm : public Panel {
     button(Button::Close)->setToolTip(QStringLiteral("\\<Salir "));
     addButton("Visualizar", "Visualizar", [this] { visualize(); })->setObjectName(QStringLiteral("visualizar"));
     resize(1100, 600);
-    command(Command::Help)->setShortcut(QKeySequence(Qt::Key_F1));
+    // F1 in the list: the system and depot columns have topics of their own.
+    setContextHelp([this] {
+      if (!grid_->hasFocus()) return 0;
+      const int column = grid_->currentIndex().column();
+      return column == 0 ? 328416 : column == 5 ? 328196 : 0;
+    });
     // A filter change waiting for its reload takes it after F2 as well.
     connect(command(Command::PanelId), &QAction::triggered, this, [this] {
       if (pending_) load();
@@ -110,16 +115,6 @@ class WStkMovMesProdForm : public Panel {
     load();
   }
   void refresh() override { load(); }
-  // F1 in the list: the system and depot columns have topics of their own.
-  void help() override {
-    int topic = helpTopic();
-    if (grid_->hasFocus()) {
-      const int column = grid_->currentIndex().column();
-      if (column == 0) topic = 328416;
-      if (column == 5) topic = 328196;
-    }
-    openHelp(panelId(), topic);
-  }
   // Ctrl+End on an empty list looks for movements again first.
   void last() override {
     if (grid_->rowCount() == 0) load();

@@ -61,6 +61,8 @@ class WSelSFamForm : public nax::screens::Transaction {
     grid_->onActivated([this](int) { confirm(); });
     grid_->installEventFilter(this);
     bodyLayout()->addWidget(grid_, 1);
+    // F1 in the subfamily column has its own topic.
+    setContextHelp([this] { return grid_->hasFocus() && grid_->currentIndex().column() == 0 ? 327933 : 0; });
     button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar el Item Seleccionado"));
     addButton("Agregar", "Ingresar Datos", [this] { add(); });
     addMenuAction(Menu::Acciones, "Agregar", QKeySequence(Qt::Key_F6), [this] { add(); });

@@ -14,6 +14,7 @@
 
 
 #include "platform/db/bulk_load.h"
+#include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/testing/gui_test.h"
@@ -283,6 +284,28 @@ TEST_P(SubfamilyScreen, FiltersAndAnswers) {
   });
   WSelSFam(family, sub);
   EXPECT_EQ(messages().texts("exclaim").back(), "Función no disponible en esta versión");
+}
+
+// F1 in the subfamily column opens its own topic; in the other columns
+// and in the filters, the list's.
+TEST_P(SubfamilyScreen, F1OpensTheTopicOfTheFocusedColumn) {
+  int family = 65, sub = 0;
+  std::vector<int> topics;
+  nax::screens::setHelpHandler([&](const std::string&, int topic) { topics.push_back(topic); });
+  whenModal([&](QWidget* w) {
+    auto* g = grid(w);
+    for (int column : {0, 2}) {
+      g->setFocus();
+      g->setCurrentIndex(g->model()->index(0, column));
+      key(w, Qt::Key_F1);
+    }
+    w->findChild<QLineEdit*>(QStringLiteral("nameFilter"))->setFocus();
+    key(w, Qt::Key_F1);
+    key(w, Qt::Key_Escape);
+  });
+  WSelSFam(family, sub);
+  nax::screens::setHelpHandler(nullptr);
+  EXPECT_EQ(topics, (std::vector<int>{327933, 263616, 263616}));
 }
 
 // 10000 subfamilies load without a box, one more brings it.

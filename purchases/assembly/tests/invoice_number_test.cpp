@@ -51,7 +51,7 @@ TEST_P(InvoiceNumber, AnUnconfirmedInvoiceGoesWithItsUnconfirmedCreditNotesOnYes
   messages().queueAnswer(true);
   EXPECT_FALSE(confirmInvoiceNumber(kSupplier, 452, ok));
   EXPECT_EQ(ok, 0);
-  EXPECT_EQ(messages().texts("ask").back(), std::string(kNumberTakenText) + "\nDesea Eliminarla ?");
+  EXPECT_EQ(messages().texts("ask").back(), std::string(kNumberTakenText) + "\rDesea Eliminarla ?");
   EXPECT_EQ(exists("FCRE", 452), 0);
   EXPECT_EQ(exists("NCRE", 9), 0);
   EXPECT_EQ(one("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?", "NCRE", 10,

@@ -115,10 +115,11 @@ class DeliveryControlPrint : public DeliveryControlReport {
     y_ += kHeaderHeight;
     r.rule(0);
     r.label(kLeft, 6, "Nax Compras", kBold);
-    r.label(600, 6, "Fecha");
-    r.value(650, 6, started_.date.dmy2());
-    r.label(600, 24, "Hora");
-    r.value(650, 24, started_.hms());
+    // The date and, below it, the time stand above the document's row.
+    r.label(600, 4, "Fecha");
+    r.value(650, 4, started_.date.dmy2());
+    r.label(600, 17, "Hora");
+    r.value(650, 17, started_.hms());
     r.label(kLeft, 30, "Análisis de Impacto para Comprobante");
     r.value(280, 30, h.type);
     r.number(340, 30, 70, pic(h.number, "9999999"));

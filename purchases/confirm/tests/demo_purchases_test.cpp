@@ -38,6 +38,35 @@ TEST_P(DemoPurchases, TheInvoicesAndCountersAgreeWithTheProcedures) {
   number = 0;
   PCSumDNu("CCDO", 1, number);
   EXPECT_EQ(number, 1);
+
+  // The confirmed receipt stands in stock as its confirmation leaves it:
+  // each line's movement into depot 1 at its net unit cost, and on the
+  // line its quantity, criterion and the costs handed back.
+  auto& moved = db().stmt("test:moved",
+                          "SELECT M.StkMLin, M.Cod_prod, M.StkMLogCan, M.StkMCMNUCo, M.Cod_deposi, M.StkMFech, "
+                          "L.CLogCantid, L.CLogCriter, L.CLogFecha FROM STKMOV M JOIN CDOCUL L ON L.CDocuTip = "
+                          "M.StkMTipo AND L.CDocuNro = M.StkMNro AND L.Nro_acreed = M.StkMCuen AND L.CDocuNroLi = "
+                          "M.StkMLin WHERE M.SisCod = 'COM' AND M.StkMTipo = 'REMI' AND M.StkMNro = 7001 "
+                          "ORDER BY M.StkMLin");
+  struct Want {
+    long long product;
+    const char *quantity, *cost;
+  } want[] = {{10005000, "10", "100"}, {10003000, "12", "50"}};
+  int rc = moved.exec();
+  for (const Want& w : want) {
+    ASSERT_EQ(rc, db::kOk) << w.product;
+    EXPECT_EQ(moved.d(1), Decimal(w.product));
+    EXPECT_EQ(moved.d(2), Decimal(w.quantity));
+    EXPECT_EQ(moved.d(3), Decimal(w.cost));
+    EXPECT_EQ(moved.num(4), 1);
+    EXPECT_EQ(moved.date(5), today.addDays(-20));
+    EXPECT_EQ(moved.d(6), Decimal(w.quantity));
+    EXPECT_EQ(moved.s(7), "POND");
+    EXPECT_EQ(moved.date(8), today.addDays(-20));
+    rc = moved.next();
+  }
+  EXPECT_EQ(rc, db::kNoMoreRows);
+  moved.close();
 }
 
 NAX_DB_TEST_SUITE(DemoPurchases);

@@ -397,6 +397,44 @@ TEST_P(OrderMatching, SiteEditionMovesStockAndSetsTheSuppliersListPrice) {
             Decimal("12.5"));
 }
 
+// On the 'VRK' site the stock call cuts a variant to its master code, and
+// hands the master back when that keeps neither stock nor cost: the
+// supplier's list price then goes to the master and, a second time, to the
+// variant on the line. A stocked master moves and only the variant, which
+// the call hands back unchanged, is priced.
+TEST_P(OrderMatching, SiteEditionPricesTheMasterAndTheVariant) {
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  const Decimal master(kProductA), variant(kProductA + 7);
+  run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, 'VARIANTE', 1, 1)", variant);
+  run("UPDATE ACREED SET ProvApLst = 'S', ProvLst1 = 3, ProvLst2 = 4");
+  struct Case {
+    const char* keeps;
+    int number;
+    const char *moved, *masterPrice;
+  } cases[] = {{"N", 41, "0", "12.5"}, {"S", 42, "10", "0"}};
+  int orderNo = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keeps);
+    run("DELETE FROM FECHAP");
+    run("UPDATE SUBFAM SET StkActua = ?, CstActua = ? WHERE Cod_famili = 1 AND SFamCod = 1", c.keeps, c.keeps);
+    order(++orderNo, 1, {{kProductA, "10"}});
+    run("UPDATE CDOCUL SET Cod_prod = ? WHERE CDocuTip = 'ORDC' AND CDocuNro = ?", variant, orderNo);
+    header("REMI", c.number, 10, -1, "ORDC", orderNo);
+    line("REMI", c.number, 1, kProductA, "10", -1, 0, 0, "12.5");
+    run("UPDATE CDOCUL SET Cod_prod = ? WHERE CDocuTip = 'REMI' AND CDocuNro = ?", variant, c.number);
+    int ok = 0;
+    std::string flag = "S";
+    PCaPedi2018c("REMI", c.number, kSupplier, ok, flag);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(number("SELECT SUM(StkMLogCan) FROM STKMOV WHERE StkMTipo = 'REMI' AND StkMNro = ? AND Cod_prod = ?",
+                     c.number, master),
+              Decimal(c.moved));
+    EXPECT_EQ(number("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Cod_prod = ?", master),
+              Decimal(c.masterPrice));
+    EXPECT_EQ(number("SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 3 AND Cod_prod = ?", variant), Decimal("12.5"));
+  }
+}
+
 NAX_DB_TEST_SUITE(OrderMatching);
 
 }  // namespace

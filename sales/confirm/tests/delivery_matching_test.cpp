@@ -218,6 +218,35 @@ TEST_P(DeliveryMatching, WithoutAnOrderInvoicesAndCreditNotesStillMoveStock) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM ENTREG WHERE EntrAsoTip <> 'PEDI'"), 0);
 }
 
+// A credit note whose affected invoice has no date: the stock writer does
+// not follow the invoice, so the cost the matching hands it decides. With
+// the cost-source flag blank that is the invoice's stored cost (7.50, kept
+// on the note's line too); with "X" none is looked up: the movement takes
+// the note's own price (10.00) and the line keeps no cost.
+TEST_P(DeliveryMatching, TheCostSourceFlagDecidesACreditNotesCost) {
+  invoice({{501, "4"}}, kInvoice, 10, "", 0);
+  match();
+  run("UPDATE STKMOV SET StkMCMNUCo = 7.5, StkMCUSUCo = 0.25 WHERE StkMTipo = ? AND StkMNro = 10", kInvoice);
+  run("INSERT INTO SPRF (SPrfCod, SPrfAbrDsc) VALUES (0, '')");
+  struct Case {
+    const char* flag;
+    int number;
+    const char *moved, *kept, *keptDollars;
+  } cases[] = {{"", 20, "7.5", "7.5", "0.25"}, {"X", 21, "10", "0", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    run("UPDATE SPRF SET SPrfAbrDsc = ?", std::string(c.flag));
+    doc({.type = "NCCR   ", .number = c.number, .afcTip = kInvoice, .afcNro = 10});
+    line("NCCR   ", c.number, 1, 501, "1", "10");
+    match("NCCR   ", c.number);
+    EXPECT_EQ(movedOnLine(1, "NCCR   ", c.number), n("1"));
+    EXPECT_EQ(amount("SELECT StkMCMNUCo FROM STKMOV WHERE StkMTipo = 'NCCR' AND StkMNro = ?", c.number), n(c.moved));
+    EXPECT_EQ(amount("SELECT LogCosMN FROM DOCULI WHERE DocuTip = 'NCCR' AND DocuNro = ?", c.number), n(c.kept));
+    EXPECT_EQ(amount("SELECT LogCosUS FROM DOCULI WHERE DocuTip = 'NCCR' AND DocuNro = ?", c.number),
+              n(c.keptDollars));
+  }
+}
+
 // More than the fixed working tables once held: 600 lines against an order
 // of 600 lines are all matched.
 TEST(DeliveryWeighing, TablesGrowPastFiveHundredLines) {

@@ -184,6 +184,42 @@ TEST_P(SalesEntry, TheDocumentPath) {
   expectBalancesMatchLines();
 }
 
+// An "IFIV" folder takes the net amount of every document-path type to the
+// purpose-50 account, on the side of its kind, and never asks the folder's
+// own account; any other folder's account replaces the kind's.
+TEST_P(SalesEntry, AnInvoiceFolderTakesTheNetOfEveryDocumentPathType) {
+  const Decimal kFolderAcc = n("41960");
+  account(kFolderAcc, 2);
+  folder("IFIV", 3, Date(), kFolderAcc);
+  folder("OBRA", 4, Date(), kFolderAcc);
+  struct Case {
+    const char* type;
+    const char* folderType;
+    int folderNumber;
+    Decimal account;
+    const char* side;
+  } cases[] = {{"NCRF", "IFIV", 3, kA50, "D"}, {"DCCR", "IFIV", 3, kA50, "H"},
+               {"NCRF", "OBRA", 4, kFolderAcc, "D"}, {"DCCR", "OBRA", 4, kFolderAcc, "H"}};
+  int number = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.folderType);
+    Doc d;
+    d.type = c.type;
+    d.number = ++number;
+    d.total = 50;
+    d.folderType = c.folderType;
+    d.folderNumber = c.folderNumber;
+    doc(d);
+    const auto l = lines(post(d));
+    ASSERT_GE(l.size(), 2u);
+    const LineRow& net = l[l.size() - 2];
+    EXPECT_EQ(net.account, c.account);
+    EXPECT_EQ(net.side, c.side);
+    EXPECT_EQ(net.mn, n("50"));
+  }
+  expectBalancesMatchLines();
+}
+
 // Folders: a work order's associated folder, a management or pack folder
 // without number, a collector's none (its account replacing the
 // customer's); the customer line carries "CLIE" and the customer.
@@ -256,6 +292,40 @@ TEST_P(SalesEntry, CostOfSales) {
   docLine(exported, 1, n("1001"), 1, 100, 100, 0, 0, n("30"));
   post(exported);
   EXPECT_EQ(lines(costEntry).size(), 2u);
+}
+
+// Cost of sales under FIFO: the units sold are taken from the newest
+// purchases (1 at 12.00, then 1 of the 5 at 10.00: 11.00 each), whatever
+// cost the line carries; Precio2 takes that unit cost when it is 0 and
+// keeps its own otherwise.
+TEST_P(SalesEntry, CostOfSalesByFifo) {
+  preferences("N", "S");
+  run("INSERT INTO SPRF (SPrfCod, PrefCriter) VALUES (0, 'FIFO')");
+  struct Bought {
+    int number;
+    Date date;
+    const char *quantity, *cost;
+  };
+  for (const Bought& b : {Bought{1, Date::ymd(2026, 2, 1), "5", "10"}, Bought{2, Date::ymd(2026, 2, 20), "1", "12"}})
+    run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
+        "StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMOriCan) VALUES ('COM', 'REMI', ?, 9, 1, 1, ?, ?, ?, ?, ?, ?, ?)",
+        b.number, b.date, n("1001"), n(b.quantity), n(b.cost), n(b.cost), n(b.cost), b.number);
+  Doc d;
+  d.total = n("488");
+  doc(d);
+  docLine(d, 1, n("1001"), 2, 100, 200, 0, 0, n("30"));
+  docLine(d, 2, n("1001"), 2, 100, 200, 0, 0, n("30"), n("8"));
+  const int e = post(d);
+  const auto all = entries();
+  ASSERT_EQ(all.size(), 2u);
+  const int costEntry = all[0] == e ? all[1] : all[0];
+  expectLines(costEntry, {{kStock, "H", "22"}, {kCost, "D", "22"}, {kStock, "H", "22"}, {kCost, "D", "22"}});
+  auto& q = db().stmt("t:p2fifo", "SELECT Precio2 FROM DOCULI WHERE DocuTip = 'FCCR' AND DocuNro = 12 ORDER BY DocuNroLin");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.d(0), Decimal(11));
+  ASSERT_EQ(q.next(), db::kOk);
+  EXPECT_EQ(q.d(0), Decimal(8));
+  q.close();
 }
 
 // The 'VRK' site: a line of the same-day plan posts to the next account

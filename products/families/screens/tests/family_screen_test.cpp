@@ -6,11 +6,20 @@
 // builds no second screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QWidget>
 
+#include "platform/screens/application.h"
+#include "platform/screens/main_window.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "platform/testing/scoped_links.h"
@@ -27,6 +36,7 @@ class FamilyScreen : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    main_ = std::make_unique<nax::screens::MainWindow>();
     Clock::setFixed(DateTime{Date::ymd(2024, 5, 20), 10, 0, 0});
     run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNIDAD')");
     run("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (2, 'BASICO')");
@@ -38,16 +48,25 @@ class FamilyScreen : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
+    main_.reset();
     Clock::reset();
     DbTest::TearDown();
   }
+  std::unique_ptr<nax::screens::MainWindow> main_;
   static QLineEdit* field(QWidget* w, const char* name) {
     auto* f = w->findChild<QLineEdit*>(QString::fromUtf8(name));
     EXPECT_NE(f, nullptr) << name;
     return f;
   }
   static std::string text(QWidget* w, const char* name) { return field(w, name)->text().trimmed().toStdString(); }
-  static std::string mode(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("modo"))->text().toStdString(); }
+  // The picture buttons carry no caption: they go by their names.
+  static void click(QWidget* w, const char* name) {
+    auto* b = w->findChild<QPushButton*>(QString::fromUtf8(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+  }
+  // The status line's mode panel.
+  static std::string mode(QWidget*) { return nax::screens::MainWindow::instance()->mode(); }
   std::string familyName(int family) {
     auto& q = db().stmt("t:fam", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = ?");
     std::string out = q.exec(family) == db::kOk ? "stored" : "(none)";
@@ -68,7 +87,7 @@ TEST_P(FamilyScreen, AMissingFamilyIsWrittenOnTheWayToItsSubfamiliesAndCommitted
     EXPECT_TRUE(field(w, "SFamCod")->hasFocus());
     EXPECT_EQ(familyName(30), "stored") << "written on the way, pending";
     saveScreenshot(w, "tfamipa");
-    clickButton(w, "Salir");
+    click(w, "salir");
   });
   TFamipa(family);
   EXPECT_TRUE(seen);
@@ -109,10 +128,48 @@ TEST_P(FamilyScreen, ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList) 
     });
     key(w, Qt::Key_F4);
     EXPECT_EQ(text(w, "Cod_medida"), "1") << "a list left without a choice keeps the code";
-    clickButton(w, "Salir");
+    click(w, "salir");
   });
   TFamipa(family);
   EXPECT_EQ(listTitle, "Seleccionar Medidas");
+}
+
+// The buttons show pictures only; F1 opens the help at the focused field's
+// topic, the screen's for each of these; the mode stands on the status line
+// while the screen is open; the menu bar is built again 50 ms after the
+// screen is activated.
+TEST_P(FamilyScreen, PicturesFieldHelpModeAndMenuOnActivation) {
+  int family = 10;
+  std::vector<int> topics;
+  nax::screens::setHelpHandler([&](const std::string&, int topic) { topics.push_back(topic); });
+  whenModal([&](QWidget* w) {
+    for (const char* name : {"confirmar", "salir", "ayuda", "eliminar", "seleccionar", "flechita"}) {
+      auto* b = w->findChild<QPushButton*>(QString::fromUtf8(name));
+      ASSERT_NE(b, nullptr) << name;
+      EXPECT_TRUE(b->text().isEmpty()) << name;
+      EXPECT_FALSE(b->icon().isNull()) << name;
+    }
+    EXPECT_EQ(mode(w), " Modificar");
+    key(w, Qt::Key_F1);
+    field(w, "SFamDesc")->setFocus();
+    key(w, Qt::Key_F1);
+    click(w, "ayuda");
+
+    auto* bar = w->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &activation);
+    EXPECT_TRUE(bar->actions().isEmpty()) << "cleared on activation";
+    wait(120);
+    QStringList pads;
+    for (QAction* a : bar->actions()) pads << a->text();
+    EXPECT_EQ(pads, (QStringList{QStringLiteral("&Acciones"), QStringLiteral("&Ver"), QStringLiteral("A&yuda")}));
+    click(w, "salir");
+  });
+  TFamipa(family);
+  nax::screens::setHelpHandler(nullptr);
+  EXPECT_EQ(topics, (std::vector<int>{216, 216, 216}));
+  EXPECT_EQ(mode(nullptr), "") << "the mode leaves the status line with the screen";
 }
 
 // The subfamily list opened from the screen: its Agregar reaches the open
@@ -130,8 +187,8 @@ TEST_P(FamilyScreen, AgregarFromItsOwnListBuildsNoSecondScreen) {
       EXPECT_TRUE(list->isVisible()) << "Agregar came back at once";
       key(list, Qt::Key_Escape);
     });
-    EXPECT_TRUE(clickButton(w, "..."));
-    clickButton(w, "Salir");
+    click(w, "flechita");
+    click(w, "salir");
   });
   TFamipa(family);
   EXPECT_EQ(screens, 1);

@@ -5,6 +5,8 @@
 // product another station holds.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include "platform/screens/form.h"
+#include "platform/screens/main_window.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "platform/testing/scoped_links.h"
@@ -33,6 +36,7 @@ class ShortProductScreen : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    main_ = std::make_unique<nax::screens::MainWindow>();
     Clock::setFixed(DateTime{Date::ymd(2024, 5, 20), 10, 30, 0});
     run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (10, 'ALMACEN')");
     run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (20, 'BEBIDAS')");
@@ -46,16 +50,19 @@ class ShortProductScreen : public nax::testing::DbTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   void TearDown() override {
+    main_.reset();
     Clock::reset();
     DbTest::TearDown();
   }
+  std::unique_ptr<nax::screens::MainWindow> main_;
   static QLineEdit* field(QWidget* w, const char* name) {
     auto* f = w->findChild<QLineEdit*>(QString::fromUtf8(name));
     EXPECT_NE(f, nullptr) << name;
     return f;
   }
   static std::string text(QWidget* w, const char* name) { return field(w, name)->text().toStdString(); }
-  static std::string mode(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("modo"))->text().toStdString(); }
+  // The status line's mode panel.
+  static std::string mode(QWidget*) { return nax::screens::MainWindow::instance()->mode(); }
   static QTableWidget* grid(QWidget* w) { return w->findChild<QTableWidget*>(QStringLiteral("codigos")); }
   std::string column(const char* name, const Decimal& code) {
     auto& q = db().stmt(std::string("test:") + name, std::string("SELECT ") + name + " FROM PRODUC WHERE Cod_prod = ?");

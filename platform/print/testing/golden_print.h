@@ -14,20 +14,7 @@
 
 namespace nax::print::testing {
 
-// Printouts whose layout is being mended on its own: their dumps are still
-// compared, their layout faults not yet counted. Each entry goes when its
-// mend lands.
-inline const std::vector<std::string>& layoutMendsPending() {
-  // The purchase printout (purchases/output): its texts overlap on the
-  // demo's delivery note ("I.V.A. $ 152" into "TOTAL", "Medida" into
-  // "Cantidad"), mended together with its other layout work.
-  static const std::vector<std::string> pending{"purchases/output/tests/golden/"};
-  return pending;
-}
-
-inline ::testing::AssertionResult layoutHolds(const OutputCapture::Entry& doc, const std::string& file = "") {
-  for (const std::string& p : layoutMendsPending())
-    if (file.rfind(p, 0) == 0) return ::testing::AssertionSuccess();
+inline ::testing::AssertionResult layoutHolds(const OutputCapture::Entry& doc) {
   const std::vector<std::string> faults = layoutFaults(doc.texts, doc.page);
   if (faults.empty()) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure() << doc.name << ": texts over each other or off the page:";
@@ -40,7 +27,7 @@ inline ::testing::AssertionResult matchesGoldenPrint(const OutputCapture::Entry&
   ::testing::AssertionResult dump =
       nax::testing::matchesGolden(nax::testing::maskVarying(textDump(doc.texts), words), file);
   if (!dump) return dump;
-  return layoutHolds(doc, file);
+  return layoutHolds(doc);
 }
 
 }  // namespace nax::print::testing

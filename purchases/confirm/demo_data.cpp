@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "costing/account_currency.h"
+#include "common/account_currency.h"
 #include "platform/core/session.h"
 #include "platform/db/demo.h"
 #include "prices/vat_rate.h"
@@ -115,7 +115,7 @@ void receiveIntoStock(demo::Context& ctx, const Doc& d) {
   loader.messages = &told;
   ScopedSession scope(loader);
   std::string criterion = "    ";
-  costing::PGetCrit(criterion);
+  common::PGetCrit(criterion);
   const Date issued = ctx.today.addDays(-d.daysAgo);
   int n = 0;
   for (const Line& l : d.lines) {

@@ -388,13 +388,13 @@ NAX_DB_TEST_SUITE(PurchasePrintDemo);
 
 TEST_P(PurchasePrintDemo, DeliveryNoteAndInvoice) {
   struct Case { const char* type; int number; const char* golden; };
-  for (const Case& c : {Case{"REMI", 7002, "demo_delivery_note"}, Case{"FC", 3302, "demo_invoice"}}) {
+  for (const Case& c : {Case{"REMI", 7002, "demo_delivery_note.txt"}, Case{"FC", 3302, "demo_invoice.txt"}}) {
     SCOPED_TRACE(c.type);
     print::OutputCapture capture(folder_.string());
     PCImpDoc(c.type, c.number, 502, -1, 0, 0, "N", "FIL");
     ASSERT_EQ(capture.documents().size(), 1u);
     EXPECT_TRUE(print::testing::matchesGoldenPrint(capture.documents().back(),
-                                                   std::string("purchases/output/tests/golden/") + c.golden + ".txt",
+                                                   std::string("purchases/output/tests/golden/") + c.golden,
                                                    {nax::testing::kTestStation}));
   }
 }

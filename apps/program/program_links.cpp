@@ -16,30 +16,25 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
+#include "purchases/assembly/assembly_links.h"
 #include "purchases/assembly/delivery_note_closing.h"
 #include "purchases/assembly/delivery_visit.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/assembly/screens/reconciliation_print.h"
 #include "purchases/confirm/confirm_links.h"
 #include "purchases/confirm/confirmation_driver.h"
 #include "purchases/confirm/screens/confirm_screens.h"
-#include "purchases/output/events.h"
-#include "purchases/output/purchase_print.h"
-#include "purchases/output/supplier_mail.h"
-#include "purchases/assembly/assembly_links.h"
-#include "purchases/assembly/invoice_assembly.h"
-#include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/line_counters.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
+#include "purchases/output/events.h"
+#include "purchases/output/purchase_print.h"
+#include "purchases/output/supplier_mail.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/confirm/auto_cancellation.h"
-#include "sales/confirm/confirm_driver.h"
-#include "sales/confirm/customer_balance.h"
-#include "sales/confirm/instalment_writer.h"
-#include "sales/confirm/posting_links.h"
-#include "sales/confirm/sales_entry.h"
+#include "sales/driver/confirm_driver.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/line_report.h"
@@ -94,8 +89,7 @@ void installProgramLinks() {
   viewer.PkImpr = printing::screens::PkImpr;
   // Imprimir Copia of a paper document goes through the sales confirmation
   // driver, whose printout is the national CFE's in the preview.
-  viewer.PVPrint = sales::confirm::PVPrint;
-  sales::confirm::driverLinks().RImpCFE = printing::screens::RImpCFE;
+  viewer.PVPrint = sales::driver::PVPrint;
   // The sales header's addenda and the terminal ticket it came from.
   viewer.WVerAdenda = [](const std::string& type, int number) {
     std::string t = type;
@@ -222,14 +216,6 @@ void installProgramLinks() {
   // The 'VRK' site's final status write of a confirmed delivery note
   // assembles its invoice.
   confirmation.PArmaFCRE = purchases::assembly::PArmaFCRE;
-
-  // The confirmation driver's posting steps: the refund's instalment row,
-  // the customer balance, the automatic cancellation and the sales entry.
-  auto& posting = sales::confirm::postingLinks();
-  posting.PVencim = sales::confirm::PVencim;
-  posting.PSaldos = sales::confirm::PSaldos;
-  posting.PCCDO = sales::confirm::PCCDO;
-  posting.PAsiVen2 = sales::confirm::PAsiVen2;
 }
 
 }  // namespace nax::program

@@ -19,8 +19,8 @@
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/purchase_deletion.h"
-#include "purchases/confirm/confirmation_driver.h"
-#include "purchases/confirm/format_check.h"
+#include "purchases/driver/confirmation_driver.h"
+#include "purchases/driver/format_check.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/output/events.h"
@@ -330,13 +330,13 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     // Confirmed as the invoice panel confirms; the header then shows the
     // confirmer, the status and the entry.
     int code = c.printMode, status = -1, supplier = c.account;
-    purchases::confirm::PcPrint(type, number, supplier, code, status);
+    purchases::driver::PcPrint(type, number, supplier, code, status);
     std::cout << "Confirmación de " << c.type << " " << number << ": estado " << status << std::endl;
     purchases::viewer::screens::WcVerCab(type, number, supplier);
     return 0;
   }
   if (c.command == "formato-compra") {
-    purchases::confirm::PPruCFMT(type, number, 0, "");
+    purchases::driver::PPruCFMT(type, number, 0, "");
     std::cout << "Formato de " << c.type << " " << number << " comprobado" << std::endl;
     return 0;
   }

@@ -17,20 +17,10 @@
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
 #include "purchases/assembly/assembly_links.h"
-#include "purchases/assembly/delivery_note_closing.h"
-#include "purchases/assembly/delivery_visit.h"
-#include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/screens/assembly_screens.h"
-#include "purchases/assembly/screens/reconciliation_print.h"
-#include "purchases/confirm/confirm_links.h"
-#include "purchases/confirm/confirmation_driver.h"
 #include "purchases/confirm/screens/confirm_screens.h"
 #include "purchases/duedates/screens/duedates_screens.h"
-#include "purchases/invoicepanel/line_counters.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
-#include "purchases/output/events.h"
-#include "purchases/output/purchase_print.h"
-#include "purchases/output/supplier_mail.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
@@ -125,11 +115,6 @@ void installProgramLinks() {
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
     purchases::duedates::WcVerVAf(type, number, supplier);
   };
-  // Imprimir Copia of the purchase header: the confirmation driver, which
-  // only prints under its code 5.
-  purchaseViewer.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
-    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
-  };
   // The confirmation's matching and credit notes draw their printouts.
   auto& confirmationReports = purchases::confirm::confirmationReportLinks();
   confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
@@ -152,11 +137,6 @@ void installProgramLinks() {
     purchases::duedates::WcVerVenc(type, number, supplier);
   };
   invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
-  // An invoice confirmed through its due dates, and a credit note, go to
-  // the confirmation driver.
-  invoicePanel.PcPrint = [](std::string& type, int& number, int& supplier, int controlCode, int& status) {
-    purchases::confirm::PcPrint(type, number, supplier, controlCode, status);
-  };
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.
@@ -177,45 +157,16 @@ void installProgramLinks() {
   // The subfamily list's Agregar opens the family transaction.
   products::viewer::screens::productViewerLinks().TFamipa = products::families::screens::TFamipa;
 
-  // The purchase confirmation prints the document, mails it to the
-  // supplier and raises its events through the purchase output.
-  auto& confirmation = purchases::confirm::confirmLinks();
-  confirmation.PCImpDoc = purchases::output::PCImpDoc;
-  confirmation.PSendPDF = purchases::output::PSendPDF;
-  confirmation.PEvento = purchases::output::PEvento;
-
-  // The purchase confirmation's follow-ups: the delivery visit of a repair
-  // shipment, the credit note of an invoice against its delivery note and
-  // the closing of a delivery note a debit note settled.
-  confirmation.PGenPVAut = [](int originKind, const std::string& addressee, const std::string& contact,
-                              const std::string& address, const std::string& deliverTo, const std::string& phone,
-                              int department, int locality, const std::string& zone, const std::string& type,
-                              int number, int account, int line, const Decimal& product, int lineInfo,
-                              const std::string& remark1, const std::string& remark2, int guaranteeCode1,
-                              const std::string& guaranteeCode2, int hourSlot) {
-    std::string visitAddress = address;
-    Decimal visitProduct = product;
-    purchases::assembly::PGenPVAut(originKind, addressee, contact, visitAddress, deliverTo, phone, department,
-                                   locality, zone, type, number, account, line, visitProduct, Decimal(lineInfo),
-                                   remark1, remark2, guaranteeCode1, guaranteeCode2, hourSlot);
-  };
-  confirmation.PcCargaFC = purchases::assembly::screens::PcCargaFC;
-  confirmation.PCancelaRemi = purchases::assembly::PCancelaRemi;
-
-  // The invoice assembly's line chooser and invoice number prompt.
+  // The invoice assembly's line chooser, invoice number prompt and the
+  // new invoice's panel.
   auto& assembly = purchases::assembly::assemblyLinks();
   assembly.WArmaFCRE = purchases::assembly::screens::WArmaFCRE;
   assembly.WpideNroFCRE = purchases::assembly::screens::WpideNroFCRE;
-  // The new invoice's line counters, and its panel.
-  assembly.PcFixUlt = purchases::invoicepanel::PcFixUlt;
   assembly.WvrkCFactur = [](const std::string& type, int number, int supplier) {
     std::string t = type;
     int n = number, s = supplier;
     purchases::invoicepanel::screens::WvrkCFactur(t, n, s);
   };
-  // The 'VRK' site's final status write of a confirmed delivery note
-  // assembles its invoice.
-  confirmation.PArmaFCRE = purchases::assembly::PArmaFCRE;
 }
 
 }  // namespace nax::program

@@ -4,9 +4,16 @@
 // its texts, the size grid and a bonus; then the due dates and the
 // confirmation driver, after which the reload shows it confirmed and adding
 // is refused. The cashier may not confirm; the credit note warns; the
-// counted and the imported invoices refuse.
+// counted and the imported invoices refuse. The driver's printout goes to
+// a capture.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/print/document.h"
 #include "platform/testing/db_fixture.h"
-#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/invoicepanel/invoice_due_dates.h"
 #include "purchases/invoicepanel/invoice_panel.h"
 #include "purchases/invoicepanel/line_entry.h"
@@ -19,9 +26,16 @@ class DemoInvoicePanel : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    folder_ = std::filesystem::temp_directory_path() / ("naxdemoinvoicepanel_" + std::to_string(::getpid()));
+    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     Clock::setFixed({today, 10, 0, 0});
     loadDemo(20, today);
     ASSERT_EQ(db().commit(), db::kOk);
+  }
+  void TearDown() override {
+    capture_.reset();
+    std::filesystem::remove_all(folder_);
+    DbTest::TearDown();
   }
   void logOn(int user) {
     run("DELETE FROM LOGIN WHERE LogiWkSt = ?", nax::testing::kTestStation);
@@ -37,7 +51,7 @@ class DemoInvoicePanel : public nax::testing::DbTest {
       ASSERT_TRUE(proposeDueDates(k, plan));
       ASSERT_EQ(storeDueDates(k, plan.rows), "");
       int status = -1;
-      confirm::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
+      driver::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
     };
     c.wconfdoc = [](int& request) { request = 0; };
     c.close = [this] { closed = true; };
@@ -45,6 +59,8 @@ class DemoInvoicePanel : public nax::testing::DbTest {
   }
   const Date today = Date::ymd(2026, 12, 26);
   bool closed = false;
+  std::filesystem::path folder_;
+  std::unique_ptr<print::OutputCapture> capture_;
 };
 
 TEST_P(DemoInvoicePanel, TheNewcomersRoundOfTheDemoInvoice) {

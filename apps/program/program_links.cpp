@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cfe/model/screens/cfe_screens.h"
-#include "costing/stock_replays.h"
 #include "kernel/kernel_links.h"
 #include "kernel/screens/tools.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -27,7 +26,6 @@
 #include "sales/driver/confirm_driver.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
-#include "sales/viewer/line_report.h"
 #include "sales/viewer/screens/viewer_screens.h"
 #include "terminal/screens/terminal_screens.h"
 
@@ -88,16 +86,6 @@ void installProgramLinks() {
   viewer.WkVerTick = [](const std::string& ticketType, int ticketNumber) {
     std::string t = ticketType;
     sales::sideviews::screens::WkVerTick(t, ticketNumber);
-  };
-
-  // The sales line report replays the average and last purchase of a
-  // movement that stores no average.
-  sales::viewer::lineReportLinks().costing = [](const Date& date, const std::string& orderKey,
-                                                  const Decimal& product, sales::viewer::CostAnswer& out) {
-    int packages = 0;
-    costing::PCalc2015(date, orderKey, product, out.stock, packages, out.averageNational, out.averageDollars,
-                       out.lastNational, out.lastDollars, out.lastPurchase);
-    out.packages = Decimal(packages);
   };
 
   // A payment paper's "Visualizar" on a purchase movement opens the

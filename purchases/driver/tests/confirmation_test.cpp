@@ -11,10 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/assembly/assembly_links.h"
 #include "purchases/confirm/tests/purchase_world.h"
@@ -25,7 +23,6 @@
 namespace nax::purchases::driver {
 namespace {
 
-namespace fs = std::filesystem;
 using confirm::testing::kProductA;
 using confirm::testing::kProductB;
 using confirm::testing::kSupplier;
@@ -35,11 +32,6 @@ class Confirmation : public confirm::testing::PurchaseWorld {
   void SetUp() override {
     PurchaseWorld::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxpurchasedriver_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     // The assembly's chooser, the screen it opens first, only says it was
     // opened: nothing is assembled.
     assembly_->WArmaFCRE = [this](std::string& type, int& number, int&, array&, int&, std::string&) {
@@ -60,8 +52,6 @@ class Confirmation : public confirm::testing::PurchaseWorld {
   }
   void TearDown() override {
     Clock::reset();
-    capture_.reset();
-    fs::remove_all(folder_);
     PurchaseWorld::TearDown();
   }
   void site(const std::string& marker) { run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES (?, 1)", marker); }
@@ -122,8 +112,7 @@ class Confirmation : public confirm::testing::PurchaseWorld {
   std::vector<std::string> chooser;
 
  private:
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
   nax::testing::ScopedLinks<assembly::AssemblyLinks> assembly_{assembly::assemblyLinks()};
   size_t printed_ = 0, shown_ = 0;
   int instances_ = 0, visits_ = 0;
@@ -152,7 +141,9 @@ TEST_P(Confirmation, ControlCodesRunTheirSteps) {
     EXPECT_EQ(this->status("REMI", n), c.confirmed ? 0 : -1) << what;
     char confirmed[64];
     std::snprintf(confirmed, sizeof confirmed, "Confirma: %-7s %7d %6d", "REMI", n, kSupplier);
-    if (c.confirmed) EXPECT_EQ(lines.back(), confirmed) << what;
+    if (c.confirmed) {
+      EXPECT_EQ(lines.back(), confirmed) << what;
+    }
   }
   EXPECT_TRUE(messages().texts("info").empty());
 }

@@ -4,12 +4,7 @@
 // exceeds it and the return note that yields its credit notes, and the
 // waiting note whose confirmation assembles its invoice. The printouts go
 // to a capture.
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/db_fixture.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/assembly/assembly_links.h"
@@ -20,17 +15,8 @@
 namespace nax::purchases::driver {
 namespace {
 
-namespace fs = std::filesystem;
-
 class DemoConfirmation : public nax::testing::DbTest {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    folder_ = fs::temp_directory_path() / ("naxdemoconfirmation_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
-  }
   void demo(const std::string& site, const Date& today = Date::ymd(2024, 6, 14)) {
     Clock::setFixed({today, 10, 0, 0});
     loadDemo(20, today, site);
@@ -39,8 +25,6 @@ class DemoConfirmation : public nax::testing::DbTest {
   }
   void TearDown() override {
     Clock::reset();
-    capture_.reset();
-    fs::remove_all(folder_);
     DbTest::TearDown();
   }
   int confirm(const std::string& type, int number) {
@@ -54,8 +38,7 @@ class DemoConfirmation : public nax::testing::DbTest {
     return q.tryExec(args...) == db::kOk ? q.d(0) : Decimal(-999);
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 TEST_P(DemoConfirmation, DeliveryNoteThenItsInvoiceOnAnOrdinarySite) {

@@ -6,12 +6,7 @@
 // is refused. The cashier may not confirm; the credit note warns; the
 // counted and the imported invoices refuse. The driver's printout goes to
 // a capture.
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/invoicepanel/invoice_due_dates.h"
@@ -26,16 +21,9 @@ class DemoInvoicePanel : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    folder_ = std::filesystem::temp_directory_path() / ("naxdemoinvoicepanel_" + std::to_string(::getpid()));
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     Clock::setFixed({today, 10, 0, 0});
     loadDemo(20, today);
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  void TearDown() override {
-    capture_.reset();
-    std::filesystem::remove_all(folder_);
-    DbTest::TearDown();
   }
   void logOn(int user) {
     run("DELETE FROM LOGIN WHERE LogiWkSt = ?", nax::testing::kTestStation);
@@ -59,8 +47,7 @@ class DemoInvoicePanel : public nax::testing::DbTest {
   }
   const Date today = Date::ymd(2026, 12, 26);
   bool closed = false;
-  std::filesystem::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 TEST_P(DemoInvoicePanel, TheNewcomersRoundOfTheDemoInvoice) {

@@ -2,17 +2,12 @@
 // buttons of a confirmed document and the keys that still answer, an
 // unknown key, the dispatch by name, and an FCRE confirmed through its
 // due dates and seen confirmed after Renovar, its printout captured.
-#include <unistd.h>
-
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 
-#include <filesystem>
-#include <memory>
-
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
@@ -127,9 +122,7 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
       "'CF', 1)");
   run("INSERT INTO CVIAS (CPrefCod, CViaNro, CViaDesc) VALUES (0, 1, 'ORIGINAL')");
   ASSERT_EQ(db().commit(), db::kOk);
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("naxinvoicepanelscreens_" + std::to_string(::getpid()));
-  print::OutputCapture capture(folder.string());
+  print::testing::TestCapture capture;
   std::string type = "FCRE";
   int number = 2, supplier = kSupplier;
   int dueRows = 0;
@@ -155,10 +148,9 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
   });
   WvrkCFactur(type, number, supplier);
   EXPECT_EQ(dueRows, 1);
-  ASSERT_EQ(capture.documents().size(), 1u);
-  EXPECT_EQ(capture.documents()[0].name, "Impresión Comprobante Compras");
+  ASSERT_EQ(capture->documents().size(), 1u);
+  EXPECT_EQ(capture->documents()[0].name, "Impresión Comprobante Compras");
   EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE ?", std::string("Confirma: FCRE%")), 1);
-  std::filesystem::remove_all(folder);
   EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuNro = 2 AND CDocuMonto = ?", Decimal(122)), 1);
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});
 }

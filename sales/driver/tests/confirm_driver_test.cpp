@@ -8,17 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "sales/confirm/tests/confirm_fixture.h"
 #include "sales/driver/control_code.h"
 
 namespace nax::sales::driver {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace confirm::testing;
 
 // Each code: no print, no confirm, auto-apply, base, right check, the
@@ -58,20 +55,6 @@ TEST(ControlCodes, SplitInTheirOrder) {
 
 class ConfirmDriver : public ConfirmTest {
  protected:
-  void SetUp() override {
-    ConfirmTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxsalesdriver_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
-  }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    ConfirmTest::TearDown();
-  }
   int drive(const std::string& type, int number, int code, int statusIn) {
     commit();
     messages().clear();
@@ -90,8 +73,7 @@ class ConfirmDriver : public ConfirmTest {
   }
   const std::vector<std::string> kPrintedOnce{"Rep. Impresa de CFE preview"};
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The edge list: for each code, printer (0 none), format, status passed,

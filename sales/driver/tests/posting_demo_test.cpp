@@ -5,11 +5,7 @@
 // refund 990013 with code 1 writes its own row and moves the balance.
 #include "sales/posting/posting_demo.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "sales/driver/confirm_driver.h"
 #include "sales/posting/tests/posting_fixture.h"
 
@@ -36,8 +32,7 @@ TEST_P(PostingDemo, TheDemoDocumentsConfirmAndPost) {
   station(nax::testing::kTestStation, 1, 1);  // ADMIN may confirm paper invoices
   // The demo's invoices have a printer at the branch: their printed
   // representation goes to the preview first.
-  const auto folder = std::filesystem::temp_directory_path() / ("naxpostingdemo_" + std::to_string(::getpid()));
-  print::OutputCapture capture(folder.string());
+  print::testing::TestCapture capture;
 
   const int member = head("FCCR", kDemoPostedInvoice).customer;
   EXPECT_EQ(member, 1001);
@@ -74,8 +69,7 @@ TEST_P(PostingDemo, TheDemoDocumentsConfirmAndPost) {
   EXPECT_EQ(rows[0].paid, Decimal(-400));
   EXPECT_EQ(account(member).owed, owed + Decimal(1315));
   EXPECT_EQ(head("DEVO", kDemoRefund).posted, 0);
-  EXPECT_EQ(capture.documents().size(), 2u) << "the two invoices";
-  std::filesystem::remove_all(folder);
+  EXPECT_EQ(capture->documents().size(), 2u) << "the two invoices";
 }
 
 NAX_DB_TEST_SUITE(PostingDemo);

@@ -107,10 +107,10 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
     take.exec(supplier, number, type, currency, folderType, folderNumber);
     vale = "N";
   }
-  auto& confirm = conn.stmt("PcPutZer:10",
+  auto& confirmHeader = conn.stmt("PcPutZer:10",
                             "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? WHERE CDocuTip = ? "
                             "AND CDocuNro = ? AND Nro_acreed = ?");
-  confirm.exec(vale, type, number, supplier);
+  confirmHeader.exec(vale, type, number, supplier);
   // The stamp's commit commits the confirmation with it, while the header
   // and the folder are still held.
   confirm::PGrbCrCo(type, number, supplier, "C", "C");

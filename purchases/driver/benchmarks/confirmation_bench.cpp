@@ -1,7 +1,8 @@
 // What a confirmation costs on the server: PcPrint with control code 0 on
 // an invoice of 10, 25 or 50 lines on the VRK site, matched by the site
 // edition against five open orders of ten lines, through the final status
-// write, the task row and the purchase journal entry. Each run confirms a
+// write, the task row and the purchase journal entry; the printout is
+// refused at once, as at a station without printer. Each run confirms a
 // new invoice; writing it (and clearing the earlier runs' task rows, which
 // would make the next one wait for the clock's next second) is not timed. The database comes from
 //   NAX_BENCH_PG   e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
@@ -10,8 +11,11 @@
 // benchmark adds its orders there the first time.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/print/document.h"
 #include "platform/testing/bench_database.h"
 #include "purchases/driver/confirmation_driver.h"
 
@@ -100,6 +104,9 @@ void BM_PcPrintInvoiceOnVrk(benchmark::State& state) {
   if (nax::testing::noBenchDatabase(state, prepare)) return;
   nax::testing::BenchDatabase* b = nax::testing::benchDatabase(prepare);
   const int lines = static_cast<int>(state.range(0));
+  // What is timed is the server's work: the printout does not open.
+  print::OutputCapture noPrinter(std::filesystem::temp_directory_path() / "naxconfirmationbench");
+  noPrinter.refuseOpen(true);
   for (auto _ : state) {
     state.PauseTiming();
     const int number = writeInvoice(*b->conn, lines);

@@ -1,10 +1,13 @@
 // nax-terminal: the self-query terminal. Its start-up, terminal loop and
 // shutdown live in the terminal's screens library; the program first
-// installs the links between the panels of the road.
+// installs the links between the panels of the road and the company name
+// of the panels' titles.
 #include "apps/program/program_links.h"
+#include "apps/program/program_session.h"
 #include "terminal/screens/startup.h"
 
 int main(int argc, char** argv) {
   nax::program::installProgramLinks();
+  nax::program::showCompanyNameInTitles();
   return nax::terminal::screens::UTesm_Main(argc, argv);
 }

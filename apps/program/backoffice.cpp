@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "retention/retention_review.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
 #include "paydocs/payment_documents.h"
@@ -12,23 +11,24 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "prices/price_resolution.h"
+#include "printing/screens/printing_screens.h"
 #include "products/form/screens/form_screens.h"
 #include "products/form/shelf_labels.h"
 #include "products/selection/screens/selection_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/viewer/screens/viewer_screens.h"
-#include "purchases/confirm/confirmation_driver.h"
-#include "purchases/confirm/format_check.h"
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/purchase_deletion.h"
+#include "purchases/driver/confirmation_driver.h"
+#include "purchases/driver/format_check.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/output/events.h"
 #include "purchases/output/repair_log.h"
-#include "printing/screens/printing_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "sales/confirm/confirm_driver.h"
+#include "retention/retention_review.h"
 #include "sales/confirm/sales_records.h"
+#include "sales/driver/confirm_driver.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -320,7 +320,7 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       return 1;
     }
     int status = header.DocuStatus;
-    sales::confirm::PVPrint(type, number, c.controlCode, status, "");
+    sales::driver::PVPrint(type, number, c.controlCode, status, "");
     db::Default().commit();
     std::cout << "Estado de " << c.type << " " << number << ": " << status << std::endl;
     sales::viewer::screens::WvVerCab(type, number);
@@ -330,13 +330,13 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     // Confirmed as the invoice panel confirms; the header then shows the
     // confirmer, the status and the entry.
     int code = c.printMode, status = -1, supplier = c.account;
-    purchases::confirm::PcPrint(type, number, supplier, code, status);
+    purchases::driver::PcPrint(type, number, supplier, code, status);
     std::cout << "Confirmación de " << c.type << " " << number << ": estado " << status << std::endl;
     purchases::viewer::screens::WcVerCab(type, number, supplier);
     return 0;
   }
   if (c.command == "formato-compra") {
-    purchases::confirm::PPruCFMT(type, number, 0, "");
+    purchases::driver::PPruCFMT(type, number, 0, "");
     std::cout << "Formato de " << c.type << " " << number << " comprobado" << std::endl;
     return 0;
   }

@@ -6,15 +6,19 @@
 
 namespace nax::program {
 
-ProgramSession::ProgramSession(int& argc, char** argv, std::string area)
-    : app_(argc, argv), area_(std::move(area)) {
-  screens::setUpApplication(app_);
-  startProgramSession(session_, messages_);
+void showCompanyNameInTitles() {
   screens::setCompanyNameProvider([] {
     std::string name;
     common::PGetNemp(name);
     return std::string(rtrimBlanks(name));
   });
+}
+
+ProgramSession::ProgramSession(int& argc, char** argv, std::string area)
+    : app_(argc, argv), area_(std::move(area)) {
+  screens::setUpApplication(app_);
+  startProgramSession(session_, messages_);
+  showCompanyNameInTitles();
 }
 
 ProgramSession::~ProgramSession() {

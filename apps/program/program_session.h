@@ -1,7 +1,7 @@
 // The start of a back-office program: the application, the Qt messages, the
 // session with the working folder's settings, the one database connection,
 // and the company name in every panel's title. The self-query terminal has
-// a start-up of its own (UTesm_Main).
+// a start-up of its own (UTesm_Main) and takes the company name from here.
 #pragma once
 
 #include <memory>
@@ -14,6 +14,10 @@
 #include "platform/screens/qt_messages.h"
 
 namespace nax::program {
+
+// The company's name (PGetNemp) in the title band of every panel, for
+// every program: the one place that gives the screens layer its lookup.
+void showCompanyNameInTitles();
 
 class ProgramSession {
  public:

@@ -1,7 +1,7 @@
-// What the invoice assembly reaches above its own library: the line chooser
-// and the number prompt (this folder's screens), the line counters and the
-// purchase invoice panel (the invoice panel's folder). Only the program
-// fills these slots.
+// The screens the invoice assembly opens above its own library: the line
+// chooser and the number prompt (this folder's screens) and the purchase
+// invoice panel (the invoice panel's folder). Only the program fills these
+// slots.
 #pragma once
 
 #include <functional>
@@ -20,10 +20,6 @@ struct AssemblyLinks {
   // The supplier's invoice number prompt: the number accepted, or what was
   // passed when the user left without one. Empty: no number.
   std::function<void(int& supplier, int& ok, int& number)> WpideNroFCRE;
-  // The line counters of a purchase document header, recomputed and
-  // stored. The assembly refuses to start without it.
-  std::function<void(const std::string& type, int number, int supplier, int& lastLine, int& lastText, int& result)>
-      PcFixUlt;
   // The purchase invoice panel on one document, modal. Empty: no panel.
   std::function<void(const std::string& type, int number, int supplier)> WvrkCFactur;
 };

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <map>
 #include <utility>
-#include <stdexcept>
 
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
@@ -19,6 +18,7 @@
 #include "purchases/confirm/document_creation.h"
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/document_totals.h"
+#include "purchases/confirm/line_counters.h"
 #include "purchases/confirm/purchase_conventions.h"
 
 namespace nax::purchases::assembly {
@@ -232,9 +232,6 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   esc = EscCheck();
   if (invoice <= 0) return end();
 
-  // Without the counters the invoice would be born with counters that let
-  // the panel number a new line over an existing one: nothing is written.
-  if (!links.PcFixUlt) throw std::logic_error("PArmaFCRE: the program has not installed PcFixUlt");
   std::string currentType = givenType;
   int currentNumber = givenNumber;
   const int written = writeLines(list, rows, invoice, supplier, today, currentType, currentNumber, esc);
@@ -258,7 +255,7 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   Decimal net, vat, goods, rounding, total;
   confirm::PCAjust(kInvoiceType, invoice, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total);
   int lastLine = 0, lastText = 0, result = 0;
-  links.PcFixUlt(kInvoiceType, invoice, supplier, lastLine, lastText, result);
+  confirm::PcFixUlt(kInvoiceType, invoice, supplier, lastLine, lastText, result);
   confirm::PGrbCrCo(kInvoiceType, invoice, supplier, "C", "I");
 
   const long long shift = today.daysSince(note.issued);

@@ -7,9 +7,9 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/document_totals.h"
+#include "purchases/confirm/line_counters.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/invoicepanel/confirm_checks.h"
-#include "purchases/invoicepanel/line_counters.h"
 #include "purchases/invoicepanel/line_delete.h"
 #include "purchases/invoicepanel/line_entry.h"
 #include "purchases/invoicepanel/type_description.h"
@@ -120,7 +120,7 @@ void InvoicePanel::agregar() {
     return;
   }
   int result = 0;
-  PcFixUlt(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed, header_.CDocuUltLi, header_.CLinTUltNr, result);
+  confirm::PcFixUlt(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed, header_.CDocuUltLi, header_.CLinTUltNr, result);
   if (calls_.tfclin) {
     int line = 0, step = 0;
     calls_.tfclin(key_, line, "INS", step);

@@ -2,8 +2,10 @@
 
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
+#include "costing/stock_replays.h"
 #include "platform/db/neighbour_tables.h"
 #include "platform/db/connection.h"
+#include "printing/print_lookups.h"
 #include "sales/viewer/ticket_surcharge.h"
 
 namespace nax::sales::viewer {
@@ -14,12 +16,11 @@ bool blankText(const std::string& s) { return s.find_first_not_of(' ') == std::s
 // Product and lot rows marked -8 are withdrawn.
 const Decimal kWithdrawn{-8};
 
+// The product stands for one of the folder's expense headings.
 bool expenseProduct(const LineInfo& info) {
-  auto& service = lineReportLinks().folderExpenses;
-  if (!service) return false;
   nax::array rows = nax::xarray(20, 2);
   int count = 0;
-  service(info.CarpTipo, info.CarpNro, rows, count);
+  printing::PgetGtoP(info.CarpTipo, info.CarpNro, rows, count);
   return count > 0 && nax::xfind(rows, info.Cod_prod, 1, count) != 0;
 }
 
@@ -70,25 +71,25 @@ void readLots(LineInfo& info) {
 
 }  // namespace
 
-LineReportLinks& lineReportLinks() {
-  static LineReportLinks links;
-  return links;
-}
-
 LineCosts printedCosts(const LineCosts& stored, const Date& movementDate, const std::string& orderKey,
                        const Decimal& product) {
   LineCosts c = stored;
-  auto& costing = lineReportLinks().costing;
-  if (!stored.averageNational.isZero() || !costing) return c;
-  CostAnswer a;
+  if (!stored.averageNational.isZero()) return c;
+  // The replay up to the end of the movement's date, or up to and
+  // including its order key.
+  Decimal stock, averageNational, averageDollars, lastNational, lastDollars;
+  int packages = 0;
+  Date lastPurchase;
   if (blankText(orderKey))
-    costing(movementDate, "", product, a);
+    costing::PCalc2015(movementDate, "", product, stock, packages, averageNational, averageDollars, lastNational,
+                       lastDollars, lastPurchase);
   else
-    costing(Date(), orderKey, product, a);
-  c.averageNational = a.averageNational;
-  c.averageConverted = a.averageDollars;
-  c.lastNational = a.lastNational;
-  c.lastConverted = a.lastDollars;
+    costing::PCalc2015(Date(), orderKey, product, stock, packages, averageNational, averageDollars, lastNational,
+                       lastDollars, lastPurchase);
+  c.averageNational = averageNational;
+  c.averageConverted = averageDollars;
+  c.lastNational = lastNational;
+  c.lastConverted = lastDollars;
   return c;
 }
 

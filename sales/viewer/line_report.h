@@ -3,9 +3,11 @@
 // and prices, the patient and doctor of a prescription, the export prices,
 // the stock movement with its costs, the line's texts, deliveries, lots and
 // returns. Gathered here without drawing anything; the report draws it.
+// The replayed costs come from product costing (costing/stock_replays.h),
+// a folder's expense products from the print lookups
+// (printing/print_lookups.h).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,28 +24,6 @@ struct LineCosts {
   Decimal averageNational, averageOrigin, averageConverted;
   Decimal lastNational, lastOrigin, lastConverted;
 };
-
-// What product costing answers for a product at a date or order key.
-struct CostAnswer {
-  Decimal stock, packages;
-  Decimal averageNational, averageDollars;
-  Decimal lastNational, lastDollars;
-  Date lastPurchase;
-};
-
-// What the report reads from subsystems built on the sales viewer. Only the
-// program's links (apps/program/program_links.cpp) fill these slots, as the
-// subsystems join; until then the report goes without: the stored costs
-// print as they are and a folder has no expense products.
-struct LineReportLinks {
-  // The cost of a product replayed up to the end of a date (empty order
-  // key) or up to and including an order key (empty date).
-  std::function<void(const Date& date, const std::string& orderKey, const Decimal& product, CostAnswer& out)> costing;
-  // The products that stand for a folder's expense headings: column 1 of
-  // rows 1..count.
-  std::function<void(const std::string& folderType, int folderNumber, nax::array& rows, int& count)> folderExpenses;
-};
-LineReportLinks& lineReportLinks();
 
 struct LineStock {
   Decimal product;          // the product moved, which may differ from the line's

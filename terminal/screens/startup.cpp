@@ -9,8 +9,6 @@
 #include <QUrl>
 
 #include "cfe/model/crypto_session.h"
-#include "common/station_context.h"
-#include "kernel/text.h"
 #include "platform/screens/application.h"
 #include "platform/screens/main_window.h"
 #include "platform/screens/qt_messages.h"
@@ -63,11 +61,6 @@ int UTesm_Main(int argc, char** argv) {
     return 1;
   }
 
-  nax::screens::setCompanyNameProvider([] {
-    std::string name;
-    common::PGetNemp(name);
-    return std::string(rtrimBlanks(name));
-  });
   if (QFileInfo::exists(QStringLiteral("APPHLP.CHM"))) {
     const QString help = QFileInfo(QStringLiteral("APPHLP.CHM")).absoluteFilePath();
     nax::screens::setHelpHandler(

@@ -14,7 +14,7 @@
 #include "kernel/mail.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/pdf_text.h"
-#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/output/tests/smtp_catcher.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paper_screen.h"
@@ -34,7 +34,6 @@
 #include "products/form/screens/form_screens.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
-#include "purchases/confirm/confirm_links.h"
 #include "sales/viewer/screens/sales_lines_screen.h"
 #include "sales/viewer/screens/viewer_screens.h"
 
@@ -72,30 +71,6 @@ class ProgramLinks : public nax::testing::DbTest {
     return out;
   }
 };
-
-// The purchase confirmation reaches its follow-ups: the repair shipment's
-// visit on the next working day, the debit note closing its delivery note.
-TEST_P(ProgramLinks, TheConfirmationReachesItsFollowUps) {
-  auto& links = purchases::confirm::confirmLinks();
-  ASSERT_TRUE(links.PGenPVAut && links.PcCargaFC && links.PCancelaRemi);
-  links.PGenPVAut(4, "", "", "", "", "", 0, 1, "1", "ENVI", 2105, 504, 0, Decimal(0), 0, "", "", 0, "", 0);
-  auto& visits = db().stmt("T:visits", "SELECT COUNT(*) FROM ENVDA WHERE EnviFecha = ? AND CamiCod = 4 AND "
-                                       "EnviLAsoTi = 'ENVI' AND EnviLAsoNr = 2105");
-  ASSERT_EQ(visits.exec(Date::ymd(2025, 3, 11)), db::kOk);
-  EXPECT_EQ(visits.i(0), 1);
-  visits.close();
-  auto& takeBack = db().stmt("T:takeback",
-                             "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, "
-                             "CEntrAsoNr, CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu) "
-                             "VALUES ('ORDC', 22, 502, 1, ?, 'NDRE', 2104, 1, 0, ?, 0)");
-  ASSERT_EQ(takeBack.exec(Date::ymd(2025, 3, 10), Decimal(-4)), db::kOk);
-  links.PCancelaRemi("NDRE", 2104, 502, "REMI", 2103);
-  auto& status = db().stmt("T:closed", "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 2103 "
-                                       "AND Nro_acreed = 502");
-  ASSERT_EQ(status.exec(), db::kOk);
-  EXPECT_EQ(status.num(0), 2);
-  status.close();
-}
 
 // The next run has no rate yet: the review asks it first, then lists the
 // member's instalments that the run would take.
@@ -521,7 +496,7 @@ TEST_P(ProgramLinks, ConfirmingAnOrderPrintsItsCopiesAndMailsItsPdf) {
   const std::string folder = getTempDir() + "links-capture-" + std::to_string(static_cast<int>(GetParam()));
   print::OutputCapture capture(folder);
   int code = 0, status = -1;
-  purchases::confirm::PcPrint(common::fixedWidth("ORDC", 7), 20, 502, code, status);
+  purchases::driver::PcPrint(common::fixedWidth("ORDC", 7), 20, 502, code, status);
   EXPECT_EQ(status, 0);
   const print::OutputCapture::Entry* printout = nullptr;
   for (const auto& d : capture.documents())
@@ -539,7 +514,7 @@ TEST_P(ProgramLinks, ConfirmingAnOrderPrintsItsCopiesAndMailsItsPdf) {
   // its confirmation raises "C-NCRE", whose notice reaches ADMIN.
   code = 0;
   status = -1;
-  purchases::confirm::PcPrint(common::fixedWidth("NCRE", 7), 60, 502, code, status);
+  purchases::driver::PcPrint(common::fixedWidth("NCRE", 7), 60, 502, code, status);
   EXPECT_EQ(status, 0) << messages().entries().size();
   auto& instance = db().stmt("T:instan", "SELECT COUNT(*) FROM INSTAN WHERE EvenCod = 'C-NCRE' AND InstAsoNro = 60");
   ASSERT_EQ(instance.tryExec(), db::kOk);

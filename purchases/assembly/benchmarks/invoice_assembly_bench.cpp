@@ -80,15 +80,6 @@ void BM_PArmaFCRE500Lines(benchmark::State& state) {
     processed = "S";
   };
   links.WpideNroFCRE = [](int&, int&, int& number) { number = kInvoice; };
-  links.PcFixUlt = [](const std::string& type, int number, int supplier, int&, int&, int& result) {
-    db::Default()
-        .stmt("bench:counters",
-              "UPDATE CDOCUM SET CDocuUltLi = (SELECT MAX(CDocuNroLi) FROM CDOCUL WHERE CDocuTip = ? AND "
-              "CDocuNro = ? AND Nro_acreed = ?) WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?")
-        .exec(type, number, supplier, type, number, supplier);
-    db::Default().commit();
-    result = 0;
-  };
   long long statements = 0;
   for (auto _ : state) {
     state.PauseTiming();

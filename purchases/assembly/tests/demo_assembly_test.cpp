@@ -2,7 +2,8 @@
 // supplier 504 offers its pending lines, the number of the unconfirmed
 // FCRE 452 is freed by deleting it with its credit note, the invoice is
 // written and reported, the confirmed FCRE 453 keeps its number, and the
-// confirmed order 22 closes.
+// confirmed order 22 closes. Its confirmation through the driver is in
+// purchases/driver/tests/demo_confirmation_test.cpp.
 #include "platform/testing/db_fixture.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/assembly/assembly_links.h"
@@ -10,8 +11,6 @@
 #include "purchases/assembly/invoice_number.h"
 #include "purchases/assembly/line_chooser.h"
 #include "purchases/assembly/purchase_deletion.h"
-#include "purchases/confirm/confirm_links.h"
-#include "purchases/confirm/confirmation_driver.h"
 
 namespace nax::purchases::assembly {
 namespace {
@@ -50,7 +49,6 @@ TEST_P(DemoInvoiceAssembly, TheConfirmedNoteBecomesAnInvoiceAndTheOrderCloses) {
     EXPECT_FALSE(confirmInvoiceNumber(supplier, 452, ok)) << "deleted on yes";
     if (confirmInvoiceNumber(supplier, 452, ok)) number = 452;
   };
-  links->PcFixUlt = [](const std::string&, int, int, int&, int&, int& result) { result = 0; };
   int panels = 0;
   links->WvrkCFactur = [&](const std::string&, int number, int supplier) {
     EXPECT_EQ(number, 452);
@@ -71,32 +69,6 @@ TEST_P(DemoInvoiceAssembly, TheConfirmedNoteBecomesAnInvoiceAndTheOrderCloses) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuTip = 'ORDC' AND CDocuNro = 22"), 0);
   EXPECT_TRUE(messages().saw(kClosedText));
   EXPECT_TRUE(messages().texts("error").empty());
-}
-
-// Confirming the waiting note of order 21 on the 'VRK' site runs the
-// assembly: its order line now has 14 received and 4 invoiced.
-TEST_P(DemoInvoiceAssembly, ConfirmingTheWaitingNoteAssemblesItsInvoice) {
-  const Date today = Date::ymd(2026, 3, 20);
-  Clock::setFixed({today, 10, 0, 0});
-  loadDemo(20, today, "VRK");
-  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
-  ASSERT_EQ(db().commit(), db::kOk);
-  nax::testing::ScopedLinks confirmation(confirm::confirmLinks());
-  confirmation->PArmaFCRE = PArmaFCRE;
-  nax::testing::ScopedLinks links(assemblyLinks());
-  std::vector<Decimal> offered;
-  links->WArmaFCRE = applyingEveryPendingQuantity(offered);
-  links->WpideNroFCRE = [](int&, int&, int& number) { number = 460; };
-  links->PcFixUlt = [](const std::string&, int, int, int&, int&, int& result) { result = 0; };
-  int panels = 0;
-  links->WvrkCFactur = [&](const std::string&, int, int) { ++panels; };
-  int code = 0, status = -1;
-  confirm::PcPrint("REMI", 2101, 504, code, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(offered, std::vector<Decimal>{Decimal(10)});
-  EXPECT_TRUE(messages().saw("Se ha creado la FCRE 460 contra el REMI 2101"));
-  EXPECT_EQ(panels, 1);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = 'FCRE' AND CDocuNro = 460 AND Nro_acreed = 504"), 1);
 }
 
 NAX_DB_TEST_SUITE(DemoInvoiceAssembly);

@@ -1,10 +1,9 @@
-// The invoice assembly with the chooser, the prompt, the counters and the
-// panel faked: what is offered, what is written, and what is not.
+// The invoice assembly with the chooser, the prompt and the panel faked:
+// what is offered, what is written, and what is not.
 #include "purchases/assembly/invoice_assembly.h"
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -43,10 +42,6 @@ class InvoiceAssembly : public AssemblyTest {
     l.WpideNroFCRE = [this](int&, int&, int& number) {
       if (beforeNumber) beforeNumber();
       number = invoiceNumber;
-    };
-    l.PcFixUlt = [this](const std::string&, int, int, int&, int&, int& result) {
-      ++counters;
-      result = 0;
     };
     l.WvrkCFactur = [this](const std::string& type, int number, int supplier) {
       panels.push_back({type, number, supplier});
@@ -93,7 +88,6 @@ class InvoiceAssembly : public AssemblyTest {
   std::function<void()> beforeNumber;
   bool generate = true;
   int invoiceNumber = 452;
-  int counters = 0;
   std::vector<Decimal> offered;
   std::vector<Panel> panels;
 
@@ -173,7 +167,11 @@ TEST_P(InvoiceAssembly, WritesTheChosenLinesHeaderAndMovedDueDates) {
   EXPECT_EQ(h.num(8), 3);
   EXPECT_EQ(h.num(9), 4);
   EXPECT_EQ(h.num(10), 12);
-  EXPECT_EQ(counters, 1);
+  h.close();
+  EXPECT_EQ(one("SELECT CDocuUltLi FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?", "FCRE", 452,
+                kSupplier),
+            2)
+      << "the line counter stored for the two lines";
 
   // Due dates five days on but for "P", what paid the note at 0, all
   // naming the invoice.
@@ -314,14 +312,6 @@ TEST_P(InvoiceAssembly, ANumberTakenAfterThePromptWritesNothing) {
             Decimal(122));
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kNumberTakenText});
   EXPECT_TRUE(panels.empty());
-  EXPECT_EQ(counters, 0);
-}
-
-TEST_P(InvoiceAssembly, WithoutTheCountersLinkNothingStarts) {
-  deliveryNote();
-  assemblyLinks().PcFixUlt = nullptr;
-  EXPECT_THROW(PArmaFCRE("REMI", 123, kSupplier), std::logic_error);
-  EXPECT_EQ(headers(452), 0);
 }
 
 // The loader refuses a note the list already holds.

@@ -9,8 +9,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/testing/bench_database.h"
+#include "purchases/confirm/line_counters.h"
 #include "purchases/invoicepanel/invoice_lines.h"
-#include "purchases/invoicepanel/line_counters.h"
 
 using namespace nax;
 using namespace nax::purchases::invoicepanel;
@@ -78,7 +78,7 @@ void BM_LineCounters1000LinesWithTexts(benchmark::State& state) {
   const long long before = db::Default().statementCount();
   for (auto _ : state) {
     int lastLine = 0, lastText = 0, result = 0;
-    PcFixUlt("FCBN", kCountedInvoice, kSupplier, lastLine, lastText, result);
+    purchases::confirm::PcFixUlt("FCBN", kCountedInvoice, kSupplier, lastLine, lastText, result);
     if (lastLine != kCountedLines || lastText != 2 * kCountedLines) state.SkipWithError("wrong counters");
     benchmark::DoNotOptimize(lastText);
   }

@@ -7,7 +7,7 @@
 
 #include "platform/core/session.h"
 #include "platform/screens/grid.h"
-#include "platform/screens/panel_notes.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/invoicepanel/invoice_due_dates.h"
 #include "purchases/invoicepanel/line_entry.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
@@ -67,12 +67,8 @@ class TvrkcvenciForm : public Transaction {
       if (closesTransaction(refusal)) closeForm();
       return;
     }
-    int status = -1;
-    auto& driver = invoicePanelLinks().PcPrint;
-    if (driver)
-      driver(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed, controlCode_, status);
-    else
-      nax::screens::notAvailable();
+    int status = -1, code = controlCode_;
+    driver::PcPrint(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed, code, status);
     closeForm(1);
   }
 

@@ -15,6 +15,7 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/invoicepanel/confirm_checks.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 
@@ -63,9 +64,7 @@ InvoicePanelCalls ownCalls() {
     l.WAnioProd(product);
   };
   c.PcPrint = [](InvoiceKey& k, int code, int& status) {
-    auto& l = invoicePanelLinks();
-    if (!l.PcPrint) return nax::screens::notAvailable();
-    l.PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
+    driver::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
   };
   return c;
 }

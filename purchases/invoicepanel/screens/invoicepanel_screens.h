@@ -1,7 +1,8 @@
 // The purchase invoice and credit-note panel and the transactions it
 // opens, each a plain call that returns when its form closes and hands
-// every by-reference parameter back; and the links to the screens and the
-// confirm-and-print driver of other subsystems that the panel reaches.
+// every by-reference parameter back; and the links to the screens of other
+// subsystems that the panel reaches. The confirmation goes through the
+// purchase confirmation driver (purchases/driver).
 #pragma once
 
 #include <functional>
@@ -31,17 +32,13 @@ void wcuadro(Decimal& master, Decimal& quantity, Decimal& price, std::string& ty
 // A bonus quantity of the line, written as a line at price 0.
 void wbonificar(std::string& type, int& number, int& supplier, int& line);
 // The due dates an invoice is confirmed with; once stored, the
-// confirm-and-print driver runs with the control code. Esc confirms
-// nothing.
+// confirmation driver runs with the control code. Esc confirms nothing.
 void tvrkcvenci(std::string& type, int& number, int& supplier, int& controlCode);
 
-// The screens and the driver of other subsystems that the panel opens.
-// Only the program's links (apps/program/program_links.cpp) fill them; an
-// action whose link is empty says "Función no disponible en esta versión".
+// The screens of other subsystems that the panel opens. Only the program's
+// links (apps/program/program_links.cpp) fill them; an action whose link is
+// empty says "Función no disponible en esta versión".
 struct InvoicePanelLinks {
-  // The confirm-and-print driver: the invoice's due dates hand it the
-  // control code and the status, which it hands back.
-  std::function<void(std::string& type, int& number, int& supplier, int controlCode, int& status)> PcPrint;
   // The associated document's header, the line's size grid (read only),
   // the document's due dates and the product's yearly flow.
   std::function<void(std::string& type, int& number, int& supplier)> WcVerCab;

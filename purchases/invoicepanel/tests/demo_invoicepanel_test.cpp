@@ -4,9 +4,11 @@
 // its texts, the size grid and a bonus; then the due dates and the
 // confirmation driver, after which the reload shows it confirmed and adding
 // is refused. The cashier may not confirm; the credit note warns; the
-// counted and the imported invoices refuse.
+// counted and the imported invoices refuse. The driver's printout goes to
+// a capture.
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/db_fixture.h"
-#include "purchases/confirm/confirmation_driver.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/invoicepanel/invoice_due_dates.h"
 #include "purchases/invoicepanel/invoice_panel.h"
 #include "purchases/invoicepanel/line_entry.h"
@@ -37,7 +39,7 @@ class DemoInvoicePanel : public nax::testing::DbTest {
       ASSERT_TRUE(proposeDueDates(k, plan));
       ASSERT_EQ(storeDueDates(k, plan.rows), "");
       int status = -1;
-      confirm::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
+      driver::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
     };
     c.wconfdoc = [](int& request) { request = 0; };
     c.close = [this] { closed = true; };
@@ -45,6 +47,7 @@ class DemoInvoicePanel : public nax::testing::DbTest {
   }
   const Date today = Date::ymd(2026, 12, 26);
   bool closed = false;
+  print::testing::TestCapture capture_;
 };
 
 TEST_P(DemoInvoicePanel, TheNewcomersRoundOfTheDemoInvoice) {

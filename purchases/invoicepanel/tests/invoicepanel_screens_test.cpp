@@ -1,13 +1,13 @@
 // The invoice panel driven as a user would on the offscreen platform: the
 // buttons of a confirmed document and the keys that still answer, an
 // unknown key, the dispatch by name, and an FCRE confirmed through its
-// due dates and seen confirmed after Renovar. The confirm-and-print
-// driver is recorded.
+// due dates and seen confirmed after Renovar, its printout captured.
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
@@ -111,20 +111,18 @@ TEST_P(InvoicePanelScreens, AnUnknownKeyOpensEmptyWithTheNote) {
 }
 
 // F8 on an unconfirmed FCRE opens its due dates; their sum must match the
-// total; once stored the driver confirms, and Renovar shows "Confirmada"
-// and refuses Agregar.
+// total; once stored the driver confirms and prints, and Renovar shows
+// "Confirmada" and refuses Agregar.
 TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAfterRenovar) {
   doc("FCRE", 2);
   line("FCRE", 2, {.number = 1, .product = 60001, .qty = "2", .price = "50", .net = "100", .seq = "1"});
   run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (2, ?, 22)", Date::ymd(2020, 1, 1));
+  // The type prints at branch 1: control code 0's one named copy.
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES ('FCRE', 1, 0, 1, "
+      "'CF', 1)");
+  run("INSERT INTO CVIAS (CPrefCod, CViaNro, CViaDesc) VALUES (0, 1, 'ORIGINAL')");
   ASSERT_EQ(db().commit(), db::kOk);
-  std::vector<std::string> driven;
-  links_->PcPrint = [&](std::string& t, int& n, int&, int code, int& status) {
-    driven.push_back(t + " " + std::to_string(n) + " " + std::to_string(code));
-    run("UPDATE CDOCUM SET CDocuStatu = 0 WHERE CDocuNro = 2");
-    ASSERT_EQ(db().commit(), db::kOk);
-    status = 0;
-  };
+  print::testing::TestCapture capture;
   std::string type = "FCRE";
   int number = 2, supplier = kSupplier;
   int dueRows = 0;
@@ -150,7 +148,9 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
   });
   WvrkCFactur(type, number, supplier);
   EXPECT_EQ(dueRows, 1);
-  EXPECT_EQ(driven, std::vector<std::string>{"FCRE 2 0"});
+  ASSERT_EQ(capture->documents().size(), 1u);
+  EXPECT_EQ(capture->documents()[0].name, "Impresión Comprobante Compras");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE ?", std::string("Confirma: FCRE%")), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuNro = 2 AND CDocuMonto = ?", Decimal(122)), 1);
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});
 }

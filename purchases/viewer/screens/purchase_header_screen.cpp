@@ -8,6 +8,7 @@
 #include "documents/screens/view_head.h"
 #include "platform/screens/application.h"
 #include "platform/screens/panel_notes.h"
+#include "purchases/driver/confirmation_driver.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 
 namespace nax::purchases::viewer::screens {
@@ -261,13 +262,11 @@ void WcVerCabForm::addenda() {
 }
 
 void WcVerCabForm::printCopy() {
-  auto& link = purchaseViewerLinks().PcPrint;
-  if (!link) return nax::screens::notAvailable();
   std::string t = type_;
-  int n = number_, s = supplier_;
+  int n = number_, s = supplier_, code = 5;
   // The status the copy hands back is the one the next copy gets; the
   // fields are not read again.
-  link(t, n, s, 5, heldStatus_);
+  driver::PcPrint(t, n, s, code, heldStatus_);
 }
 
 void WcVerCabForm::associated() {

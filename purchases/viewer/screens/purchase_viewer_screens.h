@@ -12,7 +12,9 @@
 namespace nax::purchases::viewer::screens {
 
 // "Ver Cabezal Comprobante" of a purchase document: the header, the hub of
-// its due dates, lines, addenda, printed copy and associated document.
+// its due dates, lines, addenda, printed copy and associated document. The
+// copy goes through the confirmation driver with control code 5 (print a
+// copy, confirm nothing).
 void WcVerCab(std::string& type, int& number, int& supplier);
 
 // "Ver Líneas Comprobante": the lines of one purchase document, from which
@@ -41,10 +43,6 @@ struct PurchaseViewerLinks {
   // Pago"), and the document's own instalments ("Ver Vencimientos").
   std::function<void(std::string& type, int& number, int& supplier)> WcVerVAf;
   std::function<void(std::string& type, int& number, int& supplier)> WcVerVenc;
-  // The confirm-and-print driver: "Imprimir Copia" passes control code 5
-  // (print a copy, confirm nothing) and the held status, which the driver
-  // hands back.
-  std::function<void(std::string& type, int& number, int& supplier, int controlCode, int& status)> PcPrint;
   // The product's yearly flow ("Flujo Anual Producto") and its short form
   // ("Productos Abreviada"); each may hand a product code back.
   std::function<void(Decimal& product)> WAnioProd;

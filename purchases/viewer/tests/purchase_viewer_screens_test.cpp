@@ -68,18 +68,18 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
 };
 
 // The header shows the document; its due dates go by the kind of the type;
-// a printed copy keeps the status it hands back for the next copy, and
+// each printed copy goes through the confirmation driver, which prints one
+// copy of the type at the station's branch and confirms nothing, and
 // Renovar reads the stored status again, with its sentence and "Pendiente".
 TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSentence) {
   std::vector<std::string> opened;
-  std::vector<int> statuses;
   links_->WcVerVenc = [&](std::string& t, int& n, int& s) { opened.push_back("Venc " + t + std::to_string(n + s)); };
   links_->WcVerVAf = [&](std::string& t, int&, int&) { opened.push_back("VAf " + t); };
-  links_->PcPrint = [&](std::string&, int&, int&, int code, int& status) {
-    EXPECT_EQ(code, 5);
-    statuses.push_back(status);
-    status = 1;
-  };
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES ('REMI', 1, 0, 1, "
+      "'CF', 1)");
+  run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES ('REMI', 'REMITO')");
+  ASSERT_EQ(db().commit(), db::kOk);
   std::string type = "REMI";
   int number = 7, supplier = kSupplier;
   bool drove = false;
@@ -120,13 +120,19 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
   WcVerCab(type, number, supplier);
   EXPECT_TRUE(drove);
   EXPECT_EQ(opened, std::vector<std::string>{"Venc REMI" + std::to_string(7 + kSupplier)});
-  EXPECT_EQ(statuses, (std::vector<int>{0, 1})) << "the second copy gets what the first handed back";
+  ASSERT_EQ(capture_->documents().size(), 2u);
+  for (const auto& d : capture_->documents()) EXPECT_EQ(d.name, "Impresión Comprobante Compras");
+  auto& audit = db().stmt("test:audit", "SELECT COUNT(*) FROM AUDITO");
+  ASSERT_EQ(audit.exec(), db::kOk);
+  EXPECT_EQ(audit.i(0), 0) << "a copy confirms nothing";
+  audit.close();
   EXPECT_EQ(type, "REMI");
   EXPECT_EQ(number, 7);
 }
 
 // A document whose supplier is gone shows its key and its status sentence;
-// without the links its due dates and copy are not available here.
+// without the link its due dates are not available here, and without a
+// printer for its type its copy prints nothing.
 TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence) {
   doc("NCRE", 40, -1);
   run("DELETE FROM ACREED");
@@ -144,7 +150,8 @@ TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence)
     key(w, Qt::Key_Escape);
   });
   WcVerCab(type, number, supplier);
-  EXPECT_EQ(exclaimed(), (std::vector<std::string>{nax::screens::kNotAvailableText, nax::screens::kNotAvailableText}));
+  EXPECT_EQ(exclaimed(), std::vector<std::string>{nax::screens::kNotAvailableText});
+  EXPECT_TRUE(capture_->documents().empty());
 }
 
 // Options "1", "X", "1": a report for the first and the third line in grid

@@ -1,11 +1,11 @@
 // What the line report gathers about one sales line: the product, the
-// prescription, the export prices, the stock movement with its costs, the
-// texts, deliveries, lots and returns.
+// prescription, the export prices, the stock movement with its costs
+// (replayed by product costing when none is stored), the texts, deliveries,
+// lots and returns.
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/ticket_surcharge.h"
 
 #include "paydocs/tests/paydocs_fixture.h"
-#include "platform/testing/scoped_links.h"
 #include "sales/viewer/tests/viewer_fixture.h"
 
 using namespace nax;
@@ -13,25 +13,39 @@ using namespace nax::sales::viewer;
 
 namespace {
 
-class LineReportData : public sales::viewer::testing::ViewerTest {};
+class LineReportData : public sales::viewer::testing::ViewerTest {
+ protected:
+  // The general inventory of 2024-02-29: a count of the product with its
+  // weighted averages and last purchase (national, dollars).
+  void counted(const Decimal& product, const Decimal& quantity, const Decimal& avgN, const Decimal& avgD,
+               const Decimal& lastN, const Decimal& lastD) {
+    const Date day = Date::ymd(2024, 2, 29);
+    if (!inventory_) run("INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)", day);
+    inventory_ = true;
+    run("INSERT INTO INVFIS (InvFFch, Cod_deposi, Cod_prod, InvFCant, InvFBlts, InvFPondMN, InvFPondMC, InvFUComMN, "
+        "InvFUComMC, InvFUComFc) VALUES (?, 0, ?, ?, 0, ?, ?, ?, ?, ?)",
+        day, product, quantity, avgN, avgD, lastN, lastD, Date::ymd(2024, 2, 20));
+  }
+  // A movement of the product on 2024-03-01 under its order key.
+  void moved(const std::string& system, const std::string& key, int number, const Decimal& product,
+             const Decimal& quantity, const Decimal& costN, const Decimal& costD) {
+    run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, Cod_prod, StkMLogCan, "
+        "StkMBltCan, StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkmOrden, StkMFech) "
+        "VALUES (?, ?, ?, 77, 1, 1, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?)",
+        system, system == "COM" ? "FCOM   " : "FCCRTA ", number, product, quantity, costN, costN, costD, key,
+        Date::ymd(2024, 3, 1));
+  }
+
+ private:
+  bool inventory_ = false;
+};
 
 // A pharmacy line of another product in stock, with every block filled.
 TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {
-  int costingCalls = 0;
-  std::string orderSeen;
-  Date dateSeen = Date::ymd(1999, 1, 1);
-  nax::testing::ScopedLinks links(lineReportLinks());
-  links->costing = [&](const Date& date, const std::string& order, const Decimal& product, CostAnswer& out) {
-    ++costingCalls;
-    orderSeen = order;
-    dateSeen = date;
-    EXPECT_EQ(product, Decimal(10002000));
-    out.averageNational = Decimal("45.5");
-    out.averageDollars = Decimal("1.1");
-    out.lastNational = Decimal("44");
-    out.lastDollars = Decimal("1.05");
-  };
   fullLine();
+  // The movement stores no national average: the replay from the
+  // inventory up to its order key gives the costs.
+  counted(Decimal(10002000), Decimal(10), Decimal("45.5"), Decimal("1.1"), Decimal(44), Decimal("1.05"));
 
   LineInfo i = gatherLineInfo("FCCRTA ", 60, 1);
   ASSERT_TRUE(i.found);
@@ -48,9 +62,6 @@ TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {
   EXPECT_TRUE(i.stockOfOtherProduct);
   EXPECT_EQ(i.stock->description, "IBUPROFENO GENERICO");
   EXPECT_EQ(i.stock->quantity, Decimal(3)) << "printed without its sign";
-  EXPECT_EQ(costingCalls, 1);
-  EXPECT_EQ(orderSeen, "20240301000000000001");
-  EXPECT_TRUE(dateSeen.empty()) << "an order key goes without a date";
   EXPECT_EQ(i.stock->costs.averageNational, Decimal("45.5"));
   EXPECT_EQ(i.stock->costs.averageOrigin, Decimal("7")) << "the origin currency stays stored";
   EXPECT_EQ(i.stock->costs.lastConverted, Decimal("1.05"));
@@ -67,29 +78,37 @@ TEST_P(LineReportData, ALineBringsEverythingTheReportPrints) {
 
 // The stored costs print as they are unless the national weighted cost is
 // 0; then costing replays to the order key, or to the end of the movement's
-// date when there is none. Without costing installed the stored values stay.
-TEST(LineCostsRule, StoredCostsOrTheReplay) {
+// date when there is none. The origin-currency values stay stored. An
+// inventory of 10 at 10 (dollars 2), a sale of 4 and then a purchase of 6
+// at 20 (dollars 4) on the movement's day: 15 and 3 at the day's end, the
+// inventory's values at the sale's key.
+TEST_P(LineReportData, StoredCostsOrTheReplay) {
+  const Decimal product(1);
+  counted(product, Decimal(10), Decimal(10), Decimal(2), Decimal(8), Decimal("1.6"));
+  const std::string saleKey = "20240301040000001001";
+  moved("VEN", saleKey, 1, product, Decimal(-4), Decimal(0), Decimal(0));
+  moved("COM", "20240301090000002001", 2, product, Decimal(6), Decimal(20), Decimal(4));
   const LineCosts stored{Decimal(0), Decimal(7), Decimal(0), Decimal(5), Decimal(6), Decimal(0)};
-  EXPECT_EQ(printedCosts(stored, Date::ymd(2024, 3, 1), "", Decimal(1)).lastNational, Decimal(5));
 
-  std::vector<std::pair<Date, std::string>> calls;
-  nax::testing::ScopedLinks links(lineReportLinks());
-  links->costing = [&](const Date& d, const std::string& k, const Decimal&, CostAnswer& a) {
-    calls.emplace_back(d, k);
-    a.averageNational = Decimal(10);
-    a.lastDollars = Decimal(2);
-  };
-  LineCosts c = printedCosts(stored, Date::ymd(2024, 3, 1), "", Decimal(1));
-  EXPECT_EQ(c.averageNational, Decimal(10));
-  EXPECT_EQ(c.averageOrigin, Decimal(7));
-  EXPECT_EQ(c.lastConverted, Decimal(2));
-  EXPECT_EQ(c.lastOrigin, Decimal(6));
-  printedCosts(stored, Date::ymd(2024, 3, 1), "2024030100001", Decimal(1));
-  LineCosts kept{Decimal(3), Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0)};
-  EXPECT_EQ(printedCosts(kept, Date(), "", Decimal(1)).averageConverted, Decimal(0)) << "no costing is called";
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0], std::make_pair(Date::ymd(2024, 3, 1), std::string()));
-  EXPECT_EQ(calls[1], std::make_pair(Date(), std::string("2024030100001")));
+  const LineCosts day = printedCosts(stored, Date::ymd(2024, 3, 1), "", product);
+  EXPECT_EQ(day.averageNational, Decimal(15));
+  EXPECT_EQ(day.averageConverted, Decimal(3));
+  EXPECT_EQ(day.lastNational, Decimal(20));
+  EXPECT_EQ(day.lastConverted, Decimal(4));
+  EXPECT_EQ(day.averageOrigin, Decimal(7));
+  EXPECT_EQ(day.lastOrigin, Decimal(6));
+
+  const LineCosts atKey = printedCosts(stored, Date::ymd(2024, 3, 1), saleKey, product);
+  EXPECT_EQ(atKey.averageNational, Decimal(10)) << "the key, not the date, bounds the replay";
+  EXPECT_EQ(atKey.averageConverted, Decimal(2));
+  EXPECT_EQ(atKey.lastNational, Decimal(8));
+  EXPECT_EQ(atKey.lastConverted, Decimal("1.6"));
+
+  const LineCosts kept{Decimal(3), Decimal(0), Decimal(0), Decimal(0), Decimal(0), Decimal(0)};
+  const LineCosts printed = printedCosts(kept, Date::ymd(2024, 3, 1), "", product);
+  EXPECT_EQ(printed.averageNational, Decimal(3)) << "a stored average prints as it is";
+  EXPECT_EQ(printed.averageConverted, Decimal(0));
+  EXPECT_EQ(printed.lastNational, Decimal(0));
 }
 
 // The blocks that depend on the line: the invoicing mark, the surcharge of
@@ -98,13 +117,9 @@ TEST(LineCostsRule, StoredCostsOrTheReplay) {
 TEST_P(LineReportData, TheOptionalBlocksFollowTheLine) {
   fullLine();
   ticket("TICKET1", 9, {{.line = 1, .product = Decimal(10001000), .profile = 3, .surcharge = Decimal("12.5")}});
-  nax::testing::ScopedLinks links(lineReportLinks());
-  links->folderExpenses = [](const std::string& type, int number, nax::array& rows, int& count) {
-    if (type == "CEXP" && number == 4) {
-      nax::xassign(rows, 1, Decimal(10001000), 1);
-      count = 1;
-    }
-  };
+  // The product stands for the expense heading 10 of the export folder.
+  run("INSERT INTO PRRUBR (CRubCod, CRubProdCo) VALUES (10, ?)", Decimal(10001000));
+  run("INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod) VALUES ('CEXP', 4, 10)");
   run("UPDATE DOCUME SET DocuAfcTip = ?, DocuAfcNro = ? WHERE DocuNro = ?", "TICKET1", 9, 60);
   run("UPDATE DOCULI SET DLinIndFac = ?, DLinPacien = ?, LogCantida = ?, DLinDevoPr = ?, DLinDevoRe = ?", 5, 0,
       Decimal(0), Decimal(0), Decimal(0));

@@ -66,6 +66,17 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     ViewerTest::TearDown();
   }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
+  // The line's stock movement stores no national average: the report
+  // prints what costing replays from the inventory of 2024-02-29, whose
+  // product was last bought at 5.00 and has no averages.
+  void inventoryOfTheMovedProduct() {
+    const Date day = Date::ymd(2024, 2, 29);
+    run("INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)", day);
+    run("INSERT INTO INVFIS (InvFFch, Cod_deposi, Cod_prod, InvFCant, InvFBlts, InvFPondMN, InvFPondMC, InvFUComMN, "
+        "InvFUComMC, InvFUComFc) VALUES (?, 0, ?, 10, 0, 0, 0, 5, 0, ?)",
+        day, Decimal(10002000), Date::ymd(2024, 2, 20));
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
 
   fs::path folder_;
   std::unique_ptr<print::OutputCapture> capture_;
@@ -150,6 +161,7 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
 // The line report as a whole against its golden file: each block's texts
 // in their places, on both engines alike.
 TEST_P(ViewerScreens, TheLineReportMatchesItsGoldenFile) {
+  inventoryOfTheMovedProduct();
   std::string type = "FCCRTA ";
   int number = 60, line = 1;
   PvMasInf(type, number, line);
@@ -162,6 +174,7 @@ TEST_P(ViewerScreens, TheLineReportMatchesItsGoldenFile) {
 // The report of a full line: every block in its place, read back from the
 // PDF.
 TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
+  inventoryOfTheMovedProduct();
   std::string type = "FCCRTA ";
   int number = 60, line = 1;
   PvMasInf(type, number, line);
@@ -188,7 +201,7 @@ TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
   // The caption wraps inside its box, where the face's widths put the break.
   EXPECT_TRUE(lineWith(l, "para stock") != "" || lineWith(l, "Producto para") != "");
   EXPECT_NE(lineWith(l, "Ponderados").find("7.0000"), std::string::npos) << "the stored origin cost";
-  EXPECT_NE(lineWith(l, "Ultima Compra").find("5.0000"), std::string::npos);
+  EXPECT_NE(lineWith(l, "Ultima Compra").find("5.0000"), std::string::npos) << "the replayed last purchase";
   EXPECT_NE(lineWith(l, "[INDICACIONES"), "");
   EXPECT_NE(lineWith(l, "TOMAR CADA 8 HORAS"), "");
   EXPECT_NE(lineWith(l, "Detalle de Entregas"), "");

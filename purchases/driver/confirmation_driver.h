@@ -1,0 +1,29 @@
+// The confirmation of one purchase document: the right to confirm its
+// type, its printer, the matching against the supplier's open orders (the
+// site edition on a VRK site, the delivery control report elsewhere), the
+// automatic credit notes of a return note, the printout, the final status
+// write with its follow-ups (status_write.h), the self-application of a
+// return, the automatic cancellation and the purchase journal entry. It
+// stands on the steps it calls: the matchings, the return credits and the
+// applications of purchases/confirm, the printout of purchases/output and
+// the entry of the ledger.
+//
+// Every confirming run first claims the document (CDocuFlag from 0 to 1
+// while CDocuStatu is below 0, committed): a missing or confirmed document,
+// or one that another station is confirming, is refused with nothing
+// written, and a run that stops before the final status write gives the
+// document back.
+#pragma once
+
+#include <string>
+
+namespace nax::purchases::driver {
+
+// controlCode: above 8 loses 10 in place and asks the automatic
+// cancellation; of the value then in hand, below 4 tests the right 9010,
+// below 1 requires a printer for the type at the station's branch, below 3
+// runs the matching, 5 only prints, every other value confirms.
+// status: set to 0 when the final status write ran, else left as passed.
+void PcPrint(const std::string& type, int number, int supplier, int& controlCode, int& status);
+
+}  // namespace nax::purchases::driver

@@ -1,0 +1,156 @@
+// The final status write of a purchase confirmation and its follow-ups.
+#include "purchases/driver/status_write.h"
+
+#include <chrono>
+#include <thread>
+
+#include "common/audit.h"
+#include "common/site_flags.h"
+#include "common/station_context.h"
+#include "kernel/dates_files.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "purchases/assembly/invoice_assembly.h"
+#include "purchases/confirm/document_stamps.h"
+#include "purchases/confirm/purchase_conventions.h"
+#include "purchases/output/events.h"
+#include "purchases/output/supplier_mail.h"
+#include "purchases/reconciliation/delivery_note_closing.h"
+#include "purchases/reconciliation/delivery_visit.h"
+#include "purchases/reconciliation/screens/reconciliation_print.h"
+
+namespace nax::purchases::driver {
+
+using confirm::documentKeyText;
+using confirm::family;
+using confirm::kind;
+using confirm::kNotConfirmed;
+using confirm::typeIs;
+
+namespace {
+
+// A task row for the external system. Its key is the moment to the second:
+// a second row within one second waits for the next; after a bounded wait
+// the row is reported as not queued.
+void queueTask(const std::string& type, int number, int supplier) {
+  auto& insert = db::Default().stmt(
+      "PcPutZer:7",
+      "INSERT INTO COBOL (CoboFech, CoboTStamp, CoboStat, CoboID, TaskTipo, TaskUltLin, TaskVTipo, TaskVNro, "
+      "TaskVCuent, TaskVFEmi, CoboParm1, CoboParm2, CoboTSProc, TaskSuspen, TaskPriori, TaskRealiz, TaskUsua) "
+      "VALUES (?, ?, 0, ?, 'REMI', 0, ?, ?, ?, ?, '', '', ?, ?, 0, 0, 0)");
+  constexpr int kAttempts = 30;
+  const DateTime empty{};
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    DateTime now = Clock::now();
+    now.millisecond = 0;
+    const int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
+    if (rc != db::kDuplicate) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
+}
+
+}  // namespace
+
+void PcPutZer(const std::string& type, int number, int supplier, int& status) {
+  auto& conn = db::Default();
+  const std::string fam = family(type), kd = kind(type);
+  int pilu = 0;
+  common::PesPilun(pilu);
+  auto& login = conn.stmt("PcPutZer:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  const int user = login.exec(common::stationName()) == db::kOk ? login.num(0) : 0;
+  auto& prefs = conn.stmt("PcPutZer:2", "SELECT CPrefDepoA FROM PREFCO WHERE CPrefCod = 0");
+  const std::string depotRule = prefs.exec() == db::kOk ? prefs.s(0) : "N";
+
+  auto& header = conn.stmt("PcPutZer:3",
+                           "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
+                           "CDocuVale FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
+  if (header.exec(type, number, supplier) != db::kOk) {
+    status = kNotConfirmed;
+    return;
+  }
+  const std::string folderType = header.s(0);
+  const int folderNumber = header.num(1);
+  const Date issueDate = header.date(2);
+  const int depot = header.num(3);
+  const std::string affectedType = header.s(4);
+  const int affectedNumber = header.num(5);
+  const int currency = header.num(6);
+  std::string vale = header.s(7);
+
+  auto& folder = conn.stmt("PcPutZer:4",
+                           "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
+  const bool hasFolder = folder.exec(folderType, folderNumber) == db::kOk;
+  const int folderStatus = hasFolder ? folder.num(0) : 0;
+
+  if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
+    const bool headerDepot = depotRule != "S" && depot > 0;
+    auto& lines = conn.stmt(headerDepot ? "PcPutZer:5" : "PcPutZer:6",
+                            headerDepot ? "UPDATE CDOCUL SET CLogFecha = ?, Cod_deposi = ? WHERE CDocuTip = ? "
+                                          "AND CDocuNro = ? AND Nro_acreed = ?"
+                                        : "UPDATE CDOCUL SET CLogFecha = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                                          "AND Nro_acreed = ?");
+    if (headerDepot)
+      lines.exec(issueDate, depot, type, number, supplier);
+    else
+      lines.exec(issueDate, type, number, supplier);
+  } else if (fam == "OR") {
+    auto& lines = conn.stmt("PcPutZer:8",
+                            "UPDATE CDOCUL SET CLogFecha = ?, CLinFlag = 0 WHERE CDocuTip = ? AND CDocuNro = ? "
+                            "AND Nro_acreed = ?");
+    lines.exec(issueDate, type, number, supplier);
+  }
+  if (kd == "ORDC" && typeIs(folderType, "CI") && hasFolder && folderStatus < 0) {
+    auto& take = conn.stmt("PcPutZer:9",
+                           "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpStat = 0, CarpMone = ? "
+                           "WHERE CarpTipo = ? AND CarpNro = ?");
+    take.exec(supplier, number, type, currency, folderType, folderNumber);
+    vale = "N";
+  }
+  auto& confirmHeader = conn.stmt("PcPutZer:10",
+                            "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? WHERE CDocuTip = ? "
+                            "AND CDocuNro = ? AND Nro_acreed = ?");
+  confirmHeader.exec(vale, type, number, supplier);
+  // The stamp's commit commits the confirmation with it, while the header
+  // and the folder are still held.
+  confirm::PGrbCrCo(type, number, supplier, "C", "C");
+  conn.commit();
+
+  if (typeIs(type, "ORDC") && !typeIs(type, "ORDCZ")) {
+    std::string file;
+    output::PSendPDF(type, number, supplier, 0, "SND", file);
+  }
+  if (fam == "NC") {
+    if (vale == "A") {
+      std::string file;
+      output::PSendPDF(type, number, supplier, 0, "SND", file);
+    }
+    output::PEvento("C-NCRE", user, type, number, supplier, "", "");
+  }
+  if (fam == "EN" && vale == "R") {
+    // A visit of the purchase side for the shipment: the visit takes the
+    // address, department, locality, line and product it finds.
+    std::string address;
+    int department = 0, locality = 1, line = 0, hourSlot = 0;
+    Decimal product;
+    reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
+                              type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
+  }
+  if (fam == "FC" && family(affectedType) == "RE" && pilu == 0)
+    reconciliation::screens::PcCargaFC(type, number, supplier, affectedType, affectedNumber);
+  if (fam == "ND" && family(affectedType) == "RE")
+    reconciliation::PCancelaRemi(type, number, supplier, affectedType, affectedNumber);
+  if (fam == "RE" || fam == "FC" || fam == "ND" || kd == "NCRE") {
+    int vrk = 0;
+    common::PesVurak(vrk);
+    if (vrk != 0) {
+      if (fam == "RE") assembly::PArmaFCRE(type, number, supplier);
+      if (pilu == 0) queueTask(type, number, supplier);
+    }
+  }
+  status = 0;
+  common::PAudit(user, "Confirma: " + documentKeyText(type, number, supplier, false));
+  messages().status("");
+}
+
+}  // namespace nax::purchases::driver

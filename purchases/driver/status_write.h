@@ -1,0 +1,20 @@
+// The final status write of a confirmation: the header confirmed (status
+// 0, flag 1) with its confirmer stamp, the lines dated for stock and given
+// the header's depot by preference, an import folder taken by the order
+// that opens it, one commit, then the follow-ups the document's type and
+// site call for (the supplier's PDF mail and the event notice of
+// purchases/output, the delivery visit, the invoice-versus-delivery credit
+// note and the closing of a delivery note of purchases/reconciliation, the
+// invoice assembled from a delivery note of purchases/assembly) and the
+// audit line "Confirma: ...".
+#pragma once
+
+#include <string>
+
+namespace nax::purchases::driver {
+
+// status: 0 once the document is confirmed; -1 when there is no header,
+// and nothing is written.
+void PcPutZer(const std::string& type, int number, int supplier, int& status);
+
+}  // namespace nax::purchases::driver

@@ -1,0 +1,210 @@
+// PVPrint: the right and the station first, then the print set-up decides
+// whether the document is matched and confirmed without a printout (PaPedi4,
+// PPutZero) or printed (RImpCFE) and then confirmed and matched; the posting
+// steps follow behind the gate (PVencim, PSaldos, PCCDO, PAsiVen2).
+#include "sales/driver/confirm_driver.h"
+
+#include "common/audit.h"
+#include "common/fixed_text.h"
+#include "common/rights.h"
+#include "common/station_context.h"
+#include "platform/core/session.h"
+#include "platform/db/connection.h"
+#include "printing/screens/printing_screens.h"
+#include "sales/confirm/confirmation_step.h"
+#include "sales/confirm/delivery_matching.h"
+#include "sales/confirm/sales_records.h"
+#include "sales/driver/confirm_switches.h"
+#include "sales/driver/control_code.h"
+#include "sales/posting/auto_cancellation.h"
+#include "sales/posting/customer_balance.h"
+#include "sales/posting/instalment_writer.h"
+#include "sales/posting/sales_entry.h"
+
+namespace nax::sales::driver {
+namespace {
+
+using confirm::isElectronicType;
+using confirm::kKeptUnconfirmed;
+using confirm::kNotConfirmed;
+using confirm::rightAligned;
+using confirm::salesType;
+using confirm::typeIs;
+
+inline constexpr const char* kArea = "Nax Ventas";
+
+bool beginsWithAny(const std::string& type, std::initializer_list<const char*> prefixes) {
+  for (const char* p : prefixes)
+    if (typeIs(type, p)) return true;
+  return false;
+}
+
+// Holds the document unconfirmed: -8 under the row's lock.
+void hold(const std::string& type, int number, int& status) {
+  auto& db = db::Default();
+  auto& q = db.stmt("PVPrint:4", "SELECT DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (q.exec(type, number) == db::kOk) {
+    q.close();
+    auto& w = db.stmt("PVPrint:5", "UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
+    w.exec(kKeptUnconfirmed, type, number);
+    status = kKeptUnconfirmed;
+  }
+  q.close();
+  messages().status("");
+}
+
+void match(const std::string& type, int number, const std::string& stockSwitch) {
+  int done = 0;
+  confirm::PaPedi4(type, number, done, stockSwitch);
+}
+
+void confirmStep(const std::string& type, int number, int& status) {
+  int user = 0;
+  confirm::PPutZero(type, number, user, status);
+}
+
+// The posting steps after the gate: a refund's own instalment, the
+// balance, the automatic application and the journal entry.
+void post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch) {
+  if (typeIs(type, "DEVO")) {
+    auto& q = db::Default().stmt("PVPrint:6",
+        "SELECT DocuPend, DocuFchEmi FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    if (q.exec(type, number) == db::kOk) {
+      Decimal amount = -q.d(0);
+      Date due = q.date(1);
+      q.close();
+      posting::PVencim(type, number, type, number, due, amount, 0, "   ", Date());
+    }
+    q.close();
+    if (refundSwitch == "N") {
+      messages().exclaim("DEVO NO afecta crédito");
+      messages().status("");
+      return;
+    }
+  }
+  if (typeIs(type, "ERESG") || typeIs(type, "ERDEV")) return;
+  messages().status("Actualizando Saldos...");
+  if (!beginsWithAny(type, {"PEDI", "PRES", "REMI", "NDRE"})) posting::PSaldos(type, number);
+  if (c.autoApply) {
+    std::string cancelType;
+    int cancelNumber = 0;
+    posting::PCCDO(type, number, cancelType, cancelNumber);
+  }
+  if (beginsWithAny(type, {"PAGO", "SEÑA", "PEDI", "DEVO", "CCDO", "REMI", "NDRE", "PRES"})) {
+    messages().status("");
+    return;
+  }
+  messages().status("Generando Asiento de Ventas");
+  posting::PAsiVen2(type, number);
+  messages().status("");
+}
+
+}  // namespace
+
+void PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
+  auto& db = db::Default();
+  // 1. Refund switch.
+  std::string refundSwitch = " ";
+  PAfctDEVO(refundSwitch);
+  // 2.
+  messages().status("Nax Comprobando Comprobante " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7));
+  // 3.
+  const ControlCode c = splitControlCode(controlCode);
+  // 4. Right check.
+  if (c.rightCheck) {
+    int allowed = 0;
+    common::PPerCnf(salesType(type), kConfirmMenu, allowed);
+    if (allowed <= 0) return;
+  }
+  // 5. Station check.
+  int branch = 0, user = 0;
+  bool remote = false;
+  auto& st = db.stmt("PVPrint:1", "SELECT SucuCod, WkstRemoto, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  bool found = st.exec(common::stationName()) == db::kOk;
+  if (found) branch = st.num(0), remote = st.s(1) == "S", user = st.num(2);
+  st.close();
+  if (!found || user == 0) {
+    messages().info(kArea, "Confirmación Denegada, Usuario Desconocido");
+    messages().status("");
+    return;
+  }
+  if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
+  // 6.
+  messages().status(c.mode + " en Fanfold " + c.form);
+  // 7. Stock switch.
+  std::string stockSwitch;
+  auto& imp = db.stmt("PVPrint:2", "SELECT Global FROM IMPLIM WHERE Global = 0");
+  if (imp.exec() == db::kOk) {
+    imp.close();
+    auto& sw = db.stmt("PVPrint:3",
+        "SELECT S.SisActStoc FROM SISUC U JOIN SISIMP S ON S.Global = U.Global AND S.SisCod = U.SisCod "
+        "WHERE U.Global = 0 AND U.SisCod = ? AND U.SucuCod = ?");
+    if (sw.exec("VEN", branch) == db::kOk) stockSwitch = sw.s(0);
+    sw.close();
+  }
+  imp.close();
+  // 8. Print set-up.
+  std::string format;
+  int printer = 0;
+  auto& vt = db.stmt("PVPrint:7",
+      "SELECT VDTiFmt, VDTiImprRe, VDTiImprDi FROM VTSUC WHERE VDTiTip = ? AND SucuCod = ?");
+  if (vt.exec(salesType(type), branch) == db::kOk)
+    format = vt.s(0), printer = c.printerColumn == "VDTiImprRe" ? vt.num(1) : vt.num(2);
+  vt.close();
+  bool noPrint = c.noPrint;
+  if (noPrint) printer = 0;
+  // The driver never prints an electronic document.
+  if (isElectronicType(type)) printer = 0, noPrint = true;
+
+  const int base = c.base;
+  if (printer <= 0) {
+    // 9. No printer.
+    if (base <= 0 && !noPrint) {
+      messages().exclaim("No se encontró Impresora en modo Diferido");
+      return;
+    }
+    if (base == 4) return;
+    if (base < 3 && (beginsWithAny(type, {"REMI", "NDRE", "FC"}) || (typeIs(type, "NC") && !typeIs(type, "NCRF")))) {
+      if (c.noConfirm) {
+        hold(type, number, status);
+        return;
+      }
+      messages().status("Analizando Información de Entregas");
+      match(type, number, stockSwitch);
+    }
+    if (base < 5) confirmStep(type, number, status);
+  } else {
+    // 10. Printer found.
+    if (!typeIs(format, "*")) {
+      printing::screens::RImpCFE(type, number, 1, "SCR");
+    }
+    if (base == 4) return;
+    if (c.noConfirm) {
+      hold(type, number, status);
+      return;
+    }
+    if (remote) {
+      messages().info(kArea, "Impresión Enviada");
+      common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
+    }
+    if (status == kNotConfirmed) {
+      messages().status("Actualizando PUTZERO...");
+      int confirmed = 0;
+      confirmStep(type, number, confirmed);
+      status = confirmed;
+    }
+    messages().status("Actualizando Stock...");
+    if (base < 3 && beginsWithAny(type, {"REMI", "NDRE", "FC", "NCRE", "NCDO"})) match(type, number, stockSwitch);
+  }
+
+  // 11. Gate.
+  if (base >= 5 || typeIs(type, "ENVI")) {
+    if (base != 6) {
+      messages().status("");
+      return;
+    }
+  }
+  post(type, number, c, refundSwitch);
+}
+
+}  // namespace nax::sales::driver

@@ -1,0 +1,21 @@
+// The sales confirmation driver: the one entry through which a sales
+// document is checked, printed, matched to its orders, confirmed and posted.
+// It stands on the steps it runs: the confirmation step and the delivery
+// matching (sales/confirm), the printed representation (printing/screens)
+// and the posting steps (sales/posting). It issues no commit of its own;
+// its caller commits after the call.
+#pragma once
+
+#include <string>
+
+namespace nax::sales::driver {
+
+// The confirmation right of sales documents.
+inline constexpr int kConfirmMenu = 9020;
+
+// PVPrint: `status` is the DocuStatus the caller holds; it comes back -8 for
+// a document held unconfirmed and 0 once the confirmation step ran. The
+// format is accepted and not used.
+void PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& format);
+
+}  // namespace nax::sales::driver

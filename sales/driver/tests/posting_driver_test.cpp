@@ -1,0 +1,219 @@
+// The posting steps through the confirmation driver: which steps each type
+// and code reach behind the gate; code 1 confirms and posts (balance, trace
+// note, sales entry), 11 also cancels what the invoice owes, 31 does the
+// same without printout or right check, 6 posts a confirmed document; a
+// refund with the credit switch "N" stops after its instalment row, a
+// payment moves the balance without an entry, a withholding certificate
+// stops before the balance; a second run moves nothing.
+#include "sales/driver/confirm_driver.h"
+
+#include "sales/posting/tests/posting_fixture.h"
+
+namespace nax::sales::driver {
+namespace {
+
+using posting::testing::Doc;
+using posting::testing::kToday;
+using posting::testing::n;
+
+const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kYerba = n("41101");
+
+class PostingDriver : public posting::testing::PostingTest {
+ protected:
+  void SetUp() override {
+    PostingTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    group(2, 1);
+    account(kCustomerAcc, 2);
+    customer(1001, 1000, 500, 5000, kCustomerAcc);
+    vatCode(1, 0, Decimal(22));
+    salesVat(1, kVat22);
+    subfamily(7, 1, n("11401"), kYerba, 1);
+    product(n("1001"), "YERBA MATE 1KG", 7, 1);
+    automatic(11, n("41911"));
+    preferences("N", "N");
+    run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
+        "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 9999, 4)",
+        "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // An invoice of 122 at -1 with its instalment inside the window.
+  Doc invoice(int status = -1, const std::string& type = "FCCR") {
+    Doc d;
+    d.type = type;
+    d.status = status;
+    d.total = d.pending = 122;
+    doc(d);
+    docLine(d, 1, n("1001"), 1, 100, 100);
+    ownInstalment(d, kToday.addDays(20), 122);
+    EXPECT_EQ(db().commit(), db::kOk);
+    return d;
+  }
+  int confirm(const Doc& d, int code) {
+    int status = d.status;
+    PVPrint(d.type, d.number, code, status, "");
+    EXPECT_EQ(db().commit(), db::kOk);
+    return status;
+  }
+  bool shown(const std::string& text) {
+    for (const auto& e : messages().entries())
+      if (e.text == text) return true;
+    return false;
+  }
+  long long count(const std::string& sql) {
+    auto& q = db().stmt(sql, sql);
+    const long long c = q.exec() == db::kOk ? q.i(0) : -1;
+    q.close();
+    return c;
+  }
+};
+
+// Behind the gate, by type and code, from documents at -1 without a
+// printer: the confirmation, the balance (the trace note), the automatic
+// cancellation, the refund's own instalment row and the sales entry, each
+// where the driver calls it. Code 6 posts without confirming: the entry is
+// asked for and not written for a document still at -1.
+TEST_P(PostingDriver, ThePostingStepsByType) {
+  struct Case {
+    const char* type;
+    int code;
+    bool confirmed, balance, cancelled, ownRow, entryAsked, posted;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"FCCR", 1, true, true, false, false, true, true},
+           {"FCCR", 11, true, true, true, false, true, true},
+           {"FCCR", 6, false, true, false, false, true, false},
+           {"FCCR", 5, false, false, false, false, false, false},
+           {"PEDI", 1, true, false, false, false, false, false},
+           {"REMI", 2, true, false, false, false, false, false},
+           {"PAGO", 1, true, true, false, false, false, false},
+           {"SEÑA", 1, true, true, false, false, false, false},
+           {"CCDO", 1, true, true, false, false, false, false},
+           {"ERESG", 1, true, false, false, false, false, false},
+           {"ENVI", 1, true, false, false, false, false, false},
+           {"ENVI", 6, false, true, false, false, true, false},
+           {"DEVO", 1, true, true, false, true, false, false},
+       }) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.code));
+    for (const char* table : {"DOCUME", "DOCULI", "VENCIM", "VMEMO"}) run(std::string("DELETE FROM ") + table);
+    const Doc d = invoice(-1, c.type);
+    messages().clear();
+    const long long cancellations = count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Cancel:%'");
+    EXPECT_EQ(confirm(d, c.code), c.confirmed ? 0 : -1);
+    EXPECT_EQ(head(d.type, d.number).status, c.confirmed ? (c.cancelled ? 2 : 0) : -1);
+    EXPECT_EQ(notes(d.type, d.number).size(), c.balance ? 1u : 0u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Cancel:%'") - cancellations,
+              c.cancelled ? 1 : 0);
+    bool ownRow = false;
+    for (const auto& row : instalments(d.type, d.number))
+      if (row.paid == -d.pending) ownRow = true;
+    EXPECT_EQ(ownRow, c.ownRow);
+    EXPECT_EQ(shown("Generando Asiento de Ventas"), c.entryAsked);
+    EXPECT_EQ(head(d.type, d.number).posted > 0, c.posted);
+  }
+}
+
+// Codes 1 and 31 confirm and post: balance, window, note and the entry.
+TEST_P(PostingDriver, CodeOneConfirmsAndPosts) {
+  for (int code : {1, 31}) {
+    SCOPED_TRACE(code);
+    run("DELETE FROM DOCUME");
+    run("DELETE FROM DOCULI");
+    run("DELETE FROM VENCIM");
+    run("DELETE FROM VMEMO");
+    run("UPDATE DEUDOR SET DeudAdeuda = 1000, DeudWindow = 500");
+    const Doc d = invoice();
+    EXPECT_EQ(confirm(d, code), 0);
+    const auto h = head("FCCR", 12);
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(account(1001).owed, Decimal(1122));
+    EXPECT_EQ(account(1001).window, Decimal(378));
+    EXPECT_EQ(notes("FCCR", 12).size(), 1u);
+    ASSERT_GT(h.posted, 0);
+    const auto l = lines(h.posted);
+    ASSERT_GE(l.size(), 3u);
+    EXPECT_EQ(l[l.size() - 3].account, kYerba);
+    EXPECT_EQ(l[l.size() - 2].account, kCustomerAcc);
+    EXPECT_EQ(l[l.size() - 1].account, kVat22);
+    expectTotalsMatchLines(h.posted, true);
+    expectBalancesMatchLines();
+  }
+}
+
+// Code 11: what the invoice owes is cancelled after the balance; the
+// cancellation credits the customer back.
+TEST_P(PostingDriver, CodeElevenCancelsWhatTheInvoiceOwes) {
+  const Doc d = invoice();
+  confirm(d, 11);
+  const auto h = head("FCCR", 12);
+  EXPECT_EQ(h.status, 2);
+  EXPECT_EQ(h.pending, Decimal(0));
+  EXPECT_GT(h.posted, 0);
+  EXPECT_TRUE(head("CCDO A", 5).found);
+  EXPECT_EQ(account(1001).owed, Decimal(1000));
+  EXPECT_EQ(instalments("FCCR", 12).size(), 2u);
+}
+
+// Code 6 posts a confirmed document; a second run moves nothing again.
+TEST_P(PostingDriver, CodeSixPostsAConfirmedDocumentOnce) {
+  const Doc d = invoice(0);
+  confirm(d, 6);
+  const int entryNo = head("FCCR", 12).posted;
+  ASSERT_GT(entryNo, 0);
+  const size_t written = lines(entryNo).size();
+  confirm(d, 6);
+  EXPECT_EQ(account(1001).owed, Decimal(1122));
+  EXPECT_EQ(notes("FCCR", 12).size(), 1u);
+  EXPECT_EQ(lines(entryNo).size(), written);
+  EXPECT_EQ(audit().back(), "(V)Asiento Existente: FCCR         12   1001");
+}
+
+// A refund writes its own instalment row; with the switch "N" nothing more.
+TEST_P(PostingDriver, ARefundWithTheSwitchOffStopsAfterItsRow) {
+  preferences("N", "N", "N");
+  Doc r;
+  r.type = "DEVO";
+  r.number = 3;
+  r.status = 0;
+  r.total = r.pending = 80;
+  doc(r);
+  ASSERT_EQ(db().commit(), db::kOk);
+  confirm(r, 6);
+  const auto rows = instalments("DEVO", 3);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].paid, Decimal(-80));
+  EXPECT_TRUE(shown("DEVO NO afecta crédito"));
+  EXPECT_EQ(account(1001).owed, Decimal(1000));
+  EXPECT_TRUE(notes("DEVO", 3).empty());
+}
+
+// A payment moves the balance and writes no entry; a withholding
+// certificate stops before the balance.
+TEST_P(PostingDriver, APaymentMovesTheBalanceWithoutEntryAndACertificateStops) {
+  Doc p;
+  p.type = "PAGO";
+  p.number = 4;
+  p.status = 0;
+  p.total = 100;
+  doc(p);
+  Doc c;
+  c.type = "ERESGA";
+  c.number = 5;
+  c.status = 0;
+  c.total = 100;
+  doc(c);
+  ASSERT_EQ(db().commit(), db::kOk);
+  confirm(p, 6);
+  EXPECT_EQ(account(1001).owed, Decimal(900));
+  EXPECT_EQ(head("PAGO", 4).posted, 0);
+  EXPECT_TRUE(entries().empty());
+  confirm(c, 6);
+  EXPECT_EQ(account(1001).owed, Decimal(900));
+  EXPECT_TRUE(notes("ERESGA", 5).empty());
+  EXPECT_EQ(head("ERESGA", 5).posted, 0);
+}
+
+NAX_DB_TEST_SUITE(PostingDriver);
+
+}  // namespace
+}  // namespace nax::sales::driver

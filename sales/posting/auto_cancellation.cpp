@@ -1,0 +1,163 @@
+#include "sales/posting/auto_cancellation.h"
+
+#include "cfe/emission/fiscal_numbering.h"
+#include "common/audit.h"
+#include "common/fixed_text.h"
+#include "common/station_context.h"
+#include "platform/db/connection.h"
+#include "sales/confirm/sales_records.h"
+#include "sales/posting/customer_balance.h"
+#include "sales/posting/posting_text.h"
+
+namespace nax::sales::posting {
+
+// The sales documents' records and conventions.
+using confirm::kClosed;
+using confirm::kNotConfirmed;
+using confirm::rightAligned;
+using confirm::typeIs;
+
+namespace {
+
+constexpr const char* kCancelKind = "CCDO";
+// New numbers asked for when the one handed out meets a stored document.
+constexpr int kNumberTries = 50;
+
+struct Owing {
+  Decimal pending;
+  Date issued;
+  int currency = 0, customer = 0, branch = 0, salesman = 0, status = 0;
+};
+
+bool readOwing(bool lock, const std::string& type, int number, Owing& o) {
+  auto& q = lock ? db::Default().stmt("PCCDO:2",
+                                      "SELECT DocuPend, DocuFchEmi, DocuMoneda, Nro_deudor, SucuCod, DocuCorr, DocuStatus "
+                                      "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? AND DocuPend > 0 FOR UPDATE")
+                 : db::Default().stmt("PCCDO:1",
+                                      "SELECT DocuPend, DocuFchEmi, DocuMoneda, Nro_deudor, SucuCod, DocuCorr, DocuStatus "
+                                      "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? AND DocuPend > 0");
+  const bool found = q.exec(type, number) == db::kOk;
+  if (found) {
+    o.pending = q.d(0);
+    o.issued = q.date(1);
+    o.currency = q.num(2);
+    o.customer = q.num(3);
+    o.branch = q.num(4);
+    o.salesman = q.num(5);
+    o.status = q.num(6);
+  }
+  q.close();
+  return found;
+}
+
+}  // namespace
+
+std::string cancelAuditText(const std::string& docType, int docNumber, const std::string& cancelType,
+                            int cancelNumber) {
+  return "Cancel: " + common::fixedWidth(docType, 7) + " " + rightAligned(docNumber, 6) + " con " +
+         common::fixedWidth(cancelType, 7) + rightAligned(cancelNumber, 6);
+}
+
+void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, int& cancelNumber) {
+  auto& db = db::Default();
+  const std::string type = common::cutChars(docType, 7);
+  int user = 0;
+  std::string userName;
+  common::PGetUsua(user, userName);
+
+  Owing doc;
+  if (!readOwing(false, type, docNumber, doc)) {
+    db.commit();
+    return;
+  }
+
+  // The number comes first: the numbering commits, so the document is read
+  // under its lock only afterwards, and closed only if it still owes then.
+  const bool create = cancelNumber == 0;
+  std::string newType;
+  int newNumber = 0;
+  bool locked = false;
+  auto& ins = db.stmt("PCCDO:3",
+                      "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, "
+                      "Nro_deudor, DocuStatus, DocuComent, SucuCod, DocuMerca, DocuPend, DocuTotal, DocuCorr, DocuAdenda, "
+                      "DocuXML, PediFch, DocuFirmaF, DocuEntrDi, CarpTipo, DocuRango, DocuDUA, DocuBROU, DocuFirmaT, "
+                      "DocuDigest, DocuCotiza, PediNro, DocuDeposi, DocuForm, DocuDto1, DocuDto2, DocuNeto, DocuIva, "
+                      "DocuRecarg, DocuSCli, Cod_sector, Cod_seccio, CarpNro, DocuNAsie, DocuStatDG, DocuIdResp, "
+                      "DocuProvee, DocuCodIva, DocuPorIva, DocuCedula, DocuSobre, DocuAtados, DocuPaquet, DocuCajas, "
+                      "DocuUltLin, LinTUltNro, DocuTipoRe, DocuFmaPag, DocuViaTra, DocuModVen, DocuDepoDe, DocuSector, "
+                      "DocuSeccD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
+                      "?, '', '', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', 0, "
+                      "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+  for (int tries = 0; !locked && tries < kNumberTries; ++tries) {
+    if (create) {
+      int branch = doc.branch;
+      newType = kCancelKind;
+      newNumber = 0;
+      cfe::emission::PGetDNum(branch, newType, newNumber);
+      if (newNumber == 0) {
+        db.commit();
+        return;
+      }
+      doc.branch = branch;
+    }
+    const int branch = doc.branch;
+    if (!readOwing(true, type, docNumber, doc)) {
+      db.commit();
+      return;
+    }
+    doc.branch = branch;
+    if (!create) {
+      locked = true;
+      break;
+    }
+    const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
+    // A number some document took meanwhile is never shared: the next one
+    // is asked for.
+    const int rc = ins.exec(newType, newNumber, doc.issued, type, docNumber, doc.issued, doc.currency, doc.customer,
+                            confirmed ? kClosed : kNotConfirmed, kAutoCancelComment, doc.branch, doc.pending,
+                            confirmed ? Decimal(0) : doc.pending, doc.pending, doc.salesman, db::Text{""}, Date(),
+                            Date());
+    if (rc == db::kOk) locked = true;
+    else if (rc != db::kDuplicate) {
+      db.commit();
+      return;
+    }
+  }
+  if (!locked) {
+    db.commit();
+    return;
+  }
+
+  const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
+  if (confirmed) {
+    auto& close = db.stmt("PCCDO:4", "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
+    close.exec(kClosed, type, docNumber);
+  }
+  if (create) {
+    cancelType = newType;
+    cancelNumber = newNumber;
+  } else {
+    auto& closeNamed = db.stmt("PCCDO:5",
+                               "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
+    closeNamed.exec(kClosed, common::cutChars(cancelType, 7), cancelNumber);
+  }
+  const std::string cancel = common::cutChars(cancelType, 7);
+  if (confirmed) {
+    // The payment row stands with the close and the new document: the
+    // numbering's commit below makes the three durable together.
+    auto& pay = db.stmt("PCCDO:6",
+                        "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
+                        "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, "
+                        "0, 0)");
+    pay.exec(type, docNumber, doc.issued, cancel, cancelNumber, std::string(3, ' '), doc.pending);
+  }
+  if (create) cfe::emission::PSumDNum(cancel, cancelNumber);
+  if (confirmed) common::PAudit(user, cancelAuditText(type, docNumber, cancel, cancelNumber));
+  if (confirmed || create)
+    PSaldos(cancel, cancelNumber);
+  else
+    PSaldos("", 0);
+  db.commit();
+}
+
+}  // namespace nax::sales::posting

@@ -1,0 +1,174 @@
+#include "sales/posting/customer_balance.h"
+
+#include <cstdio>
+
+#include "common/currency.h"
+#include "common/fixed_text.h"
+#include "platform/db/connection.h"
+#include "platform/money/date.h"
+#include "sales/confirm/sales_records.h"
+#include "sales/posting/posting_text.h"
+#include "terminal/member_audit.h"
+#include "terminal/statement_window.h"
+
+namespace nax::sales::posting {
+
+// The sales documents' records and conventions.
+using confirm::rightAligned;
+using confirm::typeIs;
+
+namespace {
+
+constexpr long long kDayMs = 24LL * 3600 * 1000;
+
+long long msOfDay(const DateTime& t) {
+  return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
+}
+
+// A moment to the millisecond, as the trace note's key keeps it.
+std::string momentText(const Date& day, long long ms) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, " %02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
+                static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+  return day.iso() + buf;
+}
+
+Decimal toNational(const Decimal& amount, int currency, const Date& date) {
+  Decimal out;
+  common::PXchange(amount, currency, common::kNationalCurrency, date, "<", out);
+  return out;
+}
+
+}  // namespace
+
+std::string balanceTraceNote(int customer, const std::string& docType, int docNumber, const Decimal& balanceBefore,
+                             const Decimal& balanceAfter, const Decimal& windowBefore, const Decimal& windowAfter) {
+  return rightAligned(customer, 6) + " " + common::fixedWidth(docType, 7) + rightAligned(docNumber, 8) + " G: " +
+         rightAmount(balanceBefore, 12) + " -> " + rightAmount(balanceAfter, 12) + "  W: " +
+         rightAmount(windowBefore, 12) + " -> " + rightAmount(windowAfter, 12);
+}
+
+std::string windowSignLine(const Decimal& windowAfter, const std::string& docType, int docNumber,
+                           const std::string& timeOfDay, const Decimal& windowBefore) {
+  return "CAPM " + rightAmount(windowAfter, 12) + "  " + common::fixedWidth(docType, 7) + " " +
+         rightAligned(docNumber, 7) + "  " + common::fixedWidth(timeOfDay, 8) + "  (" + rightAmount(windowBefore, 12) +
+         ")";
+}
+
+void PSaldos(const std::string& docType, int docNumber) {
+  auto& db = db::Default();
+  const std::string type = common::cutChars(docType, 7);
+  const DateTime started = Clock::now();
+
+  auto& pos = db.stmt("PSaldos:1", "SELECT SisCod FROM SISIMP WHERE Global = 0 AND SisCod = ?");
+  const bool auditSwitch = pos.exec("POS") == db::kOk;
+  pos.close();
+
+  // The customer under its lock first, then the header: a station that
+  // comes second waits on the customer holding nothing, and one carrying
+  // the same document then finds its note.
+  auto& whose = db.stmt("PSaldos:7", "SELECT Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (whose.exec(type, docNumber) != db::kOk) {
+    whose.close();
+    return;
+  }
+  const int customer = whose.num(0);
+  whose.close();
+
+  auto& acct = db.stmt("PSaldos:4",
+                       "SELECT DeudAdeuda, DeudWindow, DeudTimeSt, DeudWindMN FROM DEUDOR WHERE Nro_deudor = ? "
+                       "FOR UPDATE");
+  const bool found = acct.exec(customer) == db::kOk;
+  Decimal balance, window, ceiling;
+  DateTime stamp;
+  if (found) {
+    balance = acct.d(0);
+    window = acct.d(1);
+    stamp = acct.timestamp(2);
+    ceiling = acct.d(3);
+  }
+  acct.close();
+
+  auto& head = db.stmt("PSaldos:2",
+                       "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda FROM DOCUME "
+                       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (head.exec(type, docNumber) != db::kOk) {
+    head.close();
+    return;
+  }
+  const Decimal total = head.d(0);
+  const Date affectedDate = head.date(1);
+  const Date issued = head.date(2);
+  const int currency = head.num(3);
+  head.close();
+
+  auto& noted = db.stmt("PSaldos:3", "SELECT vMemoTS FROM VMEMO WHERE DocuTip = ? AND DocuNro = ? LIMIT 1");
+  const bool carried = noted.exec(type, docNumber) == db::kOk;
+  noted.close();
+  if (carried) return;
+
+  Decimal debit, credit;
+  const bool debitSide = typeIs(type, "FC") || typeIs(type, "DC") || typeIs(type, "DEV");
+  const bool creditSide = !debitSide && (typeIs(type, "N") || typeIs(type, "PAG") ||
+                                         typeIs(type, "SEÑ") || typeIs(type, "CCD"));
+  if (debitSide) debit = total;
+  if (creditSide) credit = total;
+  const Date rateDate = typeIs(type, "N") && !affectedDate.empty() ? affectedDate : issued;
+
+  const Decimal balanceBefore = balance;
+  if (currency > 1) {
+    debit = toNational(debit, currency, rateDate);
+    credit = toNational(credit, currency, rateDate);
+  }
+  balance += debit - credit;
+
+  Decimal windowDebit, windowCredit;
+  Date windowDate = issued;
+  if (debitSide) {
+    terminal::PWinDebe(type, docNumber, windowDebit);
+  } else if (creditSide) {
+    windowCredit = total;
+    terminal::PWinCred(type, docNumber, windowDate, windowCredit);
+  }
+  if (currency > 1) {
+    windowDebit = toNational(windowDebit, currency, windowDate);
+    windowCredit = toNational(windowCredit, currency, windowDate);
+  }
+  const Decimal windowBefore = window;
+  window += windowCredit - windowDebit;
+
+  bool signChanged = false;
+  if (window > ceiling) {
+    window = ceiling;
+  } else if (auditSwitch) {
+    signChanged = (window.sign() < 0 && windowBefore.sign() > 0) || (window.sign() > 0 && windowBefore.sign() < 0);
+  }
+  if (stamp < started) stamp = started;
+
+  const std::string note = balanceTraceNote(customer, type, docNumber, balanceBefore, balance, windowBefore, window);
+  auto& memo = db.stmt("PSaldos:5",
+                       "INSERT INTO VMEMO (DocuTip, DocuNro, vMemoTS, vMemoTexto, vMemoUsua, vMemoStat) "
+                       "VALUES (?, ?, ?, ?, 0, 0)");
+  // A moment already taken takes the clock again (the next millisecond when
+  // the clock has not moved), so the note is always written.
+  const Date day = started.date;
+  long long tried = -1;
+  for (long long tries = 0; tries < kDayMs; ++tries) {
+    long long ms = msOfDay(Clock::now());
+    if (tried >= 0 && ms <= tried) ms = (tried + 1) % kDayMs;
+    tried = ms;
+    if (memo.exec(type, docNumber, momentText(day, ms), note) != db::kDuplicate) break;
+  }
+
+  if (found) {
+    auto& put = db.stmt("PSaldos:6",
+                        "UPDATE DEUDOR SET DeudAdeuda = ?, DeudWindow = ?, DeudTimeSt = ? WHERE Nro_deudor = ?");
+    if (put.exec(balance.round(2), window.round(2), stamp, customer) != db::kOk) return;
+  }
+  // The audit line commits: it comes after the customer row is written, so
+  // the read, the change and the write stay under one lock.
+  if (found && signChanged)
+    terminal::PAudiDeu(customer, windowSignLine(window, type, docNumber, started.hms(), windowBefore));
+}
+
+}  // namespace nax::sales::posting

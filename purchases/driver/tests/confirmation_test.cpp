@@ -95,7 +95,7 @@ class Confirmation : public confirm::testing::PurchaseWorld {
     }
     const auto& entries = messages().entries();
     for (size_t i = shown_ <= entries.size() ? shown_ : 0; i < entries.size(); ++i)
-      if (entries[i].kind == "error" && entries[i].text.rfind("No se Pudo Enviar Comprobante", 0) == 0)
+      if (entries[i].kind == "exclaim" && entries[i].text.rfind("No se Pudo Enviar Comprobante", 0) == 0)
         out.push_back("mail not sent");
     auto& events = db().stmt("test:events", "SELECT EvenCod, InstAsoTip FROM INSTAN ORDER BY InstTStamp, InstNro");
     int seen = 0;

@@ -166,6 +166,11 @@ class Tree {
         else part->push_back(c.args[i]);
       }
     }
+    // A library's former name (add_library(old ALIAS new)) stands for it.
+    for (auto& [name, t] : targets_)
+      for (auto* part : {&t.deps, &t.privateDeps})
+        for (std::string& d : *part)
+          if (auto a = aliases_.find(d); a != aliases_.end()) d = a->second;
     // The registry of the schema files and demo steps (cmake/NaxHelpers.cmake)
     // links every library that registers a step, to run it, and through the
     // testing layer every test links it. It hands none of them on here: a
@@ -295,14 +300,17 @@ class Tree {
       else if (a == "DEPS") part = c.name == "nax_library" ? &t.deps : &t.privateDeps;
       else if (a == "PRIVATE_DEPS") part = &t.privateDeps;
       else if (a == "GUI") gui = true;
-      else if (a == "ALIAS" || a == "IMPORTED") return;
+      else if (a == "ALIAS") {
+        if (i + 1 < c.args.size()) aliases_[c.args[0]] = c.args[i + 1];
+        return;
+      } else if (a == "IMPORTED") return;
       else if (a == "STATIC" || a == "SHARED" || a == "OBJECT" || a == "INTERFACE") continue;
       else if (part != &t.sources) part->push_back(a);
       else if (const std::string s = sourcePath(folder, a); !s.empty()) t.sources.push_back(s);
     }
     // What cmake/NaxHelpers.cmake links into every test and benchmark.
     if (c.name == "nax_tests" || c.name == "nax_benchmark") t.privateDeps.push_back("nax_testing");
-    if (gui) t.privateDeps.push_back("nax_gui_test_main");
+    if (gui) t.privateDeps.push_back("nax_screens_testing");
     targets_[c.args[0]] = std::move(t);
   }
 
@@ -320,6 +328,7 @@ class Tree {
   fs::path root_;
   std::set<std::string> files_;
   std::map<std::string, Target> targets_;
+  std::map<std::string, std::string> aliases_;
   std::vector<std::string> rootOrder_;
   std::map<std::string, std::set<std::string>> librarySources_, libraryFolders_;
   std::set<std::string> inSources_;

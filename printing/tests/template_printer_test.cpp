@@ -13,7 +13,7 @@
 #include "printing/demo_data.h"
 #include "printing/template_data.h"
 #include "printing/template_printer.h"
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 
 namespace nax::printing {
 namespace {

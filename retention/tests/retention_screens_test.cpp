@@ -233,7 +233,7 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
   RRetPrev(account, d(31, 5, 2024), "S", "S", "FIL");
   ASSERT_EQ(capture_->documents().size(), 1u);
   EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
-                                                 "retention/screens/tests/golden/rretprev.txt",
+                                                 "retention/tests/golden/rretprev.txt",
                                                  {nax::testing::kTestStation}));
 
   array list = newInstalmentList();
@@ -269,7 +269,7 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
   Pretven2(date, habi, acct, rate, list, rows, output);
   ASSERT_EQ(capture_->documents().size(), 2u);
   EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
-                                                 "retention/screens/tests/golden/pretven2.txt",
+                                                 "retention/tests/golden/pretven2.txt",
                                                  {nax::testing::kTestStation}));
 }
 

@@ -505,7 +505,7 @@ TEST_P(RetentionScreens, EmptyViewOpensTheDueDatesOfNoDocument) {
   int habi = habi_, acct = 1001, n = 0;
   Decimal rate(40);
   // The due dates' panel, linked as the program links it.
-  screenLinks_->WVerVenc = [](std::string& type, int& number) { sales::duedates::WVerVenc(type, number); };
+  screenLinks_->WVerVenc = [](std::string& type, int& number) { sales::duedates::screens::WVerVenc(type, number); };
   whenModal([&](QWidget* w) {
     EXPECT_EQ(w->findChild<Grid*>(QStringLiteral("grid"))->rowCount(), 0);
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("totalAmount"))->text().toStdString(), "0.00");

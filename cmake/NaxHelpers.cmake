@@ -38,7 +38,7 @@ function(nax_tests name)
   # Screen tests need a QApplication before the first widget: their main
   # comes from the screens layer.
   if(A_GUI)
-    set(main nax_gui_test_main)
+    set(main nax_screens_testing)
   else()
     set(main GTest::gtest_main)
   endif()

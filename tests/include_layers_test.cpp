@@ -26,6 +26,13 @@ namespace fs = std::filesystem;
 
 using FolderPair = std::pair<std::string, std::string>;
 
+// Folders whose libraries still hold their demo steps, and may link the
+// demo world, while the work on their drivers moves their files: their
+// steps go into `_demo` libraries after it. The check names an entry whose
+// folder holds no demo any more, so that the list empties as the moves land.
+const std::vector<std::string> kDemoStillInside = {
+    "sales/confirm", "sales/posting", "purchases/confirm", "purchases/reconciliation", "purchases/assembly", "purchases/invoicepanel", "purchases/output"};
+
 // Layer breaks being mended elsewhere, as (folder, folder it stands on).
 // The layer check lets them pass, and names an entry whose folders no
 // longer stand on each other, so that the list empties as the mends land.
@@ -34,6 +41,7 @@ const std::vector<FolderPair> kKnownBreaks = {};
 // One target of the build, as its folder's CMakeLists declares it.
 struct Target {
   bool library = false;
+  bool program = false;              // add_executable
   std::string folder;                // from the root; "" for the generated registry
   std::vector<std::string> sources;  // from the root
   std::vector<std::string> deps;     // PUBLIC: they reach whoever links the target
@@ -166,6 +174,11 @@ class Tree {
         else part->push_back(c.args[i]);
       }
     }
+    // A library's former name (add_library(old ALIAS new)) stands for it.
+    for (auto& [name, t] : targets_)
+      for (auto* part : {&t.deps, &t.privateDeps})
+        for (std::string& d : *part)
+          if (auto a = aliases_.find(d); a != aliases_.end()) d = a->second;
     // The registry of the schema files and demo steps (cmake/NaxHelpers.cmake)
     // links every library that registers a step, to run it, and through the
     // testing layer every test links it. It hands none of them on here: a
@@ -175,6 +188,7 @@ class Tree {
       Target& registry = targets_["nax_registry"];
       registry.library = true;
       registry.deps = {"nax_db"};
+      for (const auto& [folder, library] : demoSteps_) registry.privateDeps.push_back(library);
     }
     for (const auto& [name, t] : targets_) {
       for (const std::string& s : t.sources) {
@@ -187,6 +201,8 @@ class Tree {
   }
 
   const std::map<std::string, Target>& targets() const { return targets_; }
+  // The libraries that nax_demo registers a step of, with their folders.
+  const std::vector<std::pair<std::string, std::string>>& demoSteps() const { return demoSteps_; }
   const std::vector<std::string>& rootOrder() const { return rootOrder_; }
 
   // What a target reaches: its own deps, public and private, and from each
@@ -281,11 +297,17 @@ class Tree {
   }
 
   void readCall(const Call& c, const std::string& folder) {
+    if (c.name == "nax_demo") {
+      auto at = std::find(c.args.begin(), c.args.end(), "LIBRARY");
+      if (at != c.args.end() && at + 1 != c.args.end()) demoSteps_.emplace_back(folder, *(at + 1));
+      return;
+    }
     const bool library = c.name == "nax_library" || c.name == "add_library";
     if (!library && c.name != "nax_tests" && c.name != "nax_benchmark" && c.name != "add_executable") return;
     if (c.args.empty() || c.args[0].find('$') != std::string::npos) return;
     Target t;
     t.library = library;
+    t.program = c.name == "add_executable";
     t.folder = folder;
     bool gui = false;
     std::vector<std::string>* part = &t.sources;
@@ -295,14 +317,17 @@ class Tree {
       else if (a == "DEPS") part = c.name == "nax_library" ? &t.deps : &t.privateDeps;
       else if (a == "PRIVATE_DEPS") part = &t.privateDeps;
       else if (a == "GUI") gui = true;
-      else if (a == "ALIAS" || a == "IMPORTED") return;
+      else if (a == "ALIAS") {
+        if (i + 1 < c.args.size()) aliases_[c.args[0]] = c.args[i + 1];
+        return;
+      } else if (a == "IMPORTED") return;
       else if (a == "STATIC" || a == "SHARED" || a == "OBJECT" || a == "INTERFACE") continue;
       else if (part != &t.sources) part->push_back(a);
       else if (const std::string s = sourcePath(folder, a); !s.empty()) t.sources.push_back(s);
     }
     // What cmake/NaxHelpers.cmake links into every test and benchmark.
     if (c.name == "nax_tests" || c.name == "nax_benchmark") t.privateDeps.push_back("nax_testing");
-    if (gui) t.privateDeps.push_back("nax_gui_test_main");
+    if (gui) t.privateDeps.push_back("nax_screens_testing");
     targets_[c.args[0]] = std::move(t);
   }
 
@@ -320,6 +345,8 @@ class Tree {
   fs::path root_;
   std::set<std::string> files_;
   std::map<std::string, Target> targets_;
+  std::map<std::string, std::string> aliases_;
+  std::vector<std::pair<std::string, std::string>> demoSteps_;
   std::vector<std::string> rootOrder_;
   std::map<std::string, std::set<std::string>> librarySources_, libraryFolders_;
   std::set<std::string> inSources_;
@@ -460,6 +487,71 @@ std::vector<std::string> orderFaults(Tree& tree) {
   return out;
 }
 
+// The demo world: the road it is generated from, the folders' demo steps
+// (the `_demo` libraries) and the registry that gathers them for nax-admin.
+bool demoWorld(const std::string& target) {
+  return target == "nax_road" || target == "nax_registry" || target.ends_with("_demo");
+}
+
+// What the tests and the demo build on: the demo world and the test
+// support (`_testing`, `_fixtures`), which reaches the registry.
+bool testSide(const std::string& target) {
+  return demoWorld(target) || target.ends_with("_testing") || target.ends_with("_fixtures");
+}
+
+// The product links no demo: no library but a test's, a demo's or the
+// test support, and no program but nax-admin, reaches the demo world, as
+// the linker reaches it (private deps too, on every level); and a demo step
+// is registered from a `_demo` library only. Each is named with the path
+// that reaches it. A library of a folder in `stillInside` may still link the
+// demo world and register its steps; such a folder is named when it does
+// neither any more.
+std::vector<std::string> demoFaults(Tree& tree, const std::vector<std::string>& stillInside) {
+  const auto& targets = tree.targets();
+  auto inside = [&](const std::string& target) {
+    auto t = targets.find(target);
+    return t != targets.end() &&
+           std::find(stillInside.begin(), stillInside.end(), t->second.folder) != stillInside.end();
+  };
+  std::vector<std::string> out;
+  for (const std::string& folder : stillInside) {
+    bool holds = false;
+    for (const auto& [name, t] : targets) {
+      if (t.folder != folder || !t.library || testSide(name)) continue;
+      for (const auto* part : {&t.deps, &t.privateDeps})
+        for (const std::string& d : *part) holds = holds || demoWorld(d);
+    }
+    for (const auto& [stepFolder, library] : tree.demoSteps())
+      holds = holds || (stepFolder == folder && !library.ends_with("_demo"));
+    if (!holds) out.push_back("the demo is out of " + folder + ": take it off the list");
+  }
+  for (const auto& [folder, library] : tree.demoSteps())
+    if (!library.ends_with("_demo") && !inside(library))
+      out.push_back(folder + " registers a demo step of " + library + ", which is not a _demo library");
+  for (const auto& [name, t] : targets) {
+    if (t.library ? testSide(name) : !t.program || name == "nax-admin") continue;
+    // Breadth first, so that the path named is a shortest one.
+    std::map<std::string, std::string> from{{name, ""}};
+    std::vector<std::string> todo{name};
+    std::string reached;
+    for (std::size_t i = 0; i < todo.size() && reached.empty(); ++i) {
+      auto at = targets.find(todo[i]);
+      if (at == targets.end()) continue;
+      for (const auto* part : {&at->second.deps, &at->second.privateDeps})
+        for (const std::string& d : *part) {
+          if (!reached.empty() || (demoWorld(d) && inside(todo[i])) || !from.emplace(d, todo[i]).second) continue;
+          if (demoWorld(d)) reached = d;
+          else todo.push_back(d);
+        }
+    }
+    if (reached.empty()) continue;
+    std::string path = reached;
+    for (std::string at = from[reached]; !at.empty(); at = from[at]) path = at + " -> " + path;
+    out.push_back(name + " links the demo world: " + path);
+  }
+  return out;
+}
+
 // A tree of files written for one case, removed at its end.
 class ScratchTree {
  public:
@@ -563,6 +655,46 @@ TEST(IncludeLayers, EveryIncludeIsReachedByTheDeps) {
 
 TEST(IncludeLayers, EveryFolderIsOneLayer) {
   for (const std::string& f : layerFaults(sourceTree(), kKnownBreaks)) ADD_FAILURE() << f;
+}
+
+// A library that links the road privately hands it to whoever links the
+// library; a test-side library may link it, a program may not, and a step
+// registers from a _demo library. A listed folder passes until it holds no
+// demo.
+TEST(IncludeLayers, WhatLinksTheDemoWorldIsNamedWithItsPath) {
+  ScratchTree scratch({
+      {"CMakeLists.txt", "foreach(dir road low mid top)\nendforeach()\n"},
+      {"road/CMakeLists.txt", "nax_library(nax_road SOURCES world.cpp)\n"},
+      {"low/CMakeLists.txt",
+       "nax_library(nax_low SOURCES low.cpp PRIVATE_DEPS nax_road)\n"
+       "nax_library(nax_low_demo SOURCES demo.cpp DEPS nax_low nax_road)\n"
+       "nax_demo(ORDER 0100 FUNCTION nax::low::demo LIBRARY nax_low_demo)\n"},
+      {"mid/CMakeLists.txt",
+       "nax_library(nax_mid SOURCES mid.cpp DEPS nax_low)\n"
+       "nax_demo(ORDER 0200 FUNCTION nax::mid::demo LIBRARY nax_mid)\n"},
+      {"top/CMakeLists.txt",
+       "nax_library(nax_top SOURCES top.cpp PRIVATE_DEPS nax_registry)\n"
+       "add_executable(prog main.cpp)\ntarget_link_libraries(prog PRIVATE nax_mid)\n"
+       "add_executable(nax-admin admin.cpp)\ntarget_link_libraries(nax-admin PRIVATE nax_registry)\n"
+       "nax_tests(top_tests SOURCES tests/top_test.cpp DEPS nax_low_demo)\n"},
+  });
+  Tree tree(scratch.root());
+  EXPECT_EQ(demoFaults(tree, {}), (std::vector<std::string>{
+                                      "mid registers a demo step of nax_mid, which is not a _demo library",
+                                      "nax_low links the demo world: nax_low -> nax_road",
+                                      "nax_mid links the demo world: nax_mid -> nax_low -> nax_road",
+                                      "nax_top links the demo world: nax_top -> nax_registry",
+                                      "prog links the demo world: prog -> nax_mid -> nax_low -> nax_road",
+                                  }));
+  EXPECT_EQ(demoFaults(tree, {"low", "mid", "road"}),
+            (std::vector<std::string>{"the demo is out of road: take it off the list",
+                                      "nax_top links the demo world: nax_top -> nax_registry"}));
+}
+
+TEST(IncludeLayers, NoProductionTargetLinksTheDemoWorld) {
+  Tree& tree = sourceTree();
+  ASSERT_FALSE(tree.demoSteps().empty()) << "the tree's CMakeLists register demo steps";
+  for (const std::string& f : demoFaults(tree, kDemoStillInside)) ADD_FAILURE() << f;
 }
 
 TEST(IncludeLayers, TheRootListsTheFoldersInTheOrderTheyBuildOnEachOther) {

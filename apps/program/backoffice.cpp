@@ -342,14 +342,14 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   if (c.command == "vencimientos") {
     if (c.affected)
-      sales::duedates::WVerVAfc(type, number);
+      sales::duedates::screens::WVerVAfc(type, number);
     else
-      sales::duedates::WVerVenc(type, number);
+      sales::duedates::screens::WVerVenc(type, number);
   } else if (c.command == "vencimientos-compra") {
     if (c.affected)
-      purchases::duedates::WcVerVAf(type, number, c.account);
+      purchases::duedates::screens::WcVerVAf(type, number, c.account);
     else
-      purchases::duedates::WcVerVenc(type, number, c.account);
+      purchases::duedates::screens::WcVerVenc(type, number, c.account);
   } else if (c.command == "papeles") {
     std::string text = paydocs::voucherNumber14(number), probe = text;
     int shown = 0;

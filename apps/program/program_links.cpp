@@ -51,7 +51,7 @@ void installProgramLinks() {
 
   // The retention view opens the due dates of a row's document.
   retention::screens::retentionScreenLinks().WVerVenc = [](std::string& type, int& number) {
-    sales::duedates::WVerVenc(type, number);
+    sales::duedates::screens::WVerVenc(type, number);
   };
 
   // The member's credit screen prints the projected retention.
@@ -61,11 +61,11 @@ void installProgramLinks() {
   auto& viewer = sales::viewer::screens::viewerLinks();
   viewer.WVerVenc = [](const std::string& type, int number) {
     std::string t = type;
-    sales::duedates::WVerVenc(t, number);
+    sales::duedates::screens::WVerVenc(t, number);
   };
   viewer.WVerVAfc = [](const std::string& type, int number) {
     std::string t = type;
-    sales::duedates::WVerVAfc(t, number);
+    sales::duedates::screens::WVerVAfc(t, number);
   };
   // The sales header shows its CFE and queries its state at the tax authority.
   viewer.WVerXML = cfe::model::screens::WVerXML;
@@ -106,10 +106,10 @@ void installProgramLinks() {
   // document paid.
   auto& purchaseViewer = purchases::viewer::screens::purchaseViewerLinks();
   purchaseViewer.WcVerVenc = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::WcVerVenc(type, number, supplier);
+    purchases::duedates::screens::WcVerVenc(type, number, supplier);
   };
   purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::WcVerVAf(type, number, supplier);
+    purchases::duedates::screens::WcVerVAf(type, number, supplier);
   };
   // The confirmation's matching and credit notes draw their printouts.
   auto& confirmationReports = purchases::confirm::confirmationReportLinks();
@@ -132,7 +132,7 @@ void installProgramLinks() {
   invoicePanel.WcVerCab = purchases::viewer::screens::WcVerCab;
   invoicePanel.WVerCuadro = purchases::viewer::screens::WVerCuadro;
   invoicePanel.WcVerVenc = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::WcVerVenc(type, number, supplier);
+    purchases::duedates::screens::WcVerVenc(type, number, supplier);
   };
   invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
 

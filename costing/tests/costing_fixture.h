@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::costing::testing {
 

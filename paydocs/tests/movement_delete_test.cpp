@@ -7,7 +7,7 @@
 
 #include "common/rights.h"
 #include "paydocs/payment_documents.h"
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::paydocs;

@@ -9,7 +9,7 @@
 #include "paydocs/screens/paper_screen.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/screens/voucher_papers_screen.h"
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 #include "platform/db/demo.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"

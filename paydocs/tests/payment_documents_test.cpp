@@ -3,7 +3,7 @@
 #include "paydocs/payment_documents.h"
 
 #include "common/fixed_text.h"
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::paydocs;

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "common/fixed_text.h"
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::paydocs;

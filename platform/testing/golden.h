@@ -3,7 +3,7 @@
 // compared whole, so a change anywhere in the layout shows.
 //
 //   EXPECT_TRUE(matchesGolden(maskVarying(print::textDump(doc.texts), {station}),
-//                             "retention/screens/tests/golden/rretprev_account.txt"));
+//                             "retention/tests/golden/rretprev_account.txt"));
 //
 // When a layout change is meant, the files are written again from what the
 // code now makes: NAX_UPDATE_GOLDEN=1 scripts/test -R Name (the check then

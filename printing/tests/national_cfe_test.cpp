@@ -7,7 +7,7 @@
 #include "platform/print/testing/golden_print.h"
 #include "printing/national_cfe.h"
 #include "printing/screens/printing_screens.h"
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 
 namespace nax::printing {
 namespace {

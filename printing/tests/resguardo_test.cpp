@@ -6,7 +6,7 @@
 #include "platform/print/document.h"
 #include "printing/resguardo.h"
 #include "printing/screens/printing_screens.h"
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 
 namespace nax::printing {
 namespace {

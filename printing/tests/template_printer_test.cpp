@@ -20,7 +20,7 @@
 #include "printing/template_data.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/template_printer.h"
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 
 namespace nax::printing {
 namespace {

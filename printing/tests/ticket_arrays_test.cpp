@@ -3,7 +3,7 @@
 // the lines that never print.
 #include <gtest/gtest.h>
 
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 #include "printing/ticket_arrays.h"
 
 namespace nax::printing {

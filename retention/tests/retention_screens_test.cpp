@@ -233,7 +233,7 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
   RRetPrev(account, d(31, 5, 2024), "S", "S", "FIL");
   ASSERT_EQ(capture_->documents().size(), 1u);
   EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
-                                                 "retention/screens/tests/golden/rretprev.txt",
+                                                 "retention/tests/golden/rretprev.txt",
                                                  {nax::testing::kTestStation}));
 
   array list = newInstalmentList();
@@ -269,7 +269,7 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
   Pretven2(date, habi, acct, rate, list, rows, output);
   ASSERT_EQ(capture_->documents().size(), 2u);
   EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
-                                                 "retention/screens/tests/golden/pretven2.txt",
+                                                 "retention/tests/golden/pretven2.txt",
                                                  {nax::testing::kTestStation}));
 }
 
@@ -505,7 +505,7 @@ TEST_P(RetentionScreens, EmptyViewOpensTheDueDatesOfNoDocument) {
   int habi = habi_, acct = 1001, n = 0;
   Decimal rate(40);
   // The due dates' panel, linked as the program links it.
-  screenLinks_->WVerVenc = [](std::string& type, int& number) { sales::duedates::WVerVenc(type, number); };
+  screenLinks_->WVerVenc = [](std::string& type, int& number) { sales::duedates::screens::WVerVenc(type, number); };
   whenModal([&](QWidget* w) {
     EXPECT_EQ(w->findChild<Grid*>(QStringLiteral("grid"))->rowCount(), 0);
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("totalAmount"))->text().toStdString(), "0.00");

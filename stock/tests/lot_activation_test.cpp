@@ -10,7 +10,7 @@
 
 #include "platform/core/session.h"
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::stock {
 namespace {

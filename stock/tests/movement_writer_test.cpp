@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "platform/core/session.h"
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::stock {
 namespace {

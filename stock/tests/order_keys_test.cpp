@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::stock {
 namespace {

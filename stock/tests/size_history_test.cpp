@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::stock {
 namespace {

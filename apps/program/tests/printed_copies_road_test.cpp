@@ -31,7 +31,7 @@
 #include "platform/testing/db_fixture.h"
 #include "printing/cfe_footer.h"
 #include "printing/template_printer.h"
-#include "printing/tests/print_fixtures.h"
+#include "printing/testing/print_fixtures.h"
 #include "platform/screens/panel_notes.h"
 
 namespace nax::program {

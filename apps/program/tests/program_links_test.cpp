@@ -15,7 +15,7 @@
 #include "platform/print/document.h"
 #include "platform/print/testing/pdf_text.h"
 #include "purchases/driver/confirmation_driver.h"
-#include "purchases/output/tests/smtp_catcher.h"
+#include "purchases/output/testing/smtp_catcher.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paper_screen.h"
 #include "paydocs/screens/paydocs_screens.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::products::form {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
 #include "products/statistics/screens/statistics_screens.h"
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 using namespace nax;
 using namespace nax::products::statistics::screens;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stock/tests/stock_fixture.h"
+#include "stock/testing/stock_fixture.h"
 
 namespace nax::products::statistics {
 namespace {

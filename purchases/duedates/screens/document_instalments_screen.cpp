@@ -12,8 +12,7 @@
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/duedates/screens/purchase_frame.h"
 
-namespace nax::purchases::duedates {
-namespace screens {
+namespace nax::purchases::duedates::screens {
 namespace {
 
 using namespace nax::screens;
@@ -123,10 +122,9 @@ class WcVerVencForm : public PurchaseFrame {
 };
 
 }  // namespace
-}  // namespace screens
 
 void WcVerVenc(const std::string& docuTip, int docuNro, int acreed) {
-  nax::screens::runForm<screens::WcVerVencForm>(docuTip, docuNro, acreed);
+  nax::screens::runForm<WcVerVencForm>(docuTip, docuNro, acreed);
 }
 
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

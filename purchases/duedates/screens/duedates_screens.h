@@ -8,7 +8,7 @@
 
 #include "platform/money/date.h"
 
-namespace nax::purchases::duedates {
+namespace nax::purchases::duedates::screens {
 
 // "Ver Vencimientos": every instalment row of the document of that type,
 // number and supplier.
@@ -22,4 +22,4 @@ void WcVerVAf(const std::string& asoTip, int asoNro, int acreed);
 void WcModVto(const std::string& docuTip, int docuNro, int acreed, const Date& fchVt, const std::string& asoTip,
               int asoNro, const std::string& vencTipo);
 
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

@@ -7,8 +7,7 @@
 #include "purchases/duedates/instalment_replacement.h"
 #include "purchases/duedates/screens/duedates_screens.h"
 
-namespace nax::purchases::duedates {
-namespace screens {
+namespace nax::purchases::duedates::screens {
 namespace {
 
 using namespace nax::screens;
@@ -51,12 +50,11 @@ class WcModVtoForm : public InstalmentChangeForm {
 };
 
 }  // namespace
-}  // namespace screens
 
 void WcModVto(const std::string& docuTip, int docuNro, int acreed, const Date& fchVt, const std::string& asoTip,
               int asoNro, const std::string& vencTipo) {
-  nax::screens::runForm<screens::WcModVtoForm>(
+  nax::screens::runForm<WcModVtoForm>(
       PurchaseInstalmentKey{docuTip, docuNro, acreed, fchVt, asoTip, asoNro, vencTipo});
 }
 
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

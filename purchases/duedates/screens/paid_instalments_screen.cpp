@@ -12,8 +12,7 @@
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/duedates/screens/purchase_frame.h"
 
-namespace nax::purchases::duedates {
-namespace screens {
+namespace nax::purchases::duedates::screens {
 namespace {
 
 using namespace nax::screens;
@@ -78,10 +77,9 @@ class WcVerVAfForm : public PurchaseFrame {
 };
 
 }  // namespace
-}  // namespace screens
 
 void WcVerVAf(const std::string& asoTip, int asoNro, int acreed) {
-  nax::screens::runForm<screens::WcVerVAfForm>(asoTip, asoNro, acreed);
+  nax::screens::runForm<WcVerVAfForm>(asoTip, asoNro, acreed);
 }
 
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

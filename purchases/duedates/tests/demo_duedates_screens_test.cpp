@@ -14,7 +14,7 @@
 #include "purchases/duedates/screens/duedates_screens.h"
 #include "road/fixtures.h"
 
-namespace nax::purchases::duedates {
+namespace nax::purchases::duedates::screens {
 namespace {
 
 using namespace nax::screens;
@@ -124,4 +124,4 @@ TEST_P(DemoPurchaseDueDates, ANewcomersRoundOfTheInvoiceAndItsPayment) {
 NAX_DB_TEST_SUITE(DemoPurchaseDueDates);
 
 }  // namespace
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

@@ -20,7 +20,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 
-namespace nax::purchases::duedates {
+namespace nax::purchases::duedates::screens {
 namespace {
 
 using namespace nax::screens;
@@ -282,4 +282,4 @@ TEST_P(PurchaseDueDateScreens, TheChangePanelTestsTheRightItself) {
 NAX_DB_TEST_SUITE(PurchaseDueDateScreens);
 
 }  // namespace
-}  // namespace nax::purchases::duedates
+}  // namespace nax::purchases::duedates::screens

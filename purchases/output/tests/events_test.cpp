@@ -6,7 +6,7 @@
 
 #include "kernel/basics.h"
 #include "platform/testing/db_fixture.h"
-#include "purchases/output/tests/smtp_catcher.h"
+#include "purchases/output/testing/smtp_catcher.h"
 #include "purchases/output/tests/two_stations.h"
 #include "road/fixtures.h"
 

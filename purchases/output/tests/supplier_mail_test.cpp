@@ -17,7 +17,7 @@
 #include "platform/print/testing/pdf_text.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/tests/purchase_fixture.h"
-#include "purchases/output/tests/smtp_catcher.h"
+#include "purchases/output/testing/smtp_catcher.h"
 #include "road/fixtures.h"
 
 namespace nax::purchases::output {

@@ -11,8 +11,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::sales::duedates {
-namespace screens {
+namespace nax::sales::duedates::screens {
 namespace {
 
 constexpr const char* kNoRight = "No tiene Permiso para Modificar Vencimientos ";
@@ -92,8 +91,7 @@ class WVerVAfcForm : public DueDateFrame {
 };
 
 }  // namespace
-}  // namespace screens
 
-void WVerVAfc(std::string& docuTip, int& docuNro) { nax::screens::runForm<screens::WVerVAfcForm>(docuTip, docuNro); }
+void WVerVAfc(std::string& docuTip, int& docuNro) { nax::screens::runForm<WVerVAfcForm>(docuTip, docuNro); }
 
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

@@ -12,8 +12,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::sales::duedates {
-namespace screens {
+namespace nax::sales::duedates::screens {
 namespace {
 
 class WvResumenForm : public Dialog {
@@ -107,12 +106,11 @@ class WvResumenForm : public Dialog {
 };
 
 }  // namespace
-}  // namespace screens
 
 // The dialog works on a copy: whatever happens in it, the caller's key
 // stays as it was.
 void wvresumen(std::string& docuTip, int& docuNro) {
-  nax::screens::runForm<screens::WvResumenForm>(docuTip, docuNro);
+  nax::screens::runForm<WvResumenForm>(docuTip, docuNro);
 }
 
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

@@ -7,8 +7,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::sales::duedates {
-namespace screens {
+namespace nax::sales::duedates::screens {
 namespace {
 
 class WModiVtoForm : public InstalmentChangeForm {
@@ -47,12 +46,11 @@ class WModiVtoForm : public InstalmentChangeForm {
 };
 
 }  // namespace
-}  // namespace screens
 
 void WModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
               int docuAsoNro, const std::string& vencTipo) {
-  nax::screens::runForm<screens::WModiVtoForm>(
+  nax::screens::runForm<WModiVtoForm>(
       InstalmentKey{docuTip, docuNro, docuFchVto, docuAsoTip, docuAsoNro, vencTipo});
 }
 
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

@@ -13,8 +13,7 @@
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/duedates/screens/panel_parts.h"
 
-namespace nax::sales::duedates {
-namespace screens {
+namespace nax::sales::duedates::screens {
 namespace {
 
 constexpr const char* kNoRight = "No tiene permiso para modificar Vencimientos";
@@ -151,10 +150,9 @@ class WVerVencForm : public DueDateFrame {
 };
 
 }  // namespace
-}  // namespace screens
 
 void WVerVenc(const std::string& docuTip, int docuNro) {
-  nax::screens::runForm<screens::WVerVencForm>(docuTip, docuNro);
+  nax::screens::runForm<WVerVencForm>(docuTip, docuNro);
 }
 
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

@@ -8,7 +8,7 @@
 
 #include "platform/money/date.h"
 
-namespace nax::sales::duedates {
+namespace nax::sales::duedates::screens {
 
 // "Ver Vencimientos": every instalment row of the document.
 void WVerVenc(const std::string& docuTip, int docuNro);
@@ -25,4 +25,4 @@ void wvresumen(std::string& docuTip, int& docuNro);
 void WModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, const std::string& docuAsoTip,
               int docuAsoNro, const std::string& vencTipo);
 
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

@@ -14,7 +14,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "sales/duedates/tests/duedates_fixture.h"
 
-namespace nax::sales::duedates {
+namespace nax::sales::duedates::screens {
 namespace {
 
 using namespace nax::sales::duedates::testing;
@@ -331,4 +331,4 @@ TEST_P(DueDateScreens, AffectedPanelOfACreditNote) {
 NAX_DB_TEST_SUITE(DueDateScreens);
 
 }  // namespace
-}  // namespace nax::sales::duedates
+}  // namespace nax::sales::duedates::screens

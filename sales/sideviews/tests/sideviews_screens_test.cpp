@@ -15,7 +15,7 @@
 #include "sales/viewer/header_actions.h"
 #include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/viewer_screens.h"
-#include "sales/viewer/tests/viewer_fixture.h"
+#include "sales/viewer/testing/viewer_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::sideviews::screens;

@@ -10,7 +10,7 @@
 #include "road/rows.h"
 #include "sales/sideviews/addenda.h"
 #include "sales/sideviews/ticket.h"
-#include "sales/viewer/tests/viewer_fixture.h"
+#include "sales/viewer/testing/viewer_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::sideviews;

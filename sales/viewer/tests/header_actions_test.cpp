@@ -2,7 +2,7 @@
 // folder.
 #include "sales/viewer/header_actions.h"
 
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::viewer;

@@ -5,8 +5,8 @@
 #include "sales/viewer/line_report.h"
 #include "sales/viewer/ticket_surcharge.h"
 
-#include "paydocs/tests/paydocs_fixture.h"
-#include "sales/viewer/tests/viewer_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
+#include "sales/viewer/testing/viewer_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::viewer;

@@ -3,7 +3,7 @@
 // salesmen, and a load that starts from empty values every time.
 #include "sales/viewer/sales_header.h"
 
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::viewer;

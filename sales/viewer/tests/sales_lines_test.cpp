@@ -2,7 +2,7 @@
 // read from its own row.
 #include "sales/viewer/sales_lines.h"
 
-#include "paydocs/tests/paydocs_fixture.h"
+#include "paydocs/testing/paydocs_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::viewer;

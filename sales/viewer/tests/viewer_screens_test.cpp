@@ -19,7 +19,7 @@
 #include "sales/viewer/screens/sales_header_screen.h"
 #include "sales/viewer/screens/sales_lines_screen.h"
 #include "sales/viewer/screens/viewer_screens.h"
-#include "sales/viewer/tests/viewer_fixture.h"
+#include "sales/viewer/testing/viewer_fixture.h"
 
 using namespace nax;
 using namespace nax::sales::viewer;

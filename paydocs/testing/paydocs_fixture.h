@@ -33,15 +33,8 @@ class PaydocsTest : public nax::testing::DbTest {
     st.close();
     return v;
   }
-  void ensureSuppliers() {
-    ensureTable("ACREED",
-                "CREATE TABLE ACREED (Nro_acreed INTEGER NOT NULL, Nom_acreed CHAR(30), Cod_imputa DECIMAL(8,3), "
-                "PRIMARY KEY (Nro_acreed))");
-  }
-  void supplier(int number, const std::string& name, const Decimal& ledgerAccount = Decimal(2111)) {
-    ensureSuppliers();
-    run("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Cod_imputa) VALUES (?, ?, ?)", number, name, ledgerAccount);
-  }
+  void ensureSuppliers();
+  void supplier(int number, const std::string& name, const Decimal& ledgerAccount = Decimal(2111));
 };
 
 }  // namespace nax::paydocs::testing

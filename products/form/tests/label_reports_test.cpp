@@ -57,9 +57,9 @@ TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
     const auto& docs = capture.documents();
     ASSERT_EQ(docs.size(), 4u);
     for (const auto& doc : docs) EXPECT_EQ(doc.pages, 1) << doc.name;
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[0], "products/form/screens/tests/golden/retiqprecscr.txt"));
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[2], "products/form/screens/tests/golden/retiquetagondola.txt"));
-    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[3], "products/form/screens/tests/golden/retiquetasuper.txt"));
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[0], "products/form/tests/golden/retiqprecscr.txt"));
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[2], "products/form/tests/golden/retiquetagondola.txt"));
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(docs[3], "products/form/tests/golden/retiquetasuper.txt"));
     // The PDF written reads back with the price and the alternate code.
     std::string text;
     if (FILE* p = ::popen(("pdftotext -layout '" + docs[0].pdf + "' -").c_str(), "r")) {

@@ -1,0 +1,54 @@
+// The world the printout tests print from: the company with its places, the
+// VAT rates, the national currency, a customer with a sub-client, products
+// with their unit, the sales types and a CAE range; and the tools that read
+// a printout back from its PDF (pdftotext -layout, and zbarimg over the page
+// rasterised by pdftoppm for the QR code).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/testing/db_fixture.h"
+
+namespace nax::printing::testing {
+
+inline const char* const kDigest = "Xk9fQ2hH7pLmN3vB5sTq1wYz0aRc=";
+
+class PrintTest : public nax::testing::DbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void world();
+  void product(int code, const std::string& name, const std::string& alt);
+  // A signed document of the type; DocuTotal 1220.50, signed 03/03/24.
+  void document(const std::string& tip, int nro, const Decimal& dto1 = 0, const Decimal& dto2 = 0, int subClient = 0);
+  void line(const std::string& tip, int nro, int lin, int prod, const Decimal& qty, const Decimal& price,
+            const Decimal& net, const Decimal& iva);
+  void text(const std::string& tip, int nro, int lin, int t, const std::string& s);
+  // The e-Ticket of the examples: three lines (basic, minimum, exempt), the
+  // exempt one with a bold and a plain text.
+  void eTicket(const std::string& tip, int nro, const Decimal& dto1 = 0, const Decimal& dto2 = 0, int subClient = 0);
+
+  std::filesystem::path folder_;
+};
+
+std::string runTool(const QString& tool, const QStringList& args);
+
+std::string pdfText(const std::string& pdf);
+
+// A printed figure without the blanks of its picture.
+std::string trimmed(const std::string& s);
+
+// The text with every run of blanks made one: pdftotext keeps columns,
+// not the exact count of blanks between them.
+std::string collapsed(const std::string& text);
+
+// The QR codes of one page (from 1), as zbarimg reads them from the page
+// rasterised at 300 dpi: one text a line.
+std::string pageQr(const std::string& pdf, int page, const std::string& folder);
+
+}  // namespace nax::printing::testing

@@ -78,6 +78,8 @@ class Connection;
 class BackendConnection;
 class BulkLoad;
 class ReadOnce;
+class StepHook;
+enum class Fault;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -235,6 +237,8 @@ class Statement {
   // The engine read no further row: the rows known are those it holds, and
   // a failure to read one ends the program.
   void walkEnded(int rc);
+  // What the connection's hook answers for this run (step_hook.h).
+  Fault askHook();
   // An integer column the engine gave as text.
   long long integerOfText(int col) const;
   void requireRow(int col) const {
@@ -250,6 +254,7 @@ class Statement {
   struct Shape {
     bool plainRead = false;
     bool locks = false;
+    int kind = 0;  // the StatementKind of dialect.h
     std::vector<std::string> names;
     std::string written;
   };
@@ -365,6 +370,10 @@ class Connection {
   // Statements run since the connection opened, for tests and benchmarks
   // that count round trips (a queued write counts as one).
   long long statementCount() const { return statements_run_; }
+  // A test's hand in the connection's statements and commits
+  // (platform/db/step_hook.h); none when nullptr, as in every program.
+  void setStepHook(StepHook* hook) { hook_ = hook; }
+  StepHook* stepHook() const { return hook_; }
   // The bulk load open on the connection, none when nullptr.
   BulkLoad* bulkLoad() const { return bulk_; }
 
@@ -389,6 +398,7 @@ class Connection {
   Engine engine_;
   BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
   ReadOnce* once_ = nullptr;  // the read-once scope open on the connection
+  StepHook* hook_ = nullptr;  // a test's, see setStepHook
   std::string name_ = "Default";
   std::vector<std::string> secrets_;  // the passwords its messages must not show
   bool givenUp_ = false;

@@ -111,7 +111,8 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // run without fault counts the steps that `chain.steps` matches, then for
   // each fault one run per step with that step failing, each run on a
   // station of its own, each prepared and checked. Answers the steps
-  // counted.
+  // counted. Nothing may be pending on the test's station when a run
+  // starts (the running station would wait for it, or not see it).
   int failEachStepInTurn(const EachStepFailing& chain);
   // A chain run in a child process on a station of its own and killed
   // (SIGKILL) before each of its steps, or before steps picked at random;

@@ -118,7 +118,13 @@ int DbTest::failEachStepInTurn(const EachStepFailing& chain) {
     // A run again goes on from what the failed run left.
     if (chain.prepare && !round.rerun) chain.prepare();
     if (HasFatalFailure()) return;
-    auto station = openStation("FALLA01");
+    // The running station would wait for this one's locks, or not see its
+    // rows.
+    if (db().inTransaction()) {
+      ADD_FAILURE() << "the test's station holds pending work while a station runs the chain";
+      return;
+    }
+    auto station = openStation(chain.station.empty() ? kTestStation : chain.station);
     station->conn->setStepHook(&plan);
     {
       ScopedSession scope(station->session);
@@ -192,7 +198,7 @@ KillCounts DbTest::killAtEachStep(const KillEachStep& chain) {
     if (pid != 0) return pid;
     int code = 0;
     try {
-      auto station = openStation("MUERE01");
+      auto station = openStation(chain.station.empty() ? kTestStation : chain.station);
       FaultPlan plan;
       if (killBefore > 0)
         plan.before(static_cast<int>(killBefore), [] { ::kill(::getpid(), SIGKILL); }, chain.steps);

@@ -97,6 +97,7 @@ struct EachStepFailing {
   Steps steps;  // the steps failed in turn: every write by default
   std::vector<db::Fault> faults = {db::Fault::EngineError, db::Fault::LockNotGranted};
   bool rerun = true;  // after each failed run, a run without fault, checked too
+  std::string station;  // the running station's name; empty: the test's own (kTestStation)
 };
 
 // A chain run in a process of its own and killed (SIGKILL) before each of
@@ -120,6 +121,7 @@ struct KillEachStep {
   unsigned seed = 1;
   bool rerun = true;  // after each kill, a run to its end in a process of its own
   int secondsEach = 60;  // a run still going after this is killed and reported
+  std::string station;  // the running station's name; empty: the test's own (kTestStation)
 };
 
 // What a kill run came to: the steps of a clean run, the kills made, and the

@@ -17,8 +17,11 @@ inline constexpr int kProvisionReversed = 2;
 // posted or changed without the folder's item or when the item's account
 // is not above 0. The lines are dated and converted at the folder date.
 // The state it finds is not tested: that is the caller's. Commits, also
-// when nothing was posted.
-void PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
+// when nothing was posted; inside the caller's JournalPosting the lines and
+// the state go with the posting instead. The lines and the state stand
+// together: a lock not granted or a write refused stores none of them and
+// answers its code (the caller's posting fails with it); 0 when done.
+int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
                int entryNumber, const std::string& entryForm);
 
 }  // namespace nax::ledger

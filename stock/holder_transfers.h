@@ -16,7 +16,9 @@ namespace nax::stock {
 // negated) when the destination class is not blank; then commits the
 // connection. A depot holder moves the logical stock as well; an account
 // holder only counts containers. A row already stored stays as it is.
-void PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+// Answers 0 when written and committed, or the code of the write or commit
+// that failed, with everything pending rolled back.
+int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
               const std::string& originClass, int originNumber, const std::string& destinationClass,
               int destinationNumber, const Decimal& quantity);
 

@@ -17,7 +17,12 @@ namespace nax::stock {
 // sign of `quantity` are activated. Sales ("VEN") move the lot's stock but
 // not its bought totals. A moved row whose key already stands in the
 // movement's depot adds its quantity and packages to that row.
-void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
+//
+// Answers 0 when done and committed. A row whose lock is not granted, a
+// write refused or a commit that stored nothing (the work had been given
+// up) ends it with that code, everything pending rolled back: the pending
+// lot rows stay pending, and running the line again activates them.
+int PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
                const Decimal& quantity, const Date& date);
 
 }  // namespace nax::stock

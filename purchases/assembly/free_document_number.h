@@ -11,6 +11,10 @@ namespace nax::purchases::assembly {
 // out: the number found, which no header of the type bears and no other
 // station holds in reserve. The search runs under the counter row's lock,
 // held to the reservation's commit, so two stations never take one number.
-void PCGetDNu(const std::string& type, int branch, int& number);
+// Answers 0; when the counter's lock is not granted (no missing counter:
+// a search without it could take the number another station is
+// reserving) or the commit fails, `number` stays as it came, nothing is
+// reserved, and the code is answered.
+int PCGetDNu(const std::string& type, int branch, int& number);
 
 }  // namespace nax::purchases::assembly

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -20,7 +21,7 @@ namespace nax::ledger {
 // four lines stand together: a lock not granted or a write refused on the
 // way stores none of them (the day's entry stays open) and answers its
 // code; 0 when done.
-int PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& amount, const Date& date,
-               const std::string& docType, int docNumber);
+NAX_EXAMINED int PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& amount, const Date& date,
+                           const std::string& docType, int docNumber);
 
 }  // namespace nax::ledger

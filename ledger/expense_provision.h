@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::ledger {
 
 // Provision state of a folder expense item (FLDRUB.CRubPct).
@@ -21,7 +23,7 @@ inline constexpr int kProvisionReversed = 2;
 // the state go with the posting instead. The lines and the state stand
 // together: a lock not granted or a write refused stores none of them and
 // answers its code (the caller's posting fails with it); 0 when done.
-int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
-               int entryNumber, const std::string& entryForm);
+NAX_EXAMINED int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option,
+                           int branch, int entryNumber, const std::string& entryForm);
 
 }  // namespace nax::ledger

@@ -3,6 +3,7 @@
 // 10000, plus 1, and the month six months away starts over at every draw.
 #pragma once
 
+#include "platform/db/result_codes.h"
 #include "platform/money/decimal.h"
 
 namespace nax::ledger {
@@ -13,6 +14,6 @@ namespace nax::ledger {
 // writes nothing. Answers 0; a counter whose lock is not granted (no
 // missing row), or a write or commit that fails, gives 0 with nothing
 // written and answers its code.
-int PObtieneNroInversion(int month, Decimal& number);
+NAX_EXAMINED int PObtieneNroInversion(int month, Decimal& number);
 
 }  // namespace nax::ledger

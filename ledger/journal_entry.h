@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 
 namespace nax::ledger {
@@ -36,14 +37,14 @@ inline constexpr int kEntryLineLimit = 99800;
 // whose lines it would commit. Answers 0 (an entry found or opened, or no
 // counter row), or the code of the lock, write or commit that failed: the
 // caller's posting then stops, and what it had pending is not stored.
-int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
-             int& entryNumber, std::string& entryForm, int user);
+NAX_EXAMINED int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
+                         int& entryNumber, std::string& entryForm, int user);
 
 // Writes the header of a new entry with zero totals and line counter and
 // commits. Answers 0, or 1 when the number names a stored entry already
 // (nothing is then written), or the code of the insert or the commit that
 // failed (nothing written).
-int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
-            const std::string& kind);
+NAX_EXAMINED int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
+                         const std::string& kind);
 
 }  // namespace nax::ledger

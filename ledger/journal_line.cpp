@@ -207,7 +207,9 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   head.close();
   if (!hasHeader) {
     // A line outside any entry would be orphaned: it is only recorded.
-    if (!posting && db.commit() != db::kOk) return stop(db::kLocked);
+    if (!posting) {
+      if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    }
     audit(nullAccountText(entryNumber, account, entryDate, branch));
     return db::kNoMoreRows;
   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -39,18 +40,18 @@ inline constexpr int kLineBranchCap = 99;
 // nothing of the line stands: its totals, number, line and balance are
 // rolled back, with everything else pending on the connection, and the
 // caller stops its posting. The layer has told the person already.
-int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, const Date& rateDate,
-             int currency, const std::string& side, const std::string& text, const std::string& voucher,
-             int branch, const std::string& folderType, int folderNumber, int sector, int section,
-             const std::string& entryForm, const Decimal& knownNational, const Decimal& knownDollar,
-             const Decimal& knownOther, int otherCurrency);
+NAX_EXAMINED int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, const Date& rateDate,
+                          int currency, const std::string& side, const std::string& text, const std::string& voucher,
+                          int branch, const std::string& folderType, int folderNumber, int sector, int section,
+                          const std::string& entryForm, const Decimal& knownNational, const Decimal& knownDollar,
+                          const Decimal& knownOther, int otherCurrency);
 
 // Sets `lineNumber` to the entry's next line number, the larger of its
 // counter + 1 and its highest line + 1, and records it in the header under
 // the header's lock. Without a header the number stays (101). Does not
 // commit: the line it numbers is committed with it. Answers 0, or the code
 // of the lock or write that failed.
-int PSumRAs(int entryNumber, int& lineNumber);
+NAX_EXAMINED int PSumRAs(int entryNumber, int& lineNumber);
 
 // The posting lock date (CONPRE.DeFecAS of row 0); unchanged without the
 // row. A pending Esc asks whether to cancel; the answer changes nothing.
@@ -77,10 +78,10 @@ class JournalPosting {
 
   // 0 when everything is committed, or the failure's code (the line's, or
   // that of a balance write or of the commit) with nothing committed.
-  int commit();
+  NAX_EXAMINED int commit();
   // A write of the posting's own (not a line) failed with `rc`: everything
   // pending is rolled back and the posting fails with it. Answers `rc`.
-  int fail(int rc);
+  NAX_EXAMINED int fail(int rc);
   // The code of the first line that failed, 0 while none has.
   int failure() const { return outer_ ? outer_->failure_ : failure_; }
 

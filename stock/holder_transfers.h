@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -18,9 +19,9 @@ namespace nax::stock {
 // holder only counts containers. A row already stored stays as it is.
 // Answers 0 when written and committed, or the code of the write or commit
 // that failed, with everything pending rolled back.
-int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
-              const std::string& originClass, int originNumber, const std::string& destinationClass,
-              int destinationNumber, const Decimal& quantity);
+NAX_EXAMINED int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+                          const std::string& originClass, int originNumber, const std::string& destinationClass,
+                          int destinationNumber, const Decimal& quantity);
 
 // The whole number of containers of a quantity, half away from zero.
 long long containerCount(const Decimal& quantity);

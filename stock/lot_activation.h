@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -22,7 +23,7 @@ namespace nax::stock {
 // write refused or a commit that stored nothing (the work had been given
 // up) ends it with that code, everything pending rolled back: the pending
 // lot rows stay pending, and running the line again activates them.
-int PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
-               const Decimal& quantity, const Date& date);
+NAX_EXAMINED int PActLotes(const std::string& system, const std::string& movementType, int number, int account,
+                           int line, int depot, const Decimal& quantity, const Date& date);
 
 }  // namespace nax::stock

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -40,14 +41,14 @@ void phaycolor(int& colours);
 // they go: a line cut after them is completed by writing it again (the
 // movement, the transfer rows and the activated lots are not written
 // twice). The layer has told the person already.
-int PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
-            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
-            Decimal& costDollars);
+NAX_EXAMINED int PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
+                        const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                        int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                        Decimal& costOrigin, Decimal& costDollars);
 // The same; PStock hands its call to it unchanged.
-int PStock2015(int line, const std::string& system, const std::string& criterion, Decimal& product,
-                const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-                int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-                Decimal& costOrigin, Decimal& costDollars);
+NAX_EXAMINED int PStock2015(int line, const std::string& system, const std::string& criterion, Decimal& product,
+                            const Decimal& unitPrice, int currency, const Date& date, int depot,
+                            const Decimal& quantity, int packages, const std::string& docType, int docNumber,
+                            int account, Decimal& costNational, Decimal& costOrigin, Decimal& costDollars);
 
 }  // namespace nax::stock

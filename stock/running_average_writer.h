@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -25,10 +26,10 @@ namespace nax::stock {
 // Answers 0, or the code of the lock not granted or the write refused that
 // stopped it, with everything pending rolled back and the arguments as
 // they came (as PStock).
-int PStockN(int line, const std::string& system, const std::string& criterion, const Decimal& product,
-            Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-            int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-            Decimal& costOrigin, Decimal& costDollars);
+NAX_EXAMINED int PStockN(int line, const std::string& system, const std::string& criterion, const Decimal& product,
+                         Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                         int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                         Decimal& costOrigin, Decimal& costDollars);
 
 // The same line posted with the product's stock per depot (STKDEP) and the
 // running average kept from the product row itself: the new average is
@@ -38,9 +39,9 @@ int PStockN(int line, const std::string& system, const std::string& criterion, c
 // transfer, no price) without costs goes out at the history average when
 // it is dated before today, at the stored average otherwise. Writes no
 // holder transfer; commits nothing itself. Answers as PStockN.
-int PStockC(int line, const std::string& system, const std::string& criterion, const Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-            int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-            Decimal& costOrigin, Decimal& costDollars);
+NAX_EXAMINED int PStockC(int line, const std::string& system, const std::string& criterion, const Decimal& product,
+                         const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                         int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                         Decimal& costOrigin, Decimal& costDollars);
 
 }  // namespace nax::stock

@@ -131,34 +131,34 @@ class Statement {
   // ended found no row); 999 is shown and ends the program, nothing pending
   // committed.
   template <class... A>
-  int exec(const A&... args) {
+  NAX_EXAMINED int exec(const A&... args) {
     setArgs(args...);
     return run(Policy::Silent, "");
   }
   // As exec(), for a transaction's own record: a locked row shows
   // `lockedText` ("Registro reservado por otro") and is retried after OK.
   template <class... A>
-  int execPrompt(const std::string& lockedText, const A&... args) {
+  NAX_EXAMINED int execPrompt(const std::string& lockedText, const A&... args) {
     setArgs(args...);
     return run(Policy::Prompt, lockedText);
   }
   // The engine's result code as it is: no retry and no message.
   template <class... A>
-  int tryExec(const A&... args) {
+  NAX_EXAMINED int tryExec(const A&... args) {
     setArgs(args...);
     return run(Policy::Raw, "");
   }
-  int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
-                 const std::string& lockedText = "");
+  NAX_EXAMINED int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
+                              const std::string& lockedText = "");
   // As exec(), for a write whose outcome its caller does not read, one that
   // no row refuses but by a fault (an INSERT ... ON CONFLICT DO NOTHING):
   // inside a bulk load it is queued, 0 answered and a refusal stops the
   // load (db/bulk_load.h).
   template <class... A>
-  int write(const A&... args) {
+  NAX_EXAMINED int write(const A&... args) {
     return writeValues({toValue(args)...});
   }
-  int writeValues(std::vector<Value> params);
+  NAX_EXAMINED int writeValues(std::vector<Value> params);
 
   // Moves to the next row: 0, or 101 when there is none.
   int next() {
@@ -318,7 +318,7 @@ class Connection {
   int execDirect(std::string_view sql, std::string& message);
 
   // Commits everything pending on the connection: 0, or the failure's code.
-  int commit();
+  NAX_EXAMINED int commit();
   // Opens a transaction ahead of its first write (the admin tool's schema
   // runs, which write DDL through execDirect).
   int begin();

@@ -164,6 +164,9 @@ int DbTest::failEachStepInTurn(const EachStepFailing& chain) {
       }
     }
   }
+  // The figures go to the test's report (--gtest_output).
+  RecordProperty("steps", steps);
+  RecordProperty("faultedRuns", steps * static_cast<int>(chain.faults.size()));
   return steps;
 }
 
@@ -279,6 +282,9 @@ KillCounts DbTest::killAtEachStep(const KillEachStep& chain) {
     EXPECT_EQ(again.exitCode, 0) << again.what() << ": the run did not end well";
     if (chain.check) chain.check(again);
   }
+  RecordProperty("steps", counts.steps);
+  RecordProperty("killed", counts.killed);
+  RecordProperty("ended", counts.ended);
   return counts;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::purchases::assembly {
 
 // `number` in: where to start when the type has no counter at the branch;
@@ -15,6 +17,6 @@ namespace nax::purchases::assembly {
 // a search without it could take the number another station is
 // reserving) or the commit fails, `number` stays as it came, nothing is
 // reserved, and the code is answered.
-int PCGetDNu(const std::string& type, int branch, int& number);
+NAX_EXAMINED int PCGetDNu(const std::string& type, int branch, int& number);
 
 }  // namespace nax::purchases::assembly

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::purchases::assembly {
 
 inline constexpr const char* kClosedText = "ORDC Cerrada";
@@ -21,7 +23,7 @@ inline constexpr const char* kClosedText = "ORDC Cerrada";
 // the other state), or the code of the lock not granted, the refused write
 // or the commit that failed (nothing changed; the layer has told the
 // person).
-int PDelORDC(const std::string& type, int number, int supplier, const std::string& action);
+NAX_EXAMINED int PDelORDC(const std::string& type, int number, int supplier, const std::string& action);
 
 // Site steps of the closing on the 'VRK' site. Nothing is checked or
 // adjusted on the order there: the flag stays "S".

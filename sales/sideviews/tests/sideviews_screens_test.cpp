@@ -4,12 +4,9 @@
 // terminal ticket with its lines, and its payment papers with the option
 // walk.
 #include <QPlainTextEdit>
-#include <unistd.h>
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 
-#include "platform/print/document.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/testing/gui_test.h"
 #include "road/rows.h"
 #include "sales/sideviews/screens/addenda_screen.h"
@@ -33,11 +30,6 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = std::filesystem::temp_directory_path() / ("naxsideviews_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     road::makeStation(db(), nax::testing::kTestStation, 7);
     road::makeMember(db(), {.account = 1001, .name = "PEREZ, MARIA"});
     run("INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", 0, "COOPERATIVA NAX DE CONSUMO");
@@ -59,11 +51,6 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
         "  1001 ETKVDA        1 G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
     ASSERT_EQ(db().commit(), db::kOk);
   }
-  void TearDown() override {
-    capture_.reset();
-    std::filesystem::remove_all(folder_);
-    ViewerTest::TearDown();
-  }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   // The printed copies so far, as name and whether it went to the printer.
   std::vector<std::string> printed() {
@@ -73,8 +60,7 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
     return names;
   }
 
-  std::filesystem::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The addenda of a document billed from a ticket: its fields, the earliest

@@ -17,6 +17,16 @@ function(nax_library name)
   endif()
 endfunction()
 
+# Libraries whose every statement result and commit is examined: a dropped
+# one (db::Statement::exec, write, tryExec, Connection::commit, the
+# writers that answer a code) fails the build there.
+function(nax_examine_results)
+  foreach(target ${ARGN})
+    target_compile_definitions(${target} PRIVATE NAX_EXAMINE_RESULTS)
+    target_compile_options(${target} PRIVATE -Werror=unused-result)
+  endforeach()
+endfunction()
+
 # The shared reference files (tax authority samples and schemas) sit beside
 # the checkout, or beside the folder that holds its worktrees; pass
 # -DNAX_SHARED_DIR=... when they are elsewhere.

@@ -1,5 +1,8 @@
 #include "costing/movement_costs.h"
 
+#include <functional>
+#include <vector>
+
 #include "common/account_currency.h"
 #include "common/currency.h"
 #include "costing/stock_replays.h"
@@ -16,32 +19,98 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // reads each row about twice at most.
 constexpr int kFirstPage = 32;
 
+// One movement as the walks read it.
+struct Move {
+  Date date;
+  std::string system, type, folder;
+  Decimal quantity;
+  Decimal avgN, avgO, avgD;     // the averages after the movement
+  Decimal unitN, unitO, unitD;  // the movement's own unit costs
+};
+
+// The two statements of a walk: a page of the movements of a product dated
+// from .. upper, newest first (a day's by numeric key, then by primary key,
+// so the order is one and the same on every run), at most `limit` of them;
+// and every movement of one day in the same order.
+struct Walk {
+  db::Statement& page;  // product, from, upper, limit
+  db::Statement& day;   // product, day
+  Move (*read)(const db::Statement&);
+};
+
+// Hands the product's movements dated from .. to to `visit`, newest first,
+// until it answers false. Pages are never re-run at an offset: a page that
+// fills up may end inside a day, so that day is read whole on its own and
+// the next page starts the day before. Every movement that stands when the
+// walk reaches its day is handed once, however many share a key and
+// whatever another station commits meanwhile.
+void walkNewestFirst(const Walk& w, const Decimal& product, const Date& from, const Date& to,
+                     const std::function<bool(const Move&)>& visit) {
+  std::vector<Move> moves;
+  Date upper = to;
+  for (int page = kFirstPage;; page *= 2) {
+    moves.clear();
+    for (int rc = w.page.exec(product, from, upper, page); rc == db::kOk; rc = w.page.next())
+      moves.push_back(w.read(w.page));
+    w.page.close();
+    const bool full = static_cast<int>(moves.size()) == page;
+    Date last;
+    if (full) {
+      last = moves.back().date;
+      std::erase_if(moves, [&](const Move& m) { return m.date == last; });
+      for (int rc = w.day.exec(product, last); rc == db::kOk; rc = w.day.next()) moves.push_back(w.read(w.day));
+      w.day.close();
+    }
+    for (const Move& m : moves)
+      if (!visit(m)) return;
+    if (!full || last <= from) return;
+    upper = last.addDays(-1);
+  }
+}
+
+Move readInflow(const db::Statement& q) {
+  Move m;
+  m.system = q.s(0), m.type = q.s(1), m.quantity = q.d(2);
+  m.unitN = q.d(3), m.unitO = q.d(4), m.unitD = q.d(5);
+  m.date = q.date(6);
+  return m;
+}
+
+Move readHistory(const db::Statement& q) {
+  Move m;
+  m.date = q.date(0), m.system = q.s(1), m.type = q.s(2), m.quantity = q.d(3);
+  m.avgN = q.d(4), m.avgO = q.d(5), m.avgD = q.d(6);
+  m.unitN = q.d(7), m.unitO = q.d(8), m.unitD = q.d(9);
+  m.folder = q.s(10);
+  return m;
+}
+
 // Takes `quantity` from the newest inflows (purchases, intakes) on or
 // before `date` and adds portion x unit cost to the three sums. Only the
 // movements that bring stock in are read: the outflows between them take
 // nothing.
 void coverFromNewestInflows(const Decimal& product, const Date& date, const Decimal& quantity, Decimal& sumN,
                             Decimal& sumO, Decimal& sumD) {
-  auto& q = db::Default().stmt("PGetCosFifo:1",
-                               "SELECT SisCod, StkMTipo, StkMLogCan, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo FROM STKMOV "
-                               "WHERE Cod_prod = ? AND StkMFech <= ? AND StkMLogCan > 0 "
-                               "ORDER BY StkMFech DESC, StkMOriCan LIMIT ? OFFSET ?");
+  auto& db = db::Default();
+  auto& page = db.stmt("PGetCosFifo:1",
+                       "SELECT SisCod, StkMTipo, StkMLogCan, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMFech FROM STKMOV "
+                       "WHERE Cod_prod = ? AND StkMFech >= ? AND StkMFech <= ? AND StkMLogCan > 0 "
+                       "ORDER BY StkMFech DESC, StkMOriCan, SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi "
+                       "LIMIT ?");
+  auto& day = db.stmt("PGetCosFifo:2",
+                      "SELECT SisCod, StkMTipo, StkMLogCan, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMFech FROM STKMOV "
+                      "WHERE Cod_prod = ? AND StkMFech = ? AND StkMLogCan > 0 "
+                      "ORDER BY StkMOriCan, SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi");
   Decimal left = quantity;
-  for (int offset = 0, page = kFirstPage; left > 0; offset += page, page *= 2) {
-    int rows = 0;
-    for (int rc = q.exec(product, date, page, offset); rc == db::kOk && left > 0; rc = q.next()) {
-      ++rows;
-      const Decimal in = q.d(2);
-      if (!(q.s(0) == "COM" || startsWith(q.s(1), "TING"))) continue;
-      const Decimal portion = left <= in ? left : in;
-      sumN += portion * q.d(3);
-      sumO += portion * q.d(4);
-      sumD += portion * q.d(5);
-      left -= portion;
-    }
-    q.close();
-    if (rows < page) break;
-  }
+  walkNewestFirst({page, day, readInflow}, product, Date(), date, [&](const Move& m) {
+    if (!(m.system == "COM" || startsWith(m.type, "TING"))) return true;
+    const Decimal portion = left <= m.quantity ? left : m.quantity;
+    sumN += portion * m.unitN;
+    sumO += portion * m.unitO;
+    sumD += portion * m.unitD;
+    left -= portion;
+    return left > 0;
+  });
 }
 
 }  // namespace
@@ -144,47 +213,49 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   }
 
   // The history scan: newest first, a day's incoming purchases last.
-  auto& q = db::Default().stmt(
+  auto& db = db::Default();
+  auto& page = db.stmt(
       "PGetCosY:2",
       "SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, M.StkMCUSPon, "
       "M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo FROM STKMOV M "
       "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
       "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? "
-      "ORDER BY M.StkMFech DESC, M.StkMOriCan LIMIT ? OFFSET ?");
+      "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
+      "M.Cod_deposi LIMIT ?");
+  auto& day = db.stmt(
+      "PGetCosY:3",
+      "SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, M.StkMCUSPon, "
+      "M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo FROM STKMOV M "
+      "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
+      "WHERE M.Cod_prod = ? AND M.StkMFech = ? "
+      "ORDER BY M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi");
   int counted = 0;
   bool found = false;
   // Reads one window [from, to]; `cap` > 0 stops it once the counter passes it.
   auto window = [&](const Date& from, const Date& to, int cap) {
-    for (int offset = 0, page = kFirstPage; !found; offset += page, page *= 2) {
-      int rows = 0;
-      for (int rc = q.exec(product, from, to, page, offset); rc == db::kOk; rc = q.next()) {
-        ++rows;
-        const std::string system = q.s(1);
-        if (!(q.date(0) == skipDate && system == skipSystem)) {
-          if (!lastPurchase) {
-            national = q.d(4);
-            origin = q.d(5);
-            dollars = q.d(6);
-          } else {
-            const bool purchase = system == "COM";
-            const bool inflow = q.d(3) > 0 && (purchase || startsWith(q.s(2), "TING"));
-            if (inflow && (!imports || purchase || q.s(10) == "CIMP")) {
-              national = q.d(7);
-              origin = q.d(8);
-              dollars = q.d(9);
-            }
-          }
-          if (national > 0) {
-            found = true;
-            break;
+    walkNewestFirst({page, day, readHistory}, product, from, to, [&](const Move& m) {
+      if (!(m.date == skipDate && m.system == skipSystem)) {
+        if (!lastPurchase) {
+          national = m.avgN;
+          origin = m.avgO;
+          dollars = m.avgD;
+        } else {
+          const bool purchase = m.system == "COM";
+          const bool inflow = m.quantity > 0 && (purchase || startsWith(m.type, "TING"));
+          if (inflow && (!imports || purchase || m.folder == "CIMP")) {
+            national = m.unitN;
+            origin = m.unitO;
+            dollars = m.unitD;
           }
         }
-        ++counted;
-        if (cap > 0 && counted > cap) break;
+        if (national > 0) {
+          found = true;
+          return false;
+        }
       }
-      q.close();
-      if (rows < page || (cap > 0 && counted > cap)) break;
-    }
+      ++counted;
+      return !(cap > 0 && counted > cap);
+    });
   };
   const Date oneBack = date.addMonths(-1), sixBack = date.addMonths(-6);
   window(oneBack, date, 0);

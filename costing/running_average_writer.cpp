@@ -46,18 +46,23 @@ struct Triple {
 
 }  // namespace
 
-void PStockN(int line, const std::string& system, const std::string&, const Decimal& product,
-             const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-             int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-             Decimal& costOrigin, Decimal& costDollars) {
+int PStockN(int line, const std::string& system, const std::string&, const Decimal& product, Decimal& unitPrice,
+            int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+            Decimal& costDollars) {
   auto& db = db::Default();
+  // A lock not granted is no missing product, a refused write no success.
+  auto stop = [&](int rc) {
+    db.rollback();
+    return rc;
+  };
 
   // The product whose stock moves: a product that keeps no stock moves as
   // its parent when it names one with a factor.
   StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
                .origin = costOrigin, .dollars = costDollars};
   const StockBehaviour behaviour = stockBehaviour(in, packages);
-  if (behaviour == StockBehaviour::kUnknown || behaviour == StockBehaviour::kNothing) return;
+  if (behaviour == StockBehaviour::kUnknown || behaviour == StockBehaviour::kNothing) return db::kOk;
   const Decimal stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
   Triple given{in.national, in.origin, in.dollars};
@@ -66,7 +71,12 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
 
   Triple result = given;
   auto& p = db.stmt("PStockN:2", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-  if (p.exec(stockProduct) == db::kOk) {
+  const int productRc = p.exec(stockProduct);
+  if (productRc != db::kOk && productRc != db::kNoMoreRows) {
+    p.close();
+    return stop(productRc);
+  }
+  if (productRc == db::kOk) {
     const int family = p.num(0), subfamily = p.num(1);
     const Date lastPurchase = p.date(2);
     p.close();
@@ -128,57 +138,74 @@ void PStockN(int line, const std::string& system, const std::string&, const Deci
           "StkMPrec, Cod_prod, StkMCDif, StkmOrden, StkMDto, DCMV_COD_M, StkMTipoOr, DMSK_ORDEN, DMSK_FEC_P) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 0, ?)");
       // A row already stored under the key stays as it is.
-      ins.exec(system, docType, docNumber, movementAccount, line, depot, date, stored.n, stored.o, stored.d, c.n,
-                  c.o, c.d, currency, numericOrderKey(priority, docNumber, line), qty.round(kQuantityScale),
-                  packages, price.round(kCostScale), stockProduct,
-                  qty > 0 && !latestInflow.empty() && latestInflow > date ? "X" : "",
-                  textOrderKey(date, priority, docNumber, line), "", Date());
+      const int rc = ins.exec(system, docType, docNumber, movementAccount, line, depot, date, stored.n, stored.o,
+                              stored.d, c.n, c.o, c.d, currency, numericOrderKey(priority, docNumber, line),
+                              qty.round(kQuantityScale), packages, price.round(kCostScale), stockProduct,
+                              qty > 0 && !latestInflow.empty() && latestInflow > date ? "X" : "",
+                              textOrderKey(date, priority, docNumber, line), "", Date());
+      if (rc != db::kOk && rc != db::kDuplicate) return stop(rc);
     }
 
     // The product row: last purchase, running average and stock, written
     // back under the lock before the lots and containers commit.
     const bool newPurchase = (system == "COM" || startsWith(docType, "TING")) && qty > 0 &&
                              (lastPurchase.empty() || date >= lastPurchase);
-    if (newPurchase)
-      db.stmt("PStockN:5",
-              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? WHERE Cod_prod = ?")
-          .exec(date, c.n, c.d, c.o, stockProduct);
-    db.stmt("PStockN:6",
-            "UPDATE PRODUC SET Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stk_prod = ? WHERE Cod_prod = ?")
-        .exec(v.n, v.o, v.d, after.round(kQuantityScale), stockProduct);
+    if (newPurchase) {
+      const int rc = db.stmt("PStockN:5",
+                             "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? "
+                             "WHERE Cod_prod = ?")
+                         .exec(date, c.n, c.d, c.o, stockProduct);
+      if (rc != db::kOk) return stop(rc);
+    }
+    if (const int rc = db.stmt("PStockN:6",
+                               "UPDATE PRODUC SET Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stk_prod = ? "
+                               "WHERE Cod_prod = ?")
+                           .exec(v.n, v.o, v.d, after.round(kQuantityScale), stockProduct);
+        rc != db::kOk)
+      return stop(rc);
     if (result.n.isZero()) result.n = v.n;
     if (result.o.isZero()) result.o = v.o;
     if (result.d.isZero()) result.d = v.d;
 
-    if (lots == "S" || pieces == "S") PActLotes(system, docType, docNumber, account, line, depot, qty, date);
+    if (lots == "S" || pieces == "S") {
+      if (const int rc = PActLotes(system, docType, docNumber, account, line, depot, qty, date); rc != db::kOk)
+        return rc;
+    }
     if (unitPrice.isZero() && subfamilyType == "CJ" && (system == "VEN" || system == "COM") && account > 0 &&
         !qty.isZero()) {
       const std::string holder = system == "VEN" ? "C" : "P";
-      if (qty < 0)
-        PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty);
-      else
-        PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0, -qty);
+      const int rc = qty < 0 ? PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty)
+                             : PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0, -qty);
+      if (rc != db::kOk) return rc;
     }
   } else {
     p.close();
   }
 
-  // Back to the unit of the product passed.
+  // Back to the unit of the product passed; the unit price stays in the
+  // unit of the product moved, as the movement holds it.
   backFromParent(in, quantity, packages, result.n, result.o, result.d);
   costNational = result.n;
   costOrigin = result.o;
   costDollars = result.d;
+  if (in.toParent) unitPrice = price.round(kCostScale);
+  return db::kOk;
 }
 
-void PStockC(int line, const std::string& system, const std::string&, const Decimal& product,
-             const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-             int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-             Decimal& costOrigin, Decimal& costDollars) {
+int PStockC(int line, const std::string& system, const std::string&, const Decimal& product,
+            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+            int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+            Decimal& costOrigin, Decimal& costDollars) {
   auto& db = db::Default();
+  // A lock not granted is no missing row, a refused write no success.
+  auto stop = [&](int rc) {
+    db.rollback();
+    return rc;
+  };
 
   StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
                .origin = costOrigin, .dollars = costDollars};
-  if (stockBehaviour(in, packages) == StockBehaviour::kNothing) return;
+  if (stockBehaviour(in, packages) == StockBehaviour::kNothing) return db::kOk;
   const Decimal stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
   Triple given{in.national, in.origin, in.dollars};
@@ -189,7 +216,12 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
   auto& p = db.stmt("PStockC:2",
                     "SELECT Cod_famili, SFamCod, Cosmn_prod, Cosme_prod, Cosdo_prod, Stkmin_pro, Stk_prod, "
                     "ProdUCOMFe, Ucomn_prod, Ucodo_prod, Ucomo_prod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-  if (p.exec(stockProduct) == db::kOk) {
+  const int productRc = p.exec(stockProduct);
+  if (productRc != db::kOk && productRc != db::kNoMoreRows) {
+    p.close();
+    return stop(productRc);
+  }
+  if (productRc == db::kOk) {
     const int family = p.num(0), subfamily = p.num(1);
     const Triple stored{p.d(2), p.d(3), p.d(4)};
     const Decimal minimum = p.d(5), before = p.d(6);
@@ -241,27 +273,30 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
       // posting; a row another station has just created is added to.
       auto& dep =
           db.stmt("PStockC:4", "SELECT Stk_deposi FROM STKDEP WHERE Cod_prod = ? AND Cod_deposi = ? FOR UPDATE");
-      const bool exists = dep.exec(stockProduct, depot) == db::kOk;
+      const int depotRc = dep.exec(stockProduct, depot);
       dep.close();
+      if (depotRc != db::kOk && depotRc != db::kNoMoreRows) return stop(depotRc);
       auto& add = db.stmt("PStockC:5",
                           "UPDATE STKDEP SET Stk_deposi = Stk_deposi + ? WHERE Cod_prod = ? AND Cod_deposi = ?");
-      if (exists) {
-        add.exec(qty, stockProduct, depot);
+      int rc = db::kOk;
+      if (depotRc == db::kOk) {
+        rc = add.exec(qty, stockProduct, depot);
       } else {
         auto& born = db.stmt(
             "PStockC:6",
             "INSERT INTO STKDEP (Cod_prod, Cod_deposi, StkDMinimo, Stk_deposi, StkDUComFe, StkDCMNPon, StkDCMOPon, "
             "StkDCUSPon, StkDCMNUCo, StkDCMOUCo, StkDCUSUCo) VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)");
-        if (born.exec(stockProduct, depot, minimum, qty.round(kQuantityScale), Date()) == db::kDuplicate)
-          add.exec(qty, stockProduct, depot);
+        rc = born.exec(stockProduct, depot, minimum, qty.round(kQuantityScale), Date());
+        if (rc == db::kDuplicate) rc = add.exec(qty, stockProduct, depot);
       }
+      if (rc != db::kOk) return stop(rc);
 
       const int priority = movementPriority(system, docType, qty);
       Date latestInflow;
       if (qty > 0) PgetUCOF(stockProduct, latestInflow);
       const Triple onRow = averageOutflow ? c : v;
       const int movementAccount = startsWith(docType, "TMOV") && qty > 0 ? 1 : account;
-      db.stmt("PStockC:7",
+      rc = db.stmt("PStockC:7",
               "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNPon, "
               "StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, "
               "StkMBltCan, StkMPrec, Cod_prod, StkMCDif, StkmOrden, StkMDto, DCMV_COD_M, StkMTipoOr, DMSK_ORDEN, "
@@ -271,6 +306,8 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
                 price.round(kCostScale), stockProduct,
                 qty > 0 && !latestInflow.empty() && latestInflow > date ? "X" : "",
                 textOrderKey(date, priority, docNumber, line), "", Date());
+      // A movement already stored under its key stays as it is.
+      if (rc != db::kOk && rc != db::kDuplicate) return stop(rc);
       total = before + qty;
     }
 
@@ -281,20 +318,27 @@ void PStockC(int line, const std::string& system, const std::string&, const Deci
     if (result.n.isZero()) result.n = v.n;
     if (result.o.isZero()) result.o = v.o;
     if (result.d.isZero()) result.d = v.d;
-    db.stmt("PStockC:8",
-            "UPDATE PRODUC SET Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stk_prod = ?, ProdUCOMFe = ?, "
-            "Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? WHERE Cod_prod = ?")
-        .exec(v.n, v.o, v.d, total.round(kQuantityScale), lastPurchase, last.n, last.d, last.o, stockProduct);
-    if (lots == "S" || pieces == "S") PActLotes(system, docType, docNumber, account, line, depot, qty, date);
+    if (const int rc = db.stmt("PStockC:8",
+                               "UPDATE PRODUC SET Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stk_prod = ?, "
+                               "ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? WHERE Cod_prod = ?")
+                           .exec(v.n, v.o, v.d, total.round(kQuantityScale), lastPurchase, last.n, last.d, last.o,
+                                 stockProduct);
+        rc != db::kOk)
+      return stop(rc);
+    if (lots == "S" || pieces == "S") {
+      if (const int rc = PActLotes(system, docType, docNumber, account, line, depot, qty, date); rc != db::kOk)
+        return rc;
+    }
   } else {
     p.close();
-    return;
+    return db::kOk;
   }
 
   backFromParent(in, quantity, packages, result.n, result.o, result.d);
   costNational = result.n;
   costOrigin = result.o;
   costDollars = result.d;
+  return db::kOk;
 }
 
 }  // namespace nax::costing

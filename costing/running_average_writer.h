@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -17,13 +18,18 @@ namespace nax::costing {
 // that date; the average after it is (stock x average + cost x quantity) /
 // new stock while the stock before is not negative and the new one
 // positive, else 0. A cost given as exactly 0 comes back as the new
-// average; the depot and currency are written as passed. Commits nothing
-// itself (the lots and containers it calls do, after the product row is
-// written back).
-void PStockN(int line, const std::string& system, const std::string& criterion, const Decimal& product,
-             const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-             int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-             Decimal& costOrigin, Decimal& costDollars);
+// average; the depot and currency are written as passed. A line moved to
+// its parent hands its unit price back in the parent's unit. Commits
+// nothing itself (the lots and containers it calls do, after the product
+// row is written back).
+//
+// Answers 0, or the code of the lock not granted or the write refused that
+// stopped it, with everything pending rolled back and the arguments as
+// they came (as PStock).
+NAX_EXAMINED int PStockN(int line, const std::string& system, const std::string& criterion, const Decimal& product,
+                         Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                         int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                         Decimal& costOrigin, Decimal& costDollars);
 
 // The same line posted with the product's stock per depot (STKDEP) and the
 // running average kept from the product row itself: the new average is
@@ -32,10 +38,10 @@ void PStockN(int line, const std::string& system, const std::string& criterion, 
 // and 0 when the new stock is not. A line valued at average (a sale, a
 // transfer, no price) without costs goes out at the history average when
 // it is dated before today, at the stored average otherwise. Writes no
-// holder transfer; commits nothing itself.
-void PStockC(int line, const std::string& system, const std::string& criterion, const Decimal& product,
-             const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-             int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-             Decimal& costOrigin, Decimal& costDollars);
+// holder transfer; commits nothing itself. Answers as PStockN.
+NAX_EXAMINED int PStockC(int line, const std::string& system, const std::string& criterion, const Decimal& product,
+                         const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                         int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                         Decimal& costOrigin, Decimal& costDollars);
 
 }  // namespace nax::costing

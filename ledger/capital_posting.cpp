@@ -35,8 +35,8 @@ Automatic automaticAccount(int purpose) {
 
 }  // namespace
 
-void PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& amount, const Date& date,
-               const std::string& docType, int docNumber) {
+int PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& amount, const Date& date,
+              const std::string& docType, int docNumber) {
   auto& db = db::Default();
   const std::string type = common::cutChars(folderType, 4);
   long long member = 0;
@@ -53,32 +53,44 @@ void PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& a
   // Added in the database, so movements of several stations add up.
   auto& capital = db.stmt("PJAsiCuCa:2",
                           "UPDATE DEUDOR SET DeudCapInt = COALESCE(DeudCapInt, 0) + ? WHERE Nro_deudor = ?");
-  capital.exec(amount, member);
-  if (amount.isZero()) {
-    db.commit();
-    return;
+  auto raise = [&] {
+    const int rc = capital.exec(amount, member);
+    if (rc != db::kOk) db.rollback();
+    return rc;
+  };
+  if (amount.sign() <= 0) {
+    if (const int rc = raise(); rc != db::kOk) return rc;
+    if (amount.sign() < 0) {
+      const std::string reference = common::fixedWidth(docType, 7) + "  " + rightAligned(docNumber, 6);
+      terminal::PAudiDeu(static_cast<int>(member), "Devuelve capital integrado " + trimBlanks(reference) + " por " +
+                                                       amount.abs().round(2).str(2));
+    }
+    return db.commit();
   }
+
   int branch = 0;
   common::PGetSucu(branch);
   const std::string reference = common::fixedWidth(docType, 7) + "  " + rightAligned(docNumber, 6);
-
-  if (amount.sign() > 0) {
-    int entry = 0;
-    std::string form;
-    PCAsSis("CYF", "S", date, branch, entry, form, 0);
-    Decimal sales = 0;
-    Pgetvenimp(product, sales);
-    const Automatic lines[] = {{sales, 0, 0}, automaticAccount(kCapitalCredit), automaticAccount(kCapitalCashDebit),
-                               automaticAccount(kCapitalCashCredit)};
-    const char* sides[] = {"D", "H", "D", "H"};
-    for (int i = 0; i < 4; ++i)
-      PGrLiNew(entry, lines[i].account, amount, date, 1, sides[i], "cuota capital", reference, branch, type, 0,
-               lines[i].sector, lines[i].section, "R", 0, 0, 0, 0);
-  } else {
-    terminal::PAudiDeu(static_cast<int>(member), "Devuelve capital integrado " + trimBlanks(reference) + " por " +
-                                                     amount.abs().round(2).str(2));
+  // The day's entry first: opening it commits. The capital and the lines
+  // then go as one posting.
+  int entry = 0;
+  std::string form;
+  if (const int rc = PCAsSis("CYF", "S", date, branch, entry, form, 0); rc != db::kOk) return rc;
+  JournalPosting posting;
+  if (const int rc = capital.exec(amount, member); rc != db::kOk) return posting.fail(rc);
+  Decimal sales = 0;
+  Pgetvenimp(product, sales);
+  const Automatic lines[] = {{sales, 0, 0}, automaticAccount(kCapitalCredit), automaticAccount(kCapitalCashDebit),
+                             automaticAccount(kCapitalCashCredit)};
+  const char* sides[] = {"D", "H", "D", "H"};
+  for (int i = 0; i < 4; ++i) {
+    const int rc = PGrLiNew(entry, lines[i].account, amount, date, 1, sides[i], "cuota capital", reference, branch,
+                            type, 0, lines[i].sector, lines[i].section, "R", 0, 0, 0, 0);
+    // A line of no entry (101) is recorded, as every line of a posting
+    // without entry is; any other failure ends the posting.
+    if (rc != db::kOk && rc != db::kNoMoreRows) return rc;
   }
-  db.commit();
+  return posting.commit();
 }
 
 }  // namespace nax::ledger

@@ -8,17 +8,20 @@
 
 namespace nax::ledger {
 
-void PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
-               int entryNumber, const std::string& entryForm) {
+int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
+              int entryNumber, const std::string& entryForm) {
   auto& db = db::Default();
   const std::string type = common::cutChars(folderType, 4);
   auto& held = db.stmt("PAsiCProv:1",
                        "SELECT CRubMone, CRubPrev FROM FLDRUB WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ? "
                        "FOR UPDATE");
-  if (held.exec(type, folderNumber, item) != db::kOk) {
+  // A lock not granted is no missing item: nothing is posted and the
+  // caller hears of it.
+  if (const int rc = held.exec(type, folderNumber, item); rc != db::kOk) {
     held.close();
-    db.commit();
-    return;
+    if (rc == db::kNoMoreRows) return db.commit();
+    db.rollback();
+    return rc;
   }
   const int itemCurrency = held.num(0);
   const Decimal estimate = held.d(1);
@@ -54,17 +57,27 @@ void PAsiCProv(const std::string& folderType, int folderNumber, int item, const 
     if (itemCurrency != common::kDollar)
       common::PXchange(estimate, itemCurrency, common::kDollar, folderDate, "<", dollar);
 
+    // The two lines and the item's state stand together (inside the
+    // caller's posting when it has one open).
     const bool provision = option == "P";
-    PGrLiNew(entryNumber, purchaseAccount, 0, folderDate, 0, provision ? "D" : "H", text, "", branch, type,
-             folderNumber, 0, 0, entryForm, national, dollar, estimate, itemCurrency);
-    PGrLiNew(entryNumber, itemAccount, 0, folderDate, 0, provision ? "H" : "D", text, "", branch, type,
-             folderNumber, 0, 0, entryForm, national, dollar, estimate, itemCurrency);
+    JournalPosting posting;
+    auto line = [&](const Decimal& lineAccount, const char* side) {
+      const int rc = PGrLiNew(entryNumber, lineAccount, 0, folderDate, 0, side, text, "", branch, type, folderNumber,
+                              0, 0, entryForm, national, dollar, estimate, itemCurrency);
+      return rc == db::kNoMoreRows ? db::kOk : rc;  // a line of no entry is recorded
+    };
+    if (const int rc = line(purchaseAccount, provision ? "D" : "H"); rc != db::kOk) return rc;
+    if (const int rc = line(itemAccount, provision ? "H" : "D"); rc != db::kOk) return rc;
     auto& state = db.stmt("PAsiCProv:5",
                           "UPDATE FLDRUB SET CRubPct = ? WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ?");
-    state.exec(Decimal(provision ? kProvisioned : kProvisionReversed), type, folderNumber, item);
+    if (const int rc = state.exec(Decimal(provision ? kProvisioned : kProvisionReversed), type, folderNumber, item);
+        rc != db::kOk)
+      return posting.fail(rc);
+    messages().cancelRequested();
+    return posting.commit();
   }
   messages().cancelRequested();
-  db.commit();
+  return db.commit();
 }
 
 }  // namespace nax::ledger

@@ -1,10 +1,12 @@
 #include "ledger/journal_entry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "ledger/journal_line.h"
 #include "platform/db/connection.h"
 
 namespace nax::ledger {
@@ -46,19 +48,25 @@ Journal journalOf(const std::string& systemCode, const std::string& kind, std::s
 }  // namespace
 
 int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch, const std::string& kind) {
-  auto& ins = db::Default().stmt(
+  auto& db = db::Default();
+  auto& ins = db.stmt(
       "PGenCab:1",
       "INSERT INTO CABAST (Nro_asient, Fecha_asie, Tipo_diari, UltPie, UsuaCod, CSucuCod, Asto_actua, NroAsAn, "
       "AnNroAs, CajaUlti, Tmn_debe, Tmn_haber, Tda_debe, Tda_haber, Cult_numer) "
       "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)");
   const int rc = ins.exec(entryNumber, date, journalType, user, branch, common::cutChars(kind, 1));
-  db::Default().commit();
-  return rc == db::kDuplicate ? db::kDuplicate : db::kOk;
+  if (rc != db::kOk) {
+    // Neither a header refused nor one given up stands: nothing is written.
+    db.rollback();
+    return rc;
+  }
+  return db.commit();
 }
 
-void PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
+int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
              int& entryNumber, std::string& entryForm, int user) {
   auto& db = db::Default();
+  if (JournalPosting::open()) throw std::logic_error("PCAsSis inside a journal posting would commit its lines");
   int vrk = 0, pilu = 0;
   common::PesVurak(vrk);
   common::PesPilun(pilu);
@@ -79,44 +87,60 @@ void PCAsSis(const std::string& systemCode, const std::string& kind, const Date&
                          "SELECT Nro_asient FROM CABAST WHERE Tipo_diari = ? AND Fecha_asie = ? AND CSucuCod = ? "
                          "AND UsuaCod = ? AND Asto_actua = ? AND Cult_numer <= ? AND NroAsAn <= 0 "
                          "ORDER BY Nro_asient LIMIT 1");
-    if (find.exec(journal.type, date, branch, user, entryKind, kEntryLineLimit) == db::kOk)
-      entryNumber = find.num(0);
+    int found = 0;
+    if (find.exec(journal.type, date, branch, user, entryKind, kEntryLineLimit) == db::kOk) found = find.num(0);
     find.close();
-  }
-  if (entryNumber != 0) {
-    db.commit();
-    return;
+    if (found != 0) {
+      // A commit that answers 103 stored nothing of what was pending: the
+      // caller's work is gone, and its posting gets no entry.
+      const int rc = db.commit();
+      if (rc == db::kOk) entryNumber = found;
+      return rc;
+    }
   }
 
   // Each number drawn is committed at once, which ends the counter's lock
   // before the header is written. A number that a stored entry holds (the
   // counter fell behind its entries) is passed over for the next one, so
-  // no posting ever lands in another day's entry.
+  // no posting ever lands in another day's entry. A lock not granted or a
+  // write refused opens no entry: the number stays as it came.
   auto& counter = db.stmt("PCAsSis:6", "SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0 FOR UPDATE");
   auto& advance = db.stmt("PCAsSis:7", "UPDATE NUMAST SET Ult_asto = ? WHERE Num_asto = 0");
-  int number = 0;
-  for (;;) {
-    if (counter.exec() != db::kOk) {
-      counter.close();
-      db.commit();
-      return;
-    }
-    // Each try takes a higher number than the last, also when the counter
-    // could not be advanced, so the search always ends.
-    number = std::max(counter.num(0) + 1, number + 1);
-    counter.close();
-    advance.exec(number);
-    db.commit();
-    if (PGenCab(number, date, journal.type, user, branch, entryKind) == db::kOk) break;
-  }
-
-  const std::string footer =
-      journal.footerPrefix.empty() ? std::string() : journal.footerPrefix + date.dmy2();
   auto& foot = db.stmt("PCAsSis:8",
                        "INSERT INTO PIEAST (Nro_asient, Pie_asient, Pie_concep, PNroAsAn) VALUES (?, 1, ?, 0)");
-  foot.exec(number, common::fixedWidth(footer, kFooterWidth));
-  db.commit();
+  const std::string footer =
+      journal.footerPrefix.empty() ? std::string() : journal.footerPrefix + date.dmy2();
+  int number = 0;
+  for (;;) {
+    const int rc = counter.exec();
+    if (rc != db::kOk) {
+      counter.close();
+      // No counter row (101) opens nothing; a lock not granted neither.
+      if (rc == db::kNoMoreRows) return db.commit();
+      db.rollback();
+      return rc;
+    }
+    // Each try takes a higher number than the last, so the search always
+    // ends.
+    number = std::max(counter.num(0) + 1, number + 1);
+    counter.close();
+    int advanced = advance.exec(number);
+    if (advanced == db::kOk) advanced = db.commit();
+    if (advanced != db::kOk) {
+      db.rollback();
+      return advanced;
+    }
+    // The first footer line waits for its header, and the header's commit
+    // stores both: an entry never stands without its footer. A footer
+    // already there is an entry's: its number is passed over.
+    const int footRc = foot.exec(number, common::fixedWidth(footer, kFooterWidth));
+    const int header = footRc == db::kOk ? PGenCab(number, date, journal.type, user, branch, entryKind) : footRc;
+    if (header == db::kOk) break;
+    db.rollback();
+    if (header != db::kDuplicate) return header;
+  }
   entryNumber = number;
+  return db::kOk;
 }
 
 }  // namespace nax::ledger

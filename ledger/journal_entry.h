@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 
 namespace nax::ledger {
@@ -29,14 +30,21 @@ inline constexpr int kEntryLineLimit = 99800;
 // posting opens its own entry. A new entry takes the counter's next number;
 // a number some stored entry already holds is passed over for the next
 // one. Without the counter row no entry opens and the number stays as it
-// came (callers pass 0). Commits.
-void PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
-             int& entryNumber, std::string& entryForm, int user);
+// came (callers pass 0). Commits. A new entry's header and footer are
+// committed together; when the counter's lock is not granted or a write of
+// the new entry fails, no entry opens either and the number stays (the
+// layer has told the person). Not to be called inside a JournalPosting,
+// whose lines it would commit. Answers 0 (an entry found or opened, or no
+// counter row), or the code of the lock, write or commit that failed: the
+// caller's posting then stops, and what it had pending is not stored.
+NAX_EXAMINED int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
+                         int& entryNumber, std::string& entryForm, int user);
 
 // Writes the header of a new entry with zero totals and line counter and
 // commits. Answers 0, or 1 when the number names a stored entry already
-// (nothing is then written).
-int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
-            const std::string& kind);
+// (nothing is then written), or the code of the insert or the commit that
+// failed (nothing written).
+NAX_EXAMINED int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
+                         const std::string& kind);
 
 }  // namespace nax::ledger

@@ -5,6 +5,7 @@
 // confirmation would, with the lots the pharmacy lines took, and a general
 // inventory six months back.
 #include <map>
+#include <stdexcept>
 
 #include "platform/core/session.h"
 #include "platform/db/demo.h"
@@ -121,8 +122,9 @@ void demo(demo::Context& ctx) {
         Decimal product(p.code), origin;
         Decimal national = p.currency == 2 ? (cost * rate).round(4) : cost;
         Decimal dollars = p.currency == 2 ? cost : rate.isZero() ? Decimal(0) : (cost / rate).round(4);
-        PStock(line, "COM", "POND", product, cost, p.currency, r.date, depot, qty, lotKept(p) ? 24 : 0, kReceipt,
-               number, kSupplier, national, origin, dollars);
+        if (PStock(line, "COM", "POND", product, cost, p.currency, r.date, depot, qty, lotKept(p) ? 24 : 0, kReceipt,
+                   number, kSupplier, national, origin, dollars) != db::kOk)
+          throw std::runtime_error("stock: the receipt's movement was not written");
       }
     }
   }
@@ -181,8 +183,9 @@ void demo(demo::Context& ctx) {
         ++rows;
       }
       Decimal product(code);
-      PStock(l.DocuNroLin, "VEN", l.LogCriteri, product, price, d.DocuMoneda, d.DocuFchEmi, l.Cod_deposi, qty, 0,
-             l.DocuTip, l.DocuNro, d.Nro_deudor, cost.national, cost.origin, cost.dollars);
+      if (PStock(l.DocuNroLin, "VEN", l.LogCriteri, product, price, d.DocuMoneda, d.DocuFchEmi, l.Cod_deposi, qty, 0,
+                 l.DocuTip, l.DocuNro, d.Nro_deudor, cost.national, cost.origin, cost.dollars) != db::kOk)
+        throw std::runtime_error("stock: the sale's movement was not written");
       ++rows;
     }
     written += rows;

@@ -8,7 +8,7 @@ namespace {
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-void holderRow(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+int holderRow(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
                const std::string& holderClass, int holder, const Decimal& quantity) {
   const bool depot = holderClass == "D";
   auto& ins = db::Default().stmt(
@@ -19,7 +19,7 @@ void holderRow(const std::string& docType, int docNumber, int line, const Decima
       "VALUES ('TRA', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, ?, 0, ?, 0, 0, ?) ON CONFLICT DO NOTHING");
   // A duplicate key leaves the stored row as it is, unreported; a load
   // queues the row.
-  ins.write(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
+  return ins.write(docType, docNumber, depot ? 0 : holder, line, depot ? holder : 0, date, product,
            depot ? quantity.round(3) : Decimal(0), containerCount(quantity), "", holderClass.substr(0, 1), "", Date());
 }
 
@@ -27,19 +27,23 @@ void holderRow(const std::string& docType, int docNumber, int line, const Decima
 
 long long containerCount(const Decimal& quantity) { return quantity.round(0).toInteger(); }
 
-void PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
-              const std::string& originClass, int originNumber, const std::string& destinationClass,
-              int destinationNumber, const Decimal& quantity) {
+int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+             const std::string& originClass, int originNumber, const std::string& destinationClass,
+             int destinationNumber, const Decimal& quantity) {
+  db::Connection& db = db::Default();
   int next = line;
+  int rc = db::kOk;
   if (!blank(originClass)) {
-    holderRow(docType, docNumber, next, product, date, originClass, originNumber, quantity);
+    rc = holderRow(docType, docNumber, next, product, date, originClass, originNumber, quantity);
     ++next;
   }
-  if (!blank(destinationClass))
-    holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
-  // A bulk load (the demo's stock) may keep the commit for itself.
-  db::Connection& db = db::Default();
-  db::commitWork(db);
+  if (rc == db::kOk && !blank(destinationClass))
+    rc = holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
+  // A bulk load (the demo's stock) may keep the commit for itself. A
+  // commit that answers 103 stored nothing: the work had been given up.
+  if (rc == db::kOk) rc = db::commitWork(db);
+  if (rc != db::kOk) db.rollback();
+  return rc;
 }
 
 }  // namespace nax::stock

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -16,9 +17,11 @@ namespace nax::stock {
 // negated) when the destination class is not blank; then commits the
 // connection. A depot holder moves the logical stock as well; an account
 // holder only counts containers. A row already stored stays as it is.
-void PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
-              const std::string& originClass, int originNumber, const std::string& destinationClass,
-              int destinationNumber, const Decimal& quantity);
+// Answers 0 when written and committed, or the code of the write or commit
+// that failed, with everything pending rolled back.
+NAX_EXAMINED int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,
+                          const std::string& originClass, int originNumber, const std::string& destinationClass,
+                          int destinationNumber, const Decimal& quantity);
 
 // The whole number of containers of a quantity, half away from zero.
 long long containerCount(const Decimal& quantity);

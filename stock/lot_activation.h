@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -17,7 +18,12 @@ namespace nax::stock {
 // sign of `quantity` are activated. Sales ("VEN") move the lot's stock but
 // not its bought totals. A moved row whose key already stands in the
 // movement's depot adds its quantity and packages to that row.
-void PActLotes(const std::string& system, const std::string& movementType, int number, int account, int line, int depot,
-               const Decimal& quantity, const Date& date);
+//
+// Answers 0 when done and committed. A row whose lock is not granted, a
+// write refused or a commit that stored nothing (the work had been given
+// up) ends it with that code, everything pending rolled back: the pending
+// lot rows stay pending, and running the line again activates them.
+NAX_EXAMINED int PActLotes(const std::string& system, const std::string& movementType, int number, int account,
+                           int line, int depot, const Decimal& quantity, const Date& date);
 
 }  // namespace nax::stock

@@ -89,19 +89,23 @@ void phaycolor(int& colours) {
   q.close();
 }
 
-void PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
-            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
-            Decimal& costDollars) {
-  PStock2015(line, system, criterion, product, unitPrice, currency, date, depot, quantity, packages, docType, docNumber,
+int PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
+           const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+           const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+           Decimal& costDollars) {
+  return PStock2015(line, system, criterion, product, unitPrice, currency, date, depot, quantity, packages, docType, docNumber,
              account, costNational, costOrigin, costDollars);
 }
 
-void PStock2015(int line, const std::string& system, const std::string&, Decimal& product, const Decimal& unitPrice,
-                int currency, const Date& date, int depot, const Decimal& quantity, int packages,
-                const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
-                Decimal& costDollars) {
+int PStock2015(int line, const std::string& system, const std::string&, Decimal& product, const Decimal& unitPrice,
+               int currency, const Date& date, int depot, const Decimal& quantity, int packages,
+               const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
+               Decimal& costDollars) {
   auto& db = db::Default();
+  auto stop = [&](int rc) {
+    db.rollback();
+    return rc;
+  };
   const Decimal namedProduct = product;
   const Decimal passedNational = costNational, passedOrigin = costOrigin, passedDollars = costDollars;
 
@@ -127,7 +131,7 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
   const StockBehaviour behaviour = stockBehaviour(in, packages);
   if (behaviour == StockBehaviour::kNothing) {
     product = stockProduct;  // nothing moved: the code comes back as the site rule left it
-    return;
+    return db::kOk;
   }
   stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
@@ -166,7 +170,12 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
   {
     auto& p =
         db.stmt("PStock2015:8", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-    if (p.exec(stockProduct) == db::kOk) {
+    const int rc = p.exec(stockProduct);
+    if (rc != db::kOk && rc != db::kNoMoreRows) {
+      p.close();
+      return stop(rc);
+    }
+    if (rc == db::kOk) {
       stockRow = true;
       const long long family = p.i(0), subfamily = p.i(1);
       lastPurchase = p.date(2);
@@ -215,24 +224,32 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
         "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?) ON CONFLICT DO NOTHING");
     const int movementAccount = startsWith(docType, "TMOV") && qty > Decimal(0) ? 1 : account;
-    ins.write(system, docType, docNumber, movementAccount, line, depot, date, unitNational, unitOrigin, unitDollars,
-             currency, numericKey, qty, packages, price, stockProduct, key, "", "", Date());
+    if (const int rc = ins.write(system, docType, docNumber, movementAccount, line, depot, date, unitNational,
+                                 unitOrigin, unitDollars, currency, numericKey, qty, packages, price, stockProduct,
+                                 key, "", "", Date());
+        rc != db::kOk)
+      return stop(rc);
 
     // 9. Follow-ups: the last purchase first, written back under the lock
     // before the lots and containers commit the connection.
-    if (purchaseInflow(system, docType, qty) && (lastPurchase.empty() || date >= lastPurchase))
-      db.stmt("PStock2015:11",
-              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, UCOMMon = ? "
-              "WHERE Cod_prod = ?")
-          .exec(date, unitNational, unitDollars, qty, currency, stockProduct);
-    if (lots == "S" || pieces == "S") PActLotes(system, docType, docNumber, account, line, depot, qty, date);
+    if (purchaseInflow(system, docType, qty) && (lastPurchase.empty() || date >= lastPurchase)) {
+      const int rc = db.stmt("PStock2015:11",
+                             "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
+                             "UCOMMon = ? WHERE Cod_prod = ?")
+                         .exec(date, unitNational, unitDollars, qty, currency, stockProduct);
+      if (rc != db::kOk) return stop(rc);
+    }
+    if (lots == "S" || pieces == "S") {
+      if (const int rc = PActLotes(system, docType, docNumber, account, line, depot, qty, date); rc != db::kOk)
+        return rc;
+    }
     if (unitPrice.isZero() && subfamilyType == "CJ" && (system == "VEN" || system == "COM") && account > 0 &&
         !qty.isZero()) {
       const std::string holder = system == "VEN" ? "C" : "P";
-      if (qty < Decimal(0))
-        PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty);
-      else
-        PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0, -qty);
+      const int rc = qty < Decimal(0) ? PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty)
+                                      : PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0,
+                                                 -qty);
+      if (rc != db::kOk) return rc;
     }
   }
 
@@ -246,22 +263,23 @@ void PStock2015(int line, const std::string& system, const std::string&, Decimal
       backFromParent(in, quantity, packages, nat, orig, usd);
     if (purchaseInflow(system, docType, qty)) {
       auto& n = db.stmt("PStock2015:12", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-      if (n.exec(namedProduct) == db::kOk) {
-        const Date named = n.date(0);
-        n.close();
-        if (named.empty() || date >= named)
-          db.stmt("PStock2015:13",
-                  "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, UCOMMon = ? "
-                  "WHERE Cod_prod = ?")
-              .exec(date, unitNational, unitDollars, qty, currency, namedProduct);
-      } else {
-        n.close();
+      const int rc = n.exec(namedProduct);
+      const Date named = rc == db::kOk ? n.date(0) : Date();
+      n.close();
+      if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
+      if (rc == db::kOk && (named.empty() || date >= named)) {
+        const int w = db.stmt("PStock2015:13",
+                              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
+                              "UCOMMon = ? WHERE Cod_prod = ?")
+                          .exec(date, unitNational, unitDollars, qty, currency, namedProduct);
+        if (w != db::kOk) return stop(w);
       }
     }
   }
   costNational = nat.round(kCostScale);
   costOrigin = orig.round(kCostScale);
   costDollars = usd.round(kCostScale);
+  return db::kOk;
 }
 
 }  // namespace nax::stock

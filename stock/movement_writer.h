@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -30,14 +31,24 @@ void phaycolor(int& colours);
 // is rounded to 3 decimals, prices and costs to 4. `product` comes back
 // cut to its base product only when the site rule cut it and the line
 // moved nothing.
-void PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
-            const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity, int packages,
-            const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
-            Decimal& costDollars);
+//
+// Answers 0 when the line is written (or moves nothing). A lock of a
+// product row not granted is no missing product, and a refused write no
+// success: the line stops with that code and everything pending on the
+// connection is rolled back (the caller's work too, which it would have
+// committed with the line), the costs go back as they came, and the
+// caller stops its run. The lots and containers commit the connection as
+// they go: a line cut after them is completed by writing it again (the
+// movement, the transfer rows and the activated lots are not written
+// twice). The layer has told the person already.
+NAX_EXAMINED int PStock(int line, const std::string& system, const std::string& criterion, Decimal& product,
+                        const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
+                        int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
+                        Decimal& costOrigin, Decimal& costDollars);
 // The same; PStock hands its call to it unchanged.
-void PStock2015(int line, const std::string& system, const std::string& criterion, Decimal& product,
-                const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
-                int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,
-                Decimal& costOrigin, Decimal& costDollars);
+NAX_EXAMINED int PStock2015(int line, const std::string& system, const std::string& criterion, Decimal& product,
+                            const Decimal& unitPrice, int currency, const Date& date, int depot,
+                            const Decimal& quantity, int packages, const std::string& docType, int docNumber,
+                            int account, Decimal& costNational, Decimal& costOrigin, Decimal& costDollars);
 
 }  // namespace nax::stock

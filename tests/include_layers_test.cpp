@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 using FolderPair = std::pair<std::string, std::string>;
 
-// Folders whose libraries still hold their demo steps, and may link the
-// demo world, while the work on their drivers moves their files: their
-// steps go into `_demo` libraries after it. The check names an entry whose
-// folder holds no demo any more, so that the list empties as the moves land.
-const std::vector<std::string> kDemoStillInside = {
-    "sales/confirm", "sales/posting", "purchases/confirm", "purchases/reconciliation", "purchases/assembly", "purchases/invoicepanel", "purchases/output"};
-
 // Layer breaks being mended elsewhere, as (folder, folder it stands on).
 // The layer check lets them pass, and names an entry whose folders no
 // longer stand on each other, so that the list empties as the mends land.
@@ -494,39 +487,19 @@ bool demoWorld(const std::string& target) {
 }
 
 // What the tests and the demo build on: the demo world and the test
-// support (`_testing`, `_fixtures`), which reaches the registry.
-bool testSide(const std::string& target) {
-  return demoWorld(target) || target.ends_with("_testing") || target.ends_with("_fixtures");
-}
+// support (`_testing`), which reaches the registry.
+bool testSide(const std::string& target) { return demoWorld(target) || target.ends_with("_testing"); }
 
 // The product links no demo: no library but a test's, a demo's or the
 // test support, and no program but nax-admin, reaches the demo world, as
 // the linker reaches it (private deps too, on every level); and a demo step
 // is registered from a `_demo` library only. Each is named with the path
-// that reaches it. A library of a folder in `stillInside` may still link the
-// demo world and register its steps; such a folder is named when it does
-// neither any more.
-std::vector<std::string> demoFaults(Tree& tree, const std::vector<std::string>& stillInside) {
+// that reaches it.
+std::vector<std::string> demoFaults(Tree& tree) {
   const auto& targets = tree.targets();
-  auto inside = [&](const std::string& target) {
-    auto t = targets.find(target);
-    return t != targets.end() &&
-           std::find(stillInside.begin(), stillInside.end(), t->second.folder) != stillInside.end();
-  };
   std::vector<std::string> out;
-  for (const std::string& folder : stillInside) {
-    bool holds = false;
-    for (const auto& [name, t] : targets) {
-      if (t.folder != folder || !t.library || testSide(name)) continue;
-      for (const auto* part : {&t.deps, &t.privateDeps})
-        for (const std::string& d : *part) holds = holds || demoWorld(d);
-    }
-    for (const auto& [stepFolder, library] : tree.demoSteps())
-      holds = holds || (stepFolder == folder && !library.ends_with("_demo"));
-    if (!holds) out.push_back("the demo is out of " + folder + ": take it off the list");
-  }
   for (const auto& [folder, library] : tree.demoSteps())
-    if (!library.ends_with("_demo") && !inside(library))
+    if (!library.ends_with("_demo"))
       out.push_back(folder + " registers a demo step of " + library + ", which is not a _demo library");
   for (const auto& [name, t] : targets) {
     if (t.library ? testSide(name) : !t.program || name == "nax-admin") continue;
@@ -539,7 +512,7 @@ std::vector<std::string> demoFaults(Tree& tree, const std::vector<std::string>& 
       if (at == targets.end()) continue;
       for (const auto* part : {&at->second.deps, &at->second.privateDeps})
         for (const std::string& d : *part) {
-          if (!reached.empty() || (demoWorld(d) && inside(todo[i])) || !from.emplace(d, todo[i]).second) continue;
+          if (!reached.empty() || !from.emplace(d, todo[i]).second) continue;
           if (demoWorld(d)) reached = d;
           else todo.push_back(d);
         }
@@ -659,8 +632,7 @@ TEST(IncludeLayers, EveryFolderIsOneLayer) {
 
 // A library that links the road privately hands it to whoever links the
 // library; a test-side library may link it, a program may not, and a step
-// registers from a _demo library. A listed folder passes until it holds no
-// demo.
+// registers from a _demo library.
 TEST(IncludeLayers, WhatLinksTheDemoWorldIsNamedWithItsPath) {
   ScratchTree scratch({
       {"CMakeLists.txt", "foreach(dir road low mid top)\nendforeach()\n"},
@@ -679,22 +651,19 @@ TEST(IncludeLayers, WhatLinksTheDemoWorldIsNamedWithItsPath) {
        "nax_tests(top_tests SOURCES tests/top_test.cpp DEPS nax_low_demo)\n"},
   });
   Tree tree(scratch.root());
-  EXPECT_EQ(demoFaults(tree, {}), (std::vector<std::string>{
+  EXPECT_EQ(demoFaults(tree), (std::vector<std::string>{
                                       "mid registers a demo step of nax_mid, which is not a _demo library",
                                       "nax_low links the demo world: nax_low -> nax_road",
                                       "nax_mid links the demo world: nax_mid -> nax_low -> nax_road",
                                       "nax_top links the demo world: nax_top -> nax_registry",
                                       "prog links the demo world: prog -> nax_mid -> nax_low -> nax_road",
                                   }));
-  EXPECT_EQ(demoFaults(tree, {"low", "mid", "road"}),
-            (std::vector<std::string>{"the demo is out of road: take it off the list",
-                                      "nax_top links the demo world: nax_top -> nax_registry"}));
 }
 
 TEST(IncludeLayers, NoProductionTargetLinksTheDemoWorld) {
   Tree& tree = sourceTree();
   ASSERT_FALSE(tree.demoSteps().empty()) << "the tree's CMakeLists register demo steps";
-  for (const std::string& f : demoFaults(tree, kDemoStillInside)) ADD_FAILURE() << f;
+  for (const std::string& f : demoFaults(tree)) ADD_FAILURE() << f;
 }
 
 TEST(IncludeLayers, TheRootListsTheFoldersInTheOrderTheyBuildOnEachOther) {

@@ -4,7 +4,7 @@
 
 #include "common/station_row.h"
 #include "platform/testing/db_fixture.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::common {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "costing/tests/costing_fixture.h"
+#include "platform/testing/faults.h"
 
 namespace nax::costing {
 namespace {
@@ -253,6 +254,66 @@ TEST_P(MovementCosts, TheWindowsEndOnTheClampedDays) {
       saleWithAverage(c.product, c.firstEmpty.addDays(i % 28), base + i + 1, Decimal(0));
     EXPECT_EQ(cosY(c.product, "POND", d(2024, 3, 31)).n, Decimal(7)) << c.costed;
   }
+}
+
+// Three hundred inflows of one unit on one day under one key (one line of
+// one document, a depot each), each at its own cost: the walk takes each
+// once (the pages were once re-run at growing offsets over an order that
+// ties them, and the server handed 32 of them twice and 32 never).
+TEST_P(MovementCosts, TiedInflowsAreEachTakenOnce) {
+  for (int depot = 1; depot <= 300; ++depot)
+    movement({.number = 7, .depot = depot, .date = d(2024, 3, 1), .product = kOil, .quantity = Decimal(1),
+              .national = Decimal(depot), .dollars = Decimal(depot), .origin = Decimal(depot)});
+  for (int i = 0; i < 20; ++i)  // sales between them take nothing
+    movement({.system = "VEN", .type = "FCCRTA ", .number = 7, .depot = i + 1, .date = d(2024, 3, 1),
+              .product = kOil, .quantity = Decimal(-1), .national = Decimal(999)});
+  Costs got;
+  PGetFifK(kOil, d(2024, 3, 31), Decimal(300), got.n, got.o, got.d);
+  EXPECT_EQ(got.n, Decimal("150.5"));  // (1 + ... + 300) / 300
+  PGetFifK(kOil, d(2024, 3, 31), Decimal(400), got.n, got.o, got.d);
+  EXPECT_EQ(got.n, Decimal(45150) / Decimal(400)) << "nothing beyond the three hundred";
+}
+
+// Another station commits a newer movement while a walk is between its
+// pages: what was walked is not walked again (it was once, one place
+// further on), nor is anything skipped. The FIFO walk over forty inflows,
+// and the history scan whose first window holds exactly its 150 rows
+// without a cost (one counted twice closed the second window).
+TEST_P(MovementCosts, AMovementCommittedBetweenPagesNeitherShiftsNorRepeatsTheWalk) {
+  auto other = openStation("OTRO01");
+  // A movement of another station, newer than any walked.
+  auto newer = [&](const Decimal& product, int number, const Date& date, const Decimal& qty) {
+    return [&, product, number, date, qty] {
+      auto& ins = other->conn->stmt(
+          "t:newer",
+          "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, "
+          "StkMLogCan, StkMBltCan, StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMCMNPon, StkMCMOPon, "
+          "StkMCUSPon, StkmOrden, StkMOriCan, StkMCDif, StkMDto, StkMTipoOr, DCMV_COD_M, DMSK_ORDEN, DMSK_FEC_P) "
+          "VALUES ('COM', 'FCOM   ', ?, 77, 1, 1, ?, ?, ?, 0, 0, 1, ?, ?, ?, ?, ?, ?, '', 0, '', 0, '', 0, 0, ?)");
+      ASSERT_EQ(ins.tryExec(number, date, product, qty, Decimal(1000), Decimal(1000), Decimal(1000), Decimal(0),
+                            Decimal(0), Decimal(0), Date()),
+                db::kOk);
+      ASSERT_EQ(other->conn->commit(), db::kOk);
+    };
+  };
+  for (int day = 1; day <= 40; ++day) bought(kOil, d(2024, 1, 1).addDays(day), day, Decimal(1), Decimal(day));
+  saleWithAverage(kFlour, d(2024, 1, 10), 500, Decimal(7));  // the second window
+  for (int i = 0; i < 150; ++i) saleWithAverage(kFlour, d(2024, 3, 5).addDays(i % 20), 501 + i, Decimal(0));
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  nax::testing::FaultPlan plan;
+  plan.before(2, newer(kOil, 900, d(2024, 2, 20), Decimal(1)),
+              {.kinds = nax::testing::Steps::kReads, .id = "PGetCosFifo:1"})
+      .before(2, newer(kFlour, 901, d(2024, 3, 30), Decimal(-1)),
+              {.kinds = nax::testing::Steps::kReads, .id = "PGetCosY:2"});
+  db().setStepHook(&plan);
+  Costs got;
+  PGetFifK(kOil, d(2024, 2, 28), Decimal(40), got.n, got.o, got.d);
+  const Costs history = cosY(kFlour, "POND", d(2024, 3, 31));
+  db().setStepHook(nullptr);
+  EXPECT_TRUE(plan.allFired()) << "both walks went past their first page";
+  EXPECT_EQ(got.n, Decimal("20.5"));  // (1 + ... + 40) / 40
+  EXPECT_EQ(history.n, Decimal(7));
 }
 
 NAX_DB_TEST_SUITE(MovementCosts);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/faults.h"
 #include "stock/testing/stock_fixture.h"
 
 namespace nax::costing {
@@ -32,8 +33,10 @@ class RunningAverageWriter : public stock::testing::StockTest {
   Costs post(const std::string& system, int number, const Date& date, const Decimal& qty, const Decimal& cost,
              const Decimal& price = Decimal(0), const Decimal& product = kRice, int depot = 1) {
     Costs c{cost, cost, cost};
-    PStockN(1, system, "POND", product, price, 1, date, depot, qty, 0, system == "VEN" ? "FCCRTA " : "FCOM   ",
-            number, system == "VEN" ? 1001 : 77, c.n, c.o, c.d);
+    Decimal unit = price;
+    EXPECT_EQ(PStockN(1, system, "POND", product, unit, 1, date, depot, qty, 0, system == "VEN" ? "FCCRTA " : "FCOM   ",
+                      number, system == "VEN" ? 1001 : 77, c.n, c.o, c.d),
+              db::kOk);
     return c;
   }
   struct ProductRow {
@@ -140,8 +143,9 @@ class DepotStockWriter : public RunningAverageWriter {
               const Decimal& cost, const Decimal& price = Decimal(0), const Decimal& product = kRice,
               int depot = 1) {
     Costs c{cost, cost, cost};
-    PStockC(1, system, "FIFO", product, price, 1, date, depot, qty, 0, type, number, system == "VEN" ? 1001 : 77,
-            c.n, c.o, c.d);
+    EXPECT_EQ(PStockC(1, system, "FIFO", product, price, 1, date, depot, qty, 0, type, number,
+                      system == "VEN" ? 1001 : 77, c.n, c.o, c.d),
+              db::kOk);
     return c;
   }
   Decimal depotStock(const Decimal& product, int depot) {
@@ -229,6 +233,76 @@ TEST_P(DepotStockWriter, ParentsAndProductsWithoutStock) {
   EXPECT_EQ(row(kService).stock, Decimal(3));
   EXPECT_EQ(row(kService).avgN, Decimal(5));
   EXPECT_EQ(row(kService).lastN, Decimal(8));
+}
+
+// A line moved to its parent hands its unit price back in the parent's
+// unit, as the movement holds it (it once came back as passed); a line
+// that moves itself hands it back as it came.
+TEST_P(RunningAverageWriter, AParentLineHandsItsUnitPriceBackInTheParentsUnit) {
+  const Decimal dozen(10003000);
+  subfamily(10, 3, {.stocked = "N"});
+  product({.code = dozen, .subfamily = 3, .parent = kRice, .factor = Decimal(12)});
+  struct Case {
+    const char* what;
+    Decimal product, quantity;
+    int packages;
+    Decimal price, back;
+  } cases[] = {
+      {"two dozens by the factor", dozen, Decimal(2), 0, Decimal(120), Decimal(10)},
+      {"24 dozens given as 2 packages", dozen, Decimal(24), 2, Decimal(5), Decimal(60)},
+      {"a product that moves itself", kRice, Decimal(2), 0, Decimal(7), Decimal(7)},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    Decimal unit = c.price, n = 1, o = 1, u = 1;
+    ASSERT_EQ(PStockN(1, "COM", "POND", c.product, unit, 1, d(2024, 3, 1), 1, c.quantity, c.packages, "FCOM   ",
+                      ++number, 77, n, o, u),
+              db::kOk);
+    EXPECT_EQ(unit, c.back) << c.what;
+  }
+}
+
+// Each lock and write of a line failing in turn, the caller committing
+// only a line answered 0: the movement and the product's stock and average
+// stand together or not at all, the arguments come back as they came from
+// a line that failed, and the line written again goes through.
+TEST_P(RunningAverageWriter, EachStepOfALineFailingInTurnWritesAllOrNothing) {
+  const Decimal kBeans(10004000);
+  product({.code = kBeans});
+  ASSERT_EQ(db().commit(), db::kOk);
+  for (const bool depots : {false, true}) {
+    SCOPED_TRACE(depots ? "PStockC" : "PStockN");
+    const Decimal moved = depots ? kBeans : kRice;
+    int number = depots ? 100 : 0, rc = -1;
+    Costs back;
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+    chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+    chain.prepare = [&] { ++number, rc = -1; };
+    chain.run = [&] {
+      Decimal unit = 0;
+      back = {0, 0, 0};
+      rc = depots ? PStockC(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number, 77,
+                            back.n, back.o, back.d)
+                  : PStockN(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number, 77,
+                            back.n, back.o, back.d);
+      if (rc == db::kOk) rc = db::Default().commit();
+    };
+    int done = 0;
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      const bool ok = !r.ended && rc == db::kOk;
+      if (ok) ++done;
+      if (r.step == 0 || r.rerun) EXPECT_TRUE(ok);
+      EXPECT_EQ(movementOf("COM", number).found, ok);
+      EXPECT_EQ(row(moved).stock, Decimal(10 * done)) << "the product's stock is that of the movements stored";
+      if (!ok && !r.ended) EXPECT_EQ(back.n, Decimal(0)) << "the costs come back as they came";
+    };
+    chain.rerun = false;  // each run is a line of its own
+    // A commit of work given up answers 103: the caller's commit is a step
+    // of the run too.
+    failEachStepInTurn(chain);
+  }
 }
 
 NAX_DB_TEST_SUITE(RunningAverageWriter);

@@ -10,6 +10,7 @@
 #include "ledger/purchase_accounts.h"
 #include "ledger/sales_line_account.h"
 #include "ledger/testing/ledger_fixtures.h"
+#include "platform/testing/faults.h"
 
 namespace nax::ledger {
 namespace {
@@ -309,6 +310,37 @@ TEST_P(SalesLineAccount, TheSubfamilysSalesAccount) {
     Decimal account = 3;
     Pgetvenimp(n(c.product), account);
     EXPECT_EQ(account, n(c.expected)) << c.product;
+  }
+}
+
+// A month's counter not granted is no missing counter: nothing is handed
+// out (it once gave 0 as for a month without its row and still reset the
+// opposite month) and the code says why; a write refused the same.
+TEST_P(AccountLookups, AnInvestmentCounterNotGrantedHandsOutNothing) {
+  Decimal number;
+  ASSERT_EQ(PObtieneNroInversion(9, number), db::kOk);
+  run("UPDATE CONTI SET Cont_Inv_N = 5 WHERE Cont_Inv_M = 3");
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case {
+    db::Fault fault;
+    nax::testing::Steps steps;
+  } cases[] = {
+      {db::Fault::LockNotGranted, {.kinds = nax::testing::Steps::kLocks}},
+      {db::Fault::MissingTable, {.kinds = nax::testing::Steps::kWrites}},
+  };
+  for (const Case& c : cases) {
+    for (int n = 1; n <= 2; ++n) {
+      SCOPED_TRACE(std::string(nax::testing::faultName(c.fault)) + " " + std::to_string(n));
+      nax::testing::FaultPlan plan;
+      plan.fail(n, c.fault, c.steps);
+      db().setStepHook(&plan);
+      number = -1;
+      EXPECT_EQ(PObtieneNroInversion(9, number), c.fault == db::Fault::LockNotGranted ? db::kLocked : db::kNoTable);
+      db().setStepHook(nullptr);
+      EXPECT_EQ(number, Decimal(0));
+      EXPECT_EQ(counterOf(9), Decimal(30002));
+      EXPECT_EQ(counterOf(3), Decimal(5)) << "the opposite month stays";
+    }
   }
 }
 

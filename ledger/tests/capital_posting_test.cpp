@@ -3,6 +3,8 @@
 // into the day's cash entry, a return writes the member's audit line.
 #include "ledger/capital_posting.h"
 
+#include <unistd.h>
+
 #include "ledger/testing/ledger_fixtures.h"
 
 namespace nax::ledger {
@@ -127,6 +129,76 @@ TEST_P(CapitalPosting, BranchZeroNeverMerges) {
   ASSERT_EQ(entries().size(), 1u);
   EXPECT_EQ(entry(entries()[0]).branch, 0);
   EXPECT_EQ(lines(entries()[0]).size(), 8u);
+}
+
+// What the day's instalments came to: the capital raised above its 500,
+// and the sales account's line of the day's entry, with the entry balanced
+// and its totals and balances those of its lines.
+struct Posted {
+  Decimal raised, salesLine;
+};
+
+// Each write, lock and commit of an instalment's posting failing in turn:
+// the capital and the four lines stand together or not at all (the
+// capital was once stored before the lines, and a failed line left the
+// entry unbalanced), the posting answers which, and the next one goes
+// through.
+TEST_P(CapitalPosting, EachStepOfAnInstalmentFailingInTurnPostsAllOrNothing) {
+  ASSERT_EQ(PJAsiCuCa("GECT", 44, Decimal(100), kDay, "RECI", 1), db::kOk);  // the day's entry is open
+  int done = 1, rc = -1;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.prepare = [&] { rc = -1; };
+  chain.run = [&] { rc = PJAsiCuCa("GECT", 44, Decimal(100), kDay, "RECI", 2); };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    if (!r.ended && rc == db::kOk) ++done;
+    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    EXPECT_EQ(capital(), Decimal(500 + 100 * done));
+    const int e = entries().at(0);
+    const auto l = lines(e);
+    ASSERT_EQ(l.size(), 4u);
+    for (const auto& line : l) EXPECT_EQ(line.mn, Decimal(100 * done));
+    expectTotalsMatchLines(e, true);
+    expectBalancesMatchLines();
+  };
+  const int steps = failEachStepInTurn(chain);
+  EXPECT_GE(steps, 20);
+}
+
+// A station killed anywhere in an instalment's posting leaves the capital
+// and the entry agreeing (raised by whole instalments, balanced), and the
+// posting run again goes through.
+TEST_P(CapitalPosting, AStationKilledWhilePostingLeavesTheCapitalAndTheEntryAgreeing) {
+  nax::testing::KillEachStep chain;
+  // Every run opens the day's entry.
+  chain.prepare = [&] {
+    for (const char* table : {"CABAST", "PIEAST", "LINAST", "COSAME"}) run(std::string("DELETE FROM ") + table);
+    run("UPDATE DEUDOR SET DeudCapInt = 500");
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  chain.run = [] {
+    if (PJAsiCuCa("GECT", 44, Decimal(100), kDay, "RECI", 2) != db::kOk) _exit(4);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    const Decimal raised = capital() - Decimal(500);
+    EXPECT_LE(entries().size(), 1u);
+    for (int e : entries()) {
+      // The entry may stand open without lines: its opening commits first.
+      const auto l = lines(e);
+      EXPECT_EQ(l.size(), raised.isZero() ? 0u : 4u);
+      for (const auto& line : l) EXPECT_EQ(line.mn, raised);
+      expectTotalsMatchLines(e, true);
+    }
+    if (entries().empty()) EXPECT_EQ(raised, Decimal(0));
+    if (!r.killed) EXPECT_EQ(raised, Decimal(100));
+    expectBalancesMatchLines();
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.killed, counts.steps);
 }
 
 NAX_DB_TEST_SUITE(CapitalPosting);

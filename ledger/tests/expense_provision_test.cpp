@@ -4,6 +4,7 @@
 #include "ledger/expense_provision.h"
 
 #include "ledger/testing/ledger_fixtures.h"
+#include "platform/testing/faults.h"
 
 namespace nax::ledger {
 namespace {
@@ -87,6 +88,37 @@ TEST_P(ExpenseProvision, NothingWithoutTheItemOrItsAccount) {
   EXPECT_TRUE(lines(30).empty());
   EXPECT_EQ(state(), Decimal(1));
   EXPECT_FALSE(db().inTransaction());
+}
+
+// Each lock, write and commit of a provision failing in turn: its two
+// lines and the item's new state stand together (a failed line once left
+// the other posted, and the item's lock not granted counted as no item),
+// and the provision answers which.
+TEST_P(ExpenseProvision, EachStepFailingInTurnProvisionsAllOrNothing) {
+  int rc = -1;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.rerun = false;
+  chain.prepare = [&] {
+    run("DELETE FROM LINAST");
+    run("DELETE FROM COSAME");
+    run("UPDATE CABAST SET Tmn_debe = 0, Tmn_haber = 0, Tda_debe = 0, Tda_haber = 0, Cult_numer = 0");
+    run("UPDATE FLDRUB SET CRubPct = 1");
+    ASSERT_EQ(db().commit(), db::kOk);
+    rc = -1;
+  };
+  chain.run = [&] { rc = PAsiCProv("CEXP", 8, 11, "A", 1, 30, ""); };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool done = !r.ended && rc == db::kOk;
+    if (r.step == 0) EXPECT_TRUE(done);
+    EXPECT_EQ(lines(30).size(), done ? 2u : 0u);
+    EXPECT_EQ(state(), Decimal(done ? 2 : 1));
+    expectTotalsMatchLines(30, true);
+    expectBalancesMatchLines();
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 10);
 }
 
 NAX_DB_TEST_SUITE(ExpenseProvision);

@@ -169,6 +169,77 @@ TEST_P(DayEntry, TwoStationsDrawTwoNumbers) {
   EXPECT_EQ(counter(), 2);
 }
 
+// Every entry stands with its header and footer line; no footer stands
+// without its header; the counter is at least every stored number.
+void expectEntriesWhole(db::Connection& c) {
+  auto& q = c.stmt("t:whole",
+                   "SELECT (SELECT COUNT(*) FROM CABAST H WHERE NOT EXISTS (SELECT 1 FROM PIEAST P "
+                   "WHERE P.Nro_asient = H.Nro_asient)), (SELECT COUNT(*) FROM PIEAST P WHERE NOT EXISTS "
+                   "(SELECT 1 FROM CABAST H WHERE H.Nro_asient = P.Nro_asient)), (SELECT COUNT(*) FROM CABAST H "
+                   "WHERE H.Nro_asient > (SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0))");
+  ASSERT_EQ(q.exec(), db::kOk);
+  EXPECT_EQ(q.num(0), 0) << "entries without their footer";
+  EXPECT_EQ(q.num(1), 0) << "footers without their entry";
+  EXPECT_EQ(q.num(2), 0) << "entries beyond the counter";
+  q.close();
+}
+
+// Each write, lock and commit of opening an entry failing in turn: no
+// number comes back whose header was not stored (the header's own failure
+// was once answered as success), nor a header without its footer, and the
+// next posting opens its entry.
+TEST_P(DayEntry, EachStepOfOpeningAnEntryFailingInTurnOpensAllOrNothing) {
+  int entry = -1, rc = -1;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.prepare = [&] { entry = -1, rc = -1; };
+  chain.run = [&] {
+    // A new day each run: the day's entry is opened, never found.
+    static int day = 0;
+    std::string form;
+    entry = 0;
+    rc = PCAsSis("VEN", "V", kMarch5.addDays(++day), 1, entry, form, 0);
+  };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    expectEntriesWhole(db());
+    if (r.ended) return;
+    EXPECT_EQ(rc == db::kOk, entry != 0);
+    if (entry != 0) {
+      EXPECT_EQ(this->entry(entry).number, entry) << "a number handed back has its header";
+    }
+    if (r.step == 0 || r.rerun) EXPECT_NE(entry, 0);
+  };
+  EXPECT_EQ(failEachStepInTurn(chain), 6);  // counter, advance, commit, footer, header, commit
+}
+
+// A station killed anywhere while it opens an entry leaves no header
+// without its footer and no number handed out twice, and the next opening
+// completes.
+TEST_P(DayEntry, AStationKilledWhileOpeningAnEntryLeavesItWholeOrAbsent) {
+  nax::testing::KillEachStep chain;
+  chain.run = [] {
+    std::string form;
+    int entry = 0;
+    if (PCAsSis("VEN", "V", kMarch5, 1, entry, form, 0) != db::kOk || entry == 0) _exit(4);
+  };
+  chain.prepare = [&] {
+    run("DELETE FROM CABAST");
+    run("DELETE FROM PIEAST");
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    expectEntriesWhole(db());
+    if (!r.killed) EXPECT_EQ(entries().size(), 1u);
+    EXPECT_LE(entries().size(), 1u);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.killed, counts.steps);
+}
+
 NAX_DB_TEST_SUITE(DayEntry);
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "ledger/testing/ledger_fixtures.h"
+#include "platform/testing/faults.h"
 
 namespace nax::ledger {
 namespace {
 
+using nax::testing::FaultPlan;
 using testing::n;
 
 const Date kMarch5 = Date::ymd(2026, 3, 5);
@@ -32,8 +34,8 @@ struct Post {
   std::string form;
   Decimal kn = 0, kd = 0, ko = 0;
   int other = 0;
-  void operator()() const {
-    PGrLiNew(entry, account, amount, rateDate, currency, side, text, voucher, branch, folderType, folderNumber, sector,
+  int operator()() const {
+    return PGrLiNew(entry, account, amount, rateDate, currency, side, text, voucher, branch, folderType, folderNumber, sector,
              section, form, kn, kd, ko, other);
   }
 };
@@ -346,6 +348,81 @@ TEST_P(LineWriter, TwoStationsOpenTheSameMonthlyBalance) {
   const auto b = balance(kPesos, Date::ymd(2026, 3, 31), 3);
   EXPECT_EQ(b.mnD, Decimal(40));
   EXPECT_EQ(b.usD, n("0.25"));
+}
+
+// A header held by another station beyond the wait is no missing header:
+// the line is not written, nothing is recorded as "Null A:" and the caller
+// hears 103. Once with the real lock (this station holds nothing and its
+// person presses Esc), then for a station whose own work is given up.
+TEST_P(LineWriter, AHeaderNotGrantedIsNoMissingHeader) {
+  auto other = openStation("CAJA02");
+  auto& lock = other->conn->stmt("t:lock", "SELECT Cult_numer FROM CABAST WHERE Nro_asient = 12 FOR UPDATE");
+  ASSERT_EQ(lock.tryExec(), db::kOk);
+  lock.close();
+  messages().cancelAfter(0);
+  EXPECT_EQ(post(10)(), db::kLocked);
+  other->conn->rollback();
+  FaultPlan plan;
+  plan.fail(1, db::Fault::LockNotGranted, {.kinds = nax::testing::Steps::kLocks, .id = "PGrLiNew:1"});
+  db().setStepHook(&plan);
+  run("UPDATE CABAST SET Cult_numer = 0 WHERE Nro_asient = 12");  // work of this station's own
+  EXPECT_EQ(post(20)(), db::kLocked);
+  db().setStepHook(nullptr);
+  EXPECT_TRUE(messages().saw(db::kWorkGivenUpText));
+  EXPECT_TRUE(lines(12).empty());
+  EXPECT_TRUE(audit().empty()) << "no \"Null A:\" for a header that is there";
+  EXPECT_EQ(entry(12).debitMn, Decimal(0));
+}
+
+// Each write and lock of a line failing in turn, as an engine error, a
+// refused write and a lock not granted: the line stands whole (totals,
+// number, line, balance) and is answered 0, or nothing of it stands and
+// the failure is answered. A new line and a line merged into its equal.
+TEST_P(LineWriter, EachStepOfALineFailingInTurnLeavesAllOrNothing) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "new line");
+    int entryNo = merge ? 500 : 200, rc = -1;
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+    chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+    chain.rerun = false;
+    Post p = post(10);
+    p.form = merge ? "R" : "";
+    // Each run in a month of its own, so that each opens its balance row
+    // and every run goes through the same steps.
+    chain.prepare = [&] {
+      ++entryNo;
+      header(entryNo, kMarch5.addMonths(entryNo % 100), 3, 5, 3, "V");
+      if (merge) {
+        Post first = p;
+        first.entry = entryNo;
+        ASSERT_EQ(first(), db::kOk);
+      }
+      ASSERT_EQ(db().commit(), db::kOk);
+      rc = -1;
+    };
+    chain.run = [&] {
+      Post line = p;
+      line.entry = entryNo;
+      rc = line();
+    };
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      const auto l = lines(entryNo);
+      const bool done = !r.ended && rc == db::kOk;
+      if (r.step == 0) EXPECT_TRUE(done);
+      if (merge) {
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_EQ(l[0].mn, done ? Decimal(20) : Decimal(10));
+      } else {
+        EXPECT_EQ(l.size(), done ? 1u : 0u);
+      }
+      expectTotalsMatchLines(entryNo, false);
+      expectBalancesMatchLines();
+      EXPECT_TRUE(audit().empty());
+    };
+    failEachStepInTurn(chain);
+  }
 }
 
 NAX_DB_TEST_SUITE(LineWriter);

@@ -10,7 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::paydocs::testing {
 

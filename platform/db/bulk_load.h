@@ -131,7 +131,7 @@ class BulkLoad {
 // each version until the transaction ends, and each update walks them. A
 // commit inside a load keeps the plain reads of a ReadOnce scope: it
 // changes no row; it forgets the locking reads, whose locks it releases.
-int commitWork(Connection& db);
+NAX_EXAMINED int commitWork(Connection& db);
 
 // Writes one row of a load: queued when a bulk load is open on `db`, run at
 // once otherwise. A refused row throws LoadError, then or when its batch is

@@ -12,6 +12,7 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/dialect.h"
 #include "platform/db/read_once.h"
+#include "platform/db/step_hook.h"
 
 namespace nax::db {
 
@@ -92,7 +93,35 @@ size_t invalidText(const std::vector<Value>& params) {
   return 0;
 }
 
+// What the engine is made to answer for a step a test's hook faulted.
+BackendConnection::Outcome injectedOutcome(Fault fault) {
+  BackendConnection::Outcome out;
+  out.message = "fallo provocado por la prueba";
+  switch (fault) {
+    case Fault::EngineError: out.code = kFatal; break;
+    case Fault::MissingTable: out.code = kNoTable; break;
+    case Fault::Referential: out.code = kReferential; break;
+    case Fault::Duplicate: out.code = kDuplicate; break;
+    case Fault::Deadlock: out.deadlock = true; [[fallthrough]];
+    case Fault::LockNotGranted: out.code = kLocked; break;
+    case Fault::None: out.code = kOk; break;
+  }
+  return out;
+}
+
 }  // namespace
+
+Fault Statement::askHook() {
+  const Shape& sh = shape();
+  const auto kind = static_cast<StatementKind>(sh.kind);
+  const StepKind step = kind == StatementKind::Read    ? StepKind::Read
+                        : kind == StatementKind::Lock  ? StepKind::Lock
+                        : kind == StatementKind::Write ? StepKind::Write
+                                                       : StepKind::Other;
+  const bool names = step == StepKind::Lock || step == StepKind::Write;
+  return conn_.hook_->before(
+      Step{id_, sql_, step, names ? std::string_view(sh.written) : std::string_view(), conn_.inTransaction()});
+}
 
 int Statement::run(Policy policy, const std::string& lockedText) {
   if (!conn_.isOpen()) throw FatalError("the database connection is closed");
@@ -147,13 +176,19 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   // Rows kept for a computation are copied whole; a raw run answers its
   // code at once: those are read in full at execution.
   walked_ = !kept && policy != Policy::Raw;
+  // A test's fault stands for the engine's answer to the first try; a lock
+  // so refused has waited its whole time.
+  Fault injected = conn_.hook_ ? askHook() : Fault::None;
   while (true) {
     result_.reset();
     row_ = -1;
     rows_ = 0;
     affected_ = 0;
     ++conn_.statements_run_;
-    BackendConnection::Outcome out = conn_.engineSide().runStatement(*this, params_);
+    const bool waitOver = injected == Fault::LockNotGranted || injected == Fault::Deadlock;
+    BackendConnection::Outcome out = injected == Fault::None ? conn_.engineSide().runStatement(*this, params_)
+                                                             : injectedOutcome(injected);
+    injected = Fault::None;
     // A row refused by a batch that went ahead of the statement stops the
     // load before the statement's own answer counts.
     if (conn_.bulk_) conn_.bulk_->afterRun();
@@ -179,7 +214,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       case kLocked: {
         const auto now = std::chrono::steady_clock::now();
         if (started == std::chrono::steady_clock::time_point{}) started = now;
-        const auto waited = now - started;
+        const auto waited = waitOver ? std::chrono::steady_clock::duration(kHeldLockWait) : now - started;
         if (conn_.inTransaction()) {
           // This station holds rows of its own (written or locked): waiting
           // on could hold the other station for good, if it waits for one
@@ -201,7 +236,11 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         if (policy == Policy::Prompt && hasSession() && session().messages)
           session().messages->lockedPrompt(lockedText.empty() ? "Registro reservado por otro"
                                                               : lockedText);
-        else if (waited >= kLockWaitShown && hasSession() && session().messages) {
+        else if (waitOver) {
+          // A wait that a test declared over ends as the person's Esc ends it.
+          lastError_ = out.message;
+          return kLocked;
+        } else if (waited >= kLockWaitShown && hasSession() && session().messages) {
           Messages& m = *session().messages;
           if (!wait.shown) m.status(kWaitingText);
           wait.shown = true;
@@ -232,6 +271,7 @@ const Statement::Shape& Statement::shape() const {
     const StatementKind kind = translateSql(sql_, conn_.engine()).kind;
     s->plainRead = kind == StatementKind::Read;
     s->locks = kind == StatementKind::Lock;
+    s->kind = static_cast<int>(kind);
     s->names = namesIn(sql_);
     s->written = writtenTable(sql_);
     shape_ = std::move(s);
@@ -379,7 +419,19 @@ int Connection::commit() {
       forgetReads();
   }
   std::string msg;
-  int rc = engineSide().runCommit(msg);
+  int rc = kOk;
+  Fault injected = Fault::None;
+  if (hook_ && inTransaction_) injected = hook_->before(Step{"commit", "", StepKind::Commit, "", true});
+  if (injected == Fault::EngineError) {
+    msg = "fallo provocado por la prueba";
+    rc = kFatal;
+  } else if (injected == Fault::LockNotGranted) {
+    // The work is dropped, as a given-up commit drops it.
+    rollback();
+    return kLocked;
+  } else {
+    rc = engineSide().runCommit(msg);
+  }
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));
   return rc;
 }

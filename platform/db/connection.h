@@ -78,6 +78,8 @@ class Connection;
 class BackendConnection;
 class BulkLoad;
 class ReadOnce;
+class StepHook;
+enum class Fault;
 
 // The rows of an executed query, held by the client.
 class ResultSet {
@@ -129,34 +131,34 @@ class Statement {
   // ended found no row); 999 is shown and ends the program, nothing pending
   // committed.
   template <class... A>
-  int exec(const A&... args) {
+  NAX_EXAMINED int exec(const A&... args) {
     setArgs(args...);
     return run(Policy::Silent, "");
   }
   // As exec(), for a transaction's own record: a locked row shows
   // `lockedText` ("Registro reservado por otro") and is retried after OK.
   template <class... A>
-  int execPrompt(const std::string& lockedText, const A&... args) {
+  NAX_EXAMINED int execPrompt(const std::string& lockedText, const A&... args) {
     setArgs(args...);
     return run(Policy::Prompt, lockedText);
   }
   // The engine's result code as it is: no retry and no message.
   template <class... A>
-  int tryExec(const A&... args) {
+  NAX_EXAMINED int tryExec(const A&... args) {
     setArgs(args...);
     return run(Policy::Raw, "");
   }
-  int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
-                 const std::string& lockedText = "");
+  NAX_EXAMINED int execValues(const std::vector<Value>& params, Policy policy = Policy::Silent,
+                              const std::string& lockedText = "");
   // As exec(), for a write whose outcome its caller does not read, one that
   // no row refuses but by a fault (an INSERT ... ON CONFLICT DO NOTHING):
   // inside a bulk load it is queued, 0 answered and a refusal stops the
   // load (db/bulk_load.h).
   template <class... A>
-  int write(const A&... args) {
+  NAX_EXAMINED int write(const A&... args) {
     return writeValues({toValue(args)...});
   }
-  int writeValues(std::vector<Value> params);
+  NAX_EXAMINED int writeValues(std::vector<Value> params);
 
   // Moves to the next row: 0, or 101 when there is none.
   int next() {
@@ -235,6 +237,8 @@ class Statement {
   // The engine read no further row: the rows known are those it holds, and
   // a failure to read one ends the program.
   void walkEnded(int rc);
+  // What the connection's hook answers for this run (step_hook.h).
+  Fault askHook();
   // An integer column the engine gave as text.
   long long integerOfText(int col) const;
   void requireRow(int col) const {
@@ -250,6 +254,7 @@ class Statement {
   struct Shape {
     bool plainRead = false;
     bool locks = false;
+    int kind = 0;  // the StatementKind of dialect.h
     std::vector<std::string> names;
     std::string written;
   };
@@ -313,7 +318,7 @@ class Connection {
   int execDirect(std::string_view sql, std::string& message);
 
   // Commits everything pending on the connection: 0, or the failure's code.
-  int commit();
+  NAX_EXAMINED int commit();
   // Opens a transaction ahead of its first write (the admin tool's schema
   // runs, which write DDL through execDirect).
   int begin();
@@ -365,6 +370,10 @@ class Connection {
   // Statements run since the connection opened, for tests and benchmarks
   // that count round trips (a queued write counts as one).
   long long statementCount() const { return statements_run_; }
+  // A test's hand in the connection's statements and commits
+  // (platform/db/step_hook.h); none when nullptr, as in every program.
+  void setStepHook(StepHook* hook) { hook_ = hook; }
+  StepHook* stepHook() const { return hook_; }
   // The bulk load open on the connection, none when nullptr.
   BulkLoad* bulkLoad() const { return bulk_; }
 
@@ -389,6 +398,7 @@ class Connection {
   Engine engine_;
   BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
   ReadOnce* once_ = nullptr;  // the read-once scope open on the connection
+  StepHook* hook_ = nullptr;  // a test's, see setStepHook
   std::string name_ = "Default";
   std::vector<std::string> secrets_;  // the passwords its messages must not show
   bool givenUp_ = false;

@@ -2,6 +2,16 @@
 // tests these after each statement.
 #pragma once
 
+// The results a caller must look at: a statement's run, a commit, a
+// writer's answer. In the libraries built with nax_examine_results()
+// (cmake/NaxHelpers.cmake) a dropped one does not compile; elsewhere, until
+// their callers examine every result, it means nothing.
+#if defined(NAX_EXAMINE_RESULTS)
+#define NAX_EXAMINED [[nodiscard]]
+#else
+#define NAX_EXAMINED
+#endif
+
 namespace nax::db {
 
 enum ResultCode : int {

@@ -20,6 +20,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
+#include "platform/testing/faults.h"
 
 namespace nax::testing {
 
@@ -105,6 +106,20 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // demo step run on the test's database, its rows pending until a commit.
   // `site` names the site marker ("VRK", "PILU"); empty, an ordinary site.
   void loadDemo(int members, const Date& today, const std::string& site = "");
+
+  // A chain driven with each of its steps failing in turn (faults.h): one
+  // run without fault counts the steps that `chain.steps` matches, then for
+  // each fault one run per step with that step failing, each run on a
+  // station of its own, each prepared and checked. Answers the steps
+  // counted. Nothing may be pending on the test's station when a run
+  // starts (the running station would wait for it, or not see it).
+  int failEachStepInTurn(const EachStepFailing& chain);
+  // A chain run in a child process on a station of its own and killed
+  // (SIGKILL) before each of its steps, or before steps picked at random;
+  // each run prepared and checked in this process, and after each kill a
+  // run to its end, checked too. Nothing may be pending on the test's
+  // station when it is called, nor between its calls of prepare and check.
+  KillCounts killAtEachStep(const KillEachStep& chain);
 
  private:
   std::unique_ptr<TestDatabase> database_;

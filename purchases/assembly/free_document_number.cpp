@@ -10,15 +10,21 @@
 
 namespace nax::purchases::assembly {
 
-void PCGetDNu(const std::string& type, int branch, int& number) {
+int PCGetDNu(const std::string& type, int branch, int& number) {
   auto& conn = db::Default();
   const std::string station(rtrimBlanks(common::stationName()));
   auto& counter = conn.stmt("PCGetDNu:1",
                             "SELECT CDocuLast FROM CDSUC WHERE CDocuTip = ? AND SucuCod = ? FOR UPDATE");
   int candidate = number;
-  if (counter.exec(type, branch) == db::kOk) {
+  const int locked = counter.exec(type, branch);
+  if (locked == db::kOk) {
     const int last = counter.num(0);
     candidate = last > 5 ? last - 5 : last;
+  }
+  counter.close();
+  if (locked != db::kOk && locked != db::kNoMoreRows) {
+    conn.rollback();
+    return locked;
   }
   auto& headers = conn.stmt("PCGetDNu:2",
                             "SELECT CDocuTip, CDocuNro FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -39,8 +45,14 @@ void PCGetDNu(const std::string& type, int branch, int& number) {
     candidate += found;
   }
   common::PReservar(type, candidate);
-  conn.commit();  // a station without a row reserves nothing: the counter's lock goes all the same
+  // A station without a row reserves nothing: the counter's lock goes all
+  // the same. A commit that stored nothing reserved nothing either.
+  if (const int rc = conn.commit(); rc != db::kOk) {
+    conn.rollback();
+    return rc;
+  }
   number = candidate;
+  return db::kOk;
 }
 
 }  // namespace nax::purchases::assembly

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::purchases::assembly {
 
 inline constexpr const char* kClosedText = "ORDC Cerrada";
@@ -16,8 +18,12 @@ inline constexpr const char* kClosedText = "ORDC Cerrada";
 // goods, VAT and total 0, lines 2, no instalments) and "ORDC Cerrada" shows
 // once it is committed; "L" the same without the box. Anything else, or a
 // document in the other state, changes nothing. A failed write rolls the
-// whole unit back and writes no audit line.
-void PDelORDC(const std::string& type, int number, int supplier, const std::string& action);
+// whole unit back and writes no audit line. Answers 0 when the change is
+// stored, 101 when there is nothing to change (no such document, or one in
+// the other state), or the code of the lock not granted, the refused write
+// or the commit that failed (nothing changed; the layer has told the
+// person).
+NAX_EXAMINED int PDelORDC(const std::string& type, int number, int supplier, const std::string& action);
 
 // Site steps of the closing on the 'VRK' site. Nothing is checked or
 // adjusted on the order there: the flag stays "S".

@@ -17,7 +17,7 @@
 #include "purchases/confirm/return_credits.h"
 #include "purchases/driver/format_check.h"
 #include "purchases/driver/status_write.h"
-#include "purchases/output/purchase_print.h"
+#include "purchases/output/screens/purchase_print.h"
 
 namespace nax::purchases::driver {
 
@@ -151,7 +151,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     }
     if (typeIs(type, "NDRE") && pilu == 0) confirm::PcCarga3(type, number, supplier);
   }
-  if (printer > 0) output::PCImpDoc(type, number, supplier, status, c, 0, "N", "PRN");
+  if (printer > 0) output::screens::PCImpDoc(type, number, supplier, status, c, 0, "N", "PRN");
   if (c == 5) {
     m.status(" ");
     return;

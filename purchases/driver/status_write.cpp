@@ -14,7 +14,7 @@
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/output/events.h"
-#include "purchases/output/supplier_mail.h"
+#include "purchases/output/screens/supplier_mail.h"
 #include "purchases/reconciliation/delivery_note_closing.h"
 #include "purchases/reconciliation/delivery_visit.h"
 #include "purchases/reconciliation/screens/reconciliation_print.h"
@@ -118,12 +118,12 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
 
   if (typeIs(type, "ORDC") && !typeIs(type, "ORDCZ")) {
     std::string file;
-    output::PSendPDF(type, number, supplier, 0, "SND", file);
+    output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
   }
   if (fam == "NC") {
     if (vale == "A") {
       std::string file;
-      output::PSendPDF(type, number, supplier, 0, "SND", file);
+      output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
     }
     output::PEvento("C-NCRE", user, type, number, supplier, "", "");
   }

@@ -18,7 +18,7 @@
 #include "platform/db/connection.h"
 #include "retention/debt_records.h"
 #include "retention/projected_retention.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 using namespace nax;
 

@@ -8,7 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
 #include "retention/instalment_list.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::retention::testing {
 

@@ -26,7 +26,7 @@
 #include "retention/screens/retention_screens.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "terminal/screens/terminal_screens.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::retention::screens {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/db/demo.h"
 #include "platform/testing/db_fixture.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 #include "road/world.h"
 
 using namespace nax;

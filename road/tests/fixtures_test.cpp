@@ -1,7 +1,7 @@
 // The road fixtures write rows that agree with one another the way the
 // system computes them, and the consistency check finds the rows that do
 // not.
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 #include <gtest/gtest.h>
 

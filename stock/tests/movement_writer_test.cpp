@@ -10,11 +10,17 @@
 #include <thread>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "platform/core/session.h"
+#include "platform/testing/faults.h"
 #include "stock/testing/stock_fixture.h"
 
 namespace nax::stock {
 namespace {
+
+using nax::testing::FaultPlan;
+using nax::testing::Steps;
 
 const Date kDay = Date::ymd(2024, 3, 5);
 const Decimal kRice(10001000);      // stocked, national purchase account
@@ -78,8 +84,9 @@ class MovementWriter : public testing::StockTest {
   }
 
   Line post(Line l) {
-    PStock(l.line, l.system, "POND", l.product, l.price, l.currency, l.date, l.depot, l.quantity, l.packages, l.type,
-           l.number, l.account, l.national, l.origin, l.dollars);
+    EXPECT_EQ(PStock(l.line, l.system, "POND", l.product, l.price, l.currency, l.date, l.depot, l.quantity, l.packages,
+                     l.type, l.number, l.account, l.national, l.origin, l.dollars),
+              db::kOk);
     return l;
   }
   Stored stored(const std::string& system, const std::string& type, int number, int line) {
@@ -417,7 +424,143 @@ TEST_P(MovementWriter, TwoStationsPostingOneProductKeepTheLastPurchase) {
   EXPECT_EQ(movements(), 2);
 }
 
+// A product row held by another station beyond the wait is no missing
+// product: the line answers 103 and writes nothing (it once went on as a
+// product without row, silently), and with work of the caller's pending
+// that work is not left for a later commit either.
+TEST_P(MovementWriter, AProductNotGrantedIsNoMissingProduct) {
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("OTRO01");
+  auto& lock = other->conn->stmt("t:lock", "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+  ASSERT_EQ(lock.tryExec(kRice), db::kOk);
+  lock.close();
+  messages().cancelAfter(0);
+  Decimal product = kRice, n, o, u;
+  EXPECT_EQ(PStock(1, "COM", "POND", product, Decimal(10), 1, kDay, 1, Decimal(4), 0, "FCOM   ", 70, 77, n, o, u),
+            db::kLocked);
+  other->conn->rollback();
+  EXPECT_EQ(movements(), 0);
+
+  FaultPlan plan;
+  plan.fail(1, db::Fault::LockNotGranted, {.kinds = Steps::kLocks, .id = "PStock2015:8"});
+  db().setStepHook(&plan);
+  salesDocument("FCCRTA ", 71, "", 0, Date());  // the caller's own work, pending
+  EXPECT_EQ(PStock(1, "VEN", "POND", product, Decimal(0), 1, kDay, 1, Decimal(-4), 0, "FCCRTA ", 71, 1001, n, o, u),
+            db::kLocked);
+  db().setStepHook(nullptr);
+  EXPECT_EQ(db().commit(), db::kOk);
+  EXPECT_EQ(movements(), 0);
+  auto& doc = db().stmt("t:doc", "SELECT COUNT(*) FROM DOCUME WHERE DocuNro = 71");
+  ASSERT_EQ(doc.exec(), db::kOk);
+  EXPECT_EQ(doc.num(0), 0) << "the caller's work went with the line";
+  doc.close();
+}
+
+// A crate kept by lots and lent to the customer at price 0: its line
+// writes the movement, activates the line's lot (which commits) and
+// records the customer's containers (which commits). What one run of it
+// may leave, cut by a fault or a kill.
+class StockLineRuns : public MovementWriter {
+ protected:
+  static constexpr int kFirst = 900;
+  const Decimal kLotCrate{30009000};
+  void SetUp() override {
+    MovementWriter::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    subfamily(30, 9, {.lots = "S", .type = "CJ"});
+    product({.code = kLotCrate, .family = 30, .subfamily = 9});
+    run("INSERT INTO LOTES (Cod_prod, LoteCod, LoteDes, LoteMemo, LoteFchIni, LoteFchVto, LoteCant, LoteBlts, "
+        "LoteStkP, LoteStkB, LoteCarT, LoteCarN, LoteTipo, CrAmCod) VALUES (?, 'L1', '', '', ?, ?, 0, 0, 0, 0, '', 0, "
+        "0, 0)",
+        kLotCrate, Date(), Date());
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // The line's document `number`, with its pending lot row.
+  void prepare(int number) {
+    run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
+        "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', ?, ?, 1001, 1, 1, 'L1', 0, ?, ?, ?, 0, -1)",
+        "FCCRTA ", number, kLotCrate, Date(), Decimal(-5));
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  int line(int number) {
+    Decimal product = kLotCrate, n, o, u;
+    return PStock(1, "VEN", "POND", product, Decimal(0), 1, kDay, 1, Decimal(-5), 0, "FCCRTA ", number, 1001, n, o, u);
+  }
+  int count(const char* sql, int number) {
+    auto& q = db().stmt(sql, sql);
+    EXPECT_EQ(q.exec(number), db::kOk);
+    const int c = q.num(0);
+    q.close();
+    return c;
+  }
+  struct Left {
+    bool movement, lotActive, containers;
+  };
+  Left left(int number) {
+    return {count("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'VEN' AND StkMNro = ?", number) == 1,
+            count("SELECT COUNT(*) FROM STKLOT WHERE StkMNro = ? AND StkLStat = 0", number) == 1,
+            count("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'TRA' AND StkMNro = ?", number) == 1};
+  }
+  // The lot's stock in the depot is that of its active rows.
+  void expectLotStockMatchesItsRows() {
+    auto& q = db().stmt("t:lotdep",
+                        "SELECT COALESCE((SELECT SUM(LoteStkD) FROM LOTDEP WHERE LoteCod = 'L1'), 0), "
+                        "COALESCE((SELECT SUM(StkLCant) FROM STKLOT WHERE LoteCod = 'L1' AND StkLStat = 0), 0)");
+    ASSERT_EQ(q.exec(), db::kOk);
+    EXPECT_EQ(q.d(0), q.d(1));
+    q.close();
+  }
+};
+
+// Each lock, write and commit of the line failing in turn: the movement and
+// the lot go together (the lot activation's commit stores both), the
+// containers never without them (a lot's lock given up was once skipped as
+// a missing row, and the containers committed with no movement), a line
+// answered 0 is whole, and the line written again completes what a failed
+// one left.
+TEST_P(StockLineRuns, EachStepFailingInTurnLeavesALineThatCompletesWhenWrittenAgain) {
+  int number = kFirst, rc = -1;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.prepare = [&] { prepare(++number), rc = -1; };
+  chain.run = [&] { rc = line(number); };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const Left l = left(number);
+    EXPECT_EQ(l.movement, l.lotActive);
+    if (l.containers) EXPECT_TRUE(l.movement);
+    if (!r.ended && rc == db::kOk) EXPECT_TRUE(l.movement && l.containers);
+    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    expectLotStockMatchesItsRows();
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 10);
+}
+
+// The same line in a station process killed before each of its steps: the
+// same holds after every kill, and the line written again completes it.
+TEST_P(StockLineRuns, AStationKilledAnywhereLeavesALineThatCompletesWhenWrittenAgain) {
+  int number = kFirst;
+  nax::testing::KillEachStep chain;
+  chain.prepare = [&] { prepare(++number); };
+  chain.run = [&] {
+    if (line(number) != db::kOk) _exit(4);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    const Left l = left(number);
+    EXPECT_EQ(l.movement, l.lotActive);
+    if (l.containers) EXPECT_TRUE(l.movement);
+    if (!r.killed) EXPECT_TRUE(l.movement && l.containers);
+    expectLotStockMatchesItsRows();
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.killed, counts.steps);
+}
+
 NAX_DB_TEST_SUITE(MovementWriter);
+NAX_DB_TEST_SUITE(StockLineRuns);
 
 }  // namespace
 }  // namespace nax::stock

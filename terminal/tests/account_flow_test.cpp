@@ -5,7 +5,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/account_flow.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 #include "terminal/last_collection.h"
 #include "terminal/member_status.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/closing_dates.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

@@ -4,7 +4,7 @@
 #include "terminal/closing_pattern.h"
 
 #include "platform/testing/db_fixture.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 using namespace nax;
 using namespace nax::terminal;

@@ -15,7 +15,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/credit_change.h"
 #include "terminal/grade_credit.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

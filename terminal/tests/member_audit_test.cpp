@@ -5,7 +5,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/member_audit.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

@@ -5,7 +5,7 @@
 #include "common/fixed_text.h"
 #include "platform/testing/db_fixture.h"
 #include "terminal/member_status.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/testing/db_fixture.h"
 #include "terminal/owed_amount.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/testing/db_fixture.h"
 #include "terminal/statement_window.h"
 #include "terminal/venc_tipo.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal {
 namespace {

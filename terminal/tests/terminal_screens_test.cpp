@@ -26,7 +26,7 @@
 #include "terminal/screens/startup.h"
 #include "terminal/screens/terminal_form.h"
 #include "terminal/screens/terminal_screens.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::terminal::screens {
 namespace {

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "platform/testing/faults.h"
 #include "purchases/assembly/tests/assembly_fixture.h"
 
 namespace nax::purchases::assembly {
@@ -113,6 +114,24 @@ TEST_P(FreeDocumentNumber, TwoStationsAtOnceGetTwoNumbers) {
   close(start[0]);
   close(start[1]);
   EXPECT_EQ(numbers, (std::set<int>{60, 61}));
+}
+
+// The counter's lock not granted is no missing counter: the search does
+// not go on without it from the number passed in (which could take the
+// number another station is reserving); nothing is reserved, the number
+// stays and the code says why.
+TEST_P(FreeDocumentNumber, ACounterNotGrantedReservesNothing) {
+  counter(120);
+  ASSERT_EQ(db().commit(), db::kOk);
+  nax::testing::FaultPlan plan;
+  plan.fail(1, db::Fault::LockNotGranted, {.kinds = nax::testing::Steps::kLocks, .id = "PCGetDNu:1"});
+  db().setStepHook(&plan);
+  int number = 33;
+  EXPECT_EQ(PCGetDNu("NDRE", 1, number), db::kLocked);
+  db().setStepHook(nullptr);
+  EXPECT_EQ(number, 33);
+  EXPECT_EQ(value("SELECT COUNT(*) FROM LOGIN WHERE WkstDTip = 'NDRE'"), 0);
+  EXPECT_EQ(search(), 115);
 }
 
 NAX_DB_TEST_SUITE(FreeDocumentNumber);

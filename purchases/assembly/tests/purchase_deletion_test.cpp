@@ -2,7 +2,10 @@
 // closing a confirmed one, each whole or not at all.
 #include "purchases/assembly/purchase_deletion.h"
 
+#include <unistd.h>
+
 #include "paydocs/payment_documents.h"
+#include "platform/testing/faults.h"
 #include "purchases/assembly/tests/assembly_fixture.h"
 
 namespace nax::purchases::assembly {
@@ -70,6 +73,27 @@ class PurchaseDeletion : public AssemblyTest {
   long long rows(const std::string& sql) {
     auto& q = db().stmt(sql, sql);
     return q.tryExec() == db::kOk ? q.i(0) : -1;
+  }
+  // Everything document() wrote, gone.
+  void clear() {
+    for (const char* table : {"CDOCUM", "CDOCUL", "CLTX", "CENTRELE", "CVENCI", "OFMOV", "OPFI", "STKLOT", "AUDITO"})
+      run(std::string("DELETE FROM ") + table);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // The document of document("FCRE", -1) stands whole, or is gone whole.
+  // Answers whether it stands.
+  bool expectWholeOrGone() {
+    const bool stands = count("CDOCUM", "FCRE") == 1;
+    SCOPED_TRACE(stands ? "the document stands" : "the document is gone");
+    EXPECT_EQ(count("CDOCUL", "FCRE"), stands ? 2 : 0);
+    EXPECT_EQ(count("CLTX", "FCRE"), stands ? 2 : 0);
+    EXPECT_EQ(count("CVENCI", "FCRE"), stands ? 1 : 0);
+    EXPECT_EQ(count("CENTRELE", "FCRE"), stands ? 2 : 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM OFMOV WHERE OpFiAsocTi = 'FCRE'"), stands ? 4 : 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM OPFI WHERE OpFiNro = 'C'"), stands ? 1 : 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STKLOT WHERE LoteCod = 'L1'"), stands ? 1 : 0);
+    if (stands) EXPECT_TRUE(audit().empty()) << "no audit line of a deletion not stored";
+    return stands;
   }
   std::vector<std::string> audit() {
     std::vector<std::string> out;
@@ -177,6 +201,81 @@ TEST_P(PurchaseDeletion, ARefusedClosingLeavesTheOrderOpen) {
   EXPECT_EQ(rows("SELECT COUNT(*) FROM CDOCUL WHERE CLinFlag = 2"), 0);
   EXPECT_TRUE(audit().empty());
   EXPECT_TRUE(messages().texts("exclaim").empty());
+}
+
+// A paper whose movements all belong to the deleted document goes with
+// them: it was once tested right after its movement 1, while the
+// document's own movement 2 still stood, and never again. One that keeps
+// another voucher's movement stays.
+TEST_P(PurchaseDeletion, APaperLeftWithoutMovementsGoesWhicheverMovementWentLast) {
+  header("FCRE", 1234, kSupplier, -1, today);
+  const std::string voucher = paydocs::voucherNumber12(1234);
+  for (const char* paper : {"E", "F"})
+    run("INSERT INTO OPFI (OpFiTipo, OpFiNro, OpFiEmitNr, Cod_moneda) VALUES ('FCRE', ?, 9, 1)", std::string(paper));
+  movement("FCRE", "E", 1, "FCRE", voucher, "1");
+  movement("FCRE", "E", 2, "FCRE", voucher, "1");
+  movement("FCRE", "F", 1, "FCRE", voucher, "1");
+  movement("FCRE", "F", 2, "FC", paydocs::voucherNumber12(77), "1");
+  movement("FCRE", "F", 3, "FCRE", voucher, "1");
+  ASSERT_EQ(db().commit(), db::kOk);
+  EXPECT_EQ(PDelORDC("FCRE", 1234, kSupplier, "E"), db::kOk);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM OPFI WHERE OpFiNro = 'E'"), 0);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM OPFI WHERE OpFiNro = 'F'"), 1);
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM OFMOV"), 1);
+}
+
+// Each lock, write and commit of a deletion failing in turn (an engine
+// error, a refused write, a lock not granted): the document and all that
+// hangs on it stand whole or are gone whole, the deletion answers which,
+// and deleting it again finishes it. A header whose lock is not granted
+// answers 103, never "no such document".
+TEST_P(PurchaseDeletion, EachStepOfADeletionFailingInTurnDeletesAllOrNothing) {
+  int rc = -1;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.prepare = [&] {
+    clear();
+    document("FCRE", -1);
+    rc = -1;
+  };
+  chain.run = [&] { rc = PDelORDC("FCRE", 1234, kSupplier, "E"); };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool stands = expectWholeOrGone();
+    if (!r.ended && stands) {
+      EXPECT_NE(rc, db::kOk);
+      EXPECT_NE(rc, db::kNoMoreRows) << "a failure is no missing document";
+    } else if (!r.ended) {
+      // Run again after a failure past the deletion's commit, nothing is
+      // left to delete.
+      EXPECT_TRUE(rc == db::kOk || (r.rerun && rc == db::kNoMoreRows)) << rc;
+    }
+    if (r.step == 0 || r.rerun) EXPECT_FALSE(stands);
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 15);
+}
+
+// A station process killed before each step of the deletion: the document
+// stands whole or is gone whole, and the deletion run again finishes it.
+TEST_P(PurchaseDeletion, AStationKilledAnywhereInADeletionLeavesTheDocumentWholeOrGone) {
+  nax::testing::KillEachStep chain;
+  chain.prepare = [&] {
+    clear();
+    document("FCRE", -1);
+  };
+  chain.run = [] {
+    const int rc = PDelORDC("FCRE", 1234, kSupplier, "E");
+    if (rc != db::kOk && rc != db::kNoMoreRows) _exit(4);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool stands = expectWholeOrGone();
+    if (!r.killed) EXPECT_FALSE(stands);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.killed, counts.steps);
 }
 
 NAX_DB_TEST_SUITE(PurchaseDeletion);

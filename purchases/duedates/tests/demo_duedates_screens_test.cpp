@@ -12,7 +12,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/duedates/screens/duedates_screens.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::purchases::duedates::screens {
 namespace {

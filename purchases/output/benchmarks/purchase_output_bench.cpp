@@ -13,10 +13,11 @@
 #include "platform/db/connection.h"
 #include "platform/print/document.h"
 #include "platform/testing/bench_database.h"
-#include "purchases/output/purchase_print.h"
+#include "purchases/output/screens/purchase_print.h"
 
 using namespace nax;
 using namespace nax::purchases::output;
+using namespace nax::purchases::output::screens;
 using nax::testing::must;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/testing/smtp_catcher.h"
 #include "purchases/output/tests/two_stations.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::purchases::output {
 namespace {

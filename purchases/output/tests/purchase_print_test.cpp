@@ -1,7 +1,7 @@
 // The printed purchase document: the copies rule, the page-break check of
 // each page length, the formats of the lines and the blocks by kind, and
 // what the rendering for the mail draws differently.
-#include "purchases/output/purchase_print.h"
+#include "purchases/output/screens/purchase_print.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/tests/purchase_fixture.h"
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 namespace {
 
 namespace fs = std::filesystem;
@@ -495,4 +495,4 @@ TEST_P(PurchasePrintDemo, DeliveryNoteAndInvoice) {
 }
 
 }  // namespace
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

@@ -1,7 +1,7 @@
 // The supplier's PDF mail, caught by an SMTP server on loopback: the
 // message as it travels, the log-in markers and the retry, every result
 // code with its box, and the note it leaves.
-#include "purchases/output/supplier_mail.h"
+#include "purchases/output/screens/supplier_mail.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,9 +18,9 @@
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/tests/purchase_fixture.h"
 #include "purchases/output/testing/smtp_catcher.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 namespace {
 
 class SupplierMail : public nax::testing::DbTest {
@@ -236,4 +236,4 @@ TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
 }
 
 }  // namespace
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::sales::confirm::testing {
 

@@ -11,7 +11,7 @@
 #include "kernel/text.h"
 #include "platform/testing/db_fixture.h"
 #include "sales/duedates/due_dates.h"
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::sales::duedates::testing {
 

@@ -1,6 +1,6 @@
 #include "sales/viewer/testing/viewer_fixture.h"
 
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 namespace nax::sales::viewer::testing {
 

@@ -1,4 +1,4 @@
-#include "purchases/output/purchase_print.h"
+#include "purchases/output/screens/purchase_print.h"
 
 #include <cmath>
 #include <filesystem>
@@ -22,7 +22,7 @@
 #include "printing/print_lookups.h"
 #include "purchases/output/markup.h"
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 
 namespace {
 
@@ -929,4 +929,4 @@ void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/,
   }
 }
 
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

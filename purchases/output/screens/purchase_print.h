@@ -14,7 +14,7 @@ namespace nax::print {
 class Document;
 }
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 
 // What sets the rendering apart from the printout.
 struct PrintProfile {
@@ -43,4 +43,4 @@ void PCImpPDF(const std::string& type, int number, int supplier, int status, int
 std::string quantityText(const Decimal& quantity);
 std::string priceText(const Decimal& price, int prefDecim);
 
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

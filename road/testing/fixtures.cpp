@@ -1,4 +1,4 @@
-#include "road/fixtures.h"
+#include "road/testing/fixtures.h"
 
 #include <cstdio>
 #include <map>

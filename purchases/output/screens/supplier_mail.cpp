@@ -1,4 +1,4 @@
-#include "purchases/output/supplier_mail.h"
+#include "purchases/output/screens/supplier_mail.h"
 
 #include <sys/stat.h>
 
@@ -13,10 +13,10 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "purchases/output/outgoing_mail.h"
-#include "purchases/output/purchase_print.h"
+#include "purchases/output/screens/purchase_print.h"
 #include "purchases/output/supplier_notes.h"
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 
 namespace {
 
@@ -181,4 +181,4 @@ void PSendPDF(const std::string& type, int number, int supplier, int withoutAmou
   messages().info("Nax Compras", text + "Se ha creado el archivo: " + fileName);
 }
 
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace nax::purchases::output {
+namespace nax::purchases::output::screens {
 
 // Result codes: 0 sent (or, in other modes, the file made); 2 no supplier
 // address; 3 the mail session or the send failed; 4 a company sender
@@ -25,4 +25,4 @@ std::string SupplierDocumentMail(const std::string& supplierName, const std::str
                                  const std::string& companyName, const std::string& sender,
                                  const std::string& footer);
 
-}  // namespace nax::purchases::output
+}  // namespace nax::purchases::output::screens

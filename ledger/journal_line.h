@@ -67,14 +67,16 @@ void PFecBloq(Date& lockDate);
 // per entry, the balances in key order in one, so two postings never wait
 // for each other's balance rows), commits them with everything else
 // pending on the connection, and only then writes the audit lines the lines
-// asked for. A posting cut anywhere before its commit leaves none of its
-// lines. Once a line failed, every later line is refused with that code and
-// commit() rolls back whatever was written since; a posting closed without
-// commit() is rolled back too. Open the day's entries (PCAsSis, which
-// commits) before the posting: it refuses to run inside one. A posting
-// opened while another is open joins it: its lines are the outer posting's,
-// its commit() only answers whether a line has failed so far, and the outer
-// one commits.
+// asked for. While it is open every conversion of the program (the
+// caller's too) reads its rates once (common::RatesReadOnce), so all of
+// them use the same rates. A posting cut anywhere before its commit leaves
+// none of its lines. Once a line failed, every later line is refused with
+// that code and commit() rolls back whatever was written since; a posting
+// closed without commit() is rolled back too. Open the day's entries
+// (PCAsSis, which commits) before the posting: it refuses to run inside
+// one. A posting opened while another is open joins it: its lines are the
+// outer posting's, its commit() only answers whether a line has failed so
+// far, and the outer one commits.
 class JournalPosting {
  public:
   JournalPosting();

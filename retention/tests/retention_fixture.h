@@ -27,6 +27,35 @@ class RetentionTest : public nax::testing::DbTest {
   void commit() { ASSERT_EQ(db().commit(), db::kOk); }
 };
 
+// The same with one member on a fresh habilitation, for the cases about
+// one account's debts.
+class RetentionMemberTest : public RetentionTest {
+ protected:
+  void SetUp() override {
+    RetentionTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    habi_ = road::makeHabilitation(db());
+    account_ = road::makeMember(db(), {.habilitation = habi_});
+  }
+  int habi_ = 0, account_ = 0;
+};
+
+// A VENCIM row written as it stands; `aso` empty: the row's own document.
+inline void vencim(db::Connection& db, const road::DocKey& doc, const Date& due, const std::string& type,
+                   const Decimal& amount, const Decimal& paid, const road::DocKey& aso = {}) {
+  road::Vencim v;
+  v.DocuTip = doc.type;
+  v.DocuNro = doc.number;
+  v.DocuFchVto = due;
+  v.DocuAsoTip = aso.type.empty() ? doc.type : aso.type;
+  v.DocuAsoNro = aso.type.empty() ? doc.number : aso.number;
+  v.VencTipo = type;
+  v.DocuMonto = amount;
+  v.DocuPagado = paid;
+  v.VencPlazCo = 3;
+  road::insert(db, v);
+}
+
 // One row of a list as the tests compare it.
 struct ListRow {
   std::string docType;

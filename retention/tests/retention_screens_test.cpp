@@ -98,6 +98,34 @@ int squeezedLineWith(const std::vector<std::string>& ls, std::initializer_list<s
   return -1;
 }
 
+// One FCCRTA instalment of a retention list, as the cases spell it.
+struct InstalmentIn {
+  int number;
+  const char* type;
+  int currency;
+  const char* amount;
+  const char* paid;
+  const char* toRetain;
+  Date due;
+};
+
+// Writes the rows into `list` from row 1 on; returns how many.
+int fillInstalments(array& list, const std::vector<InstalmentIn>& in) {
+  int rows = 0;
+  for (const InstalmentIn& r : in) {
+    ++rows;
+    xset(list, rows, col::DocNumber, r.number);
+    xset(list, rows, col::DocType, std::string("FCCRTA"));
+    xset(list, rows, col::InstType, std::string(r.type));
+    xset(list, rows, col::Currency, r.currency);
+    xset(list, rows, col::Amount, Decimal(r.amount));
+    xset(list, rows, col::Paid, Decimal(r.paid));
+    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
+    xset(list, rows, col::DueDate, r.due);
+  }
+  return rows;
+}
+
 long endColumn(const std::string& line, const std::string& what) {
   auto at = line.rfind(what);
   return at == std::string::npos ? -1 : static_cast<long>(at + what.size());
@@ -237,31 +265,10 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
                                                  {nax::testing::kTestStation}));
 
   array list = newInstalmentList();
-  struct In {
-    int number;
-    const char* type;
-    int currency;
-    const char* amount;
-    const char* paid;
-    const char* toRetain;
-    Date due;
-  };
-  const In in[] = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
-                   {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
-                   {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
-                   {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
-  int rows = 0;
-  for (const In& r : in) {
-    ++rows;
-    xset(list, rows, col::DocNumber, r.number);
-    xset(list, rows, col::DocType, std::string("FCCRTA"));
-    xset(list, rows, col::InstType, std::string(r.type));
-    xset(list, rows, col::Currency, r.currency);
-    xset(list, rows, col::Amount, Decimal(r.amount));
-    xset(list, rows, col::Paid, Decimal(r.paid));
-    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
-    xset(list, rows, col::DueDate, r.due);
-  }
+  int rows = fillInstalments(list, {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
+                                    {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
+                                    {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
+                                    {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}});
   Date date = d(31, 5, 2024);
   int habi = habi_, acct = account;
   Decimal rate(40);
@@ -347,32 +354,12 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   const int account = member();
   ASSERT_EQ(db().commit(), db::kOk);
   array list = newInstalmentList();
-  struct In {
-    int number;
-    const char* type;
-    int currency;
-    const char* amount;
-    const char* paid;
-    const char* toRetain;
-    Date due;
-  };
-  const In in[] = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
-                   {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
-                   {13, "JR$", 1, "500", "0", "500", d(30, 4, 2024)},
-                   {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
-                   {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
-  int rows = 0;
-  for (const In& r : in) {
-    ++rows;
-    xset(list, rows, col::DocNumber, r.number);
-    xset(list, rows, col::DocType, std::string("FCCRTA"));
-    xset(list, rows, col::InstType, std::string(r.type));
-    xset(list, rows, col::Currency, r.currency);
-    xset(list, rows, col::Amount, Decimal(r.amount));
-    xset(list, rows, col::Paid, Decimal(r.paid));
-    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
-    xset(list, rows, col::DueDate, r.due);
-  }
+  const std::vector<InstalmentIn> in = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
+                                        {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
+                                        {13, "JR$", 1, "500", "0", "500", d(30, 4, 2024)},
+                                        {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
+                                        {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
+  int rows = fillInstalments(list, in);
   Date date = d(31, 5, 2024);
   int habi = habi_, acct = account, n = rows;
   Decimal rate(40);

@@ -1,15 +1,23 @@
 // Small helpers for the kernel's tests: a private folder that is removed
 // afterwards, an environment variable set for a scope, the shared reference
-// files, whole-file reads.
+// files, whole-file reads, and a fixture that catches the files handed to
+// the desktop.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "kernel/kernel_links.h"
+#include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace nax::kerneltest {
 
@@ -69,5 +77,25 @@ inline void writeAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
 }
+
+// The files the kernel hands to the desktop are caught in `opened_`, not
+// opened; TMPDIR is a private folder while the case runs.
+class OpenedFilesTest : public ::testing::Test {
+ protected:
+  // The kernel's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
+  void SetUp() override {
+    tmpDir_.emplace("TMPDIR", tmp_.path());
+    links_->openWithDesktop = [this](const std::string& p) {
+      opened_.push_back(p);
+      return true;
+    };
+  }
+  void TearDown() override { tmpDir_.reset(); }
+  nax::testing::HeadlessSession headless_;
+  TempFolder tmp_;
+  std::optional<ScopedEnv> tmpDir_;
+  std::vector<std::string> opened_;
+};
 
 }  // namespace nax::kerneltest

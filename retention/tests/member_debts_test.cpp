@@ -14,8 +14,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 // A debit header without instalments, for rows written one by one.
 road::DocKey header(db::Connection& db, int account, const Date& issued, const std::string& type = road::kInvoice) {
   auto& last = db.stmt("t:lastdoc", "SELECT MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");

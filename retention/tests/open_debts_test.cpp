@@ -12,8 +12,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 TEST(OpenDebtsRules, SumsUpTheProfilesOfADocument) {
   struct Case {
     std::vector<int> profiles;

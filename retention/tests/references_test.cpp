@@ -11,8 +11,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 class References : public RetentionTest {
  protected:
   road::DocKey doc(const std::string& type, const Date& issued, int account = 1001) {

@@ -1,21 +1,29 @@
 // The database fixture of the retention tests: the whole schema on both
-// engines, the station's clock fixed on a weekday of June 2024, and small
-// readers of the instalment list.
+// engines, the station's clock fixed on a weekday of June 2024, the
+// retention's links put back after each case, one member on a fresh
+// habilitation for the cases that want it, and small writers and readers
+// of VENCIM rows and of the instalment list.
 #pragma once
 
 #include <string>
 
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "retention/instalment_list.h"
+#include "retention/retention_links.h"
 #include "road/testing/fixtures.h"
 
 namespace nax::retention::testing {
 
 inline const Date kToday = Date::ymd(2024, 6, 14);
 
+inline Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
+
 class RetentionTest : public nax::testing::DbTest {
  protected:
+  // The retention's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     DbTest::SetUp();
     Clock::setFixed(DateTime{kToday, 10, 30, 0, 0, -180});

@@ -51,8 +51,8 @@ TEST_P(PaymentReceiptTest, ExchangeRateUnderTDeC) {
       {"NPAGO  ", 4, "    39.100"}};
   for (const Case& c : cases) {
     PaymentReceipt r = receipt(c.tip, c.nro);
-    EXPECT_EQ(r.rate, c.rate) << c.nro;
-    EXPECT_EQ(r.date, "20/05/2024") << c.nro;
+    EXPECT_EQ(r.header.rate, c.rate) << c.nro;
+    EXPECT_EQ(r.header.date, "20/05/2024") << c.nro;
   }
 }
 
@@ -63,8 +63,9 @@ TEST_P(PaymentReceiptTest, AmountInWordsInRowsOfEighty) {
   PaymentReceipt r = receipt("PAGO   ", 1);
   EXPECT_EQ(r.words[0], "UN MIL QUINIENTOS CON 50/100.");
   EXPECT_EQ(r.words[1], "");
-  EXPECT_EQ(r.typeDescription, "Recibo de Pago");
-  EXPECT_EQ(r.receiverName, "PEREZ JUAN");
+  EXPECT_EQ(r.header.typeDescription, "Recibo de Pago");
+  ASSERT_FALSE(r.header.receiverLines.empty());
+  EXPECT_EQ(r.header.receiverLines[0], "PEREZ JUAN");
   r = receipt("PAGO   ", 2);
   EXPECT_EQ(r.words[0].size(), 80u);
   EXPECT_FALSE(r.words[1].empty());

@@ -31,10 +31,7 @@ class PaymentReceiptTest : public testing::PrintTest {
         "DocuPagado) VALUES (?, ?, ?, ?, ?, 'CUO', 100, ?)", tip, nro, due, payTip, payNro, amount);
   }
   PaymentReceipt receipt(const std::string& tip, int nro) {
-    PrintCancel cancel;
-    PaymentReceipt r;
-    readPaymentReceipt(tip, nro, r, cancel);
-    return r;
+    return testing::readUncancelled(readPaymentReceipt, tip, nro);
   }
 };
 
@@ -114,10 +111,10 @@ TEST_P(PaymentReceiptTest, ReceiptReadsBackFromItsPdf) {
   EXPECT_EQ(doc.name, "Representación Impresa Pago");
   EXPECT_EQ(doc.pages, 1);
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"COOPERATIVA MODELO", "RUT Emisor", "Recibo de Pago", "Fecha / Date", "20/05/2024",
+  testing::expectTexts(testing::collapsed(text),
+                       {"COOPERATIVA MODELO", "RUT Emisor", "Recibo de Pago", "Fecha / Date", "20/05/2024",
                         "Recibimos el Importe de", "1500.50", "UN MIL QUINIENTOS CON 50/100.", "Comentario",
-                        "PAGO CUOTAS", "Vencimientos:", "FCCREA 345 30/04/24 CUO 1500.50"})
-    EXPECT_NE(testing::collapsed(text).find(s), std::string::npos) << s << "\n" << text;
+                        "PAGO CUOTAS", "Vencimientos:", "FCCREA 345 30/04/24 CUO 1500.50"});
 }
 
 NAX_DB_TEST_SUITE(PaymentReceiptTest);

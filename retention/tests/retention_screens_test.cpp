@@ -170,6 +170,21 @@ class RetentionScreens : public nax::testing::DbTest {
     habi_ = habi;
     return account;
   }
+  // The member with a sale of 300 in three instalments from 31/03/2024, 50
+  // paid on the first, and a previous budget of 520 with 350 retained.
+  struct MemberWithBudget {
+    int account;
+    road::Sale sale;
+  };
+  MemberWithBudget memberWithBudget() {
+    const int account = member();
+    auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
+                                   .firstDue = d(31, 3, 2024)});
+    road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
+    road::insert(db(),
+                 road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+    return {account, a};
+  }
   std::string lastPdf() const {
     return capture_->documents().empty() ? "" : capture_->documents().back().pdf;
   }
@@ -182,11 +197,7 @@ class RetentionScreens : public nax::testing::DbTest {
 // previous budget, block 1 with one line per retained instalment and the
 // amounts right-aligned under their heads, the total and the end line.
 TEST_P(RetentionScreens, ProjectedRetentionReadsBackInPlace) {
-  const int account = member();
-  auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
-                                 .firstDue = d(31, 3, 2024)});
-  road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
-  road::insert(db(), road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+  const auto [account, a] = memberWithBudget();
   ASSERT_EQ(db().commit(), db::kOk);
 
   RRetPrev(account, d(31, 5, 2024), "N", "N", "FIL");
@@ -252,11 +263,7 @@ TEST_P(RetentionScreens, ProjectedRetentionReadsBackInPlace) {
 // and three instalments; Pretven2 of a computed list with dollar rows, a
 // row with nothing to retain and a netted row.
 TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
-  const int account = member();
-  auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
-                                 .firstDue = d(31, 3, 2024)});
-  road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
-  road::insert(db(), road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+  const auto [account, a] = memberWithBudget();
   ASSERT_EQ(db().commit(), db::kOk);
   RRetPrev(account, d(31, 5, 2024), "S", "S", "FIL");
   ASSERT_EQ(capture_->documents().size(), 1u);

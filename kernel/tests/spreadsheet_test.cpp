@@ -25,14 +25,6 @@ using nax::kerneltest::XSheet;
 
 class SpreadsheetExport : public nax::kerneltest::OpenedFilesTest {
  protected:
-  void SetUp() override {
-    OpenedFilesTest::SetUp();
-    nax::xuse();
-  }
-  void TearDown() override {
-    nax::xuse();
-    OpenedFilesTest::TearDown();
-  }
   // Sales by branch and month: three columns, amounts with two decimals.
   void sales(int rows) {
     nax::xnewatt("SUCURSAL", "C", 10);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cfe/model/fiscal_lookups.h"
@@ -28,6 +29,8 @@ inline constexpr const char* kIncompleteMark = "*** Reporte cancelado por el usu
 // stays so.
 class PrintCancel {
  public:
+  PrintCancel() = default;
+  explicit PrintCancel(std::function<bool()> isAlive) : alive(std::move(isAlive)) {}
   std::function<bool()> alive;
   bool check() {
     if (cancelled_) return true;

@@ -58,8 +58,7 @@ void RImpCFE2(const std::string& docuTip, int docuNro) {
   print::Document doc("Rep Impresa FC Exportación", print::PageSetup::fromTwips(16838, 11906),
                       print::Output::Preview);
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   ExportCfe e;
   readExportCfe(docuTip, docuNro, e, cancel);
   if (e.exists) {

@@ -140,8 +140,7 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
 void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode) {
   print::Document doc("Rep. Impresa de CFE", print::PageSetup::fromTwips(16838, 11906), print::outputForMode(mode));
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   NationalCfeRun run;
   readNationalCfeRun(docuTip, docuNro, run, cancel);
   PageBlocks page(doc);

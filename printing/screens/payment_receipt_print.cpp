@@ -32,8 +32,7 @@ void RImpVPa(const std::string& docuTip, int docuNro, const std::string& mode) {
   print::Document doc("Representación Impresa Pago", print::PageSetup::fromTwips(16838, 11906),
                       print::outputForMode(mode));
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   PaymentReceipt r;
   readPaymentReceipt(docuTip, docuNro, r, cancel);
   PageBlocks p(doc);

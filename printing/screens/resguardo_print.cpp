@@ -29,8 +29,7 @@ void row(PageBlocks& p, const TableRow& r) {
 void RImpCFE4(const std::string& docuTip, int docuNro) {
   print::Document doc("Representación Resguardo", print::PageSetup::fromTwips(16838, 11906), print::Output::Preview);
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   Resguardo r;
   readResguardo(docuTip, docuNro, r, cancel);
   if (r.exists) {

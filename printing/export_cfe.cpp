@@ -137,27 +137,15 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
       e.rows.push_back(r);
     }
     cancel.check();
-    auto t = texts.find(li.num(0));
-    if (t == texts.end()) continue;
-    for (const std::string& text : t->second) {
-      ++count;
-      e.rows.push_back(textRow(text));
-      if (cancel.check()) break;
-    }
+    appendLineTexts(texts, li.num(0), e.rows, count, cancel);
   }
   if (e.grandTotal.isZero()) {
     e.grandTotal = total;
     e.adenda = words();
   }
-  while (count < kExportMinRows) {
-    ++count;
-    e.rows.push_back(TableRow{});
-    if (cancel.cancelled()) break;
-  }
-  if (cancel.cancelled()) {
+  endTableRows(e.rows, count, kExportMinRows, cancel);
+  if (cancel.cancelled())
     for (int i = 1; i < kExpenseRowsShown; ++i) e.expenses[i] = {};
-    e.rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
-  }
   for (ExpenseRow& x : e.expenses)
     if (x.value.empty()) x.value = formatPicture(Decimal(0), "999999999.99");
     else x.description = rightJustified(x.description, 40);

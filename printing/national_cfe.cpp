@@ -87,6 +87,26 @@ TableRow textRow(const std::string& text) {
   return tr;
 }
 
+void appendLineTexts(const std::map<int, std::vector<std::string>>& texts, int line, std::vector<TableRow>& rows,
+                     int& count, PrintCancel& cancel) {
+  auto t = texts.find(line);
+  if (t == texts.end()) return;
+  for (const std::string& text : t->second) {
+    ++count;
+    rows.push_back(textRow(text));
+    if (cancel.check()) break;
+  }
+}
+
+void endTableRows(std::vector<TableRow>& rows, int count, int minRows, PrintCancel& cancel) {
+  while (count < minRows) {
+    ++count;
+    rows.push_back(TableRow{});
+    if (cancel.cancelled()) break;
+  }
+  if (cancel.cancelled()) rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
+}
+
 FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
                           const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
                           const std::string& digest) {
@@ -248,22 +268,10 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
       r.kind = TableRow::Quantity;
       c.rows.push_back(r);
     }
-    auto t = texts.find(li.num(0));
-    if (t != texts.end()) {
-      for (const std::string& text : t->second) {
-        ++count;
-        c.rows.push_back(textRow(text));
-        if (cancel.check()) break;
-      }
-    }
+    appendLineTexts(texts, li.num(0), c.rows, count, cancel);
     cancel.check();
   }
-  while (count < kMinTableRows) {
-    ++count;
-    c.rows.push_back(TableRow{});
-    if (cancel.cancelled()) break;
-  }
-  if (cancel.cancelled()) c.rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
+  endTableRows(c.rows, count, kMinTableRows, cancel);
 
   // The fiscal footer of this copy.
   c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, total, signedOn, digest);

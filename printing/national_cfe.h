@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cfe/model/fiscal_lookups.h"
@@ -28,6 +29,8 @@ inline constexpr const char* kIncompleteMark = "*** Reporte cancelado por el usu
 // stays so.
 class PrintCancel {
  public:
+  PrintCancel() = default;
+  explicit PrintCancel(std::function<bool()> isAlive) : alive(std::move(isAlive)) {}
   std::function<bool()> alive;
   bool check() {
     if (cancelled_) return true;
@@ -72,6 +75,13 @@ struct A4Header {
 TableRow textRow(const std::string& text);
 // Every LINT text of a document by line number, in text order.
 void readLineTexts(const std::string& docuTip, int docuNro, std::map<int, std::vector<std::string>>& texts);
+// The texts of line `line` appended as rows, each counted in `count`; the
+// cancel is asked after each.
+void appendLineTexts(const std::map<int, std::vector<std::string>>& texts, int line, std::vector<TableRow>& rows,
+                     int& count, PrintCancel& cancel);
+// The end of a line table: empty rows up to `minRows` rows in all, then, for
+// a cancelled reading, the row with the incomplete mark.
+void endTableRows(std::vector<TableRow>& rows, int count, int minRows, PrintCancel& cancel);
 
 // One unit of the document's currency in national currency at the rate
 // date, unless the document stores its rate; 10 places, 3 decimals.

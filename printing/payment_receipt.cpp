@@ -36,22 +36,22 @@ void readPaymentReceipt(const std::string& docuTip, int docuNro, PaymentReceipt&
     const Date issued = st.date(0), afcDate = st.date(1);
     const Decimal total = st.d(4);
     r.comment = st.s(5);
+    A4Header& h = r.header;
     const std::string raz = st.s(7);
-    r.receiverName = trimBlanks(raz).empty() ? st.s(8) : raz;
-    r.receiverAddress = st.s(9);
-    r.receiverAddress2 = st.s(10);
-    r.postalCode = st.s(11);
-    r.receiverRut = st.s(12);
-    r.receiverPlace = trimBlanks(st.s(13)) + " " + trimBlanks(st.s(14)) + " " + trimBlanks(st.s(15));
-    r.currency = st.s(16);
+    h.receiverLines = {trimBlanks(raz).empty() ? st.s(8) : raz, st.s(9), st.s(10),
+                       trimBlanks(st.s(13)) + " " + trimBlanks(st.s(14)) + " " + trimBlanks(st.s(15)),
+                       st.s(11) + "  " + st.s(12)};
+    h.currency = st.s(16);
     r.symbol = st.s(17);
-    r.series = docuTip.size() > 5 ? std::string(rtrimBlanks(docuTip.substr(5, 2))) : "";
-    PGetVDes(docuTip, r.typeDescription);
+    h.series = docuTip.size() > 5 ? std::string(rtrimBlanks(docuTip.substr(5, 2))) : "";
+    PGetVDes(docuTip, h.typeDescription);
     std::string found;
-    PBscoFS(st.num(6), found, r.logo);
-    r.rate = exchangeRateText(st.d(3), st.num(2), rateDateOf(docuTip, issued, afcDate));
-    r.number = formatPicture(Decimal(docuNro), "9999999");
-    r.date = issued.dmy();
+    PBscoFS(st.num(6), found, h.logo);
+    h.rate = exchangeRateText(st.d(3), st.num(2), rateDateOf(docuTip, issued, afcDate));
+    h.number = formatPicture(Decimal(docuNro), "9999999");
+    h.terms3Caption = "Cláusula";
+    h.dateCaption = "Fecha / Date";
+    h.date = issued.dmy();
     r.total = formatPicture(total, "999999999.99");
     const std::string words = toUpper(xLetra(total));
     for (int i = 0; i < 3; ++i) r.words[i] = words.size() > size_t(i * 80) ? words.substr(i * 80, 80) : "";

@@ -12,8 +12,9 @@ namespace nax::printing {
 struct PaymentReceipt {
   Issuer issuer;
   bool exists = false;  // without the document only the closing band prints
-  std::string logo, typeDescription, series, number, currency, rate, date;
-  std::string receiverName, receiverAddress, receiverAddress2, receiverPlace, postalCode, receiverRut;
+  // The receiver's lines: name, two address lines, the place, the postal
+  // code and RUT; "Cláusula" and "Fecha / Date" as the terms' captions.
+  A4Header header;
   std::string symbol, total;
   std::string words[3];  // characters 1-80, 81-160 and 161-240 of the amount in words
   std::string comment;

@@ -73,20 +73,9 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
     r.rows.push_back(row);
     r.totalWithheld += reversal ? -withheld : withheld;
     cancel.check();
-    auto t = texts.find(li.num(0));
-    if (t == texts.end()) continue;
-    for (const std::string& text : t->second) {
-      ++count;
-      r.rows.push_back(textRow(text));
-      if (cancel.check()) break;
-    }
+    appendLineTexts(texts, li.num(0), r.rows, count, cancel);
   }
-  while (count < kMinTableRows) {
-    ++count;
-    r.rows.push_back(TableRow{});
-    if (cancel.cancelled()) break;
-  }
-  if (cancel.cancelled()) r.rows.push_back(TableRow{TableRow::Incomplete, "", kIncompleteMark});
+  endTableRows(r.rows, count, kMinTableRows, cancel);
   r.total = formatPicture(r.totalWithheld.round(2), "999999999.99");
 
   r.footer = fiscalFooter(r.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest);

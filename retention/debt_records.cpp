@@ -114,71 +114,74 @@ const DocumentRecord* DebtRecords::document(const std::string& type, int number)
   return loadOne(type, number);
 }
 
-const std::vector<LineRecord>& DebtRecords::lines(const std::string& type, int number) {
+template <class Row, class ByAccount, class ByDocument, class Read>
+const std::vector<Row>& DebtRecords::cachedRows(RowCache<Row>& cache, const std::string& type, int number,
+                                                ByAccount byAccount, ByDocument byDocument, Read read) {
   Key k = key(type, number);
   auto f = byKey_.find(k);
   if (f != byKey_.end()) {
     int account = f->second->account;
-    if (!linesLoaded_[account]) {
-      linesLoaded_[account] = true;
-      auto& st = db::Default().stmt(
-          "DebtRecords:3",
-          "SELECT L.DocuTip, L.DocuNro, L.DLinPlazo, P.Cod_famili, F.Des_famili FROM DOCUME D "
-          "JOIN DOCULI L ON L.DocuTip = D.DocuTip AND L.DocuNro = D.DocuNro "
-          "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod LEFT JOIN FAMILI F ON F.Cod_famili = P.Cod_famili "
-          "WHERE D.Nro_deudor = ? AND D.DocuStatus = 0 AND L.DLinPlazo > 0 "
-          "ORDER BY L.DocuTip, L.DocuNro, L.DocuNroLin");
+    if (!cache.accountRead[account]) {
+      cache.accountRead[account] = true;
+      db::Statement& st = byAccount();
       ++reads_;
       for (int rc = st.exec(account); rc == db::kOk; rc = st.next())
-        lines_[key(st.s(0), st.num(1))].push_back(readLine(st, 2));
+        cache.rows[key(st.s(0), st.num(1))].push_back(read(st, 2));
       st.close();
     }
-  } else if (!singleLines_[k]) {
-    singleLines_[k] = true;
-    auto& st = db::Default().stmt(
-        "DebtRecords:4",
-        "SELECT L.DLinPlazo, P.Cod_famili, F.Des_famili FROM DOCULI L "
-        "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod LEFT JOIN FAMILI F ON F.Cod_famili = P.Cod_famili "
-        "WHERE L.DocuTip = ? AND L.DocuNro = ? AND L.DLinPlazo > 0 ORDER BY L.DocuNroLin");
+  } else if (!cache.documentRead[k]) {
+    cache.documentRead[k] = true;
+    db::Statement& st = byDocument();
     ++reads_;
-    for (int rc = st.exec(type, number); rc == db::kOk; rc = st.next()) lines_[k].push_back(readLine(st, 0));
+    for (int rc = st.exec(type, number); rc == db::kOk; rc = st.next()) cache.rows[k].push_back(read(st, 0));
     st.close();
   }
-  return lines_[k];
+  return cache.rows[k];
+}
+
+const std::vector<LineRecord>& DebtRecords::lines(const std::string& type, int number) {
+  return cachedRows(
+      lines_, type, number,
+      []() -> db::Statement& {
+        return db::Default().stmt(
+            "DebtRecords:3",
+            "SELECT L.DocuTip, L.DocuNro, L.DLinPlazo, P.Cod_famili, F.Des_famili FROM DOCUME D "
+            "JOIN DOCULI L ON L.DocuTip = D.DocuTip AND L.DocuNro = D.DocuNro "
+            "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod LEFT JOIN FAMILI F ON F.Cod_famili = P.Cod_famili "
+            "WHERE D.Nro_deudor = ? AND D.DocuStatus = 0 AND L.DLinPlazo > 0 "
+            "ORDER BY L.DocuTip, L.DocuNro, L.DocuNroLin");
+      },
+      []() -> db::Statement& {
+        return db::Default().stmt(
+            "DebtRecords:4",
+            "SELECT L.DLinPlazo, P.Cod_famili, F.Des_famili FROM DOCULI L "
+            "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod LEFT JOIN FAMILI F ON F.Cod_famili = P.Cod_famili "
+            "WHERE L.DocuTip = ? AND L.DocuNro = ? AND L.DLinPlazo > 0 ORDER BY L.DocuNroLin");
+      },
+      readLine);
 }
 
 const std::vector<RetainedRecord>& DebtRecords::retained(const std::string& type, int number) {
-  Key k = key(type, number);
-  auto f = byKey_.find(k);
-  if (f != byKey_.end()) {
-    int account = f->second->account;
-    if (!retainedLoaded_[account]) {
-      retainedLoaded_[account] = true;
-      auto& st = db::Default().stmt(
-          "DebtRecords:5",
-          "SELECT R.VDocTip, R.VDocNro, R.VenRFVto, R.VenrATip, R.VenrANro, R.VenRVTip, R.VenRMonto, "
-          "R.VenRIntere, R.VenRPagado, R.ReteFEmi, E.ReteFCob FROM DOCUME D "
-          "JOIN RETVEN R ON R.VDocTip = D.DocuTip AND R.VDocNro = D.DocuNro "
-          "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
-          "WHERE D.Nro_deudor = ? AND D.DocuStatus = 0");
-      ++reads_;
-      for (int rc = st.exec(account); rc == db::kOk; rc = st.next())
-        retained_[key(st.s(0), st.num(1))].push_back(readRetained(st, 2));
-      st.close();
-    }
-  } else if (!singleRetained_[k]) {
-    singleRetained_[k] = true;
-    auto& st = db::Default().stmt(
-        "DebtRecords:6",
-        "SELECT R.VenRFVto, R.VenrATip, R.VenrANro, R.VenRVTip, R.VenRMonto, R.VenRIntere, R.VenRPagado, "
-        "R.ReteFEmi, E.ReteFCob FROM RETVEN R "
-        "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
-        "WHERE R.VDocTip = ? AND R.VDocNro = ?");
-    ++reads_;
-    for (int rc = st.exec(type, number); rc == db::kOk; rc = st.next()) retained_[k].push_back(readRetained(st, 0));
-    st.close();
-  }
-  return retained_[k];
+  return cachedRows(
+      retained_, type, number,
+      []() -> db::Statement& {
+        return db::Default().stmt(
+            "DebtRecords:5",
+            "SELECT R.VDocTip, R.VDocNro, R.VenRFVto, R.VenrATip, R.VenrANro, R.VenRVTip, R.VenRMonto, "
+            "R.VenRIntere, R.VenRPagado, R.ReteFEmi, E.ReteFCob FROM DOCUME D "
+            "JOIN RETVEN R ON R.VDocTip = D.DocuTip AND R.VDocNro = D.DocuNro "
+            "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
+            "WHERE D.Nro_deudor = ? AND D.DocuStatus = 0");
+      },
+      []() -> db::Statement& {
+        return db::Default().stmt(
+            "DebtRecords:6",
+            "SELECT R.VenRFVto, R.VenrATip, R.VenrANro, R.VenRVTip, R.VenRMonto, R.VenRIntere, R.VenRPagado, "
+            "R.ReteFEmi, E.ReteFCob FROM RETVEN R "
+            "JOIN RETENC E ON E.ReteFEmi = R.ReteFEmi AND E.HabiCod = R.HabiCod "
+            "WHERE R.VDocTip = ? AND R.VDocNro = ?");
+      },
+      readRetained);
 }
 
 const std::optional<ProfileRecord>& DebtRecords::profile(int code) {

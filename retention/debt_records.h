@@ -101,10 +101,21 @@ class DebtRecords {
   std::map<int, std::vector<DocumentRecord>> accounts_;
   std::map<Key, const DocumentRecord*> byKey_;                 // documents of loaded accounts
   std::map<Key, std::unique_ptr<DocumentRecord>> single_;     // others, read one by one (null: missing)
-  std::map<int, bool> linesLoaded_, retainedLoaded_;           // per account
-  std::map<Key, std::vector<LineRecord>> lines_;
-  std::map<Key, std::vector<RetainedRecord>> retained_;
-  std::map<Key, bool> singleLines_, singleRetained_;
+  // Rows kept by document: read for the whole account at once for a
+  // document of a loaded account, else for the document alone.
+  template <class Row>
+  struct RowCache {
+    std::map<int, bool> accountRead;
+    std::map<Key, bool> documentRead;
+    std::map<Key, std::vector<Row>> rows;
+  };
+  // `byAccount` and `byDocument` give the statements; the account's rows
+  // start with the document's type and number, then what `read` reads.
+  template <class Row, class ByAccount, class ByDocument, class Read>
+  const std::vector<Row>& cachedRows(RowCache<Row>& cache, const std::string& type, int number,
+                                     ByAccount byAccount, ByDocument byDocument, Read read);
+  RowCache<LineRecord> lines_;
+  RowCache<RetainedRecord> retained_;
   std::map<int, std::optional<ProfileRecord>> profiles_;
   int reads_ = 0;
 };

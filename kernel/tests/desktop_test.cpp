@@ -26,13 +26,8 @@ using nax::kerneltest::readAll;
 using nax::kerneltest::TempFolder;
 using nax::kerneltest::writeAll;
 
-class Desktop : public ::testing::Test {
+class Desktop : public nax::kerneltest::CursorTest {
  protected:
-  // The kernel's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
-  void TearDown() override {
-    nax::xuse();
-  }
   nax::testing::HeadlessSession headless_;
   TempFolder tmp_;
 };

@@ -19,16 +19,8 @@ using nax::Decimal;
 using nax::Value;
 using nax::kerneltest::readAll;
 
-class ExportCursor : public ::testing::Test {
+class ExportCursor : public nax::kerneltest::CursorTest {
  protected:
-  // The kernel's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
-  void SetUp() override {
-    nax::xuse();
-  }
-  void TearDown() override {
-    nax::xuse();
-  }
   // Three sales rows: account, name, amount, due date.
   void fillSales() {
     nax::xbegin();

@@ -67,29 +67,19 @@ class AccountsPanel : public nax::screens::Panel {
   std::function<void(AccountsPanel&)> act_;
 };
 
-class GridMenu : public ::testing::Test {
+class GridMenu : public nax::kerneltest::OpenedFilesTest {
  protected:
-  // The kernel's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
   void SetUp() override {
-    tmpDir_.emplace("TMPDIR", tmp_.path());
-    links_->openWithDesktop = [this](const std::string& p) {
-      opened_.push_back(p);
-      return true;
-    };
+    OpenedFilesTest::SetUp();
     char cwd[4096];
     cwd_ = getcwd(cwd, sizeof cwd) ? cwd : ".";
     ASSERT_EQ(chdir(tmp_.path().c_str()), 0);
   }
   void TearDown() override {
     if (chdir(cwd_.c_str()) != 0) ADD_FAILURE();
-    tmpDir_.reset();
+    OpenedFilesTest::TearDown();
   }
-  nax::testing::HeadlessSession headless_;
-  nax::kerneltest::TempFolder tmp_;
-  std::optional<nax::kerneltest::ScopedEnv> tmpDir_;
   std::string cwd_;
-  std::vector<std::string> opened_;
 };
 
 TEST_F(GridMenu, OffersTheThreeEntries) {

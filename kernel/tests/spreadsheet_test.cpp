@@ -23,22 +23,8 @@ using nax::Decimal;
 using nax::kerneltest::XBook;
 using nax::kerneltest::XSheet;
 
-class SpreadsheetExport : public ::testing::Test {
+class SpreadsheetExport : public nax::kerneltest::OpenedFilesTest {
  protected:
-  // The kernel's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
-  void SetUp() override {
-    tmpDir_.emplace("TMPDIR", tmp_.path());
-    links_->openWithDesktop = [this](const std::string& p) {
-      opened_.push_back(p);
-      return true;
-    };
-    nax::xuse();
-  }
-  void TearDown() override {
-    nax::xuse();
-    tmpDir_.reset();
-  }
   // Sales by branch and month: three columns, amounts with two decimals.
   void sales(int rows) {
     nax::xnewatt("SUCURSAL", "C", 10);
@@ -62,11 +48,6 @@ class SpreadsheetExport : public ::testing::Test {
     EXPECT_EQ(opened_.size(), 1u);
     return opened_.empty() ? XBook{} : nax::kerneltest::readXlsx(opened_.back());
   }
-
-  nax::testing::HeadlessSession headless_;
-  nax::kerneltest::TempFolder tmp_;
-  std::optional<nax::kerneltest::ScopedEnv> tmpDir_;
-  std::vector<std::string> opened_;
 };
 
 // Header, title, a two-line comment and totals above: totals row 8,

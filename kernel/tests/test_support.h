@@ -1,15 +1,24 @@
 // Small helpers for the kernel's tests: a private folder that is removed
 // afterwards, an environment variable set for a scope, the shared reference
-// files, whole-file reads.
+// files, whole-file reads, and the fixtures of the cases over the export
+// cursor and of those that catch the files handed to the desktop.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "kernel/export_cursor.h"
+#include "kernel/kernel_links.h"
+#include "platform/testing/headless_session.h"
+#include "platform/testing/scoped_links.h"
 
 namespace nax::kerneltest {
 
@@ -69,5 +78,36 @@ inline void writeAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
 }
+
+// A case over the export cursor: the kernel's links as the case sets them,
+// empty otherwise, and no cursor in use before or after it.
+class CursorTest : public ::testing::Test {
+ protected:
+  nax::testing::ScopedLinks<nax::KernelLinks> links_{nax::kernelLinks()};
+  void SetUp() override { nax::xuse(); }
+  void TearDown() override { nax::xuse(); }
+};
+
+// The files the kernel hands to the desktop are caught in `opened_`, not
+// opened; TMPDIR is a private folder while the case runs.
+class OpenedFilesTest : public CursorTest {
+ protected:
+  void SetUp() override {
+    CursorTest::SetUp();
+    tmpDir_.emplace("TMPDIR", tmp_.path());
+    links_->openWithDesktop = [this](const std::string& p) {
+      opened_.push_back(p);
+      return true;
+    };
+  }
+  void TearDown() override {
+    tmpDir_.reset();
+    CursorTest::TearDown();
+  }
+  nax::testing::HeadlessSession headless_;
+  TempFolder tmp_;
+  std::optional<ScopedEnv> tmpDir_;
+  std::vector<std::string> opened_;
+};
 
 }  // namespace nax::kerneltest

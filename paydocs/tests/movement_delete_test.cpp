@@ -39,6 +39,16 @@ class DeleteMovement : public paydocs::testing::PaydocsTest {
                                    .date = Date::ymd(2024, 3, 2), .status = kDeletable, .voucherType = voucherType,
                                    .voucherNumber = voucherNumber14(40), .voucherAccount = 1001, .amount = amount});
   }
+  // The order's own movement (from the invoice FCCRTA 9 it pays) and a
+  // second cheque, 00000002, of `amount` booked against the order.
+  void secondCheque(const Decimal& amount) {
+    road::makePaperMovement(db(), {.paperType = "PAGO   ", .paperNumber = voucherNumber14(40), .issuer = 1001,
+                                   .movement = 1, .date = Date::ymd(2024, 3, 1), .status = kIssuedForPayee,
+                                   .voucherType = "FCCRTA ", .voucherNumber = voucherNumber14(9),
+                                   .voucherAccount = 1001, .amount = Decimal(1000)});
+    road::makePaper(db(), {.type = "CHEQUE ", .number = "00000002", .issuer = 2, .amount = amount});
+    movementOf("CHEQUE ", "00000002", 2, 1, amount);
+  }
   int remove(const std::string& number = "00000001", int movement = 1, const std::string& type = "CHEQUE ") {
     int ok = -1;
     PDelMovA(type, number, 2, movement, ok);
@@ -81,12 +91,7 @@ TEST_P(DeleteMovement, AMovementComesOffItsOrderOnceAndIsCommitted) {
 // An order that reaches zero goes, and its own movements with it, so that
 // no movement is left without its paper.
 TEST_P(DeleteMovement, AnOrderThatReachesZeroGoesWithItsOwnMovements) {
-  road::makePaperMovement(db(), {.paperType = "PAGO   ", .paperNumber = voucherNumber14(40), .issuer = 1001,
-                                 .movement = 1, .date = Date::ymd(2024, 3, 1), .status = kIssuedForPayee,
-                                 .voucherType = "FCCRTA ", .voucherNumber = voucherNumber14(9), .voucherAccount = 1001,
-                                 .amount = Decimal(1000)});
-  road::makePaper(db(), {.type = "CHEQUE ", .number = "00000002", .issuer = 2, .amount = Decimal(700)});
-  movementOf("CHEQUE ", "00000002", 2, 1, Decimal(700));
+  secondCheque(Decimal(700));
   ASSERT_EQ(db().commit(), db::kOk);
 
   EXPECT_EQ(remove(), 1);
@@ -160,12 +165,7 @@ TEST_P(DeleteMovement, AFailedChangeOfThePaperTakesTheDeletionBack) {
   ASSERT_EQ(db().commit(), db::kOk);
   // The order's own movement, and a second cheque that takes the order to
   // zero, so that the order's deletion is the write that fails.
-  road::makePaperMovement(db(), {.paperType = "PAGO   ", .paperNumber = voucherNumber14(40), .issuer = 1001,
-                                 .movement = 1, .date = Date::ymd(2024, 3, 1), .status = kIssuedForPayee,
-                                 .voucherType = "FCCRTA ", .voucherNumber = voucherNumber14(9), .voucherAccount = 1001,
-                                 .amount = Decimal(1000)});
-  road::makePaper(db(), {.type = "CHEQUE ", .number = "00000002", .issuer = 2, .amount = Decimal(1000)});
-  movementOf("CHEQUE ", "00000002", 2, 1, Decimal(1000));
+  secondCheque(Decimal(1000));
   ASSERT_EQ(db().commit(), db::kOk);
 
   struct Case { const char* why; std::string number; };

@@ -7,6 +7,14 @@
 
 namespace nax::printing::screens {
 
+void captionedBox(PageBlocks& p, double top, double bottom, double captionTop, double valueTop,
+                  std::initializer_list<BoxCell> captions, std::initializer_list<BoxCell> values) {
+  p.frame(362, top, 757, bottom);
+  p.band(362, top, 757, top + 23);
+  for (const BoxCell& c : captions) p.text(c.l, captionTop, c.r, captionTop + 14, c.text, kCaption9, c.align);
+  for (const BoxCell& v : values) p.text(v.l, valueTop, v.r, valueTop + 15, v.text, kValue10Bold, v.align);
+}
+
 void drawA4Header(PageBlocks& p, const Issuer& i, const A4Header& h) {
   using print::Align;
   p.place(316);
@@ -18,27 +26,13 @@ void drawA4Header(PageBlocks& p, const Issuer& i, const A4Header& h) {
   p.text(20, 246, 179, 260, i.country, kValue9);
   p.text(190, 246, 349, 260, i.phone, kValue9);
 
-  p.frame(362, 17, 757, 71);
-  p.band(362, 17, 757, 40);
-  p.text(390, 23, 455, 37, "RUT Emisor", kCaption9);
-  p.text(512, 23, 632, 37, "Tipo de Comprobante", kCaption9);
-  p.text(661, 23, 690, 37, "Serie", kCaption9);
-  p.text(697, 23, 741, 37, "Número", kCaption9);
-  p.text(368, 48, 479, 63, i.rut, kValue10Bold);
-  p.text(488, 48, 659, 63, h.typeDescription, kValue10Bold);
-  p.text(669, 48, 684, 63, h.series, kValue10Bold);
-  p.text(693, 48, 748, 63, h.number, kValue10Bold, Align::Right);
-
-  p.frame(362, 79, 757, 133);
-  p.band(362, 79, 757, 102);
-  p.text(406, 84, 450, 98, "Moneda", kCaption9);
-  p.text(516, 84, 555, 98, "T. de C.", kCaption9);
-  p.text(596, 84, 660, 98, h.terms3Caption, kCaption9);
-  p.text(670, 84, 752, 98, h.dateCaption, kCaption9);
-  p.text(371, 110, 490, 125, h.currency, kValue10Bold);
-  p.text(495, 110, 574, 125, h.rate, kValue10Bold, Align::Right);
-  p.text(580, 110, 666, 125, h.terms3, kValue10Bold);
-  p.text(670, 110, 749, 125, h.date, kValue10Bold);
+  captionedBox(p, 17, 71, 23, 48,
+               {{390, 455, "RUT Emisor"}, {512, 632, "Tipo de Comprobante"}, {661, 690, "Serie"}, {697, 741, "Número"}},
+               {{368, 479, i.rut}, {488, 659, h.typeDescription}, {669, 684, h.series},
+                {693, 748, h.number, Align::Right}});
+  captionedBox(p, 79, 133, 84, 110,
+               {{406, 450, "Moneda"}, {516, 555, "T. de C."}, {596, 660, h.terms3Caption}, {670, 752, h.dateCaption}},
+               {{371, 490, h.currency}, {495, 574, h.rate, Align::Right}, {580, 666, h.terms3}, {670, 749, h.date}});
 
   p.frame(362, 141, 757, 274);
   p.band(362, 141, 757, 164);

@@ -11,14 +11,6 @@ namespace {
 
 using print::Align;
 
-void tableHead(PageBlocks& p) {
-  tableHeadBand(p);
-  p.text(20, 287, 300, 301, "Producto / Product", kCaption9);
-  p.text(380, 287, 500, 301, "Cantidad / Quantity", kCaption9);
-  p.text(510, 287, 670, 301, "Precio Unitario / Unit Price", kCaption9);
-  p.text(680, 287, 751, 301, "Valor / Value", kCaption9);
-}
-
 void row(PageBlocks& p, const TableRow& r) {
   tableRow(p, 19, 19);
   switch (r.kind) {
@@ -34,10 +26,7 @@ void row(PageBlocks& p, const TableRow& r) {
       p.text(380, 2, 455, 16, r.quantity, kValue9, Align::Right);
       p.text(460, 2, 500, 16, r.unit, kValue9);
       break;
-    case TableRow::BoldText: p.text(30, 2, 600, 16, r.description, kValue9Bold); break;
-    case TableRow::PlainText: p.text(30, 2, 600, 16, r.description, kValue9); break;
-    case TableRow::Incomplete: p.text(30, 2, 751, 16, r.description, kValue9Bold); break;
-    default: break;
+    default: drawTextRow(p, r, 30, 600); break;
   }
 }
 
@@ -69,14 +58,16 @@ void RImpCFE2(const std::string& docuTip, int docuNro) {
   print::Document doc("Rep Impresa FC Exportación", print::PageSetup::fromTwips(16838, 11906),
                       print::Output::Preview);
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   ExportCfe e;
   readExportCfe(docuTip, docuNro, e, cancel);
   if (e.exists) {
     PageBlocks p(doc, 0);
     drawA4Header(p, e.issuer, e.header);
-    tableHead(p);
+    tableHeadBand(p, {{20, 300, "Producto / Product"},
+                      {380, 500, "Cantidad / Quantity"},
+                      {510, 670, "Precio Unitario / Unit Price"},
+                      {680, 751, "Valor / Value"}});
     for (const TableRow& r : e.rows) row(p, r);
     footer(p, e);
   }

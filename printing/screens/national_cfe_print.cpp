@@ -22,27 +22,13 @@ void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) 
   p.text(170, 247, 185, 260, "Tel", kCaption8);
   p.text(194, 246, 349, 260, i.phone, kValue9);
 
-  p.frame(362, 17, 757, 77);
-  p.band(362, 17, 757, 40);
-  p.text(390, 23, 455, 37, "RUT Emisor", kCaption9);
-  p.text(512, 23, 632, 37, "Tipo de Comprobante", kCaption9);
-  p.text(661, 23, 690, 37, "Serie", kCaption9);
-  p.text(697, 23, 741, 37, "Número", kCaption9);
-  p.text(368, 51, 479, 66, i.rut, kValue10Bold);
-  p.text(488, 51, 659, 66, c.typeDescription, kValue10Bold);
-  p.text(669, 51, 684, 66, c.series, kValue10Bold);
-  p.text(693, 51, 748, 66, c.number, kValue10Bold, Align::Right);
-
-  p.frame(362, 87, 757, 140);
-  p.band(362, 87, 757, 110);
-  p.text(406, 92, 450, 106, "Moneda", kCaption9);
-  p.text(516, 92, 555, 106, "T. de C.", kCaption9);
-  p.text(606, 92, 641, 106, "Forma", kCaption9);
-  p.text(693, 92, 726, 106, "Fecha", kCaption9);
-  p.text(371, 119, 490, 134, c.currency, kValue10Bold);
-  p.text(495, 119, 574, 134, c.rate, kValue10Bold, Align::Right);
-  p.text(587, 119, 660, 134, c.form, kValue10Bold);
-  p.text(670, 119, 749, 134, c.date, kValue10Bold);
+  captionedBox(p, 17, 77, 23, 51,
+               {{390, 455, "RUT Emisor"}, {512, 632, "Tipo de Comprobante"}, {661, 690, "Serie"}, {697, 741, "Número"}},
+               {{368, 479, i.rut}, {488, 659, c.typeDescription}, {669, 684, c.series},
+                {693, 748, c.number, Align::Right}});
+  captionedBox(p, 87, 140, 92, 119,
+               {{406, 450, "Moneda"}, {516, 555, "T. de C."}, {606, 641, "Forma"}, {693, 726, "Fecha"}},
+               {{371, 490, c.currency}, {495, 574, c.rate, Align::Right}, {587, 660, c.form}, {670, 749, c.date}});
 
   p.frame(362, 150, 757, 270);
   p.band(362, 150, 757, 173);
@@ -52,11 +38,14 @@ void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) 
   p.text(383, 229, 662, 243, c.buyerAddress, kValue9);
   p.text(383, 246, 746, 261, c.buyerPlace, kValue10Bold);
 
-  tableHeadBand(p);
-  const struct { double l, r; const char* t; } heads[] = {
-      {53, 91, "Código"}, {228, 295, "Descripción"}, {409, 458, "Cantidad"}, {474, 500, "Med."},
-      {506, 589, "Precio Unitario"}, {599, 626, "%Dto"}, {640, 670, "%Bon"}, {704, 729, "Neto"}};
-  for (const auto& h : heads) p.text(h.l, 287, h.r, 301, h.t, kCaption9);
+  tableHeadBand(p, {{53, 91, "Código"},
+                    {228, 295, "Descripción"},
+                    {409, 458, "Cantidad"},
+                    {474, 500, "Med."},
+                    {506, 589, "Precio Unitario"},
+                    {599, 626, "%Dto"},
+                    {640, 670, "%Bon"},
+                    {704, 729, "Neto"}});
 }
 
 void row(PageBlocks& p, const TableRow& r) {
@@ -87,6 +76,15 @@ void row(PageBlocks& p, const TableRow& r) {
 }
 
 }  // namespace
+
+void drawTextRow(PageBlocks& p, const TableRow& r, double left, double right) {
+  switch (r.kind) {
+    case TableRow::BoldText: p.text(left, 2, right, 16, r.description, kValue9Bold); break;
+    case TableRow::PlainText: p.text(left, 2, right, 16, r.description, kValue9); break;
+    case TableRow::Incomplete: p.text(left, 2, 751, 16, r.description, kValue9Bold); break;
+    default: break;
+  }
+}
 
 // The fiscal column of the footer, the same on every CFE printout.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
@@ -142,8 +140,7 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
 void RImpCFE(const std::string& docuTip, int docuNro, int copies, const std::string& mode) {
   print::Document doc("Rep. Impresa de CFE", print::PageSetup::fromTwips(16838, 11906), print::outputForMode(mode));
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   NationalCfeRun run;
   readNationalCfeRun(docuTip, docuNro, run, cancel);
   PageBlocks page(doc);

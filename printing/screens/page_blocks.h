@@ -4,6 +4,7 @@
 // and opens the next at its top.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/print/document.h"
@@ -12,6 +13,7 @@ namespace nax::printing {
 struct FiscalFooter;
 struct Issuer;
 struct A4Header;
+struct TableRow;
 }
 
 namespace nax::printing::screens {
@@ -77,15 +79,24 @@ class PageBlocks {
   bool started_ = false;
 };
 
+// One caption or value of a header box: its left and right edges, its
+// text and how the text stands between them.
+struct BoxCell {
+  double l, r;
+  std::string text;
+  print::Align align = print::Align::Left;
+};
+
 // The caption band of the line table at the foot of a header block: the
 // grey band 283-306 across the page, its rules and the start of the side
-// rules.
-inline void tableHeadBand(PageBlocks& p) {
+// rules, with the column captions at 287-301.
+inline void tableHeadBand(PageBlocks& p, std::initializer_list<BoxCell> captions = {}) {
   p.fill(14, 283, 757, 306);
   p.rule(14, 283, 757, 283);
   p.rule(14, 306, 757, 306);
   p.rule(14, 283, 14, 316);
   p.rule(757, 283, 757, 316);
+  for (const BoxCell& c : captions) p.text(c.l, 287, c.r, 301, c.text, kCaption9, c.align);
 }
 
 // A row of the line table, `height` units, its side rules `sides` long.
@@ -103,9 +114,20 @@ inline void closeTable(PageBlocks& p, double height) {
   p.rule(14, 8, 757, 8);
 }
 
+// The text rows of a line table, 2-16 in a row: the bold and the plain text
+// from `left` to `right`, the incomplete document's mark from `left` to the
+// table's edge. Nothing for a row of any other kind, drawn by its printout.
+void drawTextRow(PageBlocks& p, const TableRow& r, double left, double right);
+
 // The fiscal column of a CFE footer (QR image, security code, resolution,
 // "IVA al Día" and the CAE line), at the footer block placed last.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f);
+
+// A framed box of the header's right column, 362 to 757 across, from `top`
+// to `bottom`: a caption band 23 units high with its captions 14 units high
+// at `captionTop`, and the values 15 high at `valueTop`.
+void captionedBox(PageBlocks& p, double top, double bottom, double captionTop, double valueTop,
+                  std::initializer_list<BoxCell> captions, std::initializer_list<BoxCell> values);
 
 // The header block (316 units) of the receipt, the export CFE and the
 // e-Resguardo.

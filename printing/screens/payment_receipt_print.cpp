@@ -12,19 +12,7 @@ namespace {
 using print::Align;
 
 void headerBand(PageBlocks& p, const PaymentReceipt& r) {
-  A4Header h;
-  h.logo = r.logo;
-  h.typeDescription = r.typeDescription;
-  h.series = r.series;
-  h.number = r.number;
-  h.currency = r.currency;
-  h.rate = r.rate;
-  h.terms3Caption = "Cláusula";
-  h.dateCaption = "Fecha / Date";
-  h.date = r.date;
-  h.receiverLines = {r.receiverName, r.receiverAddress, r.receiverAddress2, r.receiverPlace,
-                     r.postalCode + "  " + r.receiverRut};
-  drawA4Header(p, r.issuer, h);
+  drawA4Header(p, r.issuer, r.header);
   tableHeadBand(p);
   p.text(20, 288, 200, 302, "Recibimos el Importe de", kCaption9);
   p.text(560, 288, 600, 302, r.symbol, kCaption9);
@@ -44,8 +32,7 @@ void RImpVPa(const std::string& docuTip, int docuNro, const std::string& mode) {
   print::Document doc("Representación Impresa Pago", print::PageSetup::fromTwips(16838, 11906),
                       print::outputForMode(mode));
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   PaymentReceipt r;
   readPaymentReceipt(docuTip, docuNro, r, cancel);
   PageBlocks p(doc);

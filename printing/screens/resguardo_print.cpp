@@ -10,15 +10,6 @@ namespace {
 
 using print::Align;
 
-void tableHead(PageBlocks& p) {
-  tableHeadBand(p);
-  p.text(20, 287, 110, 301, "Código", kCaption9);
-  p.text(130, 287, 360, 301, "Descripción", kCaption9);
-  p.text(380, 287, 420, 301, "Tasa", kCaption9);
-  p.text(440, 287, 620, 301, "Monto Sujeto a Retención", kCaption9);
-  p.text(640, 287, 751, 301, "Valor Retención", kCaption9);
-}
-
 void row(PageBlocks& p, const TableRow& r) {
   tableRow(p, 19, 19);
   switch (r.kind) {
@@ -29,10 +20,7 @@ void row(PageBlocks& p, const TableRow& r) {
       p.text(440, 2, 620, 16, r.subject, kValue9, Align::Right);
       p.text(640, 2, 751, 16, r.withheld, kValue9, Align::Right);
       break;
-    case TableRow::BoldText: p.text(130, 2, 620, 16, r.description, kValue9Bold); break;
-    case TableRow::PlainText: p.text(130, 2, 620, 16, r.description, kValue9); break;
-    case TableRow::Incomplete: p.text(130, 2, 751, 16, r.description, kValue9Bold); break;
-    default: break;
+    default: drawTextRow(p, r, 130, 620); break;
   }
 }
 
@@ -41,14 +29,17 @@ void row(PageBlocks& p, const TableRow& r) {
 void RImpCFE4(const std::string& docuTip, int docuNro) {
   print::Document doc("Representación Resguardo", print::PageSetup::fromTwips(16838, 11906), print::Output::Preview);
   if (!doc.open()) return;
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   Resguardo r;
   readResguardo(docuTip, docuNro, r, cancel);
   if (r.exists) {
     PageBlocks p(doc);
     drawA4Header(p, r.issuer, r.header);
-    tableHead(p);
+    tableHeadBand(p, {{20, 110, "Código"},
+                      {130, 360, "Descripción"},
+                      {380, 420, "Tasa"},
+                      {440, 620, "Monto Sujeto a Retención"},
+                      {640, 751, "Valor Retención"}});
     for (const TableRow& t : r.rows) row(p, t);
     closeTable(p, 350);
     p.text(500, 21, 640, 35, "Total Monto Retenido", kFooterCaptionBold);

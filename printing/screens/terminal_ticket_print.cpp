@@ -64,8 +64,7 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   char text[80];
   std::snprintf(text, sizeof text, "Finalizando Comprobante %s%8d Imprimiendo.", kventip.c_str(), kvennro);
   messages().status(text);
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   TerminalTicket t;
   readTerminalTicket(kventip, kvennro, seriesText, numberText, t, cancel);
   PageBlocks p(doc, 78);
@@ -186,8 +185,7 @@ void PkImpr(const std::string& kventip, int kvennro) {
   char text[80];
   std::snprintf(text, sizeof text, "Imprimiendo Comprobante %-7.7s%8d", kventip.c_str(), kvennro);
   messages().status(text);
-  PrintCancel cancel;
-  cancel.alive = [&doc] { return doc.alive(); };
+  PrintCancel cancel([&doc] { return doc.alive(); });
   TicketPreview pv;
   readTicketPreview(kventip, kvennro, pv, cancel);
   const TerminalTicket& t = pv.ticket;

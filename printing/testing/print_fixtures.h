@@ -2,7 +2,8 @@
 // VAT rates, the national currency, a customer with a sub-client, products
 // with their unit, the sales types and a CAE range; and the tools that read
 // a printout back from its PDF (pdftotext -layout, and zbarimg over the page
-// rasterised by pdftoppm for the QR code).
+// rasterised by pdftoppm for the QR code), its reads run without a cancel
+// and the texts the PDF must hold.
 #pragma once
 
 #include <QString>
@@ -11,7 +12,12 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
 #include "platform/testing/db_fixture.h"
+#include "printing/national_cfe.h"
 
 namespace nax::printing::testing {
 
@@ -50,5 +56,21 @@ std::string collapsed(const std::string& text);
 // The QR codes of one page (from 1), as zbarimg reads them from the page
 // rasterised at 300 dpi: one text a line.
 std::string pageQr(const std::string& pdf, int page, const std::string& folder);
+
+// What a printout's read computes for a document, with a cancel nobody
+// presses.
+template <class Printout>
+Printout readUncancelled(void (*read)(const std::string&, int, Printout&, PrintCancel&), const std::string& tip,
+                         int nro) {
+  PrintCancel cancel;
+  Printout p;
+  read(tip, nro, p, cancel);
+  return p;
+}
+
+// Every one of `wanted` stands in the text read back from a printout.
+inline void expectTexts(const std::string& text, std::initializer_list<const char*> wanted) {
+  for (const char* s : wanted) EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+}
 
 }  // namespace nax::printing::testing

@@ -36,12 +36,7 @@ class ExportCfeTest : public testing::PrintTest {
     text(tip, nro, 2, 1, "[CONTENEDOR 40");
     for (int i = 1; i <= expenses; ++i) line(tip, nro, 2 + i, 9000 + i, 1, 10 * i, 0, 0);
   }
-  ExportCfe read(const std::string& tip, int nro) {
-    PrintCancel cancel;
-    ExportCfe e;
-    readExportCfe(tip, nro, e, cancel);
-    return e;
-  }
+  ExportCfe read(const std::string& tip, int nro) { return testing::readUncancelled(readExportCfe, tip, nro); }
 };
 
 // Six expense lines: five shown with their own names (no synonym), all six
@@ -105,10 +100,10 @@ TEST_P(ExportCfeTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
   EXPECT_EQ(doc.name, "Rep Impresa FC Exportación");
   EXPECT_EQ(doc.pages, 1);
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"e-Factura Export.", "Cláusula", "Fecha / Date", "FOB", "Producto / Product",
+  testing::expectTexts(text,
+                       {"e-Factura Export.", "Cláusula", "Fecha / Date", "FOB", "Producto / Product",
                         "Precio Unitario / Unit Price", "CONTENEDOR 40", "SUBTOTAL MERCADERIA", "GASTO 2", "TOTAL FOB",
-                        "330.00", "Código de Seguridad", "Xk9fQ2"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
+                        "330.00", "Código de Seguridad", "Xk9fQ2"});
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
             qrAddress() + "210000000012,121,A,4,1220.50,03/03/24," + testing::kDigest);
 }

@@ -152,11 +152,11 @@ TEST_P(NationalCfe, PrintoutReadsBackFromItsPdfWithItsQrCode) {
   EXPECT_EQ(doc.name, "Rep. Impresa de CFE");
   ASSERT_EQ(doc.pages, 2);
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"RUT Emisor", "Tipo de Comprobante", "e-Ticket", "210000000012", "ACEITE DE GIRASOL CLIENTE",
+  testing::expectTexts(text,
+                       {"RUT Emisor", "Tipo de Comprobante", "e-Ticket", "210000000012", "ACEITE DE GIRASOL CLIENTE",
                         "OFERTA", "Texto comun", "256.50", "18.81", "17.10", "1220.50", "Código de Seguridad",
                         "Xk9fQ2", "Res. 1234/2024", "IVA al Día", "90110002386", "31/12/2026", "CONSUMO FINAL",
-                        "Gracias por su compra"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
+                        "Gracias por su compra"});
   const std::string qr = qrAddress() + "210000000012,101,A,345,1220.50,03/03/24," + testing::kDigest;
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()), qr);
   EXPECT_EQ(testing::pageQr(doc.pdf, 2, folder_.string()), qr);

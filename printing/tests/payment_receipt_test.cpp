@@ -31,10 +31,7 @@ class PaymentReceiptTest : public testing::PrintTest {
         "DocuPagado) VALUES (?, ?, ?, ?, ?, 'CUO', 100, ?)", tip, nro, due, payTip, payNro, amount);
   }
   PaymentReceipt receipt(const std::string& tip, int nro) {
-    PrintCancel cancel;
-    PaymentReceipt r;
-    readPaymentReceipt(tip, nro, r, cancel);
-    return r;
+    return testing::readUncancelled(readPaymentReceipt, tip, nro);
   }
 };
 
@@ -51,8 +48,8 @@ TEST_P(PaymentReceiptTest, ExchangeRateUnderTDeC) {
       {"NPAGO  ", 4, "    39.100"}};
   for (const Case& c : cases) {
     PaymentReceipt r = receipt(c.tip, c.nro);
-    EXPECT_EQ(r.rate, c.rate) << c.nro;
-    EXPECT_EQ(r.date, "20/05/2024") << c.nro;
+    EXPECT_EQ(r.header.rate, c.rate) << c.nro;
+    EXPECT_EQ(r.header.date, "20/05/2024") << c.nro;
   }
 }
 
@@ -63,8 +60,9 @@ TEST_P(PaymentReceiptTest, AmountInWordsInRowsOfEighty) {
   PaymentReceipt r = receipt("PAGO   ", 1);
   EXPECT_EQ(r.words[0], "UN MIL QUINIENTOS CON 50/100.");
   EXPECT_EQ(r.words[1], "");
-  EXPECT_EQ(r.typeDescription, "Recibo de Pago");
-  EXPECT_EQ(r.receiverName, "PEREZ JUAN");
+  EXPECT_EQ(r.header.typeDescription, "Recibo de Pago");
+  ASSERT_FALSE(r.header.receiverLines.empty());
+  EXPECT_EQ(r.header.receiverLines[0], "PEREZ JUAN");
   r = receipt("PAGO   ", 2);
   EXPECT_EQ(r.words[0].size(), 80u);
   EXPECT_FALSE(r.words[1].empty());
@@ -113,10 +111,10 @@ TEST_P(PaymentReceiptTest, ReceiptReadsBackFromItsPdf) {
   EXPECT_EQ(doc.name, "Representación Impresa Pago");
   EXPECT_EQ(doc.pages, 1);
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"COOPERATIVA MODELO", "RUT Emisor", "Recibo de Pago", "Fecha / Date", "20/05/2024",
+  testing::expectTexts(testing::collapsed(text),
+                       {"COOPERATIVA MODELO", "RUT Emisor", "Recibo de Pago", "Fecha / Date", "20/05/2024",
                         "Recibimos el Importe de", "1500.50", "UN MIL QUINIENTOS CON 50/100.", "Comentario",
-                        "PAGO CUOTAS", "Vencimientos:", "FCCREA 345 30/04/24 CUO 1500.50"})
-    EXPECT_NE(testing::collapsed(text).find(s), std::string::npos) << s << "\n" << text;
+                        "PAGO CUOTAS", "Vencimientos:", "FCCREA 345 30/04/24 CUO 1500.50"});
 }
 
 NAX_DB_TEST_SUITE(PaymentReceiptTest);

@@ -24,12 +24,7 @@ class ResguardoTest : public testing::PrintTest {
   void withholding(const std::string& tip, int nro, int lin, int prod, const Decimal& price, const Decimal& rate) {
     line(tip, nro, lin, prod, 1, price, price, rate);
   }
-  Resguardo read(const std::string& tip, int nro) {
-    PrintCancel cancel;
-    Resguardo r;
-    readResguardo(tip, nro, r, cancel);
-    return r;
-  }
+  Resguardo read(const std::string& tip, int nro) { return testing::readUncancelled(readResguardo, tip, nro); }
 };
 
 // 33.333 at 1 % is 0.33 printed each time, and the three make 1.00; a
@@ -98,9 +93,9 @@ TEST_P(ResguardoTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
   EXPECT_EQ(doc.name, "Representación Resguardo");
   EXPECT_EQ(doc.pages, 1);
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"e-Resguardo", "Monto Sujeto a Retención", "Valor Retención", "RET-ARR", "1000.00", "70.00",
-                        "Total Monto Retenido", "Código de Seguridad", "Xk9fQ2", "Retencion de IRPF", "Adenda"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
+  testing::expectTexts(text,
+                       {"e-Resguardo", "Monto Sujeto a Retención", "Valor Retención", "RET-ARR", "1000.00", "70.00",
+                        "Total Monto Retenido", "Código de Seguridad", "Xk9fQ2", "Retencion de IRPF", "Adenda"});
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
             qrAddress() + "210000000012,182,A,5,1220.50,03/03/24," + testing::kDigest);
 }

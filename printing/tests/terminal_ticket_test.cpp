@@ -140,10 +140,10 @@ TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   const auto& doc = capture.documents().back();
   EXPECT_EQ(doc.name, "k Impr Ticket");
   const std::string text = testing::pdfText(doc.pdf);
-  for (const char* s : {"COOPERATIVA MODELO", "RUT COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",
+  testing::expectTexts(text,
+                       {"COOPERATIVA MODELO", "RUT COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",
                         "122.00", "Total a pagar", "Descuento Ley 19210", "Financiamiento", "Esta es una Copia",
-                        "Código de Seguridad", "Xk9fQ2", "CAJERA", "S-0001"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
+                        "Código de Seguridad", "Xk9fQ2", "CAJERA", "S-0001"});
   TerminalTicket t = ticket(5);
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()), t.qrText);
 }

@@ -32,12 +32,7 @@ class TicketPreviewTest : public testing::PrintTest {
         "kvenreclin, kPor_iva, kvenplazo, kvenflag) VALUES ('TICKAA', 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
         lin, Decimal(prod), Decimal(p), Decimal(q), Decimal(b), Decimal(s), Decimal(v), plan, flag);
   }
-  TicketPreview preview() {
-    PrintCancel cancel;
-    TicketPreview pv;
-    readTicketPreview("TICKAA ", 1, pv, cancel);
-    return pv;
-  }
+  TicketPreview preview() { return testing::readUncancelled(readTicketPreview, "TICKAA ", 1); }
 };
 
 // The two worked lines: a bonus at the basic rate, a surcharge at the
@@ -108,9 +103,9 @@ TEST_P(TicketPreviewTest, PreviewReadsBackFromItsPdfWithItsQrCode) {
   const auto& doc = capture.documents().back();
   EXPECT_EQ(doc.name, "Imprime Comprobante 2015");
   const std::string text = testing::collapsed(testing::pdfText(doc.pdf));
-  for (const char* s : {"COOPERATIVA MODELO", "CONSUMO FINAL", "ARROZ 1KG", "2.00 UNID x 109.80", "219.60",
-                        "SubTotal", "244.00", "Financiamiento", "TRES CUOTAS", "Código de Seguridad", "Xk9fQ2"})
-    EXPECT_NE(text.find(s), std::string::npos) << s;
+  testing::expectTexts(text,
+                       {"COOPERATIVA MODELO", "CONSUMO FINAL", "ARROZ 1KG", "2.00 UNID x 109.80", "219.60",
+                        "SubTotal", "244.00", "Financiamiento", "TRES CUOTAS", "Código de Seguridad", "Xk9fQ2"});
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
             qrAddress() + "210000000012,101,A,1,219.60,03/03/24," + testing::kDigest);
 }

@@ -170,8 +170,8 @@ FamipaForm::FamipaForm(int family)
         auto always = [] { return true; };
         std::vector<form::FrameControl> c;
         c.push_back({kFamily, 0, never, [this] { return familyCheck(); }});
-        for (const char* name : {kUserCode, kUserName, kStation, kBranchCode, kBranchName, kCompany, kDate, kFamilyName})
-          c.push_back({name, 0, never, nullptr});
+        form::addStationControls(c);
+        c.push_back({kFamilyName, 0, never, nullptr});
         c.push_back({kPercent, 0, always, nullptr});
         c.push_back({kPanelId, 0, never, [this] { return familyConfirm(); }});
         c.push_back({kSubfamily, 1, always, [this] { return subfamilyCheck(); }});

@@ -30,13 +30,7 @@ using form::MoveResult;
 // its widgets.
 namespace famipa {
 inline constexpr const char* kFamily = "familia";
-inline constexpr const char* kUserCode = "usuarioCodigo";
-inline constexpr const char* kUserName = "usuario";
-inline constexpr const char* kStation = "puesto";
-inline constexpr const char* kBranchCode = "sucursalCodigo";
-inline constexpr const char* kBranchName = "sucursal";
-inline constexpr const char* kCompany = "empresa";
-inline constexpr const char* kDate = "fecha";
+// After the key, the station fields (form::kStationFields).
 inline constexpr const char* kFamilyName = "familiaNombre";
 inline constexpr const char* kPercent = "FamiPct";
 inline constexpr const char* kPanelId = "panelIdCampo";  // the family level's closing field

@@ -13,6 +13,11 @@ std::string modeText(FrameMode mode) {
   return "Modificar";
 }
 
+void addStationControls(std::vector<FrameControl>& controls) {
+  for (const char* name : kStationFields)
+    controls.push_back({name, 0, [] { return false; }, nullptr});
+}
+
 FormFrame::FormFrame(std::vector<FrameControl> controls)
     : controls_(std::move(controls)), unsaved_(controls_.size(), false) {}
 

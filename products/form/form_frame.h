@@ -35,6 +35,16 @@ struct FrameControl {
 
 enum class MoveResult { Moved, Refused, Close };
 
+// The banner's station fields both forms carry after their key, in tab
+// order, by the names the screens give their widgets: the user's code and
+// name, the station, the branch's code and name, the company, the date.
+inline constexpr const char* kStationFields[] = {
+    "usuarioCodigo", "usuario", "puesto", "sucursalCodigo", "sucursal", "empresa", "fecha"};
+
+// Appends the station fields to the upper level, in their tab order; none
+// takes the cursor or validates.
+void addStationControls(std::vector<FrameControl>& controls);
+
 class FormFrame {
  public:
   explicit FormFrame(std::vector<FrameControl> controls);

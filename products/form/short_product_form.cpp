@@ -86,8 +86,7 @@ ProdMiniForm::ProdMiniForm(const Decimal& code)
         auto always = [] { return true; };
         std::vector<FrameControl> c;
         c.push_back({kCode, 0, never, [this] { return productRead(); }});
-        for (const char* name : {kUserCode, kUserName, kStation, kBranchCode, kBranchName, kCompany, kDate})
-          c.push_back({name, 0, never, nullptr});
+        addStationControls(c);
         c.push_back({kAlternate, 0, always, [this] { return validateAlternate(); }});
         c.push_back({kDescription, 0, always, [this] { return validateProtected(kDescription); }});
         c.push_back({kAbbreviation, 0, always, [this] { return validateProtected(kAbbreviation); }});

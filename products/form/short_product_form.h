@@ -29,13 +29,7 @@ namespace nax::products::form {
 // widgets.
 namespace prodmini {
 inline constexpr const char* kCode = "producto";
-inline constexpr const char* kUserCode = "usuarioCodigo";
-inline constexpr const char* kUserName = "usuario";
-inline constexpr const char* kStation = "puesto";
-inline constexpr const char* kBranchCode = "sucursalCodigo";
-inline constexpr const char* kBranchName = "sucursal";
-inline constexpr const char* kCompany = "empresa";
-inline constexpr const char* kDate = "fecha";
+// After the key, the station fields (kStationFields).
 inline constexpr const char* kAlternate = "alternativo";
 inline constexpr const char* kDescription = "descripcion";
 inline constexpr const char* kAbbreviation = "abreviada";

@@ -15,13 +15,10 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 const Date kRetention = d(31, 5, 2024);  // interest runs to 30/06/2024
 
 class Generation : public RetentionTest {
  protected:
-  // The retention's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     RetentionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;

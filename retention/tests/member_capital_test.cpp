@@ -12,8 +12,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 class MemberCapital : public RetentionTest {
  protected:
   void SetUp() override {

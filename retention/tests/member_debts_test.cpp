@@ -14,24 +14,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
-// A VENCIM row written as it stands.
-void vencim(db::Connection& db, const road::DocKey& doc, const Date& due, const std::string& type, const Decimal& amount,
-            const Decimal& paid, const road::DocKey& aso = {}) {
-  road::Vencim v;
-  v.DocuTip = doc.type;
-  v.DocuNro = doc.number;
-  v.DocuFchVto = due;
-  v.DocuAsoTip = aso.type.empty() ? doc.type : aso.type;
-  v.DocuAsoNro = aso.type.empty() ? doc.number : aso.number;
-  v.VencTipo = type;
-  v.DocuMonto = amount;
-  v.DocuPagado = paid;
-  v.VencPlazCo = 3;
-  road::insert(db, v);
-}
-
 // A debit header without instalments, for rows written one by one.
 road::DocKey header(db::Connection& db, int account, const Date& issued, const std::string& type = road::kInvoice) {
   auto& last = db.stmt("t:lastdoc", "SELECT MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");
@@ -45,14 +27,8 @@ road::DocKey header(db::Connection& db, int account, const Date& issued, const s
   return {type, h.DocuNro};
 }
 
-class MemberDebts : public RetentionTest {
+class MemberDebts : public RetentionMemberTest {
  protected:
-  void SetUp() override {
-    RetentionTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    habi_ = road::makeHabilitation(db());
-    account_ = road::makeMember(db(), {.habilitation = habi_});
-  }
   std::vector<ListRow> load(int account, const Date& date) {
     array list;
     int rows = -1;
@@ -61,7 +37,6 @@ class MemberDebts : public RetentionTest {
     for (int i = 1; i <= rows; ++i) out.push_back(listRow(list, i));
     return out;
   }
-  int habi_ = 0, account_ = 0;
 };
 
 void expectRows(const std::vector<ListRow>& got, const std::vector<ListRow>& want) {

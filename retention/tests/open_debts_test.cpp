@@ -12,8 +12,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 TEST(OpenDebtsRules, SumsUpTheProfilesOfADocument) {
   struct Case {
     std::vector<int> profiles;
@@ -27,13 +25,11 @@ TEST(OpenDebtsRules, SumsUpTheProfilesOfADocument) {
   }
 }
 
-class OpenDebts : public RetentionTest {
+class OpenDebts : public RetentionMemberTest {
  protected:
   void SetUp() override {
-    RetentionTest::SetUp();
+    RetentionMemberTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    habi_ = road::makeHabilitation(db());
-    account_ = road::makeMember(db(), {.habilitation = habi_});
     run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazMoraPc, PlazMoraDo, PlazGracia) VALUES (?, ?, ?, ?, ?)", 3, "PLAN 3",
         Decimal(24), Decimal(6), 0);
     run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazMoraPc, PlazMoraDo, PlazGracia) VALUES (?, ?, ?, ?, ?)", 4, "PLAN 4",
@@ -62,7 +58,6 @@ class OpenDebts : public RetentionTest {
                      list.getText(i, col::InstType), list.getDecimal(i, col::ToRetain), list.getInt(i, 16)});
     return out;
   }
-  int habi_ = 0, account_ = 0;
 };
 
 // 100 at 24 % a year gives 124 after 365 days and 107.33 after 120.

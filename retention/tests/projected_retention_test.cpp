@@ -14,13 +14,10 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
 const Date kD = d(31, 5, 2024), kD2 = d(30, 6, 2024), kD0 = d(30, 4, 2024);
 
 class ProjectedRetentionData : public RetentionTest {
  protected:
-  // The retention's links as each case sets them, empty otherwise.
-  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     RetentionTest::SetUp();
     if (IsSkipped() || HasFailure()) return;

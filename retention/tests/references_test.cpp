@@ -11,8 +11,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 class References : public RetentionTest {
  protected:
   road::DocKey doc(const std::string& type, const Date& issued, int account = 1001) {
@@ -26,16 +24,7 @@ class References : public RetentionTest {
     return {type, h.DocuNro};
   }
   void row(const road::DocKey& k, const Date& due, const std::string& type, const road::DocKey& aso = {}) {
-    road::Vencim v;
-    v.DocuTip = k.type;
-    v.DocuNro = k.number;
-    v.DocuFchVto = due;
-    v.DocuAsoTip = aso.type.empty() ? k.type : aso.type;
-    v.DocuAsoNro = aso.type.empty() ? k.number : aso.number;
-    v.VencTipo = type;
-    v.DocuMonto = Decimal(100);
-    v.VencPlazCo = 3;
-    road::insert(db(), v);
+    vencim(db(), k, due, type, Decimal(100), Decimal(0), aso);
   }
   std::string ref(const road::DocKey& k, const Date& due, const std::string& type, const road::DocKey& aso = {}) {
     std::string out = "??";

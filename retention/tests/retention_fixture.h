@@ -1,21 +1,29 @@
 // The database fixture of the retention tests: the whole schema on both
-// engines, the station's clock fixed on a weekday of June 2024, and small
-// readers of the instalment list.
+// engines, the station's clock fixed on a weekday of June 2024, the
+// retention's links put back after each case, one member on a fresh
+// habilitation for the cases that want it, and small writers and readers
+// of VENCIM rows and of the instalment list.
 #pragma once
 
 #include <string>
 
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/scoped_links.h"
 #include "retention/instalment_list.h"
+#include "retention/retention_links.h"
 #include "road/testing/fixtures.h"
 
 namespace nax::retention::testing {
 
 inline const Date kToday = Date::ymd(2024, 6, 14);
 
+inline Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
+
 class RetentionTest : public nax::testing::DbTest {
  protected:
+  // The retention's links as each case sets them, empty otherwise.
+  nax::testing::ScopedLinks<RetentionLinks> links_{retentionLinks()};
   void SetUp() override {
     DbTest::SetUp();
     Clock::setFixed(DateTime{kToday, 10, 30, 0, 0, -180});
@@ -26,6 +34,35 @@ class RetentionTest : public nax::testing::DbTest {
   }
   void commit() { ASSERT_EQ(db().commit(), db::kOk); }
 };
+
+// The same with one member on a fresh habilitation, for the cases about
+// one account's debts.
+class RetentionMemberTest : public RetentionTest {
+ protected:
+  void SetUp() override {
+    RetentionTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    habi_ = road::makeHabilitation(db());
+    account_ = road::makeMember(db(), {.habilitation = habi_});
+  }
+  int habi_ = 0, account_ = 0;
+};
+
+// A VENCIM row written as it stands; `aso` empty: the row's own document.
+inline void vencim(db::Connection& db, const road::DocKey& doc, const Date& due, const std::string& type,
+                   const Decimal& amount, const Decimal& paid, const road::DocKey& aso = {}) {
+  road::Vencim v;
+  v.DocuTip = doc.type;
+  v.DocuNro = doc.number;
+  v.DocuFchVto = due;
+  v.DocuAsoTip = aso.type.empty() ? doc.type : aso.type;
+  v.DocuAsoNro = aso.type.empty() ? doc.number : aso.number;
+  v.VencTipo = type;
+  v.DocuMonto = amount;
+  v.DocuPagado = paid;
+  v.VencPlazCo = 3;
+  road::insert(db, v);
+}
 
 // One row of a list as the tests compare it.
 struct ListRow {

@@ -98,6 +98,34 @@ int squeezedLineWith(const std::vector<std::string>& ls, std::initializer_list<s
   return -1;
 }
 
+// One FCCRTA instalment of a retention list, as the cases spell it.
+struct InstalmentIn {
+  int number;
+  const char* type;
+  int currency;
+  const char* amount;
+  const char* paid;
+  const char* toRetain;
+  Date due;
+};
+
+// Writes the rows into `list` from row 1 on; returns how many.
+int fillInstalments(array& list, const std::vector<InstalmentIn>& in) {
+  int rows = 0;
+  for (const InstalmentIn& r : in) {
+    ++rows;
+    xset(list, rows, col::DocNumber, r.number);
+    xset(list, rows, col::DocType, std::string("FCCRTA"));
+    xset(list, rows, col::InstType, std::string(r.type));
+    xset(list, rows, col::Currency, r.currency);
+    xset(list, rows, col::Amount, Decimal(r.amount));
+    xset(list, rows, col::Paid, Decimal(r.paid));
+    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
+    xset(list, rows, col::DueDate, r.due);
+  }
+  return rows;
+}
+
 long endColumn(const std::string& line, const std::string& what) {
   auto at = line.rfind(what);
   return at == std::string::npos ? -1 : static_cast<long>(at + what.size());
@@ -142,6 +170,21 @@ class RetentionScreens : public nax::testing::DbTest {
     habi_ = habi;
     return account;
   }
+  // The member with a sale of 300 in three instalments from 31/03/2024, 50
+  // paid on the first, and a previous budget of 520 with 350 retained.
+  struct MemberWithBudget {
+    int account;
+    road::Sale sale;
+  };
+  MemberWithBudget memberWithBudget() {
+    const int account = member();
+    auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
+                                   .firstDue = d(31, 3, 2024)});
+    road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
+    road::insert(db(),
+                 road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+    return {account, a};
+  }
   std::string lastPdf() const {
     return capture_->documents().empty() ? "" : capture_->documents().back().pdf;
   }
@@ -154,11 +197,7 @@ class RetentionScreens : public nax::testing::DbTest {
 // previous budget, block 1 with one line per retained instalment and the
 // amounts right-aligned under their heads, the total and the end line.
 TEST_P(RetentionScreens, ProjectedRetentionReadsBackInPlace) {
-  const int account = member();
-  auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
-                                 .firstDue = d(31, 3, 2024)});
-  road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
-  road::insert(db(), road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+  const auto [account, a] = memberWithBudget();
   ASSERT_EQ(db().commit(), db::kOk);
 
   RRetPrev(account, d(31, 5, 2024), "N", "N", "FIL");
@@ -224,11 +263,7 @@ TEST_P(RetentionScreens, ProjectedRetentionReadsBackInPlace) {
 // and three instalments; Pretven2 of a computed list with dollar rows, a
 // row with nothing to retain and a netted row.
 TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
-  const int account = member();
-  auto a = road::postSale(db(), {.account = account, .date = d(1, 3, 2024), .total = Decimal(300), .instalments = 3,
-                                 .firstDue = d(31, 3, 2024)});
-  road::payInstalments(db(), a, Decimal(50), d(31, 3, 2024));
-  road::insert(db(), road::Retdoc{d(30, 4, 2024), habi_, account, a.key.type, a.key.number, Decimal(520), Decimal(350)});
+  const auto [account, a] = memberWithBudget();
   ASSERT_EQ(db().commit(), db::kOk);
   RRetPrev(account, d(31, 5, 2024), "S", "S", "FIL");
   ASSERT_EQ(capture_->documents().size(), 1u);
@@ -237,31 +272,10 @@ TEST_P(RetentionScreens, PrintoutsMatchTheirGoldenFiles) {
                                                  {nax::testing::kTestStation}));
 
   array list = newInstalmentList();
-  struct In {
-    int number;
-    const char* type;
-    int currency;
-    const char* amount;
-    const char* paid;
-    const char* toRetain;
-    Date due;
-  };
-  const In in[] = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
-                   {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
-                   {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
-                   {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
-  int rows = 0;
-  for (const In& r : in) {
-    ++rows;
-    xset(list, rows, col::DocNumber, r.number);
-    xset(list, rows, col::DocType, std::string("FCCRTA"));
-    xset(list, rows, col::InstType, std::string(r.type));
-    xset(list, rows, col::Currency, r.currency);
-    xset(list, rows, col::Amount, Decimal(r.amount));
-    xset(list, rows, col::Paid, Decimal(r.paid));
-    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
-    xset(list, rows, col::DueDate, r.due);
-  }
+  int rows = fillInstalments(list, {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
+                                    {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
+                                    {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
+                                    {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}});
   Date date = d(31, 5, 2024);
   int habi = habi_, acct = account;
   Decimal rate(40);
@@ -347,32 +361,12 @@ TEST_P(RetentionScreens, ViewAndPrintoutShowTheSameRowsAndTotals) {
   const int account = member();
   ASSERT_EQ(db().commit(), db::kOk);
   array list = newInstalmentList();
-  struct In {
-    int number;
-    const char* type;
-    int currency;
-    const char* amount;
-    const char* paid;
-    const char* toRetain;
-    Date due;
-  };
-  const In in[] = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
-                   {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
-                   {13, "JR$", 1, "500", "0", "500", d(30, 4, 2024)},
-                   {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
-                   {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
-  int rows = 0;
-  for (const In& r : in) {
-    ++rows;
-    xset(list, rows, col::DocNumber, r.number);
-    xset(list, rows, col::DocType, std::string("FCCRTA"));
-    xset(list, rows, col::InstType, std::string(r.type));
-    xset(list, rows, col::Currency, r.currency);
-    xset(list, rows, col::Amount, Decimal(r.amount));
-    xset(list, rows, col::Paid, Decimal(r.paid));
-    xset(list, rows, col::ToRetain, Decimal(r.toRetain));
-    xset(list, rows, col::DueDate, r.due);
-  }
+  const std::vector<InstalmentIn> in = {{11, "J R", 1, "1000", "0", "410", d(31, 3, 2024)},
+                                        {12, "J R", 2, "200", "80", "150", d(30, 4, 2024)},
+                                        {13, "JR$", 1, "500", "0", "500", d(30, 4, 2024)},
+                                        {14, "J R", 1, "300", "0", "0", d(15, 5, 2024)},
+                                        {15, "J P", 1, "250.10", "0.05", "260.123", d(31, 5, 2024)}};
+  int rows = fillInstalments(list, in);
   Date date = d(31, 5, 2024);
   int habi = habi_, acct = account, n = rows;
   Decimal rate(40);

@@ -11,8 +11,6 @@ using namespace nax::retention::testing;
 
 namespace {
 
-Date d(int day, int month, int year) { return Date::ymd(year, month, day); }
-
 class SentToRetention : public RetentionTest {};
 
 TEST_P(SentToRetention, AnswersOverTheRunStates) {

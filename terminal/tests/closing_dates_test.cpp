@@ -101,15 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
 // The same rules read from the database: the account's habilitation, its
 // closing code and the exception rows; an account without a row closes on
 // month ends.
-class ClosingDatesDb : public nax::testing::DbTest {};
+class ClosingDatesDb : public nax::testing::DbTest {
+ protected:
+  struct Member {
+    int habilitation, account;
+  };
+  // A member of a new habilitation closing on the 20th, on the 15th in March
+  // 2024; `monthOffset` months later with an offset.
+  Member memberClosingOn20(int monthOffset = 0) {
+    const int habilitation = road::makeHabilitation(db(), {.closingDay = 20, .monthOffset = monthOffset});
+    const int account = road::makeMember(db(), {.habilitation = habilitation});
+    road::makeClosingException(db(), habilitation, d(1, 3, 2024), 15);
+    return {habilitation, account};
+  }
+};
 
 TEST_P(ClosingDatesDb, ReadTheAccountsCalendar) {
-  const int habilitation = road::makeHabilitation(db(), {.closingDay = 20});
-  const int account = road::makeMember(db(), {.habilitation = habilitation});
-  road::makeClosingException(db(), habilitation, d(1, 3, 2024), 15);
-  const int offsetHabi = road::makeHabilitation(db(), {.closingDay = 20, .monthOffset = 1});
-  const int offsetAccount = road::makeMember(db(), {.habilitation = offsetHabi});
-  road::makeClosingException(db(), offsetHabi, d(1, 3, 2024), 15);
+  const int account = memberClosingOn20().account;
+  const auto [offsetHabi, offsetAccount] = memberClosingOn20(1);
   road::makeClosingException(db(), offsetHabi, d(1, 4, 2024), 0);
   db().commit();
 
@@ -135,12 +144,8 @@ TEST_P(ClosingDatesDb, ReadTheAccountsCalendar) {
 // selector from it; a month the window does not hold (a far month offset)
 // is still read, and an account without a row closes on month ends.
 TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
-  const int habilitation = road::makeHabilitation(db(), {.closingDay = 20});
-  const int account = road::makeMember(db(), {.habilitation = habilitation});
-  road::makeClosingException(db(), habilitation, d(1, 3, 2024), 15);
-  const int farHabi = road::makeHabilitation(db(), {.closingDay = 20, .monthOffset = 7});
-  const int farAccount = road::makeMember(db(), {.habilitation = farHabi});
-  road::makeClosingException(db(), farHabi, d(1, 3, 2024), 15);
+  const int account = memberClosingOn20().account;
+  const auto [farHabi, farAccount] = memberClosingOn20(7);
   road::makeClosingException(db(), farHabi, d(1, 10, 2024), 5);
   // An account whose habilitation has no row takes the exceptions of code
   // 0 (month ends otherwise), and so does one whose habilitation has no

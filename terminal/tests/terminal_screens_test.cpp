@@ -36,6 +36,20 @@ using nax::screens::Grid;
 using nax::screens::Picture;
 using nax::screens::format;
 
+// Types `monthly` as the new monthly credit in the change of credit and
+// confirms it with "s" and Return.
+void confirmCredit(QWidget* w, const std::string& monthly) {
+  auto* field = w->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+  field->setFocus();
+  field->selectAll();
+  typeText(w, QString::fromStdString(monthly));
+  auto* letter = w->findChild<QLineEdit*>(QStringLiteral("letter"));
+  letter->setFocus();
+  letter->selectAll();
+  typeText(w, QStringLiteral("s"));
+  key(w, Qt::Key_Return);
+}
+
 class TerminalScreens : public nax::testing::DbTest {
  protected:
   void SetUp() override {
@@ -225,15 +239,7 @@ TEST_P(TerminalScreens, ChangeOfCreditConfirmsOnlyWithTheRight) {
 
   setUser(1);
   whenModal([&](QWidget* c) {
-    auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
-    monthly->setFocus();
-    monthly->selectAll();
-    typeText(c, QString::fromStdString((before.monthlyCredit + Decimal(500)).str(2)));
-    auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
-    letter->setFocus();
-    letter->selectAll();
-    typeText(c, QStringLiteral("s"));
-    key(c, Qt::Key_Return);
+    confirmCredit(c, (before.monthlyCredit + Decimal(500)).str(2));
   });
   WVRKCredCl(account);
   MemberCredit after;
@@ -267,15 +273,7 @@ TEST_P(TerminalScreens, ChangeOfCreditRefusesWhatIsNotAnAmount) {
     SCOPED_TRACE(c.typed);
     messages().clear();
     whenModal([&](QWidget* w) {
-      auto* monthly = w->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
-      monthly->setFocus();
-      monthly->selectAll();
-      typeText(w, QString::fromUtf8(c.typed));
-      auto* letter = w->findChild<QLineEdit*>(QStringLiteral("letter"));
-      letter->setFocus();
-      letter->selectAll();
-      typeText(w, QStringLiteral("s"));
-      key(w, Qt::Key_Return);
+      confirmCredit(w, c.typed);
       if (!c.stored) {
         EXPECT_TRUE(w->isVisible()) << "the screen stays for a correction";
         key(w, Qt::Key_Escape);
@@ -346,15 +344,7 @@ TEST_P(TerminalScreens, ChangeOfCreditWaitShowsAndEscStopsIt) {
             db::kOk);
   messages().cancelAfter(2);
   whenModal([&](QWidget* c) {
-    auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
-    monthly->setFocus();
-    monthly->selectAll();
-    typeText(c, QString::fromStdString((before.monthlyCredit + Decimal(500)).str(2)));
-    auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
-    letter->setFocus();
-    letter->selectAll();
-    typeText(c, QStringLiteral("s"));
-    key(c, Qt::Key_Return);
+    confirmCredit(c, (before.monthlyCredit + Decimal(500)).str(2));
   });
   WVRKCredCl(account);
   EXPECT_TRUE(messages().saw(db::kWaitingText));

@@ -332,13 +332,6 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
     family_ = form_.family().Cod_famili;
     closeForm(0);
   }
-  void placeCursor() override {
-    auto it = widgets_.find(form_.cursorName());
-    if (it == widgets_.end() || it->second->hasFocus()) return;
-    drawing_ = true;
-    it->second->setFocus();
-    drawing_ = false;
-  }
 
   void redraw() override {
     drawing_ = true;

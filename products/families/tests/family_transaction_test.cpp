@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
+#include "products/families/tests/famipa_test.h"
 
 namespace nax::products::families {
 namespace {
@@ -20,7 +21,7 @@ const Decimal kBuyAcc("1100.001"), kSellAcc("4100.001"), kSellAcc2("4100.002"), 
     kConsumptionAcc("6100.001");
 const std::string kAsk = "Modifica Imputación en Listas de Precios";
 
-class FamilyTransaction : public nax::testing::DbTest {
+class FamilyTransaction : public testing::FamipaTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -62,20 +63,6 @@ class FamilyTransaction : public nax::testing::DbTest {
         "ElabCod, kPrmCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva) "
         "VALUES (?, ?, 'S', 'S', 'S', 'N', 'S', 'N', 'S', 'N', 'BC', 'AB', ?, '', 'A', 0, 1, 1, 0, 0, ?, ?, ?, ?, 2)",
         family, code, "SUBFAMILIA " + std::to_string(code), kBuyAcc, sales, kCostAcc, kConsumptionAcc);
-  }
-  std::unique_ptr<FamipaForm> open(int family, MoveResult expected = MoveResult::Moved) {
-    auto f = std::make_unique<FamipaForm>(family);
-    f->start();
-    EXPECT_EQ(f->open(), expected);
-    return f;
-  }
-  // Into the subfamily level, the code typed, the cursor on to the
-  // abbreviation (the code check).
-  MoveResult typeCode(FamipaForm& f, int code) {
-    EXPECT_EQ(f.enter(kSubfamily), MoveResult::Moved);
-    f.subfamily().SFamCod = code;
-    f.changed(kSubfamily);
-    return f.enter(kAbbreviation);
   }
   // What a new subfamily needs besides its defaults.
   void fillNew(FamipaForm& f) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
+#include "products/families/tests/famipa_test.h"
 #include "products/families/family_transaction.h"
 
 namespace nax::products::families {
@@ -12,25 +13,13 @@ namespace {
 
 using namespace famipa;
 
-class FamipaDemo : public nax::testing::DbTest {
+class FamipaDemo : public testing::FamipaTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     loadDemo(20, Date::ymd(2024, 5, 20));
     messages().clear();
-  }
-  std::unique_ptr<FamipaForm> open(int family) {
-    auto f = std::make_unique<FamipaForm>(family);
-    f->start();
-    EXPECT_EQ(f->open(), MoveResult::Moved);
-    return f;
-  }
-  MoveResult typeCode(FamipaForm& f, int code) {
-    EXPECT_EQ(f.enter(kSubfamily), MoveResult::Moved);
-    f.subfamily().SFamCod = code;
-    f.changed(kSubfamily);
-    return f.enter(kAbbreviation);
   }
   int rowsWith(const Decimal& account) {
     auto& q = db().stmt("t:rows", "SELECT COUNT(*) FROM PRODPR P JOIN PRODUC R ON R.Cod_prod = P.Cod_prod "

@@ -2,9 +2,10 @@
 // short product form, the family transaction): the banner's station fields,
 // the mode on the status line, the menu bar built again after each
 // activation, the opening through the form's first move, the
-// navigation and confirm keys handed to the form, and the close box, which
-// closes at either level. Each screen binds its own fields and says how it
-// redraws, where the cursor goes and what it hands back when it closes.
+// navigation and confirm keys handed to the form, the focus on the widget
+// under the form's cursor, and the close box, which closes at either level.
+// Each screen binds its own fields and says how it redraws and what it hands
+// back when it closes.
 #pragma once
 
 #include <QBoxLayout>
@@ -142,9 +143,18 @@ class FrameScreen : public nax::screens::Transaction {
       });
   }
 
+  // The focus to the widget of the control under the form's cursor.
+  void placeCursor() {
+    if (form_.cursor() < 0) return;
+    auto it = widgets_.find(form_.frame().control(form_.cursor()).name);
+    if (it == widgets_.end() || it->second->hasFocus()) return;
+    drawing_ = true;
+    it->second->setFocus();
+    drawing_ = false;
+  }
+
   virtual void closeNow() = 0;
   virtual void redraw() = 0;
-  virtual void placeCursor() = 0;
 
   FormLogic form_;
   std::map<QObject*, std::string> controls_;  // widget -> the form's control name

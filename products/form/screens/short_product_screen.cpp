@@ -241,14 +241,6 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
     product_ = form_.code();
     closeForm(0);
   }
-  void placeCursor() override {
-    if (form_.cursor() < 0) return;
-    auto it = widgets_.find(form_.frame().control(form_.cursor()).name);
-    if (it == widgets_.end() || it->second->hasFocus()) return;
-    drawing_ = true;
-    it->second->setFocus();
-    drawing_ = false;
-  }
 
   void redraw() override {
     drawing_ = true;

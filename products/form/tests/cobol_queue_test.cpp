@@ -14,6 +14,7 @@
 #include "platform/testing/golden.h"
 #include "platform/testing/headless_session.h"
 #include "products/form/tests/command_folder.h"
+#include "products/form/tests/worked_milk.h"
 
 namespace nax::products::form {
 namespace {
@@ -23,23 +24,7 @@ using testing::CommandFolder;
 
 const Date kToday = Date::ymd(2024, 5, 20);
 
-CobolProductRecord milk() {
-  CobolProductRecord r;
-  r.product = Decimal("1234567000000");
-  r.description = "Leche entera 1 L";
-  r.supplier = 123;
-  r.subfamily = 45;
-  r.subfamilyName = "Lácteos";
-  r.family = 7;
-  r.vatCode = 2;
-  r.stock1 = Decimal("12.5");
-  r.sign2 = "-";
-  r.stock2 = 3;
-  r.lastCost = Decimal("45.678");
-  r.averageCost = Decimal("44.5");
-  r.plu = 321;
-  return r;
-}
+using testing::milk;
 
 class CobolQueue : public nax::testing::DbTest {
  protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/testing/golden.h"
+#include "products/form/tests/worked_milk.h"
 
 namespace nax::products::form {
 namespace {
@@ -20,30 +21,7 @@ std::string normalised(const std::string& text) {
   return out;
 }
 
-// The milk of the worked example: blank flags and collection, stocks
-// +12.5, -3 and 0.
-CobolProductRecord milk() {
-  CobolProductRecord r;
-  r.product = Decimal("1234567000000");
-  r.description = "Leche entera 1 L";
-  r.supplier = 123;
-  r.subfamily = 45;
-  r.subfamilyName = "Lácteos";
-  r.family = 7;
-  r.cashPrice = 0;
-  r.vatCode = 2;
-  r.quantity = 0;
-  r.sign1 = "+";
-  r.stock1 = Decimal("12.5");
-  r.sign2 = "-";
-  r.stock2 = 3;
-  r.sign3 = "+";
-  r.stock3 = 0;
-  r.lastCost = Decimal("45.678");
-  r.averageCost = Decimal("44.5");
-  r.plu = 321;
-  return r;
-}
+using testing::milk;
 
 TEST(CobolRecords, TheWorkedRecordsOfAMilk) {
   const CobolProductRecord r = milk();

@@ -154,7 +154,12 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   candidate = firstFree(docType, station, candidate, last);
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
-    common::PReservar(docType, candidate);  // commits, and with it lets the ranges go
+    // Commits, and with it lets the ranges go. A reservation not stored is
+    // no number: another station could take it.
+    if (const int rc = common::PReservar(docType, candidate); rc != db::kOk) {
+      db.rollback();
+      return rc;
+    }
     type = docType;
     number = candidate;
     return db::kOk;

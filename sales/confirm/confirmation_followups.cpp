@@ -181,8 +181,7 @@ int PnaxkVenta(const std::string& saleType, int saleNumber, int status, int acco
   if (rc == db::kDuplicate) rc = db::kOk;
   // A header that was not written takes nothing of the caller's with it.
   if (rc != db::kOk) db.rollback();
-  common::PReservar(" ", 0);
-  if (const int committed = db.commit(); rc == db::kOk) rc = committed;
+  if (const int released = common::PReservar(" ", 0); rc == db::kOk) rc = released;
   return rc;
 }
 

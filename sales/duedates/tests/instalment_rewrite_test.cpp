@@ -296,6 +296,12 @@ class InstalmentRewriteRuns : public InstalmentRewrite {
     for (auto& r : rows) r.asoNro = 0;
     return rows;
   }
+  // A sale of its own for each run, and its rows before the rewrite.
+  void fresh(const Change& c, DocKey& doc, std::vector<StoredRow>& before) {
+    doc = sale(Decimal(30), Decimal(10), c.instalments);
+    before = stored(doc);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
   static std::vector<StoredRow> ownedBy(std::vector<StoredRow> rows, const DocKey& doc) {
     for (auto& r : rows) r.asoNro = doc.number;
     return rows;
@@ -311,11 +317,7 @@ TEST_P(InstalmentRewriteRuns, EachStepFailingInTurnLeavesTheOldRowsOrTheNew) {
     ModiVtoResult result = ModiVtoResult::Failed;
     nax::testing::EachStepFailing chain;
     chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
-    chain.prepare = [&] {
-      doc = sale(Decimal(30), Decimal(10), c.instalments);
-      before = stored(doc);
-      ASSERT_EQ(db().commit(), db::kOk);
-    };
+    chain.prepare = [&] { fresh(c, doc, before); };
     chain.run = [&] { result = rewrite(doc, c.in); };
     chain.check = [&](const nax::testing::FaultRound& r) {
       SCOPED_TRACE(r.what());
@@ -337,11 +339,7 @@ TEST_P(InstalmentRewriteRuns, AStationKilledAnywhereLeavesTheOldRowsOrTheNew) {
     DocKey doc;
     std::vector<StoredRow> before;
     nax::testing::KillEachStep chain;
-    chain.prepare = [&] {
-      doc = sale(Decimal(30), Decimal(10), c.instalments);
-      before = stored(doc);
-      ASSERT_EQ(db().commit(), db::kOk);
-    };
+    chain.prepare = [&] { fresh(c, doc, before); };
     chain.run = [&] {
       if (rewrite(doc, c.in) != ModiVtoResult::Done) _exit(4);
     };

@@ -17,19 +17,21 @@ std::string reservationTime() {
   return buf;
 }
 
-void PReservar(const std::string& documentType, int documentNumber) {
+int PReservar(const std::string& documentType, int documentNumber) {
   auto& db = db::Default();
   const std::string station = stationName();
   auto& lock = db.stmt("PReservar:1",
                        "SELECT WkstDTip, WkstDNro, WksSeNr FROM LOGIN WHERE LogiWkSt = ? FOR UPDATE");
-  const bool found = lock.exec(station) == db::kOk;
+  const int locked = lock.exec(station);
   lock.close();
-  if (found) {
+  int rc = locked == db::kNoMoreRows ? db::kOk : locked;
+  if (locked == db::kOk) {
     auto& upd = db.stmt("PReservar:2",
                         "UPDATE LOGIN SET WkstDTip = ?, WkstDNro = ?, WksSeNr = ? WHERE LogiWkSt = ?");
-    upd.exec(cutChars(documentType, 7), documentNumber, reservationTime(), station);
+    rc = upd.exec(cutChars(documentType, 7), documentNumber, reservationTime(), station);
   }
-  db.commit();
+  const int committed = db.commit();
+  return rc != db::kOk ? rc : committed;
 }
 
 void PLogin(int userCode) {

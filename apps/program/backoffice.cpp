@@ -320,9 +320,14 @@ int runBackofficeCommand(const BackofficeCommand& c) {
       return 1;
     }
     int status = header.DocuStatus;
-    sales::driver::PVPrint(type, number, c.controlCode, status, "");
-    db::Default().commit();
+    int rc = sales::driver::PVPrint(type, number, c.controlCode, status, "");
+    if (rc == db::kOk) rc = db::Default().commit();
     std::cout << "Estado de " << c.type << " " << number << ": " << status << std::endl;
+    if (rc != db::kOk) {
+      std::cerr << "nax-backoffice: la confirmación de " << c.type << " " << number << " no se completó (" << rc
+                << ")\n";
+      return 1;
+    }
     sales::viewer::screens::WvVerCab(type, number);
     return 0;
   }

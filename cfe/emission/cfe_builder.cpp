@@ -23,8 +23,7 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
   CfeSourceData src;
   int stop = gatherCfeSource(docuTip, docuNro, src);
   if (stop != kCfeBuilt) {
-    status = stop;
-    db::Default().commit();
+    status = db::Default().commit() == db::kOk ? stop : kCfeNotStored;
     return;
   }
   timestamp = src.timestamp;
@@ -35,8 +34,14 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
   writeCfeTotales(member, src, amounts);
   CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
   completeCfe(member, src, items);
+  if (db::Default().commit() != db::kOk) {
+    // Work given up before the build: nothing of it stands, and no CFE is
+    // handed on to be signed over it.
+    cfe = model::xsdt::create("dgi_CFEDefType");
+    status = kCfeNotStored;
+    return;
+  }
   status = kCfeBuilt;
-  db::Default().commit();
 }
 
 }  // namespace nax::cfe::emission

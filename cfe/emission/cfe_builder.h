@@ -31,6 +31,11 @@ inline constexpr int kCfePrincipalMissing = 10;
 // the mark "<Motivos>Faltan Datos del Cliente</Motivos>" with its date.
 inline constexpr int kCfeCustomerDataMissing = 11;
 
+// The data layer gave the build's work up (a lock not granted, a write or
+// the commit refused): nothing built, nothing of it stored; the person has
+// been told, and a run again builds it.
+inline constexpr int kCfeNotStored = 12;
+
 // The reason written by status 11.
 inline constexpr const char* kCustomerDataMissingReason = "Faltan Datos del Cliente";
 

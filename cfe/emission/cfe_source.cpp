@@ -46,12 +46,23 @@ bool onlyDigits(const std::string& s) {
 
 // Status 11: the mark goes into DocuXML under the row lock, and only while
 // the row holds no CFE, so a station that signed meanwhile keeps its envelope.
-void markCustomerDataMissing(const CfeSourceData& src) {
-  auto& lock = db::Default().stmt("PCargaCFE:9",
-                                  "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE OF DocuXML");
-  if (lock.exec(src.docuTip, src.docuNro) != db::kOk || holdsCfe(lock.text(0))) return;
-  auto& up = db::Default().stmt("PCargaCFE:10", "UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?");
-  up.exec(db::Text{motivosMark(kCustomerDataMissingReason)}, src.docuTip, src.docuNro);
+// A lock not granted or a write refused answers its code, with nothing
+// pending: the status is then no status 11 but the work given up.
+int markCustomerDataMissing(const CfeSourceData& src) {
+  auto& db = db::Default();
+  auto& lock = db.stmt("PCargaCFE:9",
+                       "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE OF DocuXML");
+  const int locked = lock.exec(src.docuTip, src.docuNro);
+  const bool signedMeanwhile = locked == db::kOk && holdsCfe(lock.text(0));
+  lock.close();
+  if (locked == db::kNoMoreRows || signedMeanwhile) return db::kOk;
+  int rc = locked;
+  if (rc == db::kOk) {
+    auto& up = db.stmt("PCargaCFE:10", "UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?");
+    rc = up.exec(db::Text{motivosMark(kCustomerDataMissingReason)}, src.docuTip, src.docuNro);
+  }
+  if (rc != db::kOk) db.rollback();
+  return rc;
 }
 
 // The certificate's tax number (the digits after "RUC" in its subject) is
@@ -286,8 +297,7 @@ int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src)
 
   readCustomer(src);
   if (receiverIncomplete(src)) {
-    markCustomerDataMissing(src);
-    return kCfeCustomerDataMissing;
+    return markCustomerDataMissing(src) == db::kOk ? kCfeCustomerDataMissing : kCfeNotStored;
   }
 
   if (otherPartyType(src.cfeType) && (src.docuProvee <= 0 || !readPrincipal(src))) return kCfePrincipalMissing;

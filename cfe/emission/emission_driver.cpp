@@ -67,14 +67,21 @@ void mark(const std::string& docuTip, int docuNro, const std::string& reason) {
       "PnaxEnviaCFE2:3",
       "UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuStatDG = 0 "
       "AND (DocuXML IS NULL OR DocuXML NOT LIKE ?)");
-  st.exec(db::Text{motivosMark(model::xmlEscape(reason))}, docuTip, docuNro, "%<CFE%");
+  // A mark not written leaves nothing pending; the error code still tells
+  // why nothing was stored.
+  if (st.exec(db::Text{motivosMark(model::xmlEscape(reason))}, docuTip, docuNro, "%<CFE%") != db::kOk)
+    db::Default().rollback();
 }
 
 }  // namespace
 
 void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
   auto& db = db::Default();
-  auto finish = [&db] { db.commit(); };
+  // A commit the layer refuses (work given up) is a failure, never a
+  // success: what was pending is not stored.
+  auto finish = [&db, &error] {
+    if (db.commit() != db::kOk && error.isZero()) error = Decimal(kEmitNotStored);
+  };
 
   int code = 0;
   model::PgetE2(docuTip, code);

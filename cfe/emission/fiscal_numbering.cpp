@@ -35,12 +35,12 @@ struct Range {
 };
 
 // The ranges of the sales type and branch valid at `day` (both bounds
-// inclusive), locked in ascending CAESDFch. False when the lock could not
-// be had (the layer has shown why).
-bool lockRanges(const char* id, const std::string& salesType, int branch, const Date& day,
+// inclusive), locked in ascending CAESDFch. 0, or the code of the read
+// when the lock could not be had (the layer has shown why).
+int lockRanges(const char* id, const std::string& salesType, int branch, const Date& day,
                 std::vector<Range>& out) {
   out.clear();
-  if (!common::fitsSmallint(branch)) return true;
+  if (!common::fitsSmallint(branch)) return db::kOk;
   auto& q = db::Default().stmt(id,
                                "SELECT CAESDFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, CAESUltNum "
                                "FROM VTIPSUC WHERE VDTiTip = ? AND SucuCod = ? AND CAESDFch <= ? "
@@ -49,14 +49,15 @@ bool lockRanges(const char* id, const std::string& salesType, int branch, const 
   for (; rc == db::kOk; rc = q.next())
     out.push_back({q.date(0), q.d(1), common::fixedWidth(q.s(2), 2), q.num(3), q.num(4), q.num(5)});
   q.close();
-  return rc == db::kNoMoreRows && !db::Default().workGivenUp();
+  if (db::Default().workGivenUp()) return db::kLocked;
+  return rc == db::kNoMoreRows ? db::kOk : rc;
 }
 
-void writeLast(const std::string& salesType, int branch, const Range& r, int last) {
+int writeLast(const std::string& salesType, int branch, const Range& r, int last) {
   auto& u = db::Default().stmt("VTIPSUC:last",
                                "UPDATE VTIPSUC SET CAESUltNum = ? WHERE VDTiTip = ? AND SucuCod = ? "
                                "AND CAESDFch = ?");
-  u.exec(last, salesType, branch, r.from);
+  return u.exec(last, salesType, branch, r.from);
 }
 
 bool stationHasRow(const std::string& station) {
@@ -97,10 +98,10 @@ int firstFree(const std::string& docType, const std::string& station, int from, 
 
 }  // namespace
 
-void PGetDNum(int& branch, std::string& type, int& number) {
+int PGetDNum(int& branch, std::string& type, int& number) {
   const std::string padded = common::fixedWidth(type, kTypeWidth);
   const std::string salesType = padded.substr(0, kSalesTypeWidth);
-  if (blank(salesType)) return;
+  if (blank(salesType)) return db::kOk;
   type = padded;
   number = 0;
   if (branch == 0) common::PGetSucu(branch);
@@ -112,13 +113,13 @@ void PGetDNum(int& branch, std::string& type, int& number) {
   // that cannot hold one must not be handed a number at all.
   if (!stationHasRow(station)) {
     messages().exclaim(kNoStationText);
-    return;
+    return db::kOk;
   }
 
   std::vector<Range> ranges;
-  if (!lockRanges("PGetDNum:ranges", salesType, branch, Clock::today(), ranges)) {
-    db.commit();  // lets the ranges go, as the reservation would have
-    return;
+  if (const int rc = lockRanges("PGetDNum:ranges", salesType, branch, Clock::today(), ranges); rc != db::kOk) {
+    db.rollback();
+    return rc;
   }
   int candidate = 0;
   Decimal chosenCae;
@@ -153,16 +154,22 @@ void PGetDNum(int& branch, std::string& type, int& number) {
   candidate = firstFree(docType, station, candidate, last);
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
-    common::PReservar(docType, candidate);  // commits, and with it lets the ranges go
+    // Commits, and with it lets the ranges go. A reservation not stored is
+    // no number: another station could take it.
+    if (const int rc = common::PReservar(docType, candidate); rc != db::kOk) {
+      db.rollback();
+      return rc;
+    }
     type = docType;
     number = candidate;
-    return;
+    return db::kOk;
   }
-  db.commit();
+  if (const int rc = db.commit(); rc != db::kOk) return rc;
   messages().exclaim(chosenCae.sign() > 0 ? kCaeAgotadoText : kNoCaeText);
+  return db::kOk;
 }
 
-void PSumDNum(const std::string& type, int number) {
+int PSumDNum(const std::string& type, int number) {
   auto& db = db::Default();
   const std::string padded = common::fixedWidth(type, kTypeWidth);
   const std::string salesType = padded.substr(0, kSalesTypeWidth);
@@ -179,33 +186,47 @@ void PSumDNum(const std::string& type, int number) {
   if (branch == 100) branch = 99;
 
   std::vector<Range> ranges;
-  if (!day.empty() && lockRanges("PSumDNum:ranges", salesType, branch, day, ranges))
-    for (const Range& r : ranges)
-      // Only the document's own series, and never down: a gap filled below
-      // the last number leaves the last number where it was.
-      if (r.cae.sign() > 0 && rtrim(r.series) == series && number >= r.first && number <= r.last &&
-          number > r.used)
-        writeLast(salesType, branch, r, number);
-  db.commit();
+  if (const int rc = day.empty() ? db::kOk : lockRanges("PSumDNum:ranges", salesType, branch, day, ranges);
+      rc != db::kOk) {
+    db.rollback();
+    return rc;
+  }
+  for (const Range& r : ranges)
+    // Only the document's own series, and never down: a gap filled below
+    // the last number leaves the last number where it was.
+    if (r.cae.sign() > 0 && rtrim(r.series) == series && number >= r.first && number <= r.last && number > r.used)
+      if (const int rc = writeLast(salesType, branch, r, number); rc != db::kOk) {
+        db.rollback();
+        return rc;
+      }
+  return db.commit();
 }
 
-void PkGetNro(std::string& type, int& number, int branch) {
+int PkGetNro(std::string& type, int& number, int branch) {
   auto& db = db::Default();
   const std::string salesType = common::fixedWidth(type, kSalesTypeWidth);
   type = salesType;
   number = 0;
+  auto stop = [&](int rc) {
+    db.rollback();
+    type = salesType;
+    number = 0;
+    return rc;
+  };
   std::vector<Range> ranges;
-  if (lockRanges("PkGetNro:ranges", salesType, branch, Clock::today(), ranges))
-    for (const Range& r : ranges) {
-      if (r.cae.sign() <= 0) continue;
-      const int next = std::max(r.used + 1, r.first);
-      if (next > r.last) continue;
-      writeLast(salesType, branch, r, next);
-      type = salesType + r.series;
-      number = next;
-      break;
-    }
-  db.commit();
+  if (const int rc = lockRanges("PkGetNro:ranges", salesType, branch, Clock::today(), ranges); rc != db::kOk)
+    return stop(rc);
+  for (const Range& r : ranges) {
+    if (r.cae.sign() <= 0) continue;
+    const int next = std::max(r.used + 1, r.first);
+    if (next > r.last) continue;
+    if (const int rc = writeLast(salesType, branch, r, next); rc != db::kOk) return stop(rc);
+    type = salesType + r.series;
+    number = next;
+    break;
+  }
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  return db::kOk;
 }
 
 }  // namespace nax::cfe::emission

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::cfe::emission {
 
 inline constexpr const char* kCaeAgotadoText = "CAE Agotado, Imposible Generar Comprobantes";
@@ -21,20 +23,27 @@ inline constexpr const char* kNoStationText = "Estación sin registro, Imposible
 // sales type and the range's series, `number` the number, `branch` the one
 // used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
 // sales type returns at once. A station without its LOGIN row, whose
-// reservation could not be kept, gets no number.
-void PGetDNum(int& branch, std::string& type, int& number);
+// reservation could not be kept, gets no number. Answers 0 (a number, or
+// none with its message), or the code of the ranges' lock not granted or
+// of the commit that failed: no number then, and what the caller had
+// pending is not stored.
+NAX_EXAMINED int PGetDNum(int& branch, std::string& type, int& number);
 
 // Records `number` of the stored document `type` as its range's last
 // number: the ranges of its sales type, branch and series valid at its
 // issue date with a CAE and containing the number. The last number never
-// goes down. Commits, also when nothing matched.
-void PSumDNum(const std::string& type, int number);
+// goes down. Commits, also when nothing matched. Answers 0, or the code of
+// the lock, write or commit that failed, with everything pending rolled
+// back.
+NAX_EXAMINED int PSumDNum(const std::string& type, int number);
 
 // Draws and records, in one locked step, the next number of the first range
 // valid today for the sales type at `branch` (as passed) that has a CAE and
 // room; a range whose last number lies below its first starts at its first.
 // `type` comes back as the sales type plus the series, or the five-character
-// sales type with `number` 0. Commits.
-void PkGetNro(std::string& type, int& number, int branch);
+// sales type with `number` 0. Commits. Answers 0, or the code of the lock,
+// write or commit that failed: then `number` is 0 and everything pending
+// is rolled back.
+NAX_EXAMINED int PkGetNro(std::string& type, int& number, int branch);
 
 }  // namespace nax::cfe::emission

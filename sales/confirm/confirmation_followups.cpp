@@ -34,16 +34,24 @@ std::string refusalNote(const std::string& assocType, int assocNumber, const Dat
          amount12(possible) + " y Monto = " + amount12(amount);
 }
 
-void PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDate, const std::string& assocType,
+int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDate, const std::string& assocType,
               int assocNumber, const Date& assocDate, std::string& vencTipo, int currency, Decimal& amount, int& ok,
               std::string& note) {
   auto& db = db::Default();
   const Date today = Clock::today();
+  // A lock not granted, a write given up or refused: no order is made,
+  // nothing of the caller's stays pending, and the caller stops.
+  auto stop = [&db, &ok](int rc) {
+    db.rollback();
+    ok = 0;
+    return rc;
+  };
   // Two orders against one document weigh its instalments one after the
   // other: the header's lock holds the second until the first commits.
   auto& lock = db.stmt("PNewOCOB:1", "SELECT DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  lock.exec(assocType, assocNumber);
+  const int locked = lock.exec(assocType, assocNumber);
   lock.close();
+  if (locked != db::kOk && locked != db::kNoMoreRows) return stop(locked);
 
   Decimal possible, dueSum, paidSum, orderedSum;
   int profile = 0;
@@ -83,7 +91,7 @@ void PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDa
     int user = 0, branch = 0;
     std::string userName, station, branchName, company;
     common::PUsPuSu(user, userName, station, branch, branchName, company);
-    cfe::emission::PkGetNro(orderType, orderNumber, branch);
+    if (const int rc = cfe::emission::PkGetNro(orderType, orderNumber, branch); rc != db::kOk) return stop(rc);
     if (nax::trimBlanks(note).empty()) note = "Creado por " + nax::trimBlanks(userName);
     note = common::cutChars(note, 60);
     auto& ins = db.stmt("PNewOCOB:3",
@@ -102,13 +110,19 @@ void PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDa
       auto& add = db.stmt("PNewOCOB:4",
           "UPDATE DOCUME SET DocuNeto = DocuNeto + ?, DocuMerca = DocuMerca + ?, DocuTotal = DocuTotal + ? "
           "WHERE DocuTip = ? AND DocuNro = ?");
-      add.exec(amount, amount, amount, orderType, orderNumber);
+      rc = add.exec(amount, amount, amount, orderType, orderNumber);
     }
+    if (rc != db::kOk) return stop(rc);
   } else {
     auto& q = db.stmt("PNewOCOB:5",
         "SELECT DocuNeto, DocuMerca, DocuTotal, DocuAdenda FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? "
         "FOR UPDATE");
-    if (q.exec(orderType, orderNumber) == db::kOk) {
+    const int found = q.exec(orderType, orderNumber);
+    if (found != db::kOk && found != db::kNoMoreRows) {
+      q.close();
+      return stop(found);
+    }
+    if (found == db::kOk) {
       Decimal neto = q.d(0), merca = q.d(1), total = q.d(2);
       std::string adenda = q.text(3);
       q.close();
@@ -122,28 +136,29 @@ void PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDa
       auto& w = db.stmt("PNewOCOB:6",
           "UPDATE DOCUME SET DocuNeto = ?, DocuMerca = ?, DocuTotal = ?, DocuAdenda = ? "
           "WHERE DocuTip = ? AND DocuNro = ?");
-      w.exec(neto, merca, total, adenda, orderType, orderNumber);
+      if (const int rc = w.exec(neto, merca, total, adenda, orderType, orderNumber); rc != db::kOk) return stop(rc);
     }
   }
 
   if (!refusal.empty()) {
-    db.commit();
-    return;
+    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    return db::kOk;
   }
   auto& row = db.stmt("PNewOCOB:7",
       "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, VencPlazCo, VencOrden, "
       "DocuMonto, DocuPagado, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)");
-  if (row.exec(assocType, assocNumber, dueDate, orderType, orderNumber, vencTipo, profile, amount) ==
-      db::kDuplicate) {
+  int rc = row.exec(assocType, assocNumber, dueDate, orderType, orderNumber, vencTipo, profile, amount);
+  if (rc == db::kDuplicate) {
     auto& add = db.stmt("PNewOCOB:8",
         "UPDATE VENCIM SET VencOrden = VencOrden + ? WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? "
         "AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ?");
-    add.exec(amount, assocType, assocNumber, dueDate, orderType, orderNumber, vencTipo);
+    rc = add.exec(amount, assocType, assocNumber, dueDate, orderType, orderNumber, vencTipo);
   }
-  db.commit();
+  if (rc == db::kOk) rc = db.commit();
+  return rc == db::kOk ? rc : stop(rc);
 }
 
-void PnaxkVenta(const std::string& saleType, int saleNumber, int status, int account, int subClient,
+int PnaxkVenta(const std::string& saleType, int saleNumber, int status, int account, int subClient,
                 const std::string& buyerName, const std::string& buyerAddress, const std::string& buyerIdentity,
                 const std::string& session, const std::string& station, int currency, const std::string& comment,
                 const std::string& affectedType, int affectedNumber, const Decimal& paidNational,
@@ -158,16 +173,19 @@ void PnaxkVenta(const std::string& saleType, int saleNumber, int status, int acc
       "'', 0, 0)");
   // A header already there stays as it is; the reservation is released all
   // the same.
-  ins.exec(common::cutChars(saleType, 7), saleNumber, account, common::cutChars(session, 12), currency,
+  int rc = ins.exec(common::cutChars(saleType, 7), saleNumber, account, common::cutChars(session, 12), currency,
            common::cutChars(affectedType, 7), affectedNumber, common::cutChars(station, 10), subClient, status,
            common::cutChars(comment, 60), paidDollars, paidNational, Clock::now(), branch,
            common::cutChars(buyerIdentity, 14), common::cutChars(buyerAddress, 80), common::cutChars(buyerName, 50),
            db::Text{""}, db::Text{""}, Date());
-  common::PReservar(" ", 0);
-  db.commit();
+  if (rc == db::kDuplicate) rc = db::kOk;
+  // A header that was not written takes nothing of the caller's with it.
+  if (rc != db::kOk) db.rollback();
+  if (const int released = common::PReservar(" ", 0); rc == db::kOk) rc = released;
+  return rc;
 }
 
-void PFixCall(const std::string& campaign, const std::string& card, int callNumber, const std::string& docType,
+int PFixCall(const std::string& campaign, const std::string& card, int callNumber, const std::string& docType,
               int docNumber) {
   auto& db = db::Default();
   int currency = 0;
@@ -178,14 +196,16 @@ void PFixCall(const std::string& campaign, const std::string& card, int callNumb
   auto& ins = db.stmt("PFixCall:2",
       "INSERT INTO CAMPCALL (CampCod, FichaCod, CallNro, CallPediTi, CallPediNr, CallPediMo, CallPediTo, CallMemo, "
       "UsuaCod, CallDate, CallTime, CallElapse, CallInOut) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, '', 0, '')");
-  if (ins.exec(campaign, card, callNumber, docType, docNumber, currency, total, db::Text{""}, Date()) ==
-      db::kDuplicate) {
+  int rc = ins.exec(campaign, card, callNumber, docType, docNumber, currency, total, db::Text{""}, Date());
+  if (rc == db::kDuplicate) {
     auto& up = db.stmt("PFixCall:3",
         "UPDATE CAMPCALL SET CallPediTi = ?, CallPediNr = ?, CallPediMo = ?, CallPediTo = ? "
         "WHERE CampCod = ? AND FichaCod = ? AND CallNro = ?");
-    up.exec(docType, docNumber, currency, total, campaign, card, callNumber);
+    rc = up.exec(docType, docNumber, currency, total, campaign, card, callNumber);
   }
-  db.commit();
+  if (rc == db::kOk) rc = db.commit();
+  if (rc != db::kOk) db.rollback();
+  return rc;
 }
 
 }  // namespace nax::sales::confirm

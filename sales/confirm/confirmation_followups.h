@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -22,8 +23,10 @@ void PGetCorCar(const std::string& folderType, int folderNumber, int& salesman);
 // date, "Aborta. Posible = ", the orderable amount, " y Monto = ", the
 // amount) written on the order's DocuAdenda. An associated "PEDI" dates the
 // order today. Two orders against one document are serialised on its
-// header's lock. Commits.
-void PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDate, const std::string& assocType,
+// header's lock. Commits. Answers 0, or the code of the lock not granted
+// or the write or commit that failed: then ok is 0, nothing is stored, and
+// what the caller had pending is rolled back with it.
+NAX_EXAMINED int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDate, const std::string& assocType,
               int assocNumber, const Date& assocDate, std::string& vencTipo, int currency, Decimal& amount, int& ok,
               std::string& note);
 
@@ -34,7 +37,9 @@ std::string refusalNote(const std::string& assocType, int assocNumber, const Dat
 // Inserts the terminal sale header (KVENTA) with the values passed and the
 // empty fiscal columns; an existing header of that key stays as it is. The
 // station's document reservation is released in every case. Commits.
-void PnaxkVenta(const std::string& saleType, int saleNumber, int status, int account, int subClient,
+// Answers 0, or the code of the write or commit that failed: then no
+// header is stored and what the caller had pending is rolled back.
+NAX_EXAMINED int PnaxkVenta(const std::string& saleType, int saleNumber, int status, int account, int subClient,
                 const std::string& buyerName, const std::string& buyerAddress, const std::string& buyerIdentity,
                 const std::string& session, const std::string& station, int currency, const std::string& comment,
                 const std::string& affectedType, int affectedNumber, const Decimal& paidNational,
@@ -42,8 +47,9 @@ void PnaxkVenta(const std::string& saleType, int saleNumber, int status, int acc
 
 // Points the campaign call at the document, with the document's currency
 // and total (0 and 0 without its header); a call that does not exist is
-// created with its key and the link only. Commits.
-void PFixCall(const std::string& campaign, const std::string& card, int callNumber, const std::string& docType,
+// created with its key and the link only. Commits. Answers 0, or the code
+// of the write or commit that failed, with everything pending rolled back.
+NAX_EXAMINED int PFixCall(const std::string& campaign, const std::string& card, int callNumber, const std::string& docType,
               int docNumber);
 
 }  // namespace nax::sales::confirm

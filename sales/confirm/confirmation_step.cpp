@@ -24,12 +24,17 @@ struct Header {
   Date DocuFchEmi, PediFch;
 };
 
-void readHeader(const std::string& type, int number, Header& h) {
+// 0 with the header under its lock, or with none found (101); any other
+// code is a lock not granted, never an absent document.
+int readHeader(const std::string& type, int number, Header& h) {
   auto& q = db::Default().stmt("PPutZero:1",
       "SELECT PediNro, DocuNro, DocuTip, DocuFchEmi, DocuStatus, DocuStatDG, CarpTipo, DocuForm, SucuCod, CarpNro, "
       "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda FROM DOCUME "
       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (q.exec(type, number) != db::kOk) return;
+  if (const int rc = q.exec(type, number); rc != db::kOk) {
+    q.close();
+    return rc == db::kNoMoreRows ? db::kOk : rc;
+  }
   h.found = true;
   h.PediNro = q.num(0);
   h.DocuNro = q.num(1);
@@ -48,11 +53,13 @@ void readHeader(const std::string& type, int number, Header& h) {
   h.PediFch = q.date(14);
   h.DocuMoneda = q.num(15);
   q.close();
+  return db::kOk;
 }
 
 // The collection order of an invoice's unpaid cash instalments and its
-// terminal sale header.
-void orderCash(const std::string& type, int number, const Header& h, const std::string& userName,
+// terminal sale header. Both commit: the confirmation's work so far goes
+// with them. Answers 0 or the code that stopped them.
+int orderCash(const std::string& type, int number, const Header& h, const std::string& userName,
                const std::string& station, int branch) {
   auto& db = db::Default();
   auto& q = db.stmt("PPutZero:8",
@@ -60,7 +67,7 @@ void orderCash(const std::string& type, int number, const Header& h, const std::
   Decimal cash;
   if (q.exec(type, number) == db::kOk) cash = q.d(0) - q.d(1);
   q.close();
-  if (cash <= Decimal(0)) return;
+  if (cash <= Decimal(0)) return db::kOk;
   // "OCOB" and characters 5 and 6 of the invoice type; the seventh is blank.
   std::string chars = common::fixedWidth(type, 7);
   std::string six = common::cutChars(chars, 6);
@@ -71,12 +78,14 @@ void orderCash(const std::string& type, int number, const Header& h, const std::
   Decimal amount = cash;
   int ok = 0;
   std::string note = "Creada por " + common::fixedWidth(userName, 10) + " (FC contra PEDI)";
-  PNewOCOB(orderType, orderNumber, h.Nro_deudor, due, type, number, h.PediFch, vencTipo, h.DocuMoneda, amount, ok,
-           note);
-  if (ok != 1) return;
+  if (const int rc = PNewOCOB(orderType, orderNumber, h.Nro_deudor, due, type, number, h.PediFch, vencTipo,
+                              h.DocuMoneda, amount, ok, note);
+      rc != db::kOk)
+    return rc;
+  if (ok != 1) return db::kOk;
   std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + rightAligned(number, 7);
-  PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment, " ", 0,
-             amount, Decimal(0), branch);
+  return PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment, " ",
+                    0, amount, Decimal(0), branch);
 }
 
 }  // namespace
@@ -85,8 +94,14 @@ std::string confirmAuditText(const std::string& type, int number, int account) {
   return "Confirma: " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7) + " " + rightAligned(account, 6);
 }
 
-void PPutZero(const std::string& type, int number, int& userCode, int& status) {
+int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   auto& db = db::Default();
+  // A lock not granted or a write given up or refused: nothing of the
+  // confirmation stays pending, and the document stays as it was.
+  auto stop = [&db](int rc) {
+    db.rollback();
+    return rc;
+  };
   // 1. Start.
   const std::string fam = family(type);
   if (userCode == 0) {
@@ -102,7 +117,7 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
 
   // 2. Header, 3. lookups before any write.
   Header h;
-  readHeader(type, number, h);
+  if (const int rc = readHeader(type, number, h); rc != db::kOk) return stop(rc);
   if (h.found) {
     int carpDepo = 0, carpStat = 0, carpDCuent = 0, carpDNro = 0, carpMone = 0;
     std::string carpDTipo;
@@ -110,7 +125,12 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
     auto& f = db.stmt("PPutZero:2",
         "SELECT CarpDepo, CarpStat, CarpDCuent, CarpDNro, CarpDTipo, CarpMone FROM FOLDER "
         "WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
-    if (f.exec(h.CarpTipo, h.CarpNro) == db::kOk) {
+    const int folderRead = f.exec(h.CarpTipo, h.CarpNro);
+    if (folderRead != db::kOk && folderRead != db::kNoMoreRows) {
+      f.close();
+      return stop(folderRead);
+    }
+    if (folderRead == db::kOk) {
       folderFound = true;
       carpDepo = f.num(0), carpStat = f.num(1), carpDCuent = f.num(2), carpDNro = f.num(3);
       carpDTipo = f.s(4), carpMone = f.num(5);
@@ -127,10 +147,7 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
     s.close();
 
     // 4. A held document waits for the external interface.
-    if (h.DocuStatus == kHeld && switchedOff == 1) {
-      db.commit();
-      return;
-    }
+    if (h.DocuStatus == kHeld && switchedOff == 1) return db.commit();
 
     // 5. New header values.
     const int newStatus = kConfirmed;
@@ -146,12 +163,12 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
     // 6. Logistic date of the lines.
     if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
       auto& l = db.stmt("PPutZero:5", "UPDATE DOCULI SET LogFecha = ? WHERE DocuTip = ? AND DocuNro = ?");
-      l.exec(h.DocuFchEmi, type, number);
+      if (const int rc = l.exec(h.DocuFchEmi, type, number); rc != db::kOk) return stop(rc);
     }
 
     // 7. Collection order of an invoice of an order with a delivery slot.
     if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
-      orderCash(type, number, h, userName, station, branch);
+      if (const int rc = orderCash(type, number, h, userName, station, branch); rc != db::kOk) return stop(rc);
 
     // 8. Folder.
     if (fam == "PE" && typeIs(h.CarpTipo, "CE") && carpDCuent == 0 && carpStat <= 0) {
@@ -165,14 +182,16 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
       auto& w = db.stmt("PPutZero:6",
           "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpMone = ? "
           "WHERE CarpTipo = ? AND CarpNro = ?");
-      w.exec(carpDCuent, carpDNro, carpDTipo, carpMone, h.CarpTipo, h.CarpNro);
+      if (const int rc = w.exec(carpDCuent, carpDNro, carpDTipo, carpMone, h.CarpTipo, h.CarpNro); rc != db::kOk)
+        return stop(rc);
     }
 
     // 9. Header.
     auto& w = db.stmt("PPutZero:7",
         "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
         "WHERE DocuTip = ? AND DocuNro = ?");
-    w.exec(newStatus, newStatDG, newForm, newBranch, salesman, type, number);
+    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, salesman, type, number); rc != db::kOk)
+      return stop(rc);
 
     // 10. Associated document.
     if (associated && !h.DocuAfcTip.empty()) {
@@ -182,7 +201,7 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
           int theirs = q.num(0);
           q.close();
           auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-          c.exec(theirs, type, number);
+          if (const int rc = c.exec(theirs, type, number); rc != db::kOk) return stop(rc);
         }
         q.close();
       } else if (typeIs(h.DocuAfcTip, "PRES")) {
@@ -196,22 +215,29 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
         std::vector<Call> calls;
         for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
           calls.push_back({c.s(0), c.s(1), c.num(2)});
-        for (const auto& call : calls) PFixCall(call.campaign, call.card, call.number, type, number);
+        for (const auto& call : calls)
+          if (const int rc = PFixCall(call.campaign, call.card, call.number, type, number); rc != db::kOk)
+            return stop(rc);
       }
     }
 
     // 11. Salesman fallback and line sellers, under the header's lock again.
     auto& again = db.stmt("PPutZero:12",
         "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-    if (again.exec(type, number) == db::kOk) {
+    const int locked = again.exec(type, number);
+    if (locked != db::kOk && locked != db::kNoMoreRows) {
+      again.close();
+      return stop(locked);
+    }
+    if (locked == db::kOk) {
       int corr = again.num(0);
       again.close();
       if (corr == 0) corr = stationUser;
       auto& l = db.stmt("PPutZero:13",
           "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
-      l.exec(corr, type, number);
+      if (const int rc = l.exec(corr, type, number); rc != db::kOk) return stop(rc);
       auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-      c.exec(corr, type, number);
+      if (const int rc = c.exec(corr, type, number); rc != db::kOk) return stop(rc);
     }
     again.close();
   }
@@ -223,16 +249,23 @@ void PPutZero(const std::string& type, int number, int& userCode, int& status) {
     std::string certificate;
     cfe::model::PGetCertEmp(certificate);
     if (!certificate.empty()) {
+      // The emission commits on every end, and takes back what it had
+      // pending when its store fails: the confirmation is committed before
+      // it, so that no end of the emission takes it away unseen.
+      if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
       Decimal error;
       cfe::emission::PnaxEnviaCFE2(type, number, error);
     }
   }
 
-  // 13. Close.
+  // 13. Close. The confirmation is committed before its audit line, which
+  // tells only of a confirmation that was stored; `status` becomes 0 only
+  // then.
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
   messages().status(" ");
   status = 0;
   common::PAudit(stationUser, confirmAuditText(h.found ? h.DocuTip : "", h.DocuNro, h.Nro_deudor));
-  db.commit();
+  return db::kOk;
 }
 
 }  // namespace nax::sales::confirm

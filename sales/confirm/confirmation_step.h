@@ -8,12 +8,18 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::sales::confirm {
 
 // `userCode` 0 takes the station's user and comes back with it; `status`
-// becomes 0 at the end, and keeps its value for a held document (-9 while
-// the external interface is switched off), which is left untouched.
-void PPutZero(const std::string& type, int number, int& userCode, int& status);
+// becomes 0 once the confirmation is committed, and keeps its value for a
+// held document (-9 while the external interface is switched off), which
+// is left untouched. Answers 0, or the code of the lock not granted or the
+// write or commit that failed: then nothing of the confirmation is stored,
+// `status` keeps its value, the layer has told the person, and the caller
+// stops.
+NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
 
 // The audit text: "Confirma: ", the type in 7, a blank, the number in 7, a
 // blank, the account in 6.

@@ -57,11 +57,14 @@ void loadOrder(const DocKey& order, std::vector<OrderLine>& orders) {
 
 // An order closes when every line is invoiced in full, and a closed one
 // reopens when a line is not.
-void settleOrder(const OrderLine& order) {
+int settleOrder(const OrderLine& order) {
   auto& db = db::Default();
   auto& h = db.stmt("PaPedi4:10",
       "SELECT DocuStatus, DocuPend, DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (h.exec(order.type, order.number) != db::kOk) return;
+  if (const int rc = h.exec(order.type, order.number); rc != db::kOk) {
+    h.close();
+    return rc == db::kNoMoreRows ? db::kOk : rc;
+  }
   int status = h.num(0);
   Decimal pending = h.d(1), total = h.d(2);
   h.close();
@@ -75,7 +78,7 @@ void settleOrder(const OrderLine& order) {
   else if (status >= kClosed && m < n) status = kConfirmed, pending = total;
   auto& w = db.stmt("PaPedi4:12",
       "UPDATE DOCUME SET DocuStatus = ?, DocuPend = ? WHERE DocuTip = ? AND DocuNro = ?");
-  w.exec(status, pending, order.type, order.number);
+  return w.exec(status, pending, order.type, order.number);
 }
 
 }  // namespace
@@ -148,9 +151,16 @@ void weighDeliveries(const std::string& fam, std::vector<MatchLine>& lines, std:
   }
 }
 
-void PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch) {
+int PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch) {
   auto& db = db::Default();
   done = 0;
+  // A lock not granted, a write given up or refused: nothing of the
+  // matching stays pending and the caller stops before the confirmation.
+  auto stop = [&db, &done](int rc) {
+    db.rollback();
+    done = 1;
+    return rc;
+  };
   std::string criterion = "    ";
   common::PGetCrit(criterion);
   const std::string fam = family(type);
@@ -164,9 +174,10 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
   auto& hq = db.stmt("PaPedi4:2",
       "SELECT DocuFchEmi, DocuMoneda, DocuDto1, DocuDto2, Nro_deudor, DocuAfcTip, DocuAfcNro FROM DOCUME "
       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (hq.exec(type, number) != db::kOk) {
+  if (const int rc = hq.exec(type, number); rc != db::kOk) {
+    hq.close();
     done = 1;
-    return;
+    return rc == db::kNoMoreRows ? db::kOk : stop(rc);
   }
   const Date issued = hq.date(0);
   const int currency = hq.num(1);
@@ -179,7 +190,7 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
   once.close();
   if (matchedBefore == db::kOk) {
     done = 1;
-    return;
+    return db::kOk;
   }
   const DocKey costSource = typeIs(type, "N") ? affected : DocKey{};
 
@@ -217,17 +228,19 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
       auto& ins = db.stmt("PaPedi4:7",
           "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, "
           "EntrCantRe, EntrCantFa, EntrProd) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)");
-      if (ins.exec(k.type, k.number, k.line, issued, type, number, d.delivery, invoiced, k.product) ==
-          db::kDuplicate) {
+      const int inserted = ins.exec(k.type, k.number, k.line, issued, type, number, d.delivery, invoiced, k.product);
+      if (inserted != db::kOk && inserted != db::kDuplicate) return stop(inserted);
+      if (inserted == db::kDuplicate) {
         auto& add = db.stmt("PaPedi4:8",
             "UPDATE ENTREG SET EntrCantFa = EntrCantFa + ?, EntrCantRe = EntrCantRe + ? WHERE DocuTip = ? "
             "AND DocuNro = ? AND DocuNroLin = ? AND EntrFecha = ? AND EntrAsoTip = ? AND EntrAsoNro = ?");
-        add.exec(invoiced, d.delivery, k.type, k.number, k.line, issued, type, number);
+        if (const int rc = add.exec(invoiced, d.delivery, k.type, k.number, k.line, issued, type, number); rc != db::kOk)
+          return stop(rc);
       }
       if (fc || nc) {
         auto& fa = db.stmt("PaPedi4:9",
             "UPDATE DOCULI SET DocuCantFa = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-        fa.exec(k.invoiced, k.type, k.number, k.line);
+        if (const int rc = fa.exec(k.invoiced, k.type, k.number, k.line); rc != db::kOk) return stop(rc);
       }
     } else {
       stockQty = nc ? d.quantity : fc ? -d.quantity : zero;
@@ -239,12 +252,17 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
       costing::PGetCost(costSource.type, costSource.number, d.product, national, origin, dollars);
     int packages = stockQty < zero && d.packages > 0 ? -d.packages : d.packages;
     Decimal product = d.product;
-    stock::PStock(d.line, "VEN", criterion, product, unitCost, currency, issued, d.depot, stockQty, packages, type,
-                  number, account, national, origin, dollars);
+    if (const int rc = stock::PStock(d.line, "VEN", criterion, product, unitCost, currency, issued, d.depot, stockQty,
+                                     packages, type, number, account, national, origin, dollars);
+        rc != db::kOk)
+      return stop(rc);
     auto& stamp = db.stmt("PaPedi4:14",
         "UPDATE DOCULI SET LogCantida = ?, LogCriteri = ?, LogCosMN = ?, LogCosUS = ? "
         "WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-    stamp.exec(typeIs(type, "N") ? stockQty : -stockQty, criterion, national, dollars, type, number, d.line);
+    if (const int rc =
+            stamp.exec(typeIs(type, "N") ? stockQty : -stockQty, criterion, national, dollars, type, number, d.line);
+        rc != db::kOk)
+      return stop(rc);
   }
 
   const OrderLine* handled = nullptr;
@@ -252,10 +270,11 @@ void PaPedi4(const std::string& type, int number, int& done, const std::string& 
     if (d.orderLine < 0 || d.quantity <= zero) continue;
     const OrderLine& k = orders[d.orderLine];
     if (handled && handled->type == k.type && handled->number == k.number) continue;
-    settleOrder(k);
+    if (const int rc = settleOrder(k); rc != db::kOk) return stop(rc);
     handled = &k;
   }
   done = 1;
+  return db::kOk;
 }
 
 }  // namespace nax::sales::confirm

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/decimal.h"
 
 namespace nax::sales::confirm {
@@ -37,7 +38,10 @@ struct OrderLine {
 void weighDeliveries(const std::string& family, std::vector<MatchLine>& lines, std::vector<OrderLine>& orders);
 
 // `done` 0 on entry, 1 on return; `stockSwitch` "S" moves stock and stamps
-// the lines' logistic columns.
-void PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch);
+// the lines' logistic columns. Answers 0, or the code of the lock not
+// granted or the write refused that stopped it: then nothing of the
+// matching is pending (the stock lines' lots may have committed theirs, and
+// a run again completes them), and the caller stops before confirming.
+NAX_EXAMINED int PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch);
 
 }  // namespace nax::sales::confirm

@@ -39,33 +39,46 @@ bool beginsWithAny(const std::string& type, std::initializer_list<const char*> p
   return false;
 }
 
+// A step the layer stopped (a lock not granted, a write given up or
+// refused): nothing of the run stays pending, and the code goes back.
+int stop(int rc) {
+  db::Default().rollback();
+  messages().status("");
+  return rc;
+}
+
 // Holds the document unconfirmed: -8 under the row's lock.
-void hold(const std::string& type, int number, int& status) {
+int hold(const std::string& type, int number, int& status) {
   auto& db = db::Default();
   auto& q = db.stmt("PVPrint:4", "SELECT DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (q.exec(type, number) == db::kOk) {
-    q.close();
+  const int locked = q.exec(type, number);
+  q.close();
+  if (locked != db::kOk && locked != db::kNoMoreRows) return stop(locked);
+  if (locked == db::kOk) {
     auto& w = db.stmt("PVPrint:5", "UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    w.exec(kKeptUnconfirmed, type, number);
+    if (const int rc = w.exec(kKeptUnconfirmed, type, number); rc != db::kOk) return stop(rc);
     status = kKeptUnconfirmed;
   }
-  q.close();
   messages().status("");
+  return db::kOk;
 }
 
-void match(const std::string& type, int number, const std::string& stockSwitch) {
+int match(const std::string& type, int number, const std::string& stockSwitch) {
   int done = 0;
-  confirm::PaPedi4(type, number, done, stockSwitch);
+  return confirm::PaPedi4(type, number, done, stockSwitch);
 }
 
-void confirmStep(const std::string& type, int number, int& status) {
+int confirmStep(const std::string& type, int number, int& status) {
   int user = 0;
-  confirm::PPutZero(type, number, user, status);
+  return confirm::PPutZero(type, number, user, status);
 }
 
 // The posting steps after the gate: a refund's own instalment, the
-// balance, the automatic application and the journal entry.
-void post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch) {
+// balance, the automatic application and the journal entry. The first that
+// fails stops the rest: each leaves nothing of its own pending, and a run
+// again completes what the ones before it committed (a balance moves once
+// per document, a document is posted once).
+int post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch) {
   if (typeIs(type, "DEVO")) {
     auto& q = db::Default().stmt("PVPrint:6",
         "SELECT DocuPend, DocuFchEmi FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
@@ -73,35 +86,38 @@ void post(const std::string& type, int number, const ControlCode& c, const std::
       Decimal amount = -q.d(0);
       Date due = q.date(1);
       q.close();
-      posting::PVencim(type, number, type, number, due, amount, 0, "   ", Date());
+      if (const int rc = posting::PVencim(type, number, type, number, due, amount, 0, "   ", Date()); rc != db::kOk)
+        return stop(rc);
     }
     q.close();
     if (refundSwitch == "N") {
       messages().exclaim("DEVO NO afecta crédito");
       messages().status("");
-      return;
+      return db::kOk;
     }
   }
-  if (typeIs(type, "ERESG") || typeIs(type, "ERDEV")) return;
+  if (typeIs(type, "ERESG") || typeIs(type, "ERDEV")) return db::kOk;
   messages().status("Actualizando Saldos...");
-  if (!beginsWithAny(type, {"PEDI", "PRES", "REMI", "NDRE"})) posting::PSaldos(type, number);
+  if (!beginsWithAny(type, {"PEDI", "PRES", "REMI", "NDRE"}))
+    if (const int rc = posting::PSaldos(type, number); rc != db::kOk) return stop(rc);
   if (c.autoApply) {
     std::string cancelType;
     int cancelNumber = 0;
-    posting::PCCDO(type, number, cancelType, cancelNumber);
+    if (const int rc = posting::PCCDO(type, number, cancelType, cancelNumber); rc != db::kOk) return stop(rc);
   }
   if (beginsWithAny(type, {"PAGO", "SEÑA", "PEDI", "DEVO", "CCDO", "REMI", "NDRE", "PRES"})) {
     messages().status("");
-    return;
+    return db::kOk;
   }
   messages().status("Generando Asiento de Ventas");
-  posting::PAsiVen2(type, number);
+  if (const int rc = posting::PAsiVen2(type, number); rc != db::kOk) return stop(rc);
   messages().status("");
+  return db::kOk;
 }
 
 }  // namespace
 
-void PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
+int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
   auto& db = db::Default();
   // 1. Refund switch.
   std::string refundSwitch = " ";
@@ -114,7 +130,7 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
   if (c.rightCheck) {
     int allowed = 0;
     common::PPerCnf(salesType(type), kConfirmMenu, allowed);
-    if (allowed <= 0) return;
+    if (allowed <= 0) return db::kOk;
   }
   // 5. Station check.
   int branch = 0, user = 0;
@@ -126,7 +142,7 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
   if (!found || user == 0) {
     messages().info(kArea, "Confirmación Denegada, Usuario Desconocido");
     messages().status("");
-    return;
+    return db::kOk;
   }
   if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
   // 6.
@@ -161,28 +177,23 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
     // 9. No printer.
     if (base <= 0 && !noPrint) {
       messages().exclaim("No se encontró Impresora en modo Diferido");
-      return;
+      return db::kOk;
     }
-    if (base == 4) return;
+    if (base == 4) return db::kOk;
     if (base < 3 && (beginsWithAny(type, {"REMI", "NDRE", "FC"}) || (typeIs(type, "NC") && !typeIs(type, "NCRF")))) {
-      if (c.noConfirm) {
-        hold(type, number, status);
-        return;
-      }
+      if (c.noConfirm) return hold(type, number, status);
       messages().status("Analizando Información de Entregas");
-      match(type, number, stockSwitch);
+      if (const int rc = match(type, number, stockSwitch); rc != db::kOk) return stop(rc);
     }
-    if (base < 5) confirmStep(type, number, status);
+    if (base < 5)
+      if (const int rc = confirmStep(type, number, status); rc != db::kOk) return stop(rc);
   } else {
     // 10. Printer found.
     if (!typeIs(format, "*")) {
       printing::screens::RImpCFE(type, number, 1, "SCR");
     }
-    if (base == 4) return;
-    if (c.noConfirm) {
-      hold(type, number, status);
-      return;
-    }
+    if (base == 4) return db::kOk;
+    if (c.noConfirm) return hold(type, number, status);
     if (remote) {
       messages().info(kArea, "Impresión Enviada");
       common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
@@ -190,21 +201,22 @@ void PVPrint(const std::string& type, int number, int controlCode, int& status, 
     if (status == kNotConfirmed) {
       messages().status("Actualizando PUTZERO...");
       int confirmed = 0;
-      confirmStep(type, number, confirmed);
+      if (const int rc = confirmStep(type, number, confirmed); rc != db::kOk) return stop(rc);
       status = confirmed;
     }
     messages().status("Actualizando Stock...");
-    if (base < 3 && beginsWithAny(type, {"REMI", "NDRE", "FC", "NCRE", "NCDO"})) match(type, number, stockSwitch);
+    if (base < 3 && beginsWithAny(type, {"REMI", "NDRE", "FC", "NCRE", "NCDO"}))
+      if (const int rc = match(type, number, stockSwitch); rc != db::kOk) return stop(rc);
   }
 
   // 11. Gate.
   if (base >= 5 || typeIs(type, "ENVI")) {
     if (base != 6) {
       messages().status("");
-      return;
+      return db::kOk;
     }
   }
-  post(type, number, c, refundSwitch);
+  return post(type, number, c, refundSwitch);
 }
 
 }  // namespace nax::sales::driver

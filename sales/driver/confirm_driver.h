@@ -8,14 +8,20 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
+
 namespace nax::sales::driver {
 
 // The confirmation right of sales documents.
 inline constexpr int kConfirmMenu = 9020;
 
 // PVPrint: `status` is the DocuStatus the caller holds; it comes back -8 for
-// a document held unconfirmed and 0 once the confirmation step ran. The
-// format is accepted and not used.
-void PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& format);
+// a document held unconfirmed and 0 once the confirmation is committed. The
+// format is accepted and not used. Answers 0 when the run went through (a
+// refusal the person was told of included), or the code of the lock not
+// granted, the write given up or refused that stopped a step: nothing of
+// that step is stored, `status` tells what is (0 when the confirmation
+// was, before a posting step failed), and a run again completes it.
+NAX_EXAMINED int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& format);
 
 }  // namespace nax::sales::driver

@@ -159,8 +159,10 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
   int rc = lock.exec(key.docuTip, key.docuNro, key.docuFchVto, key.docuAsoTip, key.docuAsoNro, key.vencTipo);
   if (rc != db::kOk) {
     lock.close();
-    db.commit();  // ends the read; nothing was written
-    result = rc == db::kNoMoreRows ? ModiVtoResult::Gone : ModiVtoResult::Failed;
+    // Ends the read; nothing was written. A commit the layer refuses is the
+    // work given up: a failure, whatever the read found.
+    const int ended = db.commit();
+    result = rc == db::kNoMoreRows && ended == db::kOk ? ModiVtoResult::Gone : ModiVtoResult::Failed;
     return;
   }
   const Decimal amount = lock.d(0), paid = lock.d(1), ordered = lock.d(3);
@@ -174,7 +176,7 @@ void PModiVto(const std::string& docuTip, int docuNro, const Date& docuFchVto, c
   else if (standsInOpenRun(key))
     result = ModiVtoResult::InRetention;
   if (result != ModiVtoResult::Done) {
-    db.commit();
+    if (db.commit() != db::kOk) result = ModiVtoResult::Failed;
     return;
   }
 

@@ -29,15 +29,18 @@ struct Owing {
   int currency = 0, customer = 0, branch = 0, salesman = 0, status = 0;
 };
 
-bool readOwing(bool lock, const std::string& type, int number, Owing& o) {
+// 0 with the document when it owes, 101 when it owes nothing or is not
+// there; any other code is a lock not granted, never a document that owes
+// nothing.
+int readOwing(bool lock, const std::string& type, int number, Owing& o) {
   auto& q = lock ? db::Default().stmt("PCCDO:2",
                                       "SELECT DocuPend, DocuFchEmi, DocuMoneda, Nro_deudor, SucuCod, DocuCorr, DocuStatus "
                                       "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? AND DocuPend > 0 FOR UPDATE")
                  : db::Default().stmt("PCCDO:1",
                                       "SELECT DocuPend, DocuFchEmi, DocuMoneda, Nro_deudor, SucuCod, DocuCorr, DocuStatus "
                                       "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? AND DocuPend > 0");
-  const bool found = q.exec(type, number) == db::kOk;
-  if (found) {
+  const int rc = q.exec(type, number);
+  if (rc == db::kOk) {
     o.pending = q.d(0);
     o.issued = q.date(1);
     o.currency = q.num(2);
@@ -47,7 +50,7 @@ bool readOwing(bool lock, const std::string& type, int number, Owing& o) {
     o.status = q.num(6);
   }
   q.close();
-  return found;
+  return rc;
 }
 
 }  // namespace
@@ -58,18 +61,23 @@ std::string cancelAuditText(const std::string& docType, int docNumber, const std
          common::fixedWidth(cancelType, 7) + rightAligned(cancelNumber, 6);
 }
 
-void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, int& cancelNumber) {
+int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, int& cancelNumber) {
   auto& db = db::Default();
+  // A lock not granted, a write given up or refused: nothing of the
+  // cancellation stays pending (the caller's work neither), and the caller
+  // stops; the number taken stays the station's reservation.
+  auto stop = [&db](int rc) {
+    db.rollback();
+    return rc;
+  };
   const std::string type = common::cutChars(docType, 7);
   int user = 0;
   std::string userName;
   common::PGetUsua(user, userName);
 
   Owing doc;
-  if (!readOwing(false, type, docNumber, doc)) {
-    db.commit();
-    return;
-  }
+  if (const int rc = readOwing(false, type, docNumber, doc); rc != db::kOk)
+    return rc == db::kNoMoreRows ? db.commit() : stop(rc);
 
   // The number comes first: the numbering commits, so the document is read
   // under its lock only afterwards, and closed only if it still owes then.
@@ -93,18 +101,13 @@ void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, i
       int branch = doc.branch;
       newType = kCancelKind;
       newNumber = 0;
-      cfe::emission::PGetDNum(branch, newType, newNumber);
-      if (newNumber == 0) {
-        db.commit();
-        return;
-      }
+      if (const int rc = cfe::emission::PGetDNum(branch, newType, newNumber); rc != db::kOk) return stop(rc);
+      if (newNumber == 0) return db.commit();
       doc.branch = branch;
     }
     const int branch = doc.branch;
-    if (!readOwing(true, type, docNumber, doc)) {
-      db.commit();
-      return;
-    }
+    if (const int rc = readOwing(true, type, docNumber, doc); rc != db::kOk)
+      return rc == db::kNoMoreRows ? db.commit() : stop(rc);
     doc.branch = branch;
     if (!create) {
       locked = true;
@@ -118,20 +121,14 @@ void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, i
                             confirmed ? Decimal(0) : doc.pending, doc.pending, doc.salesman, db::Text{""}, Date(),
                             Date());
     if (rc == db::kOk) locked = true;
-    else if (rc != db::kDuplicate) {
-      db.commit();
-      return;
-    }
+    else if (rc != db::kDuplicate) return stop(rc);
   }
-  if (!locked) {
-    db.commit();
-    return;
-  }
+  if (!locked) return db.commit();
 
   const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
   if (confirmed) {
     auto& close = db.stmt("PCCDO:4", "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    close.exec(kClosed, type, docNumber);
+    if (const int rc = close.exec(kClosed, type, docNumber); rc != db::kOk) return stop(rc);
   }
   if (create) {
     cancelType = newType;
@@ -139,25 +136,30 @@ void PCCDO(const std::string& docType, int docNumber, std::string& cancelType, i
   } else {
     auto& closeNamed = db.stmt("PCCDO:5",
                                "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    closeNamed.exec(kClosed, common::cutChars(cancelType, 7), cancelNumber);
+    if (const int rc = closeNamed.exec(kClosed, common::cutChars(cancelType, 7), cancelNumber); rc != db::kOk)
+      return stop(rc);
   }
   const std::string cancel = common::cutChars(cancelType, 7);
   if (confirmed) {
     // The payment row stands with the close and the new document: the
-    // numbering's commit below makes the three durable together.
+    // numbering's commit below makes them durable together.
     auto& pay = db.stmt("PCCDO:6",
                         "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
                         "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, "
                         "0, 0)");
-    pay.exec(type, docNumber, doc.issued, cancel, cancelNumber, std::string(3, ' '), doc.pending);
+    if (const int rc = pay.exec(type, docNumber, doc.issued, cancel, cancelNumber, std::string(3, ' '), doc.pending);
+        rc != db::kOk)
+      return stop(rc);
   }
-  if (create) cfe::emission::PSumDNum(cancel, cancelNumber);
+  // The customer moved by the cancellation goes into the same commit as the
+  // close, so that no run leaves a closed document whose cancellation
+  // never reached the balance (a run again finds nothing owed).
+  if (const int rc = confirmed || create ? PSaldos(cancel, cancelNumber) : PSaldos("", 0); rc != db::kOk) return rc;
+  if (create)
+    if (const int rc = cfe::emission::PSumDNum(cancel, cancelNumber); rc != db::kOk) return rc;
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
   if (confirmed) common::PAudit(user, cancelAuditText(type, docNumber, cancel, cancelNumber));
-  if (confirmed || create)
-    PSaldos(cancel, cancelNumber);
-  else
-    PSaldos("", 0);
-  db.commit();
+  return db::kOk;
 }
 
 }  // namespace nax::sales::posting

@@ -55,10 +55,16 @@ std::string windowSignLine(const Decimal& windowAfter, const std::string& docTyp
          ")";
 }
 
-void PSaldos(const std::string& docType, int docNumber) {
+int PSaldos(const std::string& docType, int docNumber) {
   auto& db = db::Default();
   const std::string type = common::cutChars(docType, 7);
   const DateTime started = Clock::now();
+  // A lock not granted, a write given up or refused: neither the note nor
+  // the balance stays pending, so a run again moves the customer once.
+  auto stop = [&db](int rc) {
+    db.rollback();
+    return rc;
+  };
 
   auto& pos = db.stmt("PSaldos:1", "SELECT SisCod FROM SISIMP WHERE Global = 0 AND SisCod = ?");
   const bool auditSwitch = pos.exec("POS") == db::kOk;
@@ -70,7 +76,7 @@ void PSaldos(const std::string& docType, int docNumber) {
   auto& whose = db.stmt("PSaldos:7", "SELECT Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
   if (whose.exec(type, docNumber) != db::kOk) {
     whose.close();
-    return;
+    return db::kOk;
   }
   const int customer = whose.num(0);
   whose.close();
@@ -78,7 +84,12 @@ void PSaldos(const std::string& docType, int docNumber) {
   auto& acct = db.stmt("PSaldos:4",
                        "SELECT DeudAdeuda, DeudWindow, DeudTimeSt, DeudWindMN FROM DEUDOR WHERE Nro_deudor = ? "
                        "FOR UPDATE");
-  const bool found = acct.exec(customer) == db::kOk;
+  const int customerRead = acct.exec(customer);
+  if (customerRead != db::kOk && customerRead != db::kNoMoreRows) {
+    acct.close();
+    return stop(customerRead);
+  }
+  const bool found = customerRead == db::kOk;
   Decimal balance, window, ceiling;
   DateTime stamp;
   if (found) {
@@ -92,9 +103,9 @@ void PSaldos(const std::string& docType, int docNumber) {
   auto& head = db.stmt("PSaldos:2",
                        "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda FROM DOCUME "
                        "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (head.exec(type, docNumber) != db::kOk) {
+  if (const int rc = head.exec(type, docNumber); rc != db::kOk) {
     head.close();
-    return;
+    return rc == db::kNoMoreRows ? db::kOk : stop(rc);
   }
   const Decimal total = head.d(0);
   const Date affectedDate = head.date(1);
@@ -105,7 +116,7 @@ void PSaldos(const std::string& docType, int docNumber) {
   auto& noted = db.stmt("PSaldos:3", "SELECT vMemoTS FROM VMEMO WHERE DocuTip = ? AND DocuNro = ? LIMIT 1");
   const bool carried = noted.exec(type, docNumber) == db::kOk;
   noted.close();
-  if (carried) return;
+  if (carried) return db::kOk;
 
   Decimal debit, credit;
   const bool debitSide = typeIs(type, "FC") || typeIs(type, "DC") || typeIs(type, "DEV");
@@ -153,22 +164,25 @@ void PSaldos(const std::string& docType, int docNumber) {
   // the clock has not moved), so the note is always written.
   const Date day = started.date;
   long long tried = -1;
-  for (long long tries = 0; tries < kDayMs; ++tries) {
+  int noteWritten = db::kDuplicate;
+  for (long long tries = 0; tries < kDayMs && noteWritten == db::kDuplicate; ++tries) {
     long long ms = msOfDay(Clock::now());
     if (tried >= 0 && ms <= tried) ms = (tried + 1) % kDayMs;
     tried = ms;
-    if (memo.exec(type, docNumber, momentText(day, ms), note) != db::kDuplicate) break;
+    noteWritten = memo.exec(type, docNumber, momentText(day, ms), note);
   }
+  if (noteWritten != db::kOk) return stop(noteWritten);
 
   if (found) {
     auto& put = db.stmt("PSaldos:6",
                         "UPDATE DEUDOR SET DeudAdeuda = ?, DeudWindow = ?, DeudTimeSt = ? WHERE Nro_deudor = ?");
-    if (put.exec(balance.round(2), window.round(2), stamp, customer) != db::kOk) return;
+    if (const int rc = put.exec(balance.round(2), window.round(2), stamp, customer); rc != db::kOk) return stop(rc);
   }
   // The audit line commits: it comes after the customer row is written, so
   // the read, the change and the write stay under one lock.
   if (found && signChanged)
     terminal::PAudiDeu(customer, windowSignLine(window, type, docNumber, started.hms(), windowBefore));
+  return db::kOk;
 }
 
 }  // namespace nax::sales::posting

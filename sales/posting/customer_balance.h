@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/decimal.h"
 
 namespace nax::sales::posting {
@@ -25,7 +26,10 @@ std::string windowSignLine(const Decimal& windowAfter, const std::string& docTyp
 // and writes the trace note. A document that has its note already, or that
 // does not exist, changes nothing. Issues no commit of its own, except the
 // member audit line's (written, when the window changed sign and "POS" is
-// installed, after the customer row is written back).
-void PSaldos(const std::string& docType, int docNumber);
+// installed, after the customer row is written back). Answers 0, or the
+// code of the lock not granted or the write that failed: then neither the
+// note nor the balance is pending (everything pending is rolled back) and
+// the caller stops.
+NAX_EXAMINED int PSaldos(const std::string& docType, int docNumber);
 
 }  // namespace nax::sales::posting

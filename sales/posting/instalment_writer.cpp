@@ -32,24 +32,32 @@ Header readHeader(const std::string& type, int number) {
   return h;
 }
 
+// A lock not granted, a write given up or refused: nothing of the call
+// stays pending (the caller's work neither), and the caller stops.
+int stop(int rc) {
+  db::Default().rollback();
+  return rc;
+}
+
 // A payment row under `owner`, or the amount added to the row it meets.
-void addPayment(const std::string& ownerType, int ownerNumber, const Date& due, const std::string& assocType,
+int addPayment(const std::string& ownerType, int ownerNumber, const Date& due, const std::string& assocType,
                 int assocNumber, const std::string& instalmentType, const Decimal& amount, int profile) {
   auto& db = db::Default();
   auto& ins = db.stmt("PVencim:2",
                       "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
                       "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0)");
-  if (ins.exec(ownerType, ownerNumber, due, assocType, assocNumber, instalmentType, amount, profile) != db::kDuplicate)
-    return;
+  const int rc = ins.exec(ownerType, ownerNumber, due, assocType, assocNumber, instalmentType, amount, profile);
+  if (rc != db::kDuplicate) return rc == db::kOk ? rc : stop(rc);
   auto& add = db.stmt("PVencim:3",
                       "UPDATE VENCIM SET DocuPagado = DocuPagado + ? WHERE DocuTip = ? AND DocuNro = ? "
                       "AND DocuFchVto = ? AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ?");
-  add.exec(amount, ownerType, ownerNumber, due, assocType, assocNumber, instalmentType);
+  const int added = add.exec(amount, ownerType, ownerNumber, due, assocType, assocNumber, instalmentType);
+  return added == db::kOk ? added : stop(added);
 }
 
 // The payment booked on the first retention run that retained the paid
 // instalment and still asks for the document (runs in date order).
-void bookRetained(const std::string& type, int number, const Date& due, const std::string& instalmentType,
+int bookRetained(const std::string& type, int number, const Date& due, const std::string& instalmentType,
                   const Decimal& amount) {
   auto& db = db::Default();
   auto& runs = db.stmt("PVencim:4",
@@ -70,26 +78,30 @@ void bookRetained(const std::string& type, int number, const Date& due, const st
     const std::string retained = common::fixedWidth(runs.s(3), 3);
     const bool matches = retained == paid || (std::string{retained[0], retained[2], '$'} == paid);
     if (!matches) continue;
-    if (row.exec(member, runDate, unit, type, number) != db::kOk) {
+    if (const int rc = row.exec(member, runDate, unit, type, number); rc != db::kOk) {
       row.close();
-      continue;
+      if (rc == db::kNoMoreRows) continue;
+      runs.close();
+      return stop(rc);
     }
     const bool asks = row.d(0).sign() > 0;
     row.close();
     if (!asks) continue;
     const Decimal booked = runs.num(4) == kDollar ? amount * runs.d(5) : amount;
-    book.exec(booked, paid, member, runDate, unit, type, number);
-    break;
+    const int written = book.exec(booked, paid, member, runDate, unit, type, number);
+    runs.close();
+    return written == db::kOk ? written : stop(written);
   }
   runs.close();
+  return db::kOk;
 }
 
 }  // namespace
 
-void PVencim(const std::string& affectedType, int affectedNumber, const std::string& docType, int docNumber,
-             const Date& dueDate, Decimal& amount, int profile, const std::string& instalmentType,
-             const Date& fallbackDate) {
-  if (docNumber == 0) return;
+int PVencim(const std::string& affectedType, int affectedNumber, const std::string& docType, int docNumber,
+            const Date& dueDate, Decimal& amount, int profile, const std::string& instalmentType,
+            const Date& fallbackDate) {
+  if (docNumber == 0) return db::kOk;
   auto& db = db::Default();
   const std::string affected = common::cutChars(affectedType, 7);
   const std::string type = common::cutChars(docType, 7);
@@ -107,13 +119,18 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
       Date on = own.found ? own.row.DocuFchEmi : Date();
       if (on.empty()) on = fallbackDate;
       if (on.empty()) on = Clock::today();
-      if (pilu == 1) ledger::PJAsiCuCa(aff.row.CarpTipo, aff.row.CarpNro, capital, on, type, docNumber);
+      if (pilu == 1)
+        if (const int rc = ledger::PJAsiCuCa(aff.row.CarpTipo, aff.row.CarpNro, capital, on, type, docNumber);
+            rc != db::kOk)
+          return rc;
     }
   } else if (amount.sign() > 0 && typeIs(type, "FC") &&
              (typeIs(affected, "PA") || typeIs(affected, "CC"))) {
     const Header own = readHeader(type, docNumber);
     if (own.found && own.row.CarpTipo == kCapitalFolder && pilu == 1)
-      ledger::PJAsiCuCa(own.row.CarpTipo, own.row.CarpNro, amount, Clock::today(), type, docNumber);
+      if (const int rc = ledger::PJAsiCuCa(own.row.CarpTipo, own.row.CarpNro, amount, Clock::today(), type, docNumber);
+          rc != db::kOk)
+        return rc;
   }
 
   if (common::fixedWidth(affected, 7) == common::fixedWidth(type, 7)) {
@@ -121,15 +138,15 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
     auto& ins = db.stmt("PVencim:7",
                         "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
                         "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)");
-    if (ins.exec(affected, affectedNumber, dueDate, type, docNumber, kind, refund ? Decimal(0) : amount,
-                 refund ? amount : Decimal(0), profile) != db::kDuplicate)
-      return;
+    const int inserted = ins.exec(affected, affectedNumber, dueDate, type, docNumber, kind,
+                                  refund ? Decimal(0) : amount, refund ? amount : Decimal(0), profile);
+    if (inserted != db::kDuplicate) return inserted == db::kOk ? inserted : stop(inserted);
     auto& lock = db.stmt("PVencim:8",
                          "SELECT DocuMonto, DocuPagado FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? AND DocuFchVto = ? "
                          "AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ? FOR UPDATE");
-    if (lock.exec(affected, affectedNumber, dueDate, type, docNumber, kind) != db::kOk) {
+    if (const int rc = lock.exec(affected, affectedNumber, dueDate, type, docNumber, kind); rc != db::kOk) {
       lock.close();
-      return;
+      return rc == db::kNoMoreRows ? db::kOk : stop(rc);
     }
     Decimal owed = lock.d(0), paid = lock.d(1);
     lock.close();
@@ -143,8 +160,8 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
     auto& put = db.stmt("PVencim:9",
                         "UPDATE VENCIM SET DocuMonto = ?, DocuPagado = ? WHERE DocuTip = ? AND DocuNro = ? "
                         "AND DocuFchVto = ? AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ?");
-    put.exec(owed, paid, affected, affectedNumber, dueDate, type, docNumber, kind);
-    return;
+    const int rc = put.exec(owed, paid, affected, affectedNumber, dueDate, type, docNumber, kind);
+    return rc == db::kOk ? rc : stop(rc);
   }
 
   if (retention::isDebitType(affected) || typeIs(affected, "PEDI")) {
@@ -160,14 +177,15 @@ void PVencim(const std::string& affectedType, int affectedNumber, const std::str
       owes.close();
       if (pending < amount) amount = pending.sign() > 0 ? pending : Decimal(0);
     }
-    if (amount.sign() <= 0) return;
-    addPayment(affected, affectedNumber, rowDate, type, docNumber, kind, amount, profile);
-    bookRetained(affected, affectedNumber, dueDate, kind, amount);
-    return;
+    if (amount.sign() <= 0) return db::kOk;
+    if (const int rc = addPayment(affected, affectedNumber, rowDate, type, docNumber, kind, amount, profile);
+        rc != db::kOk)
+      return rc;
+    return bookRetained(affected, affectedNumber, dueDate, kind, amount);
   }
 
   // A credit document as the affected one: the document being posted owes.
-  addPayment(type, docNumber, dueDate, affected, affectedNumber, kind, amount, profile);
+  return addPayment(type, docNumber, dueDate, affected, affectedNumber, kind, amount, profile);
 }
 
 }  // namespace nax::sales::posting

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -16,9 +17,11 @@ namespace nax::sales::posting {
 // `affectedType`/`affectedNumber`: the document whose instalment the row is
 // or is paid; `docType`/`docNumber`: the document being posted (0 does
 // nothing). A payment to a debit document or an order is cut to what that
-// document still owes, and `amount` comes back cut.
-void PVencim(const std::string& affectedType, int affectedNumber, const std::string& docType, int docNumber,
-             const Date& dueDate, Decimal& amount, int profile, const std::string& instalmentType,
-             const Date& fallbackDate);
+// document still owes, and `amount` comes back cut. Answers 0, or the code
+// of the lock not granted or the write that failed: then nothing of the
+// call is pending (everything pending is rolled back) and the caller stops.
+NAX_EXAMINED int PVencim(const std::string& affectedType, int affectedNumber, const std::string& docType,
+                         int docNumber, const Date& dueDate, Decimal& amount, int profile,
+                         const std::string& instalmentType, const Date& fallbackDate);
 
 }  // namespace nax::sales::posting

@@ -60,124 +60,86 @@ bool accountExists(const Decimal& account) {
   return found;
 }
 
-void commitAndEnd() { db::Default().commit(); }
+// An early end with nothing of the posting's own written: whatever the
+// caller had pending is committed, as on every end of the posting.
+int commitAndEnd() { return db::Default().commit(); }
 
-}  // namespace
+// A locking read or a write that the layer gave up: nothing of the
+// posting stays pending, and the code goes back to the caller.
+int stop(int rc) {
+  db::Default().rollback();
+  return rc;
+}
 
-void PAsiVen2(const std::string& docType, int docNumber) {
-  auto& db = db::Default();
-  const std::string type = common::cutChars(docType, 7);
-
+// Step 1: the costing criterion, the site flags, the automatic accounts and
+// the sales preferences.
+struct Settings {
   std::string criterion = "    ";
-  common::PGetCrit(criterion);
   int vrk = 0, pilu = 0;
-  common::PesVurak(vrk);
-  common::PesPilun(pilu);
   std::map<int, Decimal> automatic;
+  std::string separateDiscounts, costOfSales;
+
+  // A purpose without its account posts to account 0, where the line
+  // writer's audit line shows it, and the entry still balances.
+  Decimal account(int purpose) const {
+    auto it = automatic.find(purpose);
+    return it == automatic.end() ? Decimal(0) : it->second;
+  }
+};
+
+void readSettings(Settings& s) {
+  auto& db = db::Default();
+  common::PGetCrit(s.criterion);
+  common::PesVurak(s.vrk);
+  common::PesPilun(s.pilu);
   auto& conaut = db.stmt("PAsiVen2:1", "SELECT ConNroPant, Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant > ?");
   for (int rc = conaut.exec(6); rc == db::kOk; rc = conaut.next()) {
     const int purpose = conaut.num(0);
     if (purpose == kSurcharge || purpose == kDiscount || purpose == kRounding || purpose == kInvoiceFolder ||
         purpose == kReserve || purpose == kWithholding)
-      automatic[purpose] = conaut.d(1);
+      s.automatic[purpose] = conaut.d(1);
   }
   conaut.close();
-  // A purpose without its account posts to account 0, where the line
-  // writer's audit line shows it, and the entry still balances.
-  auto account = [&](int purpose) {
-    auto it = automatic.find(purpose);
-    return it == automatic.end() ? Decimal(0) : it->second;
-  };
-  std::string separateDiscounts, costOfSales;
   auto& pref = db.stmt("PAsiVen2:2", "SELECT PrefSepDes, PrefCstVta FROM PREFVE WHERE PrefCod = 0");
   if (pref.exec() == db::kOk) {
-    separateDiscounts = pref.s(0);
-    costOfSales = pref.s(1);
+    s.separateDiscounts = pref.s(0);
+    s.costOfSales = pref.s(1);
   }
   pref.close();
+}
 
-  DocumeRow d;
-  if (!readDocume(type, docNumber, d)) return commitAndEnd();
-  if (d.DocuStatus < 0) return commitAndEnd();
+// Step 3: the customer's account, its group's folder type and the customer
+// folder of the customer line.
+struct Customer {
+  Decimal account;
+  std::string folderType, name;
+  int folderNumber = 0, priceList = 0;
+};
 
-  int collector = 0;
-  if (typeIs(d.CarpTipo, "CO")) {
-    auto& f = db.stmt("PAsiVen2:4", "SELECT CarpDepo FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
-    if (f.exec(d.CarpTipo, d.CarpNro) == db::kOk) collector = f.num(0);
-    f.close();
-  }
-
-  Decimal customerAccount;
-  std::string groupFolder, customerName;
-  int priceList = 0;
-  auto& cust = db.stmt("PAsiVen2:5",
-                       "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor FROM DEUDOR D "
-                       "LEFT JOIN IMPUTA I ON I.Cod_imputa = D.Cod_imputa LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro "
-                       "WHERE D.Nro_deudor = ?");
+void readCustomer(const DocumeRow& d, Customer& c) {
+  std::string groupFolder;
+  auto& cust = db::Default().stmt("PAsiVen2:5",
+      "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor FROM DEUDOR D "
+      "LEFT JOIN IMPUTA I ON I.Cod_imputa = D.Cod_imputa LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro "
+      "WHERE D.Nro_deudor = ?");
   if (cust.exec(d.Nro_deudor) == db::kOk) {
-    customerAccount = cust.d(0);
+    c.account = cust.d(0);
     groupFolder = cust.s(1);
-    priceList = cust.num(2);
-    customerName = cust.s(3);
+    c.priceList = cust.num(2);
+    c.name = cust.s(3);
   }
   cust.close();
-  ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, customerAccount);
-  const std::string customerFolderType = groupFolder;
-  const int customerFolderNumber = groupFolder == "CLIE" ? d.Nro_deudor : 0;
+  ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, c.account);
+  c.folderType = groupFolder;
+  c.folderNumber = groupFolder == "CLIE" ? d.Nro_deudor : 0;
+}
 
-  const std::string reference = ledger::documentReference(type, docNumber, d.Nro_deudor);
-  auto posted = [&] {
-    int user = 0;
-    std::string name;
-    common::PGetUsua(user, name);
-    common::PAudit(user, "(V)Asiento Existente: " + reference);
-  };
-  auto& mark = db.stmt("PAsiVen2:6", "SELECT DocuNAsie, DocuDUA FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (mark.exec(type, docNumber) != db::kOk) {
-    mark.close();
-    return commitAndEnd();
-  }
-  const long long already = mark.i(0);
-  std::string dua = mark.s(1);
-  mark.close();
-  if (already != 0) {
-    if (already > 0) posted();
-    return commitAndEnd();
-  }
-
-  int entry = 0;
-  std::string form;
-  ledger::PCAsSis("VEN", "V", d.DocuFchEmi, d.SucuCod, entry, form, 0);
-  if (entry == 0) return commitAndEnd();
-  // The document is this posting's from here on: the station that claims it
-  // first posts it, and one that comes second writes the audit line only.
-  auto& claim = db.stmt("PAsiVen2:7",
-                        "UPDATE DOCUME SET DocuNAsie = ? WHERE DocuTip = ? AND DocuNro = ? AND COALESCE(DocuNAsie, 0) = 0");
-  claim.exec(entry, type, docNumber);
-  if (claim.affected() == 0) {
-    db.commit();
-    posted();
-    return;
-  }
-  db.commit();
-
-  int branch = d.SucuCod;
-  if (branch == 0) common::PGetSucu(branch);
-  if (branch == 0) branch = 1;
-  const Decimal headerFactor = discountFactor(d.DocuDto1, d.DocuDto2);
-  const Date rateDate = confirm::rateDate(type, d.DocuFchEmi, d.DocuAfcFch);
-  common::DecimalGrid vatList;
-  common::TextGrid texts;
-  common::PCargar2(vatList, texts, rateDate);
-  // Bases of codes 1 to 20; a code outside them reaches no VAT line.
-  std::array<Decimal, common::kVatListLastCode + 1> bases{};
-  auto addBase = [&](int code, const Decimal& amount) {
-    if (code >= 1 && code <= common::kVatListLastCode) bases[code] += amount;
-  };
-  Decimal counter;
-
-  std::string folderType = d.CarpTipo;
-  int folderNumber = d.CarpNro;
+// Step 7: the folder the lines carry; a collector's account replaces the
+// customer's.
+void documentFolder(const DocumeRow& d, int collector, std::string& folderType, int& folderNumber,
+                    Decimal& customerAccount) {
+  folderType = d.CarpTipo;
+  folderNumber = d.CarpNro;
   if (d.CarpTipo == "ORDT") {
     folderType.clear();
     folderNumber = 0;
@@ -191,175 +153,351 @@ void PAsiVen2(const std::string& docType, int docNumber) {
     folderType.clear();
     folderNumber = 0;
   }
+}
 
-  const bool withholding = typeIs(type, "ERESG") || typeIs(type, "ERDEV");
-  const Sides side = sidesOf(type, vrk == 1);
-  const bool productPath = typeIs(type, "F") || (typeIs(type, "NC") && !typeIs(type, "NCRF")) ||
-                           (vrk == 1 && withholding);
-  auto post = [&](int toEntry, const Decimal& acct, const Decimal& amount, const std::string& lineSide,
-                  const std::string& text, const std::string& fType, int fNumber, int sector, int section,
-                  const std::string& lineForm, const Decimal& knownMn = 0, const Decimal& knownUs = 0,
-                  int knownCurrency = 0) {
-    ledger::PGrLiNew(toEntry, acct, amount, rateDate, d.DocuMoneda, lineSide, common::cutChars(text, 30), reference,
-                     branch, fType, fNumber, sector, section, lineForm, knownMn, knownUs, knownUs, knownCurrency);
-  };
+// The lines of one document, written inside the posting that the caller
+// opened (steps 9 to 13). Each returns 0, or the code that stopped it.
+class SalesLines {
+ public:
+  SalesLines(const std::string& type, int number, const DocumeRow& d, const Settings& s, Customer& c)
+      : type_(type), number_(number), d_(d), s_(s), c_(c) {}
+  void useEntries(int entry, int costEntry, const std::string& form) {
+    entry_ = entry;
+    costEntry_ = costEntry;
+    form_ = form;
+  }
 
-  if (productPath) {
-    const bool costs = costOfSales == "S" && !typeIs(folderType, "CE");
-    int costEntry = 0;
-    if (costs) {
-      std::string costForm = form;
-      ledger::PCAsSis("CDV", "X", d.DocuFchEmi, d.SucuCod, costEntry, costForm, 0);
+  void prepare(int collector) {
+    branch_ = d_.SucuCod;
+    if (branch_ == 0) common::PGetSucu(branch_);
+    if (branch_ == 0) branch_ = 1;
+    headerFactor_ = discountFactor(d_.DocuDto1, d_.DocuDto2);
+    rateDate_ = confirm::rateDate(type_, d_.DocuFchEmi, d_.DocuAfcFch);
+    reference_ = ledger::documentReference(type_, number_, d_.Nro_deudor);
+    common::TextGrid texts;
+    common::PCargar2(vatList_, texts, rateDate_);
+    documentFolder(d_, collector, folderType_, folderNumber_, c_.account);
+    withholding_ = typeIs(type_, "ERESG") || typeIs(type_, "ERDEV");
+    side_ = sidesOf(type_, s_.vrk == 1);
+  }
+
+  bool productPath() const {
+    return typeIs(type_, "F") || (typeIs(type_, "NC") && !typeIs(type_, "NCRF")) || (s_.vrk == 1 && withholding_);
+  }
+  bool costs() const { return s_.costOfSales == "S" && !typeIs(folderType_, "CE"); }
+
+  NAX_EXAMINED int productLines();
+  NAX_EXAMINED int documentLine(std::string& dua);
+  NAX_EXAMINED int customerLine() {
+    return post(entry_, c_.account, d_.DocuTotal, side_.customer, c_.name, c_.folderType, c_.folderNumber, 0, 0, form_);
+  }
+  NAX_EXAMINED int vatLines();
+  NAX_EXAMINED int roundingLine();
+
+ private:
+  // One line through the writer. A line of no entry (101) is recorded by
+  // the writer, as every line of a posting without entry is.
+  int post(int toEntry, const Decimal& acct, const Decimal& amount, const std::string& lineSide, const std::string& text,
+           const std::string& fType, int fNumber, int sector, int section, const std::string& lineForm,
+           const Decimal& knownMn = 0, const Decimal& knownUs = 0, int knownCurrency = 0) {
+    const int rc = ledger::PGrLiNew(toEntry, acct, amount, rateDate_, d_.DocuMoneda, lineSide, common::cutChars(text, 30),
+                                    reference_, branch_, fType, fNumber, sector, section, lineForm, knownMn, knownUs,
+                                    knownUs, knownCurrency);
+    return rc == db::kNoMoreRows ? db::kOk : rc;
+  }
+  // A line against the customer's: the writer keeps it in cents, and so
+  // does the counter side, so that the rounding line leaves debits equal
+  // to credits whatever the discount made of the line's cents.
+  int counterLine(const Decimal& acct, const Decimal& amount, const std::string& lineSide, const std::string& text,
+                  const std::string& fType, int fNumber, int sector, int section, int sign) {
+    const Decimal cents = amount.round(2);
+    counter_ += sign > 0 ? cents : -cents;
+    return post(entry_, acct, cents, lineSide, text, fType, fNumber, sector, section, form_);
+  }
+  void addBase(int code, const Decimal& amount) {
+    if (code >= 1 && code <= common::kVatListLastCode) bases_[code] += amount;
+  }
+  NAX_EXAMINED int productLine(int lineNo, Decimal& salesAccount);
+
+  const std::string& type_;
+  const int number_;
+  const DocumeRow& d_;
+  const Settings& s_;
+  Customer& c_;
+  int entry_ = 0, costEntry_ = 0;
+  std::string form_;
+
+  int branch_ = 0;
+  Decimal headerFactor_;
+  Date rateDate_;
+  std::string reference_;
+  common::DecimalGrid vatList_;
+  // Bases of codes 1 to 20; a code outside them reaches no VAT line.
+  std::array<Decimal, common::kVatListLastCode + 1> bases_{};
+  Decimal counter_;
+  std::string folderType_;
+  int folderNumber_ = 0;
+  bool withholding_ = false;
+  Sides side_;
+};
+
+// Step 9: the product lines, each under its lock, in the order the
+// document lists them.
+int SalesLines::productLines() {
+  auto& numbers = db::Default().stmt("PAsiVen2:8", "SELECT DocuNroLin FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
+  std::vector<int> lineNumbers;
+  for (int rc = numbers.exec(type_, number_); rc == db::kOk; rc = numbers.next()) lineNumbers.push_back(numbers.num(0));
+  numbers.close();
+  // Not reset between lines: each line's account starts from the last one's.
+  Decimal salesAccount;
+  for (int lineNo : lineNumbers)
+    if (const int rc = productLine(lineNo, salesAccount); rc != db::kOk) return rc;
+  for (int code = 1; code <= common::kVatListLastCode; ++code) bases_[code] *= headerFactor_;
+  return db::kOk;
+}
+
+int SalesLines::productLine(int lineNo, Decimal& salesAccount) {
+  auto& db = db::Default();
+  auto& line = db.stmt("PAsiVen2:9",
+      "SELECT Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
+      "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2 FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? "
+      "AND DocuNroLin = ? FOR UPDATE");
+  const int found = line.exec(type_, number_, lineNo);
+  if (found == db::kNoMoreRows) {
+    line.close();
+    return db::kOk;
+  }
+  if (found != db::kOk) {
+    line.close();
+    return found;
+  }
+  const Decimal product = line.d(0);
+  const int listed = line.num(1);
+  const Decimal lineVat = line.d(2);
+  const int plan = line.num(3);
+  const Decimal bonus = line.d(4), discount = line.d(5), price = line.d(6), quantity = line.d(7), net = line.d(8),
+                costMn = line.d(9), costMo = line.d(10), costUs = line.d(11);
+  Decimal price2 = line.d(12);
+  line.close();
+
+  std::string description, subType;
+  Decimal stockAccount, costAccount;
+  bool productFound = false;
+  auto& prod = db.stmt("PAsiVen2:10",
+      "SELECT P.Des_prod, S.SFamTipo, S.Com_imputa, S.Cst_Imputa FROM PRODUC P "
+      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
+  if (prod.exec(product) == db::kOk) {
+    productFound = true;
+    description = prod.s(0);
+    subType = prod.s(1);
+    stockAccount = prod.d(2);
+    costAccount = prod.d(3);
+  }
+  prod.close();
+
+  int list = listed == 0 ? c_.priceList : listed;
+  int vatCode = listed == 0 ? 0 : ledger::kVatOfTheList;
+  if (folderType_ == "CUCO") {
+    list = 1;
+    vatCode = ledger::kVatOfTheList;
+  }
+  ledger::PGetIVLI(list, product, vatCode, d_.DocuMoneda, entry_, salesAccount, rateDate_, lineVat);
+  if (s_.vrk == 1) {
+    if (withholding_) salesAccount = s_.account(kWithholding);
+    if (salesAccount.sign() <= 0) ledger::Pgetvenimp(product, salesAccount);
+    if (plan == kSameDayPlan && s_.pilu != 1) {
+      const Decimal next = salesAccount + Decimal(1);
+      if (accountExists(next)) salesAccount = next;
     }
-    auto& numbers = db.stmt("PAsiVen2:8", "SELECT DocuNroLin FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
-    auto& line = db.stmt("PAsiVen2:9",
-                         "SELECT Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
-                         "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2 FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? "
-                         "AND DocuNroLin = ? FOR UPDATE");
-    auto& prod = db.stmt("PAsiVen2:10",
-                         "SELECT P.Des_prod, S.SFamTipo, S.Com_imputa, S.Cst_Imputa FROM PRODUC P "
-                         "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
-    auto& keep = db.stmt("PAsiVen2:11",
-                         "UPDATE DOCULI SET Precio2 = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-    Decimal salesAccount;
-    for (int rc = numbers.exec(type, docNumber); rc == db::kOk; rc = numbers.next()) {
-      const int lineNo = numbers.num(0);
-      if (line.exec(type, docNumber, lineNo) != db::kOk) {
-        line.close();
-        continue;
-      }
-      const Decimal product = line.d(0);
-      const int listed = line.num(1);
-      const Decimal lineVat = line.d(2);
-      const int plan = line.num(3);
-      const Decimal bonus = line.d(4), discount = line.d(5), price = line.d(6), quantity = line.d(7),
-                    net = line.d(8), costMn = line.d(9), costMo = line.d(10), costUs = line.d(11);
-      Decimal price2 = line.d(12);
-      line.close();
-
-      std::string description, subType;
-      Decimal stockAccount, costAccount;
-      bool productFound = false;
-      if (prod.exec(product) == db::kOk) {
-        productFound = true;
-        description = prod.s(0);
-        subType = prod.s(1);
-        stockAccount = prod.d(2);
-        costAccount = prod.d(3);
-      }
-      prod.close();
-
-      int list = listed == 0 ? priceList : listed;
-      int vatCode = listed == 0 ? 0 : ledger::kVatOfTheList;
-      if (folderType == "CUCO") {
-        list = 1;
-        vatCode = ledger::kVatOfTheList;
-      }
-      ledger::PGetIVLI(list, product, vatCode, d.DocuMoneda, entry, salesAccount, rateDate, lineVat);
-      if (vrk == 1) {
-        if (withholding) salesAccount = account(kWithholding);
-        if (salesAccount.sign() <= 0) ledger::Pgetvenimp(product, salesAccount);
-        if (plan == kSameDayPlan && pilu != 1) {
-          const Decimal next = salesAccount + Decimal(1);
-          if (accountExists(next)) salesAccount = next;
-        }
-        if (pilu != 1 && folderType == "GECT" && typeIs(type, "ERESG")) {
-          Decimal sub;
-          if (productFound) ledger::Pgetvenimp(product, sub);
-          customerAccount = sub;
-        }
-      }
-
-      Decimal lineFactor = 1, amount;
-      if (separateDiscounts == "S") {
-        lineFactor = discountFactor(discount, bonus);
-        amount = quantity * price;
-      } else {
-        amount = net * headerFactor;
-      }
-      post(entry, salesAccount, amount, side.sales, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form);
-      counter += amount;
-
-      if (costs && subType != "CT" && subType != "OF") {
-        Decimal mn, mo, us;
-        if (criterion == "FIFO") {
-          costing::PGetFifK(product, rateDate, quantity, mn, mo, us);
-          if (mn.sign() > 0 && price2.sign() <= 0) price2 = mn;
-        } else if (costMn.sign() > 0) {
-          mn = costMn;
-          mo = costMo;
-          us = costUs;
-        } else {
-          costing::PGetCosZ(product, criterion, 0, rateDate, mn, mo, us, "N", Date());
-        }
-        const Decimal totalMn = mn * quantity, totalUs = us * quantity;
-        post(costEntry, stockAccount, 0, side.stock, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form,
-             totalMn, totalUs, common::kDollar);
-        post(costEntry, costAccount, 0, side.cost, description, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form,
-             totalMn, totalUs, common::kDollar);
-      }
-      if (vatCode > 0) addBase(vatCode, net);
-
-      if (separateDiscounts == "S") {
-        const Decimal off = amount * (Decimal(1) - headerFactor * lineFactor);
-        if (off.sign() < 0) {
-          post(entry, account(kSurcharge), off.abs(), side.sales, description, folderType, folderNumber, d.Cod_sector,
-               d.Cod_seccio, form);
-          counter += off.abs();
-        } else if (off.sign() > 0) {
-          post(entry, account(kDiscount), off, opposite(side.sales), description, folderType, folderNumber, d.Cod_sector,
-               d.Cod_seccio, form);
-          counter -= off;
-        }
-      }
-      keep.exec(price2, type, docNumber, lineNo);
+    if (s_.pilu != 1 && folderType_ == "GECT" && typeIs(type_, "ERESG")) {
+      Decimal sub;
+      if (productFound) ledger::Pgetvenimp(product, sub);
+      c_.account = sub;
     }
-    numbers.close();
-    for (int code = 1; code <= common::kVatListLastCode; ++code) bases[code] *= headerFactor;
+  }
+
+  Decimal lineFactor = 1, amount;
+  if (s_.separateDiscounts == "S") {
+    lineFactor = discountFactor(discount, bonus);
+    amount = quantity * price;
   } else {
-    const Decimal net = d.DocuTotal - d.DocuIva;
-    const bool invoiceFolder = folderType == "IFIV";
-    Decimal netAccount = typeIs(type, "D") ? account(invoiceFolder ? kInvoiceFolder : kSurcharge)
-                                               : account(invoiceFolder ? kInvoiceFolder : kDiscount);
-    if (!invoiceFolder && !folderType.empty() && folderNumber > 0) {
-      Decimal folderAccount;
-      ledger::PCarpImpu(folderType, folderNumber, folderAccount);
-      if (folderAccount.sign() > 0) netAccount = folderAccount;
+    amount = net * headerFactor_;
+  }
+  if (const int rc = counterLine(salesAccount, amount, side_.sales, description, folderType_, folderNumber_,
+                                 d_.Cod_sector, d_.Cod_seccio, +1);
+      rc != db::kOk)
+    return rc;
+
+  if (costs() && subType != "CT" && subType != "OF") {
+    Decimal mn, mo, us;
+    if (s_.criterion == "FIFO") {
+      costing::PGetFifK(product, rateDate_, quantity, mn, mo, us);
+      if (mn.sign() > 0 && price2.sign() <= 0) price2 = mn;
+    } else if (costMn.sign() > 0) {
+      mn = costMn;
+      mo = costMo;
+      us = costUs;
+    } else {
+      costing::PGetCosZ(product, s_.criterion, 0, rateDate_, mn, mo, us, "N", Date());
     }
-    if (typeIs(dua, "RESERVA")) {
-      netAccount = account(kReserve);
-      dua = padLeft(netAccount.round(3).str(3), 8);
-    }
-    post(entry, netAccount, net, side.net, customerName, folderType, folderNumber, d.Cod_sector, d.Cod_seccio, form);
-    counter += net;
-    if (d.DocuCodIva >= 1 && d.DocuCodIva <= 15) bases[d.DocuCodIva] = net;
+    const Decimal totalMn = mn * quantity, totalUs = us * quantity;
+    if (const int rc = post(costEntry_, stockAccount, 0, side_.stock, description, folderType_, folderNumber_,
+                            d_.Cod_sector, d_.Cod_seccio, form_, totalMn, totalUs, common::kDollar);
+        rc != db::kOk)
+      return rc;
+    if (const int rc = post(costEntry_, costAccount, 0, side_.cost, description, folderType_, folderNumber_,
+                            d_.Cod_sector, d_.Cod_seccio, form_, totalMn, totalUs, common::kDollar);
+        rc != db::kOk)
+      return rc;
+  }
+  if (vatCode > 0) addBase(vatCode, net);
+
+  if (s_.separateDiscounts == "S") {
+    const Decimal off = amount * (Decimal(1) - headerFactor_ * lineFactor);
+    int rc = db::kOk;
+    if (off.sign() < 0)
+      rc = counterLine(s_.account(kSurcharge), off.abs(), side_.sales, description, folderType_, folderNumber_,
+                       d_.Cod_sector, d_.Cod_seccio, +1);
+    else if (off.sign() > 0)
+      rc = counterLine(s_.account(kDiscount), off, opposite(side_.sales), description, folderType_, folderNumber_,
+                       d_.Cod_sector, d_.Cod_seccio, -1);
+    if (rc != db::kOk) return rc;
+  }
+  auto& keep = db.stmt("PAsiVen2:11", "UPDATE DOCULI SET Precio2 = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
+  return keep.exec(price2, type_, number_, lineNo);
+}
+
+// Step 10: the net amount of a document-path document.
+int SalesLines::documentLine(std::string& dua) {
+  const Decimal net = d_.DocuTotal - d_.DocuIva;
+  const bool invoiceFolder = folderType_ == "IFIV";
+  Decimal netAccount = typeIs(type_, "D") ? s_.account(invoiceFolder ? kInvoiceFolder : kSurcharge)
+                                          : s_.account(invoiceFolder ? kInvoiceFolder : kDiscount);
+  if (!invoiceFolder && !folderType_.empty() && folderNumber_ > 0) {
+    Decimal folderAccount;
+    ledger::PCarpImpu(folderType_, folderNumber_, folderAccount);
+    if (folderAccount.sign() > 0) netAccount = folderAccount;
+  }
+  if (typeIs(dua, "RESERVA")) {
+    netAccount = s_.account(kReserve);
+    dua = padLeft(netAccount.round(3).str(3), 8);
+  }
+  if (d_.DocuCodIva >= 1 && d_.DocuCodIva <= 15) bases_[d_.DocuCodIva] = net;
+  return counterLine(netAccount, net, side_.net, c_.name, folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, +1);
+}
+
+// Step 12: VAT per code, in ascending order.
+int SalesLines::vatLines() {
+  if (withholding_) return db::kOk;
+  for (int code = 1; code <= common::kVatListLastCode; ++code) {
+    const Decimal vatAccount = vatList_(code, kSalesVatCol);
+    if (bases_[code].sign() <= 0 || vatAccount.isZero()) continue;
+    const Decimal amount = bases_[code] * vatList_(code, kPostingRateCol) / Decimal(100);
+    if (const int rc = counterLine(vatAccount, amount, side_.vat, c_.name, "", 0, 0, 0, +1); rc != db::kOk) return rc;
+  }
+  return db::kOk;
+}
+
+// Step 13: the difference between the counter side and the total.
+int SalesLines::roundingLine() {
+  const Decimal posted = counter_.round(2), total = d_.DocuTotal.round(2);
+  if (posted == total || s_.account(kRounding).sign() <= 0) return db::kOk;
+  const bool debitKind = typeIs(type_, "F") || typeIs(type_, "D");
+  const bool over = posted > total;
+  const std::string roundSide = debitKind ? (over ? "D" : "H") : (over ? "H" : "D");
+  return post(entry_, s_.account(kRounding), (posted - total).abs(), roundSide, "Redondeo", folderType_, folderNumber_,
+              d_.Cod_sector, d_.Cod_seccio, "R");
+}
+
+}  // namespace
+
+int PAsiVen2(const std::string& docType, int docNumber) {
+  auto& db = db::Default();
+  const std::string type = common::cutChars(docType, 7);
+
+  Settings settings;
+  readSettings(settings);
+
+  // Step 2: a document not confirmed is not posted.
+  DocumeRow d;
+  if (!readDocume(type, docNumber, d)) return commitAndEnd();
+  if (d.DocuStatus < 0) return commitAndEnd();
+  int collector = 0;
+  if (typeIs(d.CarpTipo, "CO")) {
+    auto& f = db.stmt("PAsiVen2:4", "SELECT CarpDepo FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ?");
+    if (f.exec(d.CarpTipo, d.CarpNro) == db::kOk) collector = f.num(0);
+    f.close();
+  }
+  Customer customer;
+  readCustomer(d, customer);
+
+  // Step 4: posted already.
+  const std::string reference = ledger::documentReference(type, docNumber, d.Nro_deudor);
+  auto posted = [&] {
+    int user = 0;
+    std::string name;
+    common::PGetUsua(user, name);
+    common::PAudit(user, "(V)Asiento Existente: " + reference);
+    return db::kOk;
+  };
+  auto& mark = db.stmt("PAsiVen2:6", "SELECT DocuNAsie, DocuDUA FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  const int marked = mark.exec(type, docNumber);
+  if (marked == db::kNoMoreRows) {
+    mark.close();
+    return commitAndEnd();
+  }
+  if (marked != db::kOk) {
+    mark.close();
+    return stop(marked);
+  }
+  const long long already = mark.i(0);
+  std::string dua = mark.s(1);
+  mark.close();
+  if (already != 0) {
+    if (already > 0) return posted();
+    return commitAndEnd();
   }
 
-  post(entry, customerAccount, d.DocuTotal, side.customer, customerName, customerFolderType, customerFolderNumber, 0, 0,
-       form);
+  // Steps 6 and 7 read only: the lines' values and folder are known
+  // before anything opens.
+  SalesLines lines(type, docNumber, d, settings, customer);
+  lines.prepare(collector);
 
-  if (!withholding) {
-    for (int code = 1; code <= common::kVatListLastCode; ++code) {
-      const Decimal vatAccount = vatList(code, kSalesVatCol);
-      if (bases[code].sign() <= 0 || vatAccount.isZero()) continue;
-      const Decimal amount = (bases[code] * vatList(code, kPostingRateCol) / Decimal(100)).round(2);
-      post(entry, vatAccount, amount, side.vat, customerName, "", 0, 0, 0, form);
-      counter += amount;
+  // Step 5, and 9.1: the day's entries, opened (and committed) before the
+  // posting, which they would otherwise commit half-done.
+  int entry = 0, costEntry = 0;
+  std::string form;
+  if (const int rc = ledger::PCAsSis("VEN", "V", d.DocuFchEmi, d.SucuCod, entry, form, 0); rc != db::kOk) return rc;
+  if (entry == 0) return commitAndEnd();
+  if (lines.productPath() && lines.costs()) {
+    std::string costForm = form;
+    if (const int rc = ledger::PCAsSis("CDV", "X", d.DocuFchEmi, d.SucuCod, costEntry, costForm, 0); rc != db::kOk)
+      return rc;
+  }
+  lines.useEntries(entry, costEntry, form);
+
+  // The document's mark and its lines stand together: a posting cut
+  // anywhere leaves the document unposted with none of its lines, and a
+  // later run posts it whole. The claim takes the document's row first, so
+  // a second station posting it waits, and then finds it posted.
+  {
+    ledger::JournalPosting posting;
+    auto& claim = db.stmt("PAsiVen2:7",
+        "UPDATE DOCUME SET DocuNAsie = ? WHERE DocuTip = ? AND DocuNro = ? AND COALESCE(DocuNAsie, 0) = 0");
+    if (const int rc = claim.exec(entry, type, docNumber); rc != db::kOk) return posting.fail(rc);
+    if (claim.affected() > 0) {
+      int rc = lines.productPath() ? lines.productLines() : lines.documentLine(dua);
+      if (rc == db::kOk) rc = lines.customerLine();
+      if (rc == db::kOk) rc = lines.vatLines();
+      if (rc == db::kOk) rc = lines.roundingLine();
+      if (rc != db::kOk) return posting.fail(rc);
+      // Step 14.
+      auto& stamp = db.stmt("PAsiVen2:13", "UPDATE DOCUME SET DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ?");
+      if (const int w = stamp.exec(dua, type, docNumber); w != db::kOk) return posting.fail(w);
+      return posting.commit();
     }
   }
-
-  const Decimal posted2 = counter.round(2), total2 = d.DocuTotal.round(2);
-  if (posted2 != total2 && account(kRounding).sign() > 0) {
-    const bool debitKind = typeIs(type, "F") || typeIs(type, "D");
-    const bool over = posted2 > total2;
-    const std::string roundSide = debitKind ? (over ? "D" : "H") : (over ? "H" : "D");
-    post(entry, account(kRounding), (posted2 - total2).abs(), roundSide, "Redondeo", folderType, folderNumber, d.Cod_sector,
-         d.Cod_seccio, "R");
-  }
-
-  auto& stamp = db.stmt("PAsiVen2:13", "UPDATE DOCUME SET DocuNAsie = ?, DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ?");
-  stamp.exec(entry, dua, type, docNumber);
-  db.commit();
+  return posted();
 }
 
 }  // namespace nax::sales::posting

@@ -25,6 +25,7 @@
 #include "kernel/dates_files.h"
 #include "kernel/xml_text.h"
 #include "platform/pki/testing/xmlsec_tool.h"
+#include "platform/testing/faults.h"
 
 namespace nax::cfe::emission {
 namespace {
@@ -298,6 +299,93 @@ TEST_P(EmissionBuild, ReRunsAfterACrashIssueOneCfePerNumber) {
     auto& posts = seen[std::to_string(n)];
     ASSERT_FALSE(posts.empty()) << n;
     for (const auto& p : posts) EXPECT_EQ(p, gettoken(c.xml, "CFE")) << n;
+  }
+}
+
+// Each locking read, write and commit of an emission failing in turn (an
+// engine error, a lock that gives up), and the station killed before each
+// of its steps: the document stays at 0 without a CFE, or holds one
+// signed envelope at 1; a run answered 0 stored it; a run again stores
+// it. The builder's lock of a document whose receiver is incomplete, not
+// granted, answers the work given up, never status 11 without its mark.
+TEST_P(EmissionBuild, EachStepFailingOrKilledLeavesADocumentThatARunAgainSigns) {
+  session().settings.set(kGatewayPostSetting, "0");
+  int number = 40;
+  Decimal error;
+  auto expectLeft = [&](bool whole) {
+    const Columns c = columns(w::kInvoice, number);
+    if (c.status == 1) {
+      expectSignedAndValid(c.xml);
+    } else {
+      EXPECT_FALSE(holdsCfe(c.xml));
+    }
+    EXPECT_TRUE(c.status == 0 || c.status == 1) << c.status;
+    if (whole) {
+      EXPECT_EQ(c.status, 1);
+    }
+  };
+  nax::testing::EachStepFailing faults;
+  faults.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  faults.prepare = [&] {
+    w::writeDocument(w::kInvoice, ++number, w::kCompanyCustomer, 3);
+    ASSERT_EQ(db().commit(), db::kOk);
+    error = Decimal(5);
+  };
+  // The running station works in the test's folder, with its settings.
+  const Settings folder = session().settings;
+  faults.run = [&] {
+    nax::session().settings = folder;
+    PnaxEnviaCFE2(w::kInvoice, number, error);
+  };
+  faults.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    expectLeft(r.step == 0 || r.rerun || (!r.ended && error.isZero()));
+    if (r.step == 0 || r.rerun) {
+      EXPECT_EQ(error, Decimal(0));
+    }
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const int steps = failEachStepInTurn(faults);
+  EXPECT_GE(steps, 2);
+  RecordProperty("emissionSteps", steps);
+
+  nax::testing::KillEachStep kills;
+  kills.prepare = faults.prepare;
+  // A run again of a document stored before its kill sends nothing here
+  // (posting is off) and leaves the code as it came: it comes as 0.
+  kills.run = [&] {
+    nax::session().settings = folder;
+    error = Decimal(0);
+    PnaxEnviaCFE2(w::kInvoice, number, error);
+    if (!error.isZero()) _exit(4);
+  };
+  kills.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    if (!r.killed && !r.rerun) EXPECT_EQ(r.exitCode, 0);
+    expectLeft(!r.killed);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(kills);
+  EXPECT_EQ(counts.killed, counts.steps);
+  RecordProperty("emissionKills", counts.killed);
+
+  // The receiver's mark: its lock not granted is the work given up.
+  w::writeDocument(w::kInvoice, 90, w::kCompanyCustomer, 1);
+  run("UPDATE DEUDOR SET Dir_deudor = '' WHERE Nro_deudor = ?", w::kCompanyCustomer);
+  ASSERT_EQ(db().commit(), db::kOk);
+  for (bool granted : {false, true}) {
+    SCOPED_TRACE(granted);
+    nax::testing::FaultPlan plan;
+    if (!granted) plan.fail(1, db::Fault::LockNotGranted, {.kinds = nax::testing::Steps::kLocks, .id = "PCargaCFE:9"});
+    db().setStepHook(&plan);
+    std::shared_ptr<model::xsdt> cfe;
+    std::string stamp;
+    int status = -1;
+    PCargaCFE(w::kInvoice, 90, cfe, stamp, status);
+    db().setStepHook(nullptr);
+    EXPECT_EQ(status, granted ? kCfeCustomerDataMissing : kCfeNotStored);
+    EXPECT_EQ(columns(w::kInvoice, 90).xml.find(kCustomerDataMissingReason) != std::string::npos, granted);
+    ASSERT_EQ(db().commit(), db::kOk);
   }
 }
 

@@ -413,13 +413,28 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   std::remove(log.c_str());
   // A station numbers `count` documents (forever when -1), writing "R" to
   // the log on a refused insert.
+  // On the server a killed station's backend may still carry out the
+  // commit the station sent before it died, after the station is gone:
+  // each station leaves its backend's process id in a file of its own, and
+  // its reservation is read only once that backend has ended.
+  const bool server = GetParam() == db::Engine::PostgreSQL;
+  auto backendFile = [&](int s) { return log + ".backend" + std::to_string(s); };
   auto start = [&](int s, int count) {
+    if (server) std::remove(backendFile(s).c_str());
     pid_t pid = fork();
     if (pid != 0) return pid;
     int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
     {
       auto station = openStation("EST" + std::to_string(s));
       ScopedSession scope(station->session);
+      if (server) {
+        auto& q = station->conn->stmt("t:backend", "SELECT pg_backend_pid()");
+        if (q.exec() != db::kOk) _exit(3);
+        const std::string written = backendFile(s) + ".part";
+        std::ofstream(written) << q.i(0) << "\n";
+        q.close();
+        std::rename(written.c_str(), backendFile(s).c_str());
+      }
       auto& ins = insertStatement(*station->conn);
       for (int i = 0; count < 0 || i < count; ++i) {
         int branch = 1, number = 0;
@@ -436,6 +451,26 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   // What each killed station held at its death: its reservation as
   // committed (a reservation not yet committed went back with it).
   std::set<int> heldByKilled;
+  auto backendOf = [&](int s) {
+    long long backend = 0;
+    std::ifstream(backendFile(s)) >> backend;
+    return backend;
+  };
+  auto awaitBackendEnd = [&](int s) {
+    if (!server) return;
+    const long long backend = backendOf(s);
+    ASSERT_GT(backend, 0) << "the station was killed before it told its backend";
+    auto& q = db().stmt("t:alive", "SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?");
+    for (int tries = 0; tries < 10000; ++tries) {
+      ASSERT_EQ(q.exec(backend), db::kOk);
+      const long long alive = q.i(0);
+      q.close();
+      db().commit();
+      if (alive == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "the killed station's backend " << backend << " did not end";
+  };
   auto held = [&](int s) {
     auto& q = db().stmt("t:one", "SELECT WkstDNro FROM LOGIN WHERE LogiWkSt = ?");
     if (q.exec("EST" + std::to_string(s)) == db::kOk && q.num(0) > 0) heldByKilled.insert(q.num(0));
@@ -448,8 +483,12 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
     for (int s = 0; s < kStations; ++s) running.push_back(start(s, -1));
     for (int s = 0; s < kStations; ++s) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 150));
+      // A station not yet connected is given the time to.
+      for (int tries = 0; server && backendOf(s) == 0 && tries < 5000; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       kill(running[s], SIGKILL);
       waitpid(running[s], nullptr, 0);
+      awaitBackendEnd(s);
       held(s);
     }
   }
@@ -464,6 +503,7 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) EXPECT_NE(line, "R") << "an insert was refused";
   std::remove(log.c_str());
+  for (int s = 0; s < kStations; ++s) std::remove(backendFile(s).c_str());
   Accounts a = account("FCCRTA ");
   ASSERT_FALSE(a.issued.empty());
   EXPECT_GE(static_cast<int>(a.issued.size()), kStations * kFinal);

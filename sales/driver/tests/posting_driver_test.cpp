@@ -7,6 +7,12 @@
 // stops before the balance; a second run moves nothing.
 #include "sales/driver/confirm_driver.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ledger/voucher_reference.h"
+#include "platform/testing/faults.h"
+
 #include "sales/posting/tests/posting_fixture.h"
 
 namespace nax::sales::driver {
@@ -14,9 +20,10 @@ namespace {
 
 using posting::testing::Doc;
 using posting::testing::kToday;
+using nax::testing::Steps;
 using posting::testing::n;
 
-const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kYerba = n("41101");
+const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kYerba = n("41101"), kTotal = n("122");
 
 class PostingDriver : public posting::testing::PostingTest {
  protected:
@@ -214,6 +221,213 @@ TEST_P(PostingDriver, APaymentMovesTheBalanceWithoutEntryAndACertificateStops) {
 }
 
 NAX_DB_TEST_SUITE(PostingDriver);
+
+// --- Driven with faults -------------------------------------------------------
+
+// The sales confirmation with its posting as one chain, driven with faults:
+// each write, locking read and commit of PVPrint with code 1 (confirm,
+// balance, entry) and code 11 (the same, and the automatic cancellation)
+// failing in turn, with an engine error and with a lock that gives up; and
+// the station process killed before each of its steps. After every run the
+// invoice is confirmed with what it committed standing whole, or not
+// confirmed with nothing of it; a run answered 0 did everything; and a run
+// again completes it: confirmed, the customer moved once, the entry posted
+// once and balanced. Two stations confirming one invoice at once post it
+// once.
+class ConfirmChain : public PostingDriver {
+ protected:
+  // An invoice of 122 at -1 with its instalment, committed; the customer's
+  // balance before it.
+  void invoiceNumbered(int number) {
+    // The audit lines of earlier rounds go: under the test's fixed clock
+    // each new line steps past every earlier one, and every run must meet
+    // the steps the counted run met.
+    run("DELETE FROM AUDITO");
+    Doc d;
+    d.number = number;
+    d.status = -1;
+    d.total = d.pending = kTotal;
+    doc(d);
+    docLine(d, 1, n("1001"), 1, 100, 100);
+    ownInstalment(d, kToday.addDays(20), kTotal);
+    ASSERT_EQ(db().commit(), db::kOk);
+    before_ = account(1001).owed;
+  }
+  static int confirmNumbered(int number, int code) {
+    int status = -1;
+    int rc = PVPrint("FCCR", number, code, status, "");
+    if (rc == db::kOk) rc = db::Default().commit();
+    return rc;
+  }
+
+  long long countOf(const std::string& sql, int number) {
+    auto& q = db().stmt(sql, sql);
+    const long long c = q.exec(number) == db::kOk ? q.i(0) : -1;
+    q.close();
+    return c;
+  }
+  // The cancellation document of the invoice, 0 when there is none.
+  int cancellation(int number) {
+    auto& q = db().stmt("t:ccdo",
+                        "SELECT DocuNro FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'");
+    const int found = q.exec(number) == db::kOk ? q.num(0) : 0;
+    q.close();
+    return found;
+  }
+
+  // What the chain's invariants say of invoice `number` after any run;
+  // `whole`: the run went through, or ran again after a failed one.
+  void expectLeft(int number, int code, bool whole) {
+    const auto h = head("FCCR", number);
+    ASSERT_TRUE(h.found);
+    const bool confirmed = h.status >= 0;
+    const bool noted = !notes("FCCR", number).empty();
+    const int ccdo = cancellation(number);
+    const bool ccdoNoted = ccdo > 0 && !notes("CCDO A", ccdo).empty();
+    const std::string voucher = ledger::documentReference("FCCR", number, 1001);
+    EXPECT_LE(notes("FCCR", number).size(), 1u);
+    // The customer's balance equals the documents that moved it.
+    EXPECT_EQ(account(1001).owed, before_ + (noted ? kTotal : Decimal(0)) - (ccdoNoted ? kTotal : Decimal(0)));
+    // A cancellation stands with its close and its balance move.
+    if (ccdo > 0) {
+      EXPECT_EQ(h.pending, Decimal(0));
+      EXPECT_TRUE(ccdoNoted);
+    }
+    // Nothing of an invoice that is not confirmed.
+    if (!confirmed) {
+      EXPECT_FALSE(noted);
+      EXPECT_EQ(h.posted, 0);
+      EXPECT_EQ(ccdo, 0);
+      EXPECT_EQ(countOf("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: FCCR%' AND AudiTexto LIKE '%' || "
+                      "CAST(? AS VARCHAR(12)) || '%'",
+                      number),
+                0);
+    }
+    // The entry's lines of the invoice are there exactly when it is marked
+    // posted, and balance; so does the entry.
+    auto& q = db().stmt("t:voucher",
+                        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 END), 0), "
+                        "COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
+                        "WHERE Asto_compr = ?");
+    ASSERT_EQ(q.exec(voucher), db::kOk);
+    const long long written = q.i(0);
+    const Decimal debit = q.d(1), credit = q.d(2);
+    q.close();
+    EXPECT_EQ(written > 0, h.posted > 0);
+    EXPECT_EQ(debit, credit);
+    if (h.posted > 0) expectTotalsMatchLines(h.posted, true);
+    if (whole) {
+      // A run again confirms a closed invoice as 0 again, as the
+      // confirmation step does for any status; what it owes stays closed.
+      if (code == 11) EXPECT_TRUE(h.status == 2 || (h.status == 0 && ccdo > 0)) << h.status;
+      else EXPECT_EQ(h.status, 0);
+      EXPECT_TRUE(noted);
+      EXPECT_GT(h.posted, 0);
+      EXPECT_EQ(ccdo > 0, code == 11);
+    }
+  }
+
+  // One invoice confirmed whole first: the day's entries and the
+  // cancellation range are open, so every run meets the steps the counted
+  // run met.
+  void warmUp(int number, int code) {
+    invoiceNumbered(number);
+    ASSERT_EQ(confirmNumbered(number, code), db::kOk);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+
+  Decimal before_;
+};
+
+// Each write, locking read and commit failing in turn, with an engine
+// error and with a lock that gives up: a run that failed is answered as
+// one (never 0), leaves the invoice whole or untouched, and a run again
+// completes it.
+TEST_P(ConfirmChain, EachStepFailingInTurnLeavesAnInvoiceThatARunAgainCompletes) {
+  for (int code : {1, 11}) {
+    SCOPED_TRACE(code);
+    int number = code * 100, rc = -1;
+    warmUp(number, code);
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
+    chain.prepare = [&] { invoiceNumbered(++number), rc = -1; };
+    chain.run = [&] { rc = confirmNumbered(number, code); };
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      expectLeft(number, code, r.step == 0 || r.rerun || (!r.ended && rc == db::kOk));
+      if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const int steps = failEachStepInTurn(chain);
+    EXPECT_GE(steps, 10);
+    RecordProperty(code == 1 ? "code1Steps" : "code11Steps", steps);
+  }
+}
+
+// The station process killed before each of its steps: the same holds,
+// and the run to its end after each kill completes the invoice.
+TEST_P(ConfirmChain, AStationKilledAnywhereLeavesAnInvoiceThatARunAgainCompletes) {
+  for (int code : {1, 11}) {
+    SCOPED_TRACE(code);
+    int number = code * 1000;
+    warmUp(number, code);
+    nax::testing::KillEachStep chain;
+    chain.prepare = [&] { invoiceNumbered(++number); };
+    chain.run = [&] {
+      if (confirmNumbered(number, code) != db::kOk) _exit(4);
+    };
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      if (!r.killed) EXPECT_EQ(r.exitCode, 0);
+      expectLeft(number, code, !r.killed);
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const auto counts = killAtEachStep(chain);
+    EXPECT_EQ(counts.killed, counts.steps);
+    RecordProperty(code == 1 ? "code1Kills" : "code11Kills", counts.killed);
+  }
+}
+
+// Two stations confirming one invoice at once, the lock wait at its
+// default: one posts it, the customer moves once, nothing is lost.
+TEST_P(ConfirmChain, TwoStationsConfirmingOneInvoiceAtOncePostItOnce) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations at once on the server";
+  for (int code : {1, 11}) {
+    SCOPED_TRACE(code);
+    const int number = 500 + code;
+    invoiceNumbered(number);
+    station("CAJA02", 5, 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int rc = 3;
+      try {
+        auto other = openStation("CAJA02");
+        ScopedSession scope(other->session);
+        rc = confirmNumbered(number, code) == db::kOk ? 0 : 2;
+      } catch (...) {
+      }
+      ::_exit(rc);
+    }
+    const int a = confirmNumbered(number, code);
+    int waited = 0;
+    ASSERT_EQ(::waitpid(child, &waited, 0), child);
+    ASSERT_TRUE(WIFEXITED(waited));
+    const int b = WEXITSTATUS(waited);
+    // The one that comes second finds the invoice carried and posted; a
+    // station the layer stopped was told and a run again completes it.
+    if (a != db::kOk) EXPECT_EQ(confirmNumbered(number, code), db::kOk);
+    if (b != 0) EXPECT_EQ(confirmNumbered(number, code), db::kOk);
+    expectLeft(number, code, true);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'",
+                    number),
+              code == 11 ? 1 : 0);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+}
+
+NAX_DB_TEST_SUITE(ConfirmChain);
+
 
 }  // namespace
 }  // namespace nax::sales::driver

@@ -14,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/testing/faults.h"
 #include "sales/duedates/tests/duedates_fixture.h"
 
 namespace nax::sales::duedates {
@@ -21,6 +22,7 @@ namespace {
 
 using namespace nax::sales::duedates::testing;
 using road::DocKey;
+using nax::testing::Steps;
 
 // --- The dialog's tests --------------------------------------------------------
 
@@ -256,6 +258,103 @@ TEST_P(InstalmentRewrite, AnEngineErrorInASplitLeavesTheInstalmentWhole) {
   EXPECT_EQ(standing.size(), 1u);
 }
 
+// A split, a merge onto the next instalment and a move, each with every
+// locking read, write and commit failing in turn (an engine error, a lock
+// that gives up) and with the station killed before each of its steps:
+// the document holds its old rows or its new ones, never half, its money
+// whole; a rewrite answered Done stands; and the rewrite run again
+// completes it.
+class InstalmentRewriteRuns : public InstalmentRewrite {
+ protected:
+  struct Change {
+    const char* what;
+    int instalments;
+    NewInstalments in;
+  };
+  std::vector<Change> changes() const {
+    const Date apr = day(2024, 4, 10), may = day(2024, 5, 10);
+    return {{"split", 1, {"B R", "B R", apr, may, Decimal(60), Decimal(40)}},
+            {"merge", 2, {"B R", "B R", apr, {}, Decimal(50), {}}},
+            {"move", 1, {"B R", "B R", may, {}, Decimal(100), {}}}};
+  }
+  // The rows before the rewrite, or after it, and nothing between.
+  void expectOldOrNew(const DocKey& doc, const std::vector<StoredRow>& before, const std::vector<StoredRow>& after,
+                      bool whole) {
+    const auto now = stored(doc);
+    EXPECT_TRUE(now == before || now == after) << now.size() << " rows";
+    if (whole) EXPECT_EQ(now, after);
+    const Sums s = sums(doc);
+    EXPECT_EQ(s.amount, Decimal(100));
+    EXPECT_EQ(s.paid, Decimal(30));
+    EXPECT_EQ(s.ordered, Decimal(10));
+  }
+  // What each change leaves when it goes through, on a sale of its own.
+  std::vector<StoredRow> expected(const Change& c) {
+    const DocKey doc = sale(Decimal(30), Decimal(10), c.instalments);
+    EXPECT_EQ(rewrite(doc, c.in), ModiVtoResult::Done);
+    auto rows = stored(doc);
+    for (auto& r : rows) r.asoNro = 0;
+    return rows;
+  }
+  // A sale of its own for each run, and its rows before the rewrite.
+  void fresh(const Change& c, DocKey& doc, std::vector<StoredRow>& before) {
+    doc = sale(Decimal(30), Decimal(10), c.instalments);
+    before = stored(doc);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  static std::vector<StoredRow> ownedBy(std::vector<StoredRow> rows, const DocKey& doc) {
+    for (auto& r : rows) r.asoNro = doc.number;
+    return rows;
+  }
+};
+
+TEST_P(InstalmentRewriteRuns, EachStepFailingInTurnLeavesTheOldRowsOrTheNew) {
+  for (const Change& c : changes()) {
+    SCOPED_TRACE(c.what);
+    const auto after = expected(c);
+    DocKey doc;
+    std::vector<StoredRow> before;
+    ModiVtoResult result = ModiVtoResult::Failed;
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
+    chain.prepare = [&] { fresh(c, doc, before); };
+    chain.run = [&] { result = rewrite(doc, c.in); };
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      const bool whole = r.step == 0 || r.rerun || (!r.ended && result == ModiVtoResult::Done);
+      expectOldOrNew(doc, before, ownedBy(after, doc), whole);
+      if (r.step > 0 && !r.rerun && !r.ended) EXPECT_NE(result == ModiVtoResult::Done, stored(doc) == before);
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const int steps = failEachStepInTurn(chain);
+    EXPECT_GE(steps, 4);
+    RecordProperty(std::string(c.what) + "Steps", steps);
+  }
+}
+
+TEST_P(InstalmentRewriteRuns, AStationKilledAnywhereLeavesTheOldRowsOrTheNew) {
+  for (const Change& c : changes()) {
+    SCOPED_TRACE(c.what);
+    const auto after = expected(c);
+    DocKey doc;
+    std::vector<StoredRow> before;
+    nax::testing::KillEachStep chain;
+    chain.prepare = [&] { fresh(c, doc, before); };
+    chain.run = [&] {
+      if (rewrite(doc, c.in) != ModiVtoResult::Done) _exit(4);
+    };
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      if (!r.killed && !r.rerun) EXPECT_EQ(r.exitCode, 0);
+      expectOldOrNew(doc, before, ownedBy(after, doc), !r.killed);
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const auto counts = killAtEachStep(chain);
+    EXPECT_EQ(counts.killed, counts.steps);
+    RecordProperty(std::string(c.what) + "Kills", counts.killed);
+  }
+}
+
 // Two stations swap the dates of two instalments of one document at the
 // same moment: each deletes its row and writes into the key the other
 // deleted. They once both waited "idle in transaction" for good; now one
@@ -348,6 +447,7 @@ TEST_P(InstalmentRewrite, RetentionRunsHoldOnlyUntilCollected) {
 }
 
 NAX_DB_TEST_SUITE(InstalmentRewrite);
+NAX_DB_TEST_SUITE(InstalmentRewriteRuns);
 
 }  // namespace
 }  // namespace nax::sales::duedates

@@ -7,12 +7,14 @@
 
 #include <thread>
 
+#include "sales/confirm/sales_records.h"
 #include "sales/posting/tests/posting_fixture.h"
 
 namespace nax::sales::posting {
 namespace {
 
 using ledger::testing::LineRow;
+using confirm::discountFactor;
 using testing::Doc;
 using testing::kToday;
 using testing::n;
@@ -51,7 +53,7 @@ class SalesEntry : public testing::PostingTest {
   }
   int post(const Doc& d) {
     ASSERT_OK();
-    PAsiVen2(d.type, d.number);
+    EXPECT_EQ(PAsiVen2(d.type, d.number), db::kOk);
     return head(d.type, d.number).posted;
   }
   void ASSERT_OK() { ASSERT_EQ(db().commit(), db::kOk); }
@@ -143,6 +145,47 @@ TEST_P(SalesEntry, TheRoundingLineTakesTheBalancingSide) {
   const int e = post(d);
   for (const LineRow& l : lines(e))
     if (l.voucher == "FCCR         30   1001") EXPECT_NE(l.text, "Redondeo");
+}
+
+// Header discounts of 0 to 10 % over many invoices of three lines each:
+// every line is written in cents, and the rounding line takes what the
+// cents of the discounted lines leave, so every invoice's lines balance
+// and so does the entry (the counter side once summed the unrounded
+// amounts and left one invoice in ten a cent apart).
+TEST_P(SalesEntry, EveryInvoiceBalancesToTheCentAtAnyHeaderDiscount) {
+  int number = 100;
+  for (int discount = 0; discount <= 10; ++discount) {
+    for (int k = 0; k < 20; ++k) {
+      Doc d;
+      d.number = ++number;
+      d.dto1 = discount;
+      d.dto2 = k % 3 == 0 ? Decimal(0) : n("2.5");
+      Decimal sum;
+      for (int line = 1; line <= 3; ++line) {
+        const Decimal net = Decimal((number * 7919 + line * 104729) % 100000 + 1) / Decimal(100);
+        docLine(d, line, n("1001"), 1, net, net);
+        sum += net;
+      }
+      const Decimal sales = sum * discountFactor(d.dto1, d.dto2);
+      d.total = sales.round(2) + (sales * Decimal(22) / Decimal(100)).round(2);
+      doc(d);
+    }
+  }
+  ASSERT_OK();
+  // The rounding lines merge into one line of the entry: the entry,
+  // balanced after each invoice, shows each invoice balanced.
+  int entryNo = 0;
+  for (int doc = 101; doc <= number; ++doc) {
+    SCOPED_TRACE(doc);
+    EXPECT_EQ(PAsiVen2("FCCR", doc), db::kOk);
+    entryNo = head("FCCR", doc).posted;
+    ASSERT_GT(entryNo, 0);
+    Decimal apart;
+    for (const LineRow& l : lines(entryNo)) apart += l.side == "D" ? l.mn : -l.mn;
+    EXPECT_TRUE(apart.isZero()) << apart.str();
+  }
+  expectTotalsMatchLines(entryNo, true);
+  expectBalancesMatchLines();
 }
 
 // The document path: net amount, customer and VAT of the document's code,
@@ -440,7 +483,7 @@ TEST_P(SalesEntry, TwoStationsPostOneDocument) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     other->conn->commit();
   });
-  PAsiVen2(d.type, d.number);
+  EXPECT_EQ(PAsiVen2(d.type, d.number), db::kOk);
   later.join();
   EXPECT_EQ(head("FCCR", 12).posted, 55);
   for (int e : entries()) EXPECT_TRUE(lines(e).empty());

@@ -43,7 +43,11 @@ void queueTask(const std::string& type, int number, int supplier) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     DateTime now = Clock::now();
     now.millisecond = 0;
-    const int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
+    int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
+    // The row is stored at once: the audit line's commit after it would
+    // otherwise be the one to store it, and an audit line cut short would
+    // take the task with it.
+    if (rc == db::kOk) rc = db::Default().commit();
     if (rc == db::kOk) return;
     // A refused or given-up write is no task queued: said below, like a
     // second that never came free.

@@ -193,7 +193,7 @@ void PurchaseConfirmationFaults::failEachStep(const Chain& c) {
 // invariants, and a confirmation run again in a fresh process completes.
 void PurchaseConfirmationFaults::killAtRandomSteps(const Chain& c) {
   nax::testing::KillEachStep chain;
-  chain.rounds = 16;
+  chain.rounds = 48;
   chain.seed = c.vrk ? 57 : 7;
   chain.prepare = [&] { prepare(c.vrk); };
   chain.run = [&] {
@@ -212,7 +212,7 @@ void PurchaseConfirmationFaults::killAtRandomSteps(const Chain& c) {
     ASSERT_EQ(db().commit(), db::kOk);
   };
   const auto counts = killAtEachStep(chain);
-  EXPECT_EQ(counts.killed, 16);
+  EXPECT_EQ(counts.killed, chain.rounds);
   std::printf("[ kills  ] %s on %s: %d steps, %d killed\n", c.name,
               GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", counts.steps, counts.killed);
 }

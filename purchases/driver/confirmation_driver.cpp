@@ -141,9 +141,12 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   }
 
   const bool matching = c < 3 && (isOneOf(kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || fam == "FC");
-  auto refused = [&] {
+  // A document another station took while this run waited is that
+  // station's to post: only one found confirmed before the claim gets its
+  // missing entry here.
+  auto refused = [&](bool mayComplete) {
     conn.rollback();
-    if (completeEntry(type, number, supplier, status)) return;
+    if (mayComplete && completeEntry(type, number, supplier, status)) return;
     m.info("Nax Compras", "El Comprobante " + key + " no existe, ya está Confirmado o lo confirma otro Puesto");
     m.status(" ");
   };
@@ -155,7 +158,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
                            "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
     const bool claimable = open.exec(type, number, supplier) == db::kOk && open.num(0) > 0;
     open.close();
-    if (!claimable) return refused();
+    if (!claimable) return refused(true);
   }
   // The order to confirm is told before the claim: its line commits, and
   // the claim must not be committed apart from the confirmation.
@@ -178,7 +181,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
       return;
     }
     // Another station took it meanwhile.
-    if (claim.affected() != 1) return refused();
+    if (claim.affected() != 1) return refused(false);
   }
   // Gives the document back: what the run has pending goes, the claim with
   // it. A step that commits on its own (the lots, containers and list

@@ -7,11 +7,12 @@
 // entry whole, or none yet and the next confirmation posts it); what the
 // run answered matches what it stored; a run again completes, counting
 // nothing twice.
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
+#include <vector>
 
 #include "ledger/testing/ledger_fixtures.h"
 #include "purchases/driver/confirmation_driver.h"
+#include "purchases/driver/tests/stations_at_once.h"
 
 namespace nax::purchases::driver {
 namespace {
@@ -238,43 +239,20 @@ TEST_P(PurchaseConfirmationFaults, TwoBuyersConfirmingAgainstOneOrderAtOnce) {
       kType, kInvoice + 1, kSupplier, n("1001"), Decimal(10));
   for (const char* name : {"COMPRA01", "COMPRA02"}) station(name, 5, 1);
   ASSERT_EQ(db().commit(), db::kOk);
-  int start[2], out[2];
-  ASSERT_EQ(pipe(start), 0);
-  ASSERT_EQ(pipe(out), 0);
-  std::vector<pid_t> pids;
+  std::vector<std::function<int()>> runs;
   int which = 0;
   for (const char* name : {"COMPRA01", "COMPRA02"}) {
     const int number = kInvoice + which++;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      char go = 0;
-      (void)!read(start[0], &go, 1);
-      int confirmed = 0;
-      try {
-        auto mine = openStation(name);
-        ScopedSession s(mine->session);
-        int code = 1, status = -1;
-        PcPrint(kType, number, kSupplier, code, status);
-        confirmed = status == 0 ? 1 : 0;
-      } catch (...) {
-        confirmed = -1;
-      }
-      (void)!write(out[1], &confirmed, sizeof confirmed);
-      _exit(0);
-    }
-    pids.push_back(pid);
+    runs.push_back([this, name, number] {
+      auto mine = openStation(name);
+      ScopedSession s(mine->session);
+      int code = 1, status = -1;
+      PcPrint(kType, number, kSupplier, code, status);
+      return status == 0 ? 1 : 0;
+    });
   }
-  close(out[1]);
-  ASSERT_EQ(write(start[1], "go", 2), 2);
-  int sum = 0, answer = 0, answers = 0;
-  while (read(out[0], &answer, sizeof answer) == sizeof answer) {
-    sum += answer;
-    ++answers;
-  }
-  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-  close(out[0]);
-  close(start[0]);
-  close(start[1]);
+  const testing::AtOnce seen = testing::runAtOnce(runs);
+  const int answers = seen.answers, sum = seen.confirmed;
   EXPECT_EQ(answers, 2);
   // A buyer who lost a wait is told and confirms nothing; whatever was
   // told as confirmed is stored once, with its entry.

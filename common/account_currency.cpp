@@ -13,13 +13,13 @@ void PGetCrit(std::string& criterion) {
 
 void PGetMone(const Decimal& account, int& currency) {
   currency = 1;
-  long long group = 0;
-  auto& acc = db::Default().stmt("PGetMone:1", "SELECT Cod_rubro FROM IMPUTA WHERE Cod_imputa = ?");
-  if (acc.exec(account) == db::kOk) group = acc.i(0);
-  acc.close();
-  auto& grp = db::Default().stmt("PGetMone:2", "SELECT Cod_moneda FROM RUBROS WHERE Cod_rubro = ?");
-  if (grp.exec(group) == db::kOk) currency = grp.num(0);
-  grp.close();
+  // The account's group (group 0 for an account without row or group) and
+  // that group's currency, in one read.
+  auto& q = db::Default().stmt("PGetMone:3",
+                               "SELECT R.Cod_moneda FROM RUBROS R WHERE R.Cod_rubro = "
+                               "COALESCE((SELECT I.Cod_rubro FROM IMPUTA I WHERE I.Cod_imputa = ?), 0)");
+  if (q.exec(account) == db::kOk) currency = q.num(0);
+  q.close();
 }
 
 }  // namespace nax::common

@@ -1,15 +1,41 @@
 #include "common/currency.h"
 
+#include <map>
+#include <tuple>
+#include <utility>
+
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
 
 namespace nax::common {
+
+// The rows read while the outermost scope is open, by their parameters.
+struct RatesReadOnce::Held {
+  struct Row {
+    bool found = false;
+    Decimal a, b;
+  };
+  std::map<std::tuple<char, Date, Date>, Row> dollar;  // letter, window
+  std::map<std::pair<int, Date>, Row> other;           // currency, date
+};
+
 namespace {
+
+RatesReadOnce::Held* heldRates = nullptr;
 
 // The dollar rate of the window, from the column the rate letter selects:
 // the newest row whose value is above 0. False when there is none, or the
 // dollar is not a currency of the catalogue.
 bool dollarRate(char letter, const Date& from, const Date& to, Decimal& rate) {
+  RatesReadOnce::Held::Row* kept = nullptr;
+  if (heldRates) {
+    auto [it, fresh] = heldRates->dollar.try_emplace({letter, from, to});
+    if (!fresh) {
+      if (it->second.found) rate = it->second.a;
+      return it->second.found;
+    }
+    kept = &it->second;
+  }
   // The column is chosen among three fixed statements, never spliced in.
   const char* id = "PXchange:1";
   const char* sql =
@@ -31,6 +57,7 @@ bool dollarRate(char letter, const Date& from, const Date& to, Decimal& rate) {
   bool found = q.exec(from, to) == db::kOk;
   if (found) rate = q.d(0);
   q.close();
+  if (kept) *kept = {found, found ? rate : Decimal(), Decimal()};
   return found;
 }
 
@@ -38,6 +65,18 @@ bool dollarRate(char letter, const Date& from, const Date& to, Decimal& rate) {
 // date, whatever the rule: only that one row counts.
 bool currencyRow(int currency, const Date& date, Decimal& impCotiz, Decimal& arbitraje) {
   if (!fitsSmallint(currency)) return false;
+  RatesReadOnce::Held::Row* kept = nullptr;
+  if (heldRates) {
+    auto [it, fresh] = heldRates->other.try_emplace({currency, date});
+    if (!fresh) {
+      if (it->second.found) {
+        impCotiz = it->second.a;
+        arbitraje = it->second.b;
+      }
+      return it->second.found;
+    }
+    kept = &it->second;
+  }
   auto& q = db::Default().stmt("PXchange:4",
                                "SELECT C.Imp_cotiz, C.Arbitraje_ FROM COTIZA C "
                                "JOIN MONEDA M ON M.Cod_moneda = C.Cod_moneda "
@@ -49,10 +88,21 @@ bool currencyRow(int currency, const Date& date, Decimal& impCotiz, Decimal& arb
     arbitraje = q.d(1);
   }
   q.close();
+  if (kept) *kept = {found, found ? impCotiz : Decimal(), found ? arbitraje : Decimal()};
   return found;
 }
 
 }  // namespace
+
+RatesReadOnce::RatesReadOnce() {
+  if (!heldRates) heldRates = held_ = new Held;
+}
+
+RatesReadOnce::~RatesReadOnce() {
+  if (held_ != heldRates) return;
+  heldRates = nullptr;
+  delete held_;
+}
 
 void PXchange(const Decimal& amount, int fromCurrency, int toCurrency, const Date& date,
               const std::string& rateRule, Decimal& result, bool& rated) {

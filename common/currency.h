@@ -16,6 +16,24 @@ inline constexpr int kDollar = 2;
 // Days before the conversion date within which a rate still counts.
 inline constexpr int kRateWindowDays = 60;
 
+// The rates of one unit of work read once: while a RatesReadOnce is open,
+// PXchange reads each rate row it needs once and answers the later
+// conversions from it, so every conversion of the work uses the same rates
+// and a work of many lines (a journal posting) pays one read per rate, not
+// one per line. Scopes opened inside an open one share its rates. Open it
+// only around work that writes no rates.
+class RatesReadOnce {
+ public:
+  RatesReadOnce();
+  ~RatesReadOnce();
+  RatesReadOnce(const RatesReadOnce&) = delete;
+  RatesReadOnce& operator=(const RatesReadOnce&) = delete;
+  struct Held;
+
+ private:
+  Held* held_ = nullptr;  // owned by the outermost scope
+};
+
 // Converts `amount` from one currency to another at `date` under the rate
 // rule: a first character "=" takes only a dollar rate of the date itself,
 // anything else the newest within 60 days before it; a second character

@@ -1,6 +1,10 @@
 #include "ledger/journal_line.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "common/account_currency.h"
@@ -56,38 +60,228 @@ std::string nullAccountText(int entry, const Decimal& account, const Date& entry
          (entryDate.empty() ? std::string("  /  /  ") : entryDate.dmy2()) + " S:" + strx(Decimal(branch), 10);
 }
 
-// The balance of the account in the month at the branch grows by the
-// amounts. A row another station created after this one found none is
-// grown too. Answers 0, or the code of the write that failed.
-int addToMonthlyBalance(const Decimal& account, const Date& monthEnd, int branch, const Decimal& mnD,
-                        const Decimal& mnC, const Decimal& meD, const Decimal& meC, const Decimal& daD,
-                        const Decimal& daC) {
-  auto& db = db::Default();
-  auto& grow = db.stmt("PGrLiNew:8",
-                       "UPDATE COSAME SET RubMnD = RubMnD + ?, RubMnC = RubMnC + ?, RubMeD = RubMeD + ?, "
-                       "RubMeC = RubMeC + ?, RubDaD = RubDaD + ?, RubDaC = RubDaC + ? "
-                       "WHERE Cod_imputa = ? AND RubFecha = ? AND SucuCod = ?");
-  auto& create = db.stmt("PGrLiNew:9",
-                         "INSERT INTO COSAME (Cod_imputa, RubFecha, SucuCod, RubMnD, RubMnC, RubMeD, RubMeC, RubDaD, "
-                         "RubDaC, RubIPMD, RubIPMC, RubIPMH, RubMhD, RubMhC) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)");
-  // A duplicate key means the row is there now, and the next update finds
-  // it; the tries are bounded all the same.
-  for (int tries = 0; tries < 50; ++tries) {
-    if (const int rc = grow.exec(mnD, mnC, meD, meC, daD, daC, account, monthEnd, branch); rc != db::kOk) return rc;
-    if (grow.affected() > 0) return db::kOk;
-    const int rc = create.exec(account, monthEnd, branch, mnD, mnC, meD, meC, daD, daC);
-    if (rc != db::kDuplicate) return rc;
-  }
-  return db::kDuplicate;
-}
-
 JournalPosting* openPosting = nullptr;
 
 // Any answer of a write but done is a failure; a read's 101 is no row.
 bool failed(int rc) { return rc != db::kOk && rc != db::kNoMoreRows; }
 
+// A line as it is stored.
+struct Line {
+  int number = 0;
+  Decimal account, mn, me, us;
+  std::string side;
+  Date rateDate;
+  std::string voucher, text;
+  int branch = 0;
+  std::string folder;
+  int folderNumber = 0, sector = 0, section = 0;
+  std::string accrual;
+};
+
+// What a line of a summarised entry ("R") merges by: the stored line equal
+// in these (a blank folder type matches any) takes its amounts.
+struct MergeKey {
+  std::string side;
+  Decimal account;
+  Date rateDate;
+  int branch = 0, folderNumber = 0;
+  std::string folder;
+  int anyFolder = 0, sector = 0, section = 0;
+  auto tie() const { return std::tie(side, account, rateDate, branch, folderNumber, folder, anyFolder, sector, section); }
+  bool operator<(const MergeKey& o) const { return tie() < o.tie(); }
+  // Whether `line` is equal in them, as the engine compares the columns.
+  bool matches(const Line& line) const {
+    return db::charValue(line.side) == db::charValue(side) && line.account.round(3) == account &&
+           line.rateDate == rateDate && line.branch == branch && line.folderNumber == folderNumber &&
+           (anyFolder == 1 || db::charValue(line.folder) == db::charValue(folder)) && line.sector == sector &&
+           line.section == section;
+  }
+};
+
+// One entry as a posting holds it: its header as read under lock, the
+// number of its next line, the amounts its totals grow by, its new lines
+// and what merges add to lines stored before.
+struct Entry {
+  Date date;
+  std::string kind;
+  Date lockDate;
+  long long next = 1;
+  bool numbered = false;  // a new line took a number: the counter moves
+  Decimal mnD, mnC, usD, usC;
+  std::vector<Line> lines;
+  std::map<int, Amounts> grown;   // stored line -> amounts added
+  std::map<MergeKey, int> stored;  // the stored line a key merges into, 0: none
+};
+
+using BalanceKey = std::tuple<Decimal, Date, int>;  // account, month end, branch
+struct BalanceSums {
+  Decimal mnD, mnC, meD, meC, usD, usC;
+};
+
+// Rows of one multi-row write: few statements, and each one's parameters
+// well within what either engine binds.
+constexpr std::size_t kRowsPerStatement = 128;
+
+// The statement that writes `rows` rows at once: `head`, the rows, `tail`.
+// One text per number of rows, each under an id of its own.
+db::Statement& rowsStatement(const std::string& id, const char* head, const char* row, const char* tail,
+                             std::size_t rows) {
+  std::string sql = head;
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i) sql += ", ";
+    sql += row;
+  }
+  sql += tail;
+  return db::Default().stmt(rows == 1 ? id : id + "/" + std::to_string(rows), sql);
+}
+
+// The header of the entry under lock, with the posting lock date and the
+// number of the entry's next line (past its counter and past any line
+// stored beyond it, which is never overwritten) in the same read. Answers
+// 0, 101 without header, or the code of the lock that failed.
+int readHeader(int entryNumber, Entry& e) {
+  auto& head = db::Default().stmt(
+      "PGrLiNew:1",
+      "SELECT Fecha_asie, Asto_actua, Cult_numer, "
+      "(SELECT MAX(L.Nro_renglo) FROM LINAST L WHERE L.Nro_asient = CABAST.Nro_asient "
+      "AND L.Nro_renglo > COALESCE(CABAST.Cult_numer, 0)), "
+      "(SELECT P.DeFecAS FROM CONPRE P WHERE P.Con_pre = 0) "
+      "FROM CABAST WHERE Nro_asient = ? FOR UPDATE");
+  const int rc = head.exec(entryNumber);
+  if (rc == db::kOk) {
+    e.date = head.date(0);
+    e.kind = head.s(1);
+    e.next = head.i(2) + 1;
+    if (!head.isNull(3)) e.next = head.i(3) + 1;
+    e.lockDate = head.date(4);
+  }
+  head.close();
+  return rc;
+}
+
 }  // namespace
+
+struct JournalPosting::Pending {
+  // The rates of every conversion of the posting, read once.
+  common::RatesReadOnce rates;
+  std::map<int, Entry> entries;
+  std::map<BalanceKey, BalanceSums> balances;
+  std::map<Decimal, int> currencies;  // account -> its currency, as read once
+  std::vector<std::string> audits;
+
+  int currencyOf(const Decimal& account) {
+    auto it = currencies.find(account);
+    if (it != currencies.end()) return it->second;
+    int k = 1;
+    common::PGetMone(account, k);
+    currencies.emplace(account, k);
+    return k;
+  }
+  // Everything held, written: per entry its new lines, the stored lines
+  // merges grew and its totals and counter, then the balances in key
+  // order. Does not commit. Answers 0, or the code of the write that
+  // failed.
+  int write();
+  // The audit lines, after the commit of what they tell of.
+  void writeAudits();
+};
+
+namespace {
+
+int insertLines(int entryNumber, const Date& entryDate, const std::vector<Line>& lines) {
+  for (std::size_t from = 0; from < lines.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, lines.size() - from);
+    auto& ins = rowsStatement("PGrLiNew:5",
+                              "INSERT INTO LINAST (Nro_asient, Nro_renglo, Cod_imputa, Imp_mn, Imp_me, Dol_ajusta, "
+                              "Debe_haber, Fec_cotiza, Asto_compr, Line_conce, RengSucu, FechaAsien, CarpTipo, CarpNro, "
+                              "Cod_sector, Cod_seccio, SinCotAuto, AstoDeveng, Imp_mh, LNroAsAn) VALUES ",
+                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0)", "", n);
+    std::vector<db::Value> values;
+    values.reserve(n * 17);
+    for (std::size_t i = from; i < from + n; ++i) {
+      const Line& l = lines[i];
+      for (db::Value v : {db::toValue(entryNumber), db::toValue(l.number), db::toValue(l.account), db::toValue(l.mn),
+                          db::toValue(l.me), db::toValue(l.us), db::toValue(l.side), db::toValue(l.rateDate),
+                          db::toValue(l.voucher), db::toValue(l.text), db::toValue(l.branch), db::toValue(entryDate),
+                          db::toValue(l.folder), db::toValue(l.folderNumber), db::toValue(l.sector),
+                          db::toValue(l.section), db::toValue(l.accrual)})
+        values.push_back(std::move(v));
+    }
+    if (const int rc = ins.execValues(values); rc != db::kOk) return rc;
+  }
+  return db::kOk;
+}
+
+// The balances grow by the sums, each row created when the month has none
+// at the branch yet (or grown when another station created it meanwhile),
+// in one statement for up to kRowsPerStatement rows, in key order.
+int addToMonthlyBalances(const std::map<BalanceKey, BalanceSums>& balances) {
+  auto it = balances.begin();
+  while (it != balances.end()) {
+    const std::size_t n = std::min<std::size_t>(kRowsPerStatement, std::distance(it, balances.end()));
+    auto& upsert = rowsStatement(
+        "PGrLiNew:9",
+        "INSERT INTO COSAME (Cod_imputa, RubFecha, SucuCod, RubMnD, RubMnC, RubMeD, RubMeC, RubDaD, RubDaC, RubIPMD, "
+        "RubIPMC, RubIPMH, RubMhD, RubMhC) VALUES ",
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
+        " ON CONFLICT (Cod_imputa, RubFecha, SucuCod) DO UPDATE SET RubMnD = COSAME.RubMnD + excluded.RubMnD, "
+        "RubMnC = COSAME.RubMnC + excluded.RubMnC, RubMeD = COSAME.RubMeD + excluded.RubMeD, "
+        "RubMeC = COSAME.RubMeC + excluded.RubMeC, RubDaD = COSAME.RubDaD + excluded.RubDaD, "
+        "RubDaC = COSAME.RubDaC + excluded.RubDaC",
+        n);
+    std::vector<db::Value> values;
+    values.reserve(n * 9);
+    for (std::size_t i = 0; i < n; ++i, ++it) {
+      const auto& [key, b] = *it;
+      const auto& [account, monthEnd, branch] = key;
+      for (db::Value v : {db::toValue(account), db::toValue(monthEnd), db::toValue(branch), db::toValue(b.mnD),
+                          db::toValue(b.mnC), db::toValue(b.meD), db::toValue(b.meC), db::toValue(b.usD),
+                          db::toValue(b.usC)})
+        values.push_back(std::move(v));
+    }
+    if (const int rc = upsert.execValues(values); rc != db::kOk) return rc;
+  }
+  return db::kOk;
+}
+
+}  // namespace
+
+int JournalPosting::Pending::write() {
+  auto& db = db::Default();
+  for (auto& [number, e] : entries) {
+    if (const int rc = insertLines(number, e.date, e.lines); rc != db::kOk) return rc;
+    auto& grow = db.stmt("PGrLiNew:4",
+                         "UPDATE LINAST SET Imp_mn = Imp_mn + ?, Imp_me = Imp_me + ?, Dol_ajusta = Dol_ajusta + ?, "
+                         "Line_conce = ?, Asto_compr = ? WHERE Nro_asient = ? AND Nro_renglo = ?");
+    for (const auto& [line, g] : e.grown)
+      if (const int rc = grow.exec(g.national, g.account, g.dollar, std::string(), std::string(), number, line);
+          rc != db::kOk)
+        return rc;
+    int rc;
+    if (e.numbered) {
+      rc = db.stmt("PGrLiNew:10",
+                   "UPDATE CABAST SET Tmn_debe = Tmn_debe + ?, Tmn_haber = Tmn_haber + ?, Tda_debe = Tda_debe + ?, "
+                   "Tda_haber = Tda_haber + ?, Cult_numer = ? WHERE Nro_asient = ?")
+               .exec(e.mnD, e.mnC, e.usD, e.usC, e.next - 1, number);
+    } else {
+      rc = db.stmt("PGrLiNew:2",
+                   "UPDATE CABAST SET Tmn_debe = Tmn_debe + ?, Tmn_haber = Tmn_haber + ?, "
+                   "Tda_debe = Tda_debe + ?, Tda_haber = Tda_haber + ? WHERE Nro_asient = ?")
+               .exec(e.mnD, e.mnC, e.usD, e.usC, number);
+    }
+    if (rc != db::kOk) return rc;
+  }
+  return addToMonthlyBalances(balances);
+}
+
+void JournalPosting::Pending::writeAudits() {
+  if (audits.empty()) return;
+  int user = 0;
+  std::string userName;
+  common::PGetUsua(user, userName);
+  for (const std::string& text : audits) common::PAudit(user, text);
+  audits.clear();
+}
 
 void PFecBloq(Date& lockDate) {
   auto& q = db::Default().stmt("PFecBloq:1", "SELECT DeFecAS FROM CONPRE WHERE Con_pre = 0");
@@ -128,12 +322,6 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   if (posting && posting->failure_ != db::kOk) return posting->failure_;
   if (branch >= 100) branch = kLineBranchCap;
 
-  int user = 0;
-  std::string userName;
-  common::PGetUsua(user, userName);
-  Date lockDate;
-  PFecBloq(lockDate);
-
   std::string accrual;
   if (otherCurrency == kAccruedLine) {
     accrual = "A";
@@ -141,9 +329,14 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   }
   Decimal a = amount, kn = knownNational, kd = knownDollar, ko = knownOther;
   if (a.isZero() && kn.isZero() && kd.isZero() && ko.isZero()) return db::kOk;
+  // A pending Esc asks whether to cancel; the answer changes nothing.
+  messages().cancelRequested();
 
-  int k = 1;
-  common::PGetMone(account, k);
+  // Outside a posting the call is a posting of one line, written and
+  // committed at its end.
+  JournalPosting::Pending single;
+  JournalPosting::Pending& work = posting ? *posting->pending_ : single;
+  const int k = work.currencyOf(account);
 
   std::string lineSide = common::cutChars(side, 1);
   if (a.sign() < 0 || kn.sign() < 0 || kd.sign() < 0 || ko.sign() < 0) {
@@ -177,130 +370,135 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   // Nothing of a line stands without the rest of it: a failure drops the
   // line's writes (and whatever else is pending, which this call would have
   // committed with it) and ends any posting it belongs to.
-  auto stop = [&](int rc) {
+  auto stop = [&](int rc) -> int {
     if (posting) return posting->fail(rc);
     db.rollback();
     return rc;
   };
-  // The audit lines commit on their own, after what they tell of; inside a
-  // posting they wait for its commit.
-  auto audit = [&](const std::string& line) {
-    if (posting)
-      posting->audits_.emplace_back(user, line);
-    else
-      common::PAudit(user, line);
+  // Outside a posting: the line, its totals, number and balance written
+  // and committed together, then the audit lines, which commit on their
+  // own, after what they tell of.
+  auto finish = [&]() -> int {
+    if (const int rc = work.write(); rc != db::kOk) return stop(rc);
+    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    work.writeAudits();
+    return db::kOk;
   };
 
-  // The header's lock is held to the end of the call: its totals, its
-  // counter, the line and the balance are committed together. A lock not
-  // granted is no missing header: the line is not written and the caller
-  // hears of it.
-  auto& head = db.stmt("PGrLiNew:1", "SELECT Fecha_asie, Asto_actua FROM CABAST WHERE Nro_asient = ? FOR UPDATE");
-  const int headRc = head.exec(entryNumber);
-  if (failed(headRc)) {
-    head.close();
-    return stop(headRc);
-  }
-  const bool hasHeader = headRc == db::kOk;
-  const Date entryDate = hasHeader ? head.date(0) : Date();
-  const std::string entryKind = hasHeader ? head.s(1) : std::string();
-  head.close();
-  if (!hasHeader) {
-    // A line outside any entry would be orphaned: it is only recorded.
-    if (!posting) {
-      if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  // The header's lock is held to the end of the call (of the posting): its
+  // totals, its counter, the lines and the balances are committed together.
+  // A lock not granted is no missing header: the line is not written and
+  // the caller hears of it. A posting reads each header once.
+  auto held = work.entries.find(entryNumber);
+  if (held == work.entries.end()) {
+    Entry e;
+    const int headRc = readHeader(entryNumber, e);
+    if (failed(headRc)) return stop(headRc);
+    if (headRc == db::kNoMoreRows) {
+      // A line outside any entry would be orphaned: it is only recorded.
+      work.audits.push_back(nullAccountText(entryNumber, account, Date(), branch));
+      if (posting) return db::kNoMoreRows;
+      const int rc = finish();
+      return rc == db::kOk ? db::kNoMoreRows : rc;
     }
-    audit(nullAccountText(entryNumber, account, entryDate, branch));
-    return db::kNoMoreRows;
+    held = work.entries.emplace(entryNumber, std::move(e)).first;
   }
-  auto& totals = db.stmt("PGrLiNew:2",
-                         "UPDATE CABAST SET Tmn_debe = Tmn_debe + ?, Tmn_haber = Tmn_haber + ?, "
-                         "Tda_debe = Tda_debe + ?, Tda_haber = Tda_haber + ? WHERE Nro_asient = ?");
-  const Decimal z = 0;
-  if (const int rc = totals.exec(debit ? am.national : z, debit ? z : am.national, debit ? am.dollar : z,
-                                 debit ? z : am.dollar, entryNumber);
-      rc != db::kOk)
-    return stop(rc);
+  Entry& e = held->second;
 
   Date lineRateDate = rateDate;
-  if (entryKind != "D" &&
-      (rateDate.month() != entryDate.month() || rateDate.year() != entryDate.year()))
-    lineRateDate = entryDate;
+  if (e.kind != "D" && (rateDate.month() != e.date.month() || rateDate.year() != e.date.year()))
+    lineRateDate = e.date;
 
   const std::string folder = common::cutChars(folderType, 4);
+  const bool balanced = !account.isZero() && !e.date.empty() && branch != 0;
   int lineNumber = 0;
   bool merged = false;
-  if (entryForm == "R" && !account.isZero() && !entryDate.empty() && branch != 0) {
-    auto& equal = db.stmt("PGrLiNew:3",
-                          "SELECT Nro_renglo FROM LINAST WHERE Nro_asient = ? AND Debe_haber = ? AND Cod_imputa = ? "
-                          "AND Fec_cotiza = ? AND RengSucu = ? AND CarpNro = ? AND (CarpTipo = ? OR 1 = ?) "
-                          "AND Cod_sector = ? AND Cod_seccio = ? ORDER BY Nro_renglo LIMIT 1 FOR UPDATE");
-    const int anyFolder = folder.find_first_not_of(' ') == std::string::npos ? 1 : 0;
-    const int rc = equal.exec(entryNumber, lineSide, account, lineRateDate, branch, folderNumber, folder, anyFolder,
-                              sector, section);
-    if (rc == db::kOk) {
-      lineNumber = equal.num(0);
-      merged = true;
+  if (entryForm == "R" && balanced) {
+    const MergeKey key{lineSide, account, lineRateDate, branch, folderNumber, folder,
+                       folder.find_first_not_of(' ') == std::string::npos ? 1 : 0, sector, section};
+    // The lines stored before stay as they are while the header is held
+    // (every line of an entry is written under its header's lock), so one
+    // look per key serves the posting; those stored come before its new
+    // ones.
+    auto found = e.stored.find(key);
+    if (found == e.stored.end()) {
+      auto& equal = db.stmt("PGrLiNew:3",
+                            "SELECT Nro_renglo FROM LINAST WHERE Nro_asient = ? AND Debe_haber = ? AND Cod_imputa = ? "
+                            "AND Fec_cotiza = ? AND RengSucu = ? AND CarpNro = ? AND (CarpTipo = ? OR 1 = ?) "
+                            "AND Cod_sector = ? AND Cod_seccio = ? ORDER BY Nro_renglo LIMIT 1 FOR UPDATE");
+      const int rc = equal.exec(entryNumber, lineSide, account, lineRateDate, branch, folderNumber, folder,
+                                key.anyFolder, sector, section);
+      const int number = rc == db::kOk ? equal.num(0) : 0;
+      equal.close();
+      if (failed(rc)) return stop(rc);
+      found = e.stored.emplace(key, number).first;
     }
-    equal.close();
-    if (failed(rc)) return stop(rc);
-    if (merged) {
-      auto& grow = db.stmt("PGrLiNew:4",
-                           "UPDATE LINAST SET Imp_mn = Imp_mn + ?, Imp_me = Imp_me + ?, Dol_ajusta = Dol_ajusta + ?, "
-                           "Line_conce = ?, Asto_compr = ? WHERE Nro_asient = ? AND Nro_renglo = ?");
-      if (const int g = grow.exec(am.national, am.account, am.dollar, std::string(), std::string(), entryNumber,
-                                  lineNumber);
-          g != db::kOk)
-        return stop(g);
+    if (found->second != 0) {
+      lineNumber = found->second;
+      Amounts& g = e.grown[lineNumber];
+      g.national += am.national;
+      g.account += am.account;
+      g.dollar += am.dollar;
+      merged = true;
+    } else {
+      for (Line& l : e.lines) {
+        if (!key.matches(l)) continue;
+        l.mn += am.national;
+        l.me += am.account;
+        l.us += am.dollar;
+        l.text.clear();
+        l.voucher.clear();
+        lineNumber = l.number;
+        merged = true;
+        break;
+      }
     }
   }
   if (!merged) {
-    if (const int rc = PSumRAs(entryNumber, lineNumber); rc != db::kOk) return stop(rc);
-    auto& ins = db.stmt("PGrLiNew:5",
-                        "INSERT INTO LINAST (Nro_asient, Nro_renglo, Cod_imputa, Imp_mn, Imp_me, Dol_ajusta, "
-                        "Debe_haber, Fec_cotiza, Asto_compr, Line_conce, RengSucu, FechaAsien, CarpTipo, CarpNro, "
-                        "Cod_sector, Cod_seccio, SinCotAuto, AstoDeveng, Imp_mh, LNroAsAn) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0)");
-    if (const int rc = ins.exec(entryNumber, lineNumber, account, am.national, am.account, am.dollar, lineSide,
-                                lineRateDate, common::cutChars(voucher, kVoucherWidth),
-                                common::cutChars(text, kTextWidth), branch, entryDate, folder, folderNumber, sector,
-                                section, accrual);
-        rc != db::kOk)
-      return stop(rc);
+    lineNumber = static_cast<int>(e.next++);
+    e.numbered = true;
+    Line l;
+    l.number = lineNumber;
+    l.account = account;
+    l.mn = am.national;
+    l.me = am.account;
+    l.us = am.dollar;
+    l.side = lineSide;
+    l.rateDate = lineRateDate;
+    l.voucher = common::cutChars(voucher, kVoucherWidth);
+    l.text = common::cutChars(text, kTextWidth);
+    l.branch = branch;
+    l.folder = folder;
+    l.folderNumber = folderNumber;
+    l.sector = sector;
+    l.section = section;
+    l.accrual = accrual;
+    e.lines.push_back(std::move(l));
   }
-
-  const bool balanced = !account.isZero() && !entryDate.empty() && branch != 0;
+  (debit ? e.mnD : e.mnC) += am.national;
+  (debit ? e.usD : e.usC) += am.dollar;
   if (balanced) {
-    const Decimal& mnD = debit ? am.national : z;
-    const Decimal& mnC = debit ? z : am.national;
-    const Decimal& meD = debit ? am.account : z;
-    const Decimal& meC = debit ? z : am.account;
-    const Decimal& daD = debit ? am.dollar : z;
-    const Decimal& daC = debit ? z : am.dollar;
-    if (posting) {
-      JournalPosting::BalanceSums& b = posting->balances_[{account, entryDate.monthEnd(), branch}];
-      b.mnD += mnD, b.mnC += mnC, b.meD += meD, b.meC += meC, b.usD += daD, b.usC += daC;
-    } else if (const int rc = addToMonthlyBalance(account, entryDate.monthEnd(), branch, mnD, mnC, meD, meC, daD, daC);
-               rc != db::kOk) {
-      return stop(rc);
-    }
-  }
-  // A commit that answers 103 stored nothing: the work had been given up.
-  if (!posting) {
-    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    // The key as the engine keeps it: the account in its 3 places.
+    BalanceSums& b = work.balances[{account.round(3), e.date.monthEnd(), branch}];
+    (debit ? b.mnD : b.mnC) += am.national;
+    (debit ? b.meD : b.meC) += am.account;
+    (debit ? b.usD : b.usC) += am.dollar;
   }
 
-  if (!lockDate.empty() && entryDate < lockDate)
-    audit("Violación de Bloqueo Asto. " + strx(Decimal(entryNumber), 10) + " Lin. " + strx(Decimal(lineNumber), 10));
-  if (!balanced) audit(nullAccountText(entryNumber, account, entryDate, branch));
-  return db::kOk;
+  if (!e.lockDate.empty() && e.date < e.lockDate)
+    work.audits.push_back("Violación de Bloqueo Asto. " + strx(Decimal(entryNumber), 10) + " Lin. " +
+                          strx(Decimal(lineNumber), 10));
+  if (!balanced) work.audits.push_back(nullAccountText(entryNumber, account, e.date, branch));
+  return posting ? db::kOk : finish();
 }
 
 JournalPosting::JournalPosting() {
-  if (openPosting)
+  if (openPosting) {
     outer_ = openPosting;
-  else
+  } else {
+    pending_ = std::make_unique<Pending>();
     openPosting = this;
+  }
 }
 
 JournalPosting::~JournalPosting() {
@@ -330,21 +528,15 @@ int JournalPosting::commit() {
     db.rollback();
     return failure_;
   }
-  // The balances in key order: two postings that share balance rows take
-  // them one after the other.
-  for (const auto& [key, b] : balances_) {
-    const auto& [account, monthEnd, branch] = key;
-    if (const int rc = addToMonthlyBalance(account, monthEnd, branch, b.mnD, b.mnC, b.meD, b.meC, b.usD, b.usC);
-        rc != db::kOk) {
-      db.rollback();
-      return failure_ = rc;
-    }
+  if (const int rc = pending_->write(); rc != db::kOk) {
+    db.rollback();
+    return failure_ = rc;
   }
   if (const int rc = db.commit(); rc != db::kOk) {
     db.rollback();
     return failure_ = rc;
   }
-  for (const auto& [user, text] : audits_) common::PAudit(user, text);
+  pending_->writeAudits();
   return db::kOk;
 }
 

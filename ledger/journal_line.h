@@ -3,10 +3,12 @@
 // and the monthly balance of the account at the branch. A call's totals,
 // line number, line and balance are committed together at its end, so the
 // totals of an entry never drift from its lines; inside a JournalPosting
-// every line of one posting is committed with the posting instead.
+// every line of one posting is written and committed with the posting
+// instead, in a few statements for the whole posting.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -58,17 +60,23 @@ NAX_EXAMINED int PSumRAs(int entryNumber, int& lineNumber);
 void PFecBloq(Date& lockDate);
 
 // The lines of one posting as one unit of work. While one is open, PGrLiNew
-// commits nothing: the monthly balances wait for commit(), which writes them
-// in key order (so two postings never wait for each other's balance rows),
-// commits them with the lines and everything else pending on the
-// connection, and only then writes the audit lines the lines asked for. A
-// posting cut anywhere before its commit leaves none of its lines. Once a
-// line failed, every later line is refused with that code and commit()
-// rolls back whatever was written since; a posting closed without commit()
-// is rolled back too. Open the day's entries (PCAsSis, which commits) before
-// the posting: it refuses to run inside one. A posting opened while another
-// is open joins it: its lines are the outer posting's, its commit() only
-// answers whether a line has failed so far, and the outer one commits.
+// writes and commits nothing: it reads each entry's header once (locked to
+// the end of the posting), and the lines, the entries' totals and line
+// counters and the monthly balances wait for commit(), which writes them in
+// a few statements (the lines of an entry in multi-row inserts, one update
+// per entry, the balances in key order in one, so two postings never wait
+// for each other's balance rows), commits them with everything else
+// pending on the connection, and only then writes the audit lines the lines
+// asked for. While it is open every conversion of the program (the
+// caller's too) reads its rates once (common::RatesReadOnce), so all of
+// them use the same rates. A posting cut anywhere before its commit leaves
+// none of its lines. Once a line failed, every later line is refused with
+// that code and commit() rolls back whatever was written since; a posting
+// closed without commit() is rolled back too. Open the day's entries
+// (PCAsSis, which commits) before the posting: it refuses to run inside
+// one. A posting opened while another is open joins it: its lines are the
+// outer posting's, its commit() only answers whether a line has failed so
+// far, and the outer one commits.
 class JournalPosting {
  public:
   JournalPosting();
@@ -77,7 +85,7 @@ class JournalPosting {
   JournalPosting& operator=(const JournalPosting&) = delete;
 
   // 0 when everything is committed, or the failure's code (the line's, or
-  // that of a balance write or of the commit) with nothing committed.
+  // that of a write of the posting or of the commit) with nothing committed.
   NAX_EXAMINED int commit();
   // A write of the posting's own (not a line) failed with `rc`: everything
   // pending is rolled back and the posting fails with it. Answers `rc`.
@@ -88,16 +96,15 @@ class JournalPosting {
   // The posting open on the program's connection, nullptr when none.
   static JournalPosting* open();
 
+  // What a posting holds until its commit: the entries' headers as read,
+  // their lines, totals and counters, the balances and the audit lines.
+  struct Pending;
+
  private:
   friend int PGrLiNew(int, const Decimal&, const Decimal&, const Date&, int, const std::string&, const std::string&,
                       const std::string&, int, const std::string&, int, int, int, const std::string&, const Decimal&,
                       const Decimal&, const Decimal&, int);
-  using BalanceKey = std::tuple<Decimal, Date, int>;  // account, month end, branch
-  struct BalanceSums {
-    Decimal mnD, mnC, meD, meC, usD, usC;
-  };
-  std::map<BalanceKey, BalanceSums> balances_;
-  std::vector<std::pair<int, std::string>> audits_;  // user, text
+  std::unique_ptr<Pending> pending_;
   int failure_ = 0;
   bool done_ = false;
   JournalPosting* outer_ = nullptr;  // the posting this one joined

@@ -163,8 +163,10 @@ TEST_P(CapitalPosting, EachStepOfAnInstalmentFailingInTurnPostsAllOrNothing) {
     expectTotalsMatchLines(e, true);
     expectBalancesMatchLines();
   };
+  // The posting's four lines go in one insert, with one write of the
+  // totals and one of the balances.
   const int steps = failEachStepInTurn(chain);
-  EXPECT_GE(steps, 20);
+  EXPECT_GE(steps, 13);
 }
 
 // A station killed anywhere in an instalment's posting leaves the capital

@@ -118,7 +118,9 @@ TEST_P(ExpenseProvision, EachStepFailingInTurnProvisionsAllOrNothing) {
     expectTotalsMatchLines(30, true);
     expectBalancesMatchLines();
   };
-  EXPECT_GE(failEachStepInTurn(chain), 10);
+  // The item's lock and write, the header's lock, the lines in one insert,
+  // the totals, the balances and the commit.
+  EXPECT_GE(failEachStepInTurn(chain), 7);
 }
 
 NAX_DB_TEST_SUITE(ExpenseProvision);

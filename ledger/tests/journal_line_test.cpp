@@ -4,6 +4,7 @@
 // the line.
 #include "ledger/journal_line.h"
 
+#include <sstream>
 #include <thread>
 
 #include "ledger/testing/ledger_fixtures.h"
@@ -426,6 +427,200 @@ TEST_P(LineWriter, EachStepOfALineFailingInTurnLeavesAllOrNothing) {
 }
 
 NAX_DB_TEST_SUITE(LineWriter);
+
+// A posting's lines as one text per entry, its totals and counter, and the
+// balances and audit lines, to compare two runs.
+std::string lineText(const testing::LineRow& l) {
+  std::ostringstream o;
+  o << l.number << " " << l.account << " " << l.side << " " << l.mn << " " << l.me << " " << l.us << " "
+    << l.rateDate << " " << l.entryDate << " [" << l.text << "] [" << l.voucher << "] " << l.branch << " "
+    << l.folderType << " " << l.folderNumber << " " << l.sector << " " << l.section << " " << l.accrual;
+  return o.str();
+}
+
+// The calls of a document's posting, as a posting of the program makes
+// them: lines into two entries, amounts in two currencies and negative,
+// merges of form "R" into a line stored before and into a line of the
+// posting, a blank folder merging into any, a line without account, an
+// entry before the lock date, a line of an entry without header, and a
+// line of nothing.
+std::vector<Post> aDocumentsCalls() {
+  std::vector<Post> calls;
+  auto add = [&](auto&& edit) {
+    Post p;
+    p.amount = 100;
+    edit(p);
+    calls.push_back(p);
+  };
+  add([](Post&) {});
+  add([](Post& p) { p.amount = n("10.005"); p.currency = 2; });
+  add([](Post& p) { p.amount = -40; p.account = kDollars; });
+  add([](Post& p) { p.form = "R"; p.folderType = "CEXP"; p.folderNumber = 4; p.amount = 7; });   // into line 1
+  add([](Post& p) { p.form = "R"; p.folderType = "CEXP"; p.folderNumber = 5; p.amount = 9; });   // a new line
+  add([](Post& p) { p.form = "R"; p.folderType = "CEXP"; p.folderNumber = 5; p.amount = 11; });  // into it
+  add([](Post& p) { p.form = "R"; p.folderNumber = 4; p.amount = 13; p.text = "otro"; });         // into line 1
+  add([](Post& p) { p.account = 0; p.amount = 3; });
+  add([](Post& p) { p.entry = 14; p.side = "H"; p.amount = 250; });
+  add([](Post& p) { p.entry = 14; p.form = "R"; p.side = "H"; p.amount = 5; });
+  add([](Post& p) { p.entry = 15; p.amount = 8; });
+  add([](Post& p) { p.entry = 404; });
+  add([](Post& p) { p.amount = 0; });
+  return calls;
+}
+
+class JournalPostings : public LineWriter {
+ protected:
+  void SetUp() override {
+    LineWriter::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    header(14, kMarch5, 3, 5, 3, "V");
+    header(15, Date::ymd(2026, 2, 2), 3, 5, 3, "V");  // before the lock date
+    lockDate(Date::ymd(2026, 3, 1));
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // The entries as they were before the document: line 1 of entry 12, of
+  // form "R", stored by a posting of its own.
+  void startOver() {
+    run("DELETE FROM LINAST");
+    run("DELETE FROM COSAME");
+    run("DELETE FROM AUDITO");
+    run("UPDATE CABAST SET Tmn_debe = 0, Tmn_haber = 0, Tda_debe = 0, Tda_haber = 0, Cult_numer = 0");
+    ASSERT_EQ(db().commit(), db::kOk);
+    Post first;
+    first.amount = 50;
+    first.form = "R";
+    first.folderType = "CEXP";
+    first.folderNumber = 4;
+    ASSERT_EQ(first(), db::kOk);
+  }
+  // Everything the calls left: lines, totals and counters, balances, audit.
+  std::vector<std::string> state() {
+    std::vector<std::string> out;
+    for (int e : {12, 14, 15, 404}) {
+      for (const auto& l : lines(e)) out.push_back(std::to_string(e) + ": " + lineText(l));
+      if (e == 404) continue;
+      const auto h = entry(e);
+      std::ostringstream o;
+      o << "entry " << e << " " << h.lastLine << " " << h.debitMn << " " << h.creditMn << " " << h.debitUs << " "
+        << h.creditUs;
+      out.push_back(o.str());
+    }
+    for (const Decimal& acc : {kPesos, kDollars, Decimal(0)})
+      for (const Date& month : {Date::ymd(2026, 2, 28), Date::ymd(2026, 3, 31)}) {
+        const auto b = balance(acc, month, 3);
+        std::ostringstream o;
+        o << "balance " << acc << " " << month << " " << b.found << " " << b.mnD << " " << b.mnC << " " << b.meD
+          << " " << b.meC << " " << b.usD << " " << b.usC;
+        out.push_back(o.str());
+      }
+    for (const auto& a : audit()) out.push_back("audit " + a);
+    return out;
+  }
+};
+
+// A posting writes in a few statements at its commit what the same calls
+// write line by line outside one: the same lines with the same numbers,
+// merges, totals, counters, balances and audit lines, and each call
+// answers the same.
+TEST_P(JournalPostings, WriteWhatTheSameLinesWriteOneByOne) {
+  const std::vector<Post> calls = aDocumentsCalls();
+  startOver();
+  std::vector<int> alone;
+  for (const Post& p : calls) alone.push_back(p());
+  const std::vector<std::string> oneByOne = state();
+  ASSERT_EQ(oneByOne.size(), 20u) << ::testing::PrintToString(oneByOne);
+
+  startOver();
+  std::vector<int> together;
+  {
+    JournalPosting posting;
+    for (const Post& p : calls) together.push_back(p());
+    EXPECT_EQ(posting.commit(), db::kOk);
+  }
+  EXPECT_EQ(together, alone);
+  EXPECT_EQ(state(), oneByOne);
+  expectTotalsMatchLines(12, false);
+  expectBalancesMatchLines();
+}
+
+// Reading and writing are per entry, account and balance, never per line:
+// a posting of 40 lines costs the statements of a posting of 4.
+TEST_P(JournalPostings, StatementsDoNotGrowWithTheLines) {
+  auto posting = [&](int count) {
+    const long long before = db().statementCount();
+    JournalPosting p;
+    for (int i = 0; i < count; ++i) {
+      Post line;
+      line.entry = i % 2 ? 12 : 14;
+      line.account = i % 4 < 2 ? kPesos : kDollars;
+      line.amount = Decimal(10 + i);
+      line.side = i % 3 ? "D" : "H";
+      EXPECT_EQ(line(), db::kOk);
+    }
+    EXPECT_EQ(p.commit(), db::kOk);
+    return db().statementCount() - before;
+  };
+  const long long four = posting(4), forty = posting(40);
+  EXPECT_EQ(forty, four);
+  EXPECT_EQ(lines(12).size() + lines(14).size(), 44u);
+  expectTotalsMatchLines(12, false);
+  expectTotalsMatchLines(14, false);
+  expectBalancesMatchLines();
+}
+
+// Each lock, write and commit of a posting failing in turn: all of its
+// lines stand with their totals, counters and balances, or none of them.
+// (The calls that write audit lines are left out: the audit's own retries
+// on a millisecond taken make the steps of two runs differ.)
+TEST_P(JournalPostings, EachStepFailingInTurnLeavesAllOrNothing) {
+  std::vector<Post> calls;
+  for (const Post& p : aDocumentsCalls())
+    if (p.entry != 15 && p.entry != 404 && !p.account.isZero()) calls.push_back(p);
+  int rc = -1;
+  std::vector<std::string> whole, before;
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.rerun = false;
+  chain.prepare = [&] {
+    startOver();
+    if (before.empty()) before = state();
+    rc = -1;
+  };
+  chain.run = [&] {
+    JournalPosting posting;
+    for (const Post& p : calls) (void)p();
+    rc = posting.commit();
+  };
+  // What stands of the posting, without the audit lines.
+  auto stored = [](const std::vector<std::string>& all) {
+    std::vector<std::string> out;
+    for (const auto& line : all)
+      if (line.rfind("audit ", 0) != 0) out.push_back(line);
+    return out;
+  };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool done = !r.ended && rc == db::kOk;
+    const std::vector<std::string> now = state();
+    if (r.step == 0) {
+      ASSERT_TRUE(done);
+      whole = now;
+    }
+    if (done)
+      EXPECT_EQ(stored(now), stored(whole));
+    else if (!r.ended)
+      EXPECT_EQ(stored(now), stored(before)) << "a failure answered, and something of the posting stands";
+    else
+      EXPECT_TRUE(stored(now) == stored(whole) || stored(now) == stored(before)) << "half a posting stands";
+    expectTotalsMatchLines(12, false);
+    expectBalancesMatchLines();
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 8);
+}
+
+NAX_DB_TEST_SUITE(JournalPostings);
+
 
 }  // namespace
 }  // namespace nax::ledger

@@ -7,6 +7,9 @@ void HeadlessMessages::status(const std::string& text) {
   entries_.push_back({"status", "", text});
 }
 void HeadlessMessages::exclaim(const std::string& text) { entries_.push_back({"exclaim", "", text}); }
+void HeadlessMessages::exclaim(const std::string& title, const std::string& text) {
+  entries_.push_back({"exclaim", title, text});
+}
 void HeadlessMessages::info(const std::string& title, const std::string& text) {
   entries_.push_back({"info", title, text});
 }

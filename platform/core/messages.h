@@ -22,6 +22,9 @@ class Messages {
   virtual void status(const std::string& text) = 0;
   // A validation error: exclamation box titled with the active window's title.
   virtual void exclaim(const std::string& text) = 0;
+  // An exclamation box under a title of its own, where the rule names one
+  // ("Nax Compras") in place of the window in front.
+  virtual void exclaim(const std::string& title, const std::string& text) = 0;
   // A message box titled with the area's name ("Nax Ventas", "Nax Compras").
   virtual void info(const std::string& title, const std::string& text) = 0;
   // An error box: engine errors, files that cannot be written.
@@ -54,7 +57,9 @@ class HeadlessMessages : public Messages {
   };
 
   void status(const std::string& text) override;
+  // Both exclamations are kind "exclaim"; the untitled one records title "".
   void exclaim(const std::string& text) override;
+  void exclaim(const std::string& title, const std::string& text) override;
   void info(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;

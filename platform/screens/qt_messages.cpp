@@ -98,6 +98,10 @@ void QtMessages::status(const std::string& text) {
 
 void QtMessages::exclaim(const std::string& text) { showOk(QMessageBox::Warning, activeTitle(), text); }
 
+void QtMessages::exclaim(const std::string& title, const std::string& text) {
+  showOk(QMessageBox::Warning, title, text);
+}
+
 void QtMessages::info(const std::string& title, const std::string& text) {
   showOk(QMessageBox::Information, title, text);
 }

@@ -1,9 +1,9 @@
 // The station's messages on the screen: the main window's status line,
-// exclamation boxes titled with the active window's title, message boxes
-// titled with the area ("Nax Ventas"), yes/no questions (No preselected),
-// the record-in-use notice that closes itself after two seconds, the locked
-// record prompt, the printer retry question and the Esc check of long
-// procedures. Procedures reach it only through nax::messages().
+// exclamation boxes titled with the active window's title or a title of
+// their own, message boxes titled with the area ("Nax Ventas"), yes/no
+// questions (No preselected), the record-in-use notice that closes itself
+// after two seconds, the locked record prompt, the printer retry question
+// and the Esc check of long procedures. Procedures reach it only through nax::messages().
 #pragma once
 
 #include <memory>
@@ -24,6 +24,7 @@ class QtMessages : public Messages {
 
   void status(const std::string& text) override;
   void exclaim(const std::string& text) override;
+  void exclaim(const std::string& title, const std::string& text) override;
   void info(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;

@@ -2,6 +2,7 @@
 #include "purchases/confirm/document_creation.h"
 
 #include "common/station_context.h"
+#include "kernel/text.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/purchase_conventions.h"
 
@@ -9,10 +10,12 @@ namespace nax::purchases::confirm {
 
 namespace {
 
+// The station's row reads its type without trailing blanks; a type brought
+// in its full seven characters ("NCRD   ") is the same type.
 bool stationHolds(const std::string& type, int number) {
   auto& q = db::Default().stmt("PCSumDNu:1", "SELECT WkstDTip, WkstDNro FROM LOGIN WHERE LogiWkSt = ?");
   if (q.exec(common::stationName()) != db::kOk) return false;
-  return q.s(0) == type && q.i(1) == number;
+  return q.s(0) == rtrimBlanks(type) && q.i(1) == number;
 }
 
 }  // namespace

@@ -203,7 +203,10 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   vat = again.d(4);
   goods = again.d(5);
   bool recost = false;
-  std::vector<std::string> boxes;  // shown once the header is free
+  // Shown once the header is free: the corrections of the amounts are
+  // exclamations, the corrected status a message.
+  struct Box { bool exclamation; std::string text; };
+  std::vector<Box> boxes;
   if (fam == "OR") {
     if (lines > 0 && covered == lines) {
       pending = 0;
@@ -235,19 +238,19 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
     // A total corrected from the instalments takes their sum with its cents.
     if (newTotal.round(1) != reference.round(1)) {
       newTotal = reference;
-      boxes.push_back("Total del Comprobante Corregido");
+      boxes.push_back({true, "Total del Comprobante Corregido"});
     }
     if (pend >= Decimal(0)) {
       pending = pend;
     } else {
       pending = 0;
       pend = 0;
-      boxes.push_back("Se han Detectado Errores en los Vencimientos de este Comprobante");
+      boxes.push_back({true, "Se han Detectado Errores en los Vencimientos de este Comprobante"});
     }
     const int computed = pend.round(1) == newTotal.round(1) ? kFullyPending
                          : pend.round(1) >= Decimal("0.5") ? kPartlyPending
                                                            : kSettled;
-    if (computed != newStatus) boxes.push_back("Status de Comprobante Corregido");
+    if (computed != newStatus) boxes.push_back({false, "Status de Comprobante Corregido"});
     newStatus = computed;
   }
   total = newTotal;
@@ -259,7 +262,12 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
     return;
   }
   if (conn.commit() != db::kOk) return;
-  for (const std::string& text : boxes) nax::messages().info(kTitle, text);
+  for (const Box& box : boxes) {
+    if (box.exclamation)
+      nax::messages().exclaim(kTitle, box.text);
+    else
+      nax::messages().info(kTitle, box.text);
+  }
   // The receipts of a changed confirmed order are re-costed after its
   // totals stand.
   if (recost) {

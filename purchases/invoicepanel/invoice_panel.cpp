@@ -261,9 +261,10 @@ void InvoicePanel::confirmar() {
     Decimal balance = 0;
     psaldoacreed(key_.Nro_acreed, balance);
     if (!(balance > Decimal(0)))
-      messages().exclaim(std::string("ATENCION:") + "\r\r" + "El Proveedor " + trimBlanks(header_.Nom_acreed) +
-                         " NO tiene Saldo Acreedor" + "\r\r" + "La Confirmación será Auditada al Usuario " +
-                         common::fixedWidth(userName, 10));
+      messages().exclaim("Confirmar Nota de Crédito",
+                         std::string("ATENCION:") + "\r\r" + "El Proveedor " + trimBlanks(header_.Nom_acreed) +
+                             " NO tiene Saldo Acreedor" + "\r\r" + "La Confirmación será Auditada al Usuario " +
+                             common::fixedWidth(userName, 10));
     if (calls_.wconfdoc) calls_.wconfdoc(printRequest);
   }
   if (statusCopy < confirm::kSettled) {

@@ -87,23 +87,40 @@ TEST(Messages, TheThreeButtonQuestionPreselectsNo) {
   EXPECT_EQ(h.texts("ask").size(), 2u);
 }
 
-// A validation error is titled with the title of the window in front.
-TEST(Messages, ExclamationTakesTheActiveWindowsTitle) {
+// A validation error is titled with the title of the window in front; an
+// exclamation given a title of its own keeps it over any window. Both show
+// the exclamation sign, and headless both are recorded as "exclaim".
+TEST(Messages, ExclamationTakesTheActiveWindowsTitleOrItsOwn) {
   QtMessages m;
   Panel p("WSocCred", "Crédito del Socio");
-  QString title, text;
+  struct Shown { QString title, text; QMessageBox::Icon icon; };
+  std::vector<Shown> shown;
+  auto read = [&](QWidget* box) {
+    shown.push_back({box->windowTitle(), boxText(box), static_cast<QMessageBox*>(box)->icon()});
+    clickButton(box, QStringLiteral("Aceptar"));
+  };
   whenModal([&](QWidget*) {
-    whenModal([&](QWidget* box) {
-      title = box->windowTitle();
-      text = boxText(box);
-      clickButton(box, QStringLiteral("Aceptar"));
-    });
+    whenModal(read);
     m.exclaim("Debe Seleccionar un Socio");
+    whenModal(read);
+    m.exclaim("Nax Compras", "No se Pudo Enviar Comprobante al Destinatario");
     p.closeForm();
   });
   p.run();
-  EXPECT_EQ(title, QStringLiteral("Crédito del Socio"));
-  EXPECT_EQ(text, QStringLiteral("Debe Seleccionar un Socio"));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, QStringLiteral("Crédito del Socio"));
+  EXPECT_EQ(shown[0].text, QStringLiteral("Debe Seleccionar un Socio"));
+  EXPECT_EQ(shown[1].title, QStringLiteral("Nax Compras"));
+  EXPECT_EQ(shown[1].text, QStringLiteral("No se Pudo Enviar Comprobante al Destinatario"));
+  for (const Shown& s : shown) EXPECT_EQ(s.icon, QMessageBox::Warning);
+
+  HeadlessMessages h;
+  h.exclaim("Debe Seleccionar un Socio");
+  h.exclaim("Nax Compras", "No se Pudo Enviar Comprobante al Destinatario");
+  ASSERT_EQ(h.entries().size(), 2u);
+  EXPECT_EQ(h.entries()[0].title, "");
+  EXPECT_EQ(h.entries()[1].title, "Nax Compras");
+  EXPECT_EQ(h.texts("exclaim").size(), 2u);
 }
 
 // A box shows its text as written: the markup of another system's answer

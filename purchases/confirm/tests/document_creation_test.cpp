@@ -55,6 +55,24 @@ TEST_P(DocumentCreation, NumbersSkipUsedOnesAndNeverLowerTheCounter) {
   }
 }
 
+// A type brought in its seven characters is the type the station reserved
+// and the one the counter and the documents carry: the reservation comes
+// back without moving the counter (10 stays 10, not 50), and a drawn number
+// skips the type's used ones.
+TEST_P(DocumentCreation, ATypeInItsSevenCharactersIsTheSameType) {
+  run("UPDATE LOGIN SET WkstDTip = 'NCRD', WkstDNro = 50 WHERE LogiWkSt = ?", nax::testing::kTestStation);
+  counter("NCRD", 1, 10);
+  used("NCRD", 11, 3);
+  struct Case { const char* type; int brought, expected, counterAfter; };
+  for (const Case& c : {Case{"NCRD", 50, 50, 10}, Case{"NCRD   ", 50, 50, 10}, Case{"NCRD   ", 0, 12, 12},
+                        Case{"NCRD", 0, 13, 13}}) {
+    int number = c.brought;
+    PCSumDNu(c.type, 1, number);
+    EXPECT_EQ(number, c.expected) << "'" << c.type << "' " << c.brought;
+    EXPECT_EQ(last("NCRD", 1), c.counterAfter) << "'" << c.type << "' " << c.brought;
+  }
+}
+
 TEST_P(DocumentCreation, NumbersOfTheCountersExampleAndWithoutACounter) {
   counter("NCRE", 2, 41);
   used("NCRE", 42, 5);

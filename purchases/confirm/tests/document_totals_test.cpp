@@ -122,10 +122,12 @@ TEST_P(DocumentTotals, AnOrderWithEveryLineCoveredIsSettled) {
 }
 
 // Phase B of a document at 1 or 2: its pending amount from its instalments
-// with its cents, its status from one decimal, and the boxes shown.
+// with its cents, its status from one decimal, and the boxes shown (the
+// corrections of the amounts as exclamations, the status as a message).
 TEST_P(DocumentTotals, ThePendingAmountAndStatusOfAConfirmedDocument) {
   struct Case { const char* what; const char* type; int status; const char* total; const char* instalments;
-                const char* paid; const char* pend; int newStatus; const char* newTotal; const char* box; };
+                const char* paid; const char* pend; int newStatus; const char* newTotal; const char* box;
+                const char* kind = "info"; };
   int number = 10;
   for (const Case& c : {
            Case{"nearly paid", "FC", 1, "1000.00", "1000.00", "999.60", "0.40", 2, "1000.00",
@@ -135,9 +137,9 @@ TEST_P(DocumentTotals, ThePendingAmountAndStatusOfAConfirmedDocument) {
            Case{"partly paid", "FC", 1, "1000.00", "1000.00", "300.00", "700.00", 1, "1000.00", ""},
            Case{"still settled", "FC", 2, "100.00", "100.00", "100.00", "0", 2, "100.00", ""},
            Case{"corrected total", "FC", 1, "500.00", "480.05", "0", "480.05", 0, "480.05",
-                "Total del Comprobante Corregido"},
+                "Total del Comprobante Corregido", "exclaim"},
            Case{"overpaid", "FC", 1, "100.00", "100.00", "120.00", "0", 2, "100.00",
-                "Se han Detectado Errores en los Vencimientos de este Comprobante"},
+                "Se han Detectado Errores en los Vencimientos de este Comprobante", "exclaim"},
            Case{"unpaid credit note", "NC", 1, "123.45", "", "", "123.45", 0, "123.45",
                 "Status de Comprobante Corregido"}}) {
     ++number;
@@ -151,7 +153,8 @@ TEST_P(DocumentTotals, ThePendingAmountAndStatusOfAConfirmedDocument) {
     const auto& log = messages().entries();
     if (*c.box) {
       bool seen = false;
-      for (size_t i = before; i < log.size(); ++i) seen = seen || (log[i].text == c.box && log[i].title == "Nax Compras");
+      for (size_t i = before; i < log.size(); ++i)
+        seen = seen || (log[i].text == c.box && log[i].title == "Nax Compras" && log[i].kind == c.kind);
       EXPECT_TRUE(seen) << c.what;
     } else {
       EXPECT_EQ(log.size(), before) << c.what;

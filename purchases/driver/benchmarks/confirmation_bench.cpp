@@ -8,15 +8,18 @@
 //   NAX_BENCH_PG   e.g. pg:host=/tmp/naxpg-dev dbname=naxbench user=postgres
 // holding the program's schema and the demo (nax-admin init, nax-admin
 // demo: the VRK site, its supplier 502, products and accounts); the
-// benchmark adds its orders there the first time.
+// benchmark adds its orders there the first time. It counts the statements
+// and commits of a confirmation (NAX_BENCH_STATEMENTS=1 prints them by id).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "common/station_context.h"
 #include "platform/db/connection.h"
 #include "platform/print/document.h"
 #include "platform/testing/bench_database.h"
+#include "platform/testing/statement_tally.h"
 #include "purchases/driver/confirmation_driver.h"
 
 using namespace nax;
@@ -107,6 +110,8 @@ void BM_PcPrintInvoiceOnVrk(benchmark::State& state) {
   // What is timed is the server's work: the printout does not open.
   print::OutputCapture noPrinter(std::filesystem::temp_directory_path() / "naxconfirmationbench");
   noPrinter.refuseOpen(true);
+  nax::testing::StatementTally tally;
+  long long statements = 0, commits = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const int number = writeInvoice(*b->conn, lines);
@@ -117,12 +122,24 @@ void BM_PcPrintInvoiceOnVrk(benchmark::State& state) {
          "tasks");
     must(b->conn->commit(), "commit");
     b->messages.clear();
+    tally.clear();
+    b->conn->setStepHook(&tally);
+    const long long before = b->conn->statementCount();
     state.ResumeTiming();
     int code = 0, status = -1;
     PcPrint("FC", number, kSupplier, code, status);
+    state.PauseTiming();
+    statements += b->conn->statementCount() - before;
+    commits += tally.commits();
+    b->conn->setStepHook(nullptr);
+    state.ResumeTiming();
     if (status != 0) state.SkipWithError("not confirmed");
   }
   state.SetComplexityN(lines);
+  state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
+  state.counters["commits"] = benchmark::Counter(static_cast<double>(commits) / state.iterations());
+  if (nax::testing::StatementTally::wanted())
+    tally.print(std::cerr, "BM_PcPrintInvoiceOnVrk/" + std::to_string(lines) + " (one invoice)");
 }
 BENCHMARK(BM_PcPrintInvoiceOnVrk)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity();
 

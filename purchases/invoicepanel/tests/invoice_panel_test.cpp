@@ -292,12 +292,14 @@ TEST_P(InvoicePanelLogic, ACreditNoteWarnsOfNoCreditorBalanceAndAsks) {
   wconfdocAnswer = 0;
   p->confirmar();
   EXPECT_EQ(calls, (std::vector<std::string>{"trddncr", "wconfdoc"}));
-  // An exclamation, over the panel.
+  // An exclamation under a title of its own, not the panel's.
   ASSERT_EQ(messages().texts("exclaim").size(), 1u);
   EXPECT_TRUE(messages().texts("info").empty());
   EXPECT_EQ(messages().texts("exclaim")[0],
             "ATENCION:\r\rEl Proveedor TEXTILES DEL SUR NO tiene Saldo Acreedor\r\rLa Confirmación será Auditada "
             "al Usuario ADMIN     ");
+  for (const auto& e : messages().entries())
+    if (e.kind == "exclaim") EXPECT_EQ(e.title, "Confirmar Nota de Crédito");
 
   // A confirmed invoice of 500 pending gives a balance: no box; a yes
   // prints, and the confirmed note runs pcmatado.

@@ -169,9 +169,11 @@ void PSendPDF(const std::string& type, int number, int supplier, int withoutAmou
   int result = 0;
   PvrkSendPDF(type, number, supplier, withoutAmounts, mode, fileName, result);
   if (result > 1) {
-    // The failure is an exclamation; the success below is a message.
-    messages().exclaim("No se Pudo Enviar Comprobante al Destinatario\r\r" + common::fixedWidth(type, 7) +
-                       rightIn(number, 8) + " Proveedor: " + rightIn(supplier, 6) + "\r" + reasonOf(result));
+    // The failure is an exclamation, the success below a message; both
+    // under the purchases' title, whatever window is in front.
+    messages().exclaim("Nax Compras", "No se Pudo Enviar Comprobante al Destinatario\r\r" +
+                                          common::fixedWidth(type, 7) + rightIn(number, 8) + " Proveedor: " +
+                                          rightIn(supplier, 6) + "\r" + reasonOf(result));
     return;
   }
   std::string text = "\r";

@@ -365,6 +365,101 @@ TEST_P(PurchasePrint, PagesKeptWhole) {
                                                  {nax::testing::kTestStation}));
 }
 
+// A text of exactly `n` characters, the word repeated, ending in ink.
+std::string filled(const std::string& word, size_t n) {
+  std::string s;
+  while (s.size() < n) s += word + " ";
+  s.resize(n);
+  if (s.back() == ' ') s.back() = 'X';
+  return s;
+}
+
+// Every value as wide as its picture lets it be, every text as long as its
+// column (an invoice with its due dates, an unconfirmed order with its
+// markup, its deliveries and signatures, and the order rendered for the
+// mail, where the bonus's picture is "99.99"): each stays in its place, and
+// the layout check, run with the golden comparison, finds nothing.
+TEST_P(PurchasePrint, TheWidestValuesThePicturesAllowKeepToTheirPlaces) {
+  run("DELETE FROM CVIAS WHERE CViaNro > 1");
+  run("UPDATE CVIAS SET CViaDesc = ?", filled("ORIGINAL", 20));
+  run("UPDATE PREFCO SET CPrefDecim = 0, CPrefEntre = 'S', CPrefTexto = 'N'");
+  run("UPDATE SUCU SET SucuNom = ?, SucuDir = ?, SucuTel = ?, SucuRuc = '21999999990019' WHERE SucuCod = 1",
+      filled("Sucursal", 25), filled("Avenida", 40), filled("2600", 25));
+  run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (2, ?, 'U$S$$')", filled("Dolares", 15));
+  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz) VALUES (2, ?, ?)", Date::ymd(2025, 3, 12),
+      Decimal("99999.9999"));
+  run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES ('FCDO', ?)", filled("Factura", 20));
+  run("UPDATE CDOCUT SET CDocuDes = ? WHERE CDocuTip = 'ORDC'", filled("Orden", 20));
+  run("INSERT INTO DEPART (Cod_dep, Des_dep) VALUES (19, ?)", filled("Departamento", 30));
+  run("INSERT INTO LOCALI (Cod_loc, Des_loc) VALUES (1999, ?)", filled("Localidad", 30));
+  run("INSERT INTO ACREED (Nro_acreed, Nom_acreed, Ruc_acreed, Dir_acreed, ProeMail, Tel_fax_ac, ProFax, Cod_dep, "
+      "Cod_loc, PlazValor1, PlazValor2, PlazValor3, Acr_ult_li) VALUES (999999, ?, '21888888880018', ?, ?, ?, ?, 19, "
+      "1999, 32767, 32767, 32767, 0)",
+      filled("Proveedor", 30), filled("Calle", 40), filled("ventas", 50), filled("2900", 30), filled("2901", 15));
+  run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (999, ?, ?, 'V')", filled("Plazo", 30),
+      filled("Observacion", 60));
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1) VALUES ('IMPO', 999999999, ?)", filled("Carpeta", 30));
+  run("INSERT INTO SECTOR (Cod_sector, Des_sector) VALUES (999, ?)", filled("Sector", 20));
+  run("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (999, ?)", filled("Deposito", 30));
+  run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (1, ?)", filled("EMITE", 10));
+  run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (2, ?)", filled("REVISA", 10));
+  run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (3, ?)", filled("AUTORIZA", 10));
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
+  run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (9, ?)", filled("Kilogramos", 10));
+  run("INSERT INTO SUBFAM (Cod_famili, SFamCod, Cod_medida) VALUES (9, 9, 9)");
+  run("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_COD_P, Cod_famili, SFamCod) VALUES (?, ?, ?, 9, 9)",
+      Decimal("999999999999999"), filled("Producto", 40), filled("ASIGNADO", 16));
+  const Date issued = Date::ymd(2025, 3, 12);
+  for (const char* type : {"FCDO", "ORDC"}) {
+    run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, SucuCod, CDocuMoned, CDocuFchEm, CDocuStatu, "
+        "CDocuAfcTi, CDocuAfcNr, CDocuDto1, CDocuDto2, CDocuMerca, CDocuIva, CDocuTotal, CDocuComen, CDocuCom2, "
+        "CarpTipo, CarpNro, Cod_sector, Cod_seccio, CDocuDepos, cOrdPerfil, cOrdMModo, cOrdMargen, cDocuNotAf, "
+        "CDocuCoUsu, CDocuCoFec, CDocuApUsu, CDocuApFec) VALUES (?, 9999999, 999999, 1, 2, ?, ?, 'REMIXYZ', 9999999, "
+        "?, ?, ?, ?, ?, ?, ?, 'IMPO', 999999999, 999, 999, 999, 999, 'O', ?, ?, 3, ?, 2, ?)",
+        type, issued, std::string(type) == "ORDC" ? -1 : 0, Decimal("99.99"), Decimal("99.99"),
+        Decimal("999999999.99"), Decimal("999999999.99"), Decimal("999999999.99"), filled("Observaciones", 60),
+        filled("Segundas", 110), Decimal("999.99"), Date::ymd(2025, 5, 28), DateTime{issued, 23, 59, 0},
+        DateTime{issued, 22, 58, 0});
+    struct Line { int number; const char* quantity; };
+    for (const Line& l : {Line{1, "9999999.999"}, Line{2, "9999999"}}) {
+      run("INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, CPrecio, "
+          "CPor_iva, CDocuNetoL, CDocuDescL, CDocuBoniL, cLinMargen, cLinMModo) "
+          "VALUES (?, 9999999, 999999, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 'O')",
+          type, l.number, Decimal("999999999999999"), Decimal(l.quantity), Decimal("99999999.9999"),
+          Decimal("99.99"), Decimal("999999999.99"), Decimal("99.99"), Decimal("999.99"), Decimal("999.99"));
+      run("INSERT INTO CLTX (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinTNro, CLinTexto) "
+          "VALUES (?, 9999999, 999999, ?, 1, ?)", type, l.number, filled("Texto", 60));
+    }
+    // Eight due dates, a Wednesday's name the longest.
+    for (int i = 0; i < 8; ++i)
+      run("INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, CDocuAsoNr, CVencTipo, "
+          "CDocuMonto) VALUES (?, 9999999, 999999, ?, ?, 9999999, 'CRE', ?)",
+          type, Date::ymd(2026, 12, 23).addDays(7 * i), type, Decimal("999999999.99"));
+  }
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrPrevi) VALUES ('ORDC', 9999999, 999999, 1, ?, 'ORDC', 9999999, 1, ?)",
+      Date::ymd(2026, 12, 23), Decimal("9999999.999"));
+
+  struct Case { const char* type; bool rendered; const char* golden; };
+  for (const Case& c : {Case{"FCDO", false, "widest_invoice.txt"}, Case{"ORDC", false, "widest_order.txt"},
+                        Case{"ORDC", true, "widest_order_rendering.txt"}}) {
+    SCOPED_TRACE(c.golden);
+    capture_.reset();
+    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
+    if (c.rendered) {
+      run("UPDATE CDOCUL SET CDocuBoniL = ?", Decimal("99.99"));
+      bool cancelled = false;
+      PCImpPDF(c.type, 9999999, 999999, 0, 0, 0, (folder_ / "w.pdf").string(), cancelled);
+    } else {
+      PCImpDoc(c.type, 9999999, 999999, 0, 0, 0, "N", "FIL");
+    }
+    ASSERT_EQ(capture_->documents().size(), 1u);
+    EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
+                                                   std::string("purchases/output/tests/golden/") + c.golden,
+                                                   {nax::testing::kTestStation}));
+  }
+}
+
 // The demo's delivery note and its invoice, as `confirmar-compra` prints
 // them.
 class PurchasePrintDemo : public nax::testing::DbTest {

@@ -212,8 +212,9 @@ TEST_P(SupplierMail, ARenderingCutShortIsNoPdf) {
   EXPECT_TRUE(smtp.messages().empty());
 }
 
-// The boxes: the failure with its document line and reason; another mode
-// makes the file only, sends nothing and writes no note.
+// The boxes: the failure, an exclamation, with its document line and
+// reason; another mode makes the file only, sends nothing and writes no
+// note.
 TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
   std::string f;
   messages().clear();
@@ -229,6 +230,9 @@ TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
                                      "El Proveedor No Tiene Dirección de Correo Electrónico"});
   EXPECT_TRUE(messages().texts("error").empty());
   EXPECT_FALSE(messages().saw("El Comprobante ha sido Enviado"));
+  // Both boxes under the purchases' title, not the window in front's.
+  for (const auto& e : messages().entries())
+    if (e.kind == "exclaim" || e.kind == "info") EXPECT_EQ(e.title, "Nax Compras") << e.kind;
 }
 
 }  // namespace

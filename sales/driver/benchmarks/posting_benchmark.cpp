@@ -5,16 +5,23 @@
 // sales, a stock and a cost line per product line); BM_SalesPosting runs
 // the posting steps alone on a confirmed invoice. Each iteration posts a
 // new invoice of N lines into the day's entries, which grow with every
-// invoice. Run at 10, 20 and 40 lines, with the statements per invoice.
-// Needs NAX_TEST_PG (a libpq key=value string of a server); skipped
-// without it.
+// invoice. Run at 5, 20 and 40 lines, with the statements and commits per
+// invoice; BM_ConfirmAndPostRelayed runs the same through a relay that
+// holds every byte 0.5 ms each way, as a station on a shop's network
+// waits for its server. NAX_BENCH_STATEMENTS=1 prints the statement ids of
+// one invoice of each run. Needs NAX_TEST_PG (a libpq key=value string of
+// a server on a Unix socket); skipped without it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <iostream>
 #include <memory>
 
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/delay_relay.h"
+#include "platform/testing/statement_tally.h"
 #include "sales/driver/confirm_driver.h"
 #include "sales/posting/customer_balance.h"
 #include "sales/posting/sales_entry.h"
@@ -26,6 +33,9 @@ using namespace nax;
 struct World {
   std::unique_ptr<nax::testing::TestDatabase> database;
   std::unique_ptr<db::Connection> conn;
+  // The same database through the relay, opened by the first run that asks.
+  std::unique_ptr<nax::testing::DelayRelay> relay;
+  std::unique_ptr<db::Connection> relayed;
   HeadlessMessages messages;
   Session session;
   int next = 1;
@@ -115,6 +125,19 @@ struct World {
   }
 };
 
+// The connection through a relay that holds each byte 0.5 ms each way;
+// null when the server is not on a Unix socket.
+db::Connection* relayedConnection(World& w) {
+  if (w.relayed) return w.relayed.get();
+  const std::string socket = nax::testing::DelayRelay::unixSocketOf(w.database->options().url);
+  if (socket.empty()) return nullptr;
+  w.relay = std::make_unique<nax::testing::DelayRelay>(socket, std::chrono::microseconds(500));
+  db::ConnectOptions o = w.database->options();
+  o.url += " host=127.0.0.1 port=" + std::to_string(w.relay->port());
+  w.relayed = db::Connection::open(o);
+  return w.relayed.get();
+}
+
 World* world() {
   static std::unique_ptr<World> w;
   static bool tried = false;
@@ -127,45 +150,66 @@ World* world() {
 }
 
 // Times `post` on a new invoice of state.range(0) lines per iteration,
-// the invoice written (at `status`) outside the timing.
+// the invoice written (at `status`) outside the timing, on the direct
+// connection or through the relay.
 template <class Post>
-void measure(benchmark::State& state, int status, Post post) {
+void measure(benchmark::State& state, const char* name, int status, bool throughRelay, Post post) {
   World* w = world();
   if (!w) {
     state.SkipWithError("NAX_TEST_PG is not set");
     return;
   }
+  db::Connection* conn = throughRelay ? relayedConnection(*w) : w->conn.get();
+  if (!conn) {
+    state.SkipWithError("NAX_TEST_PG names no Unix socket");
+    return;
+  }
   const int lines = static_cast<int>(state.range(0));
-  long long statements = 0;
+  nax::testing::StatementTally tally;
+  long long statements = 0, commits = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const int number = w->invoice(lines, status);
-    const long long before = w->conn->statementCount();
+    const long long before = conn->statementCount();
+    tally.clear();
+    conn->setStepHook(&tally);
+    w->session.connection = conn;
     state.ResumeTiming();
-    post(*w, number);
-    statements += w->conn->statementCount() - before;
+    post(*conn, number);
+    state.PauseTiming();
+    w->session.connection = w->conn.get();
+    conn->setStepHook(nullptr);
+    statements += conn->statementCount() - before;
+    commits += tally.commits();
+    state.ResumeTiming();
   }
   state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
+  state.counters["commits"] = benchmark::Counter(static_cast<double>(commits) / state.iterations());
   state.counters["lines"] = lines;
+  if (nax::testing::StatementTally::wanted())
+    tally.print(std::cerr, std::string(name) + "/" + std::to_string(lines) + " (one invoice)");
 }
 
 void BM_SalesPosting(benchmark::State& state) {
-  measure(state, 0, [](World& w, int number) {
+  measure(state, "BM_SalesPosting", 0, false, [](db::Connection& conn, int number) {
     sales::posting::PSaldos("FCCR", number);
-    w.conn->commit();
+    (void)conn.commit();
     sales::posting::PAsiVen2("FCCR", number);
   });
 }
-BENCHMARK(BM_SalesPosting)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesPosting)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
-void BM_ConfirmAndPost(benchmark::State& state) {
-  measure(state, -1, [](World& w, int number) {
-    int status = -1;
-    sales::driver::PVPrint("FCCR", number, 1, status, "");
-    w.conn->commit();
-  });
+void confirmAndPost(db::Connection& conn, int number) {
+  int status = -1;
+  sales::driver::PVPrint("FCCR", number, 1, status, "");
+  (void)conn.commit();
 }
-BENCHMARK(BM_ConfirmAndPost)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_ConfirmAndPost(benchmark::State& state) { measure(state, "BM_ConfirmAndPost", -1, false, confirmAndPost); }
+BENCHMARK(BM_ConfirmAndPost)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_ConfirmAndPostRelayed(benchmark::State& state) { measure(state, "BM_ConfirmAndPostRelayed", -1, true, confirmAndPost); }
+BENCHMARK(BM_ConfirmAndPostRelayed)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

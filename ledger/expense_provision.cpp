@@ -7,6 +7,20 @@
 #include "platform/db/connection.h"
 
 namespace nax::ledger {
+namespace {
+
+// Inside the caller's posting nothing is committed here: the posting's
+// lines so far would be stored without their balances and the rest.
+int commitOutsidePosting(db::Connection& db) {
+  if (JournalPosting::open()) return db::kOk;
+  if (const int rc = db.commit(); rc != db::kOk) {
+    db.rollback();
+    return rc;
+  }
+  return db::kOk;
+}
+
+}  // namespace
 
 int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option, int branch,
               int entryNumber, const std::string& entryForm) {
@@ -19,7 +33,7 @@ int PAsiCProv(const std::string& folderType, int folderNumber, int item, const s
   // caller hears of it.
   if (const int rc = held.exec(type, folderNumber, item); rc != db::kOk) {
     held.close();
-    if (rc == db::kNoMoreRows) return db.commit();
+    if (rc == db::kNoMoreRows) return commitOutsidePosting(db);
     db.rollback();
     return rc;
   }
@@ -77,7 +91,7 @@ int PAsiCProv(const std::string& folderType, int folderNumber, int item, const s
     return posting.commit();
   }
   messages().cancelRequested();
-  return db.commit();
+  return commitOutsidePosting(db);
 }
 
 }  // namespace nax::ledger

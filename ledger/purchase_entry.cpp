@@ -60,27 +60,35 @@ class PurchasePosting {
   // order, the supplier's account (its auxiliary account in the document's
   // currency) and the station's user.
   void readContext();
-  // The header under lock, and the supplier's name and VAT switch; false
-  // when the document does not exist (committed, nothing written).
-  bool readDocument();
+  // The header under lock, and the supplier's name and VAT switch: 0, 101
+  // when the document does not exist (committed, nothing written), or the
+  // code of a lock not granted (rolled back).
+  int readDocument();
   // A posted document only says so in the audit trail.
   bool postedAlready();
-  // The entry of the day (on the 'VRK' site the document's own), and the
-  // document claimed for it; false when there is no entry or another
-  // station claimed the document first.
-  bool openEntry();
+  // The entry of the day (on the 'VRK' site the document's own) and, on the
+  // 'VRK' site, the investment number: both commit, before the posting. 0,
+  // 101 when no entry can be opened, or the failure's code.
+  int openEntry();
+  // The document claimed for the entry, inside the posting: 0, 101 when
+  // another station posted it first (said in the audit trail once the
+  // posting is dropped), or the failure's code.
+  int claim(JournalPosting& posting);
   // The discount factor, the lines' branch, the rate date with its VAT
   // table, the lines' folder and the sides of the document's kind.
   void workOutValues();
-  void postLines();
+  void postLines(JournalPosting& posting);
   void postAmountLine();
   bool lineByLine() const { return lineByLine_; }
   void postSupplier();
   // The VAT of each code and the document's rounding amount; none for a
   // withholding or a kind "NREG".
   void postVatAndRounding();
-  // The investment number on the 'VRK' site, then the posting columns.
-  void stampPosted();
+  // The posting columns.
+  void stampPosted(JournalPosting& posting);
+  // The investment number handed out, once the posting stands.
+  void tellInvestment() const;
+  void auditPostedAlready() const { auditPosted(user_, reference_); }
   // A "Redondeo" line of the difference of the national amounts of the
   // document's own lines.
   void balanceEntry();
@@ -93,8 +101,11 @@ class PurchasePosting {
   void post(const Decimal& acct, const Decimal& amount, int currency, const std::string& side, const std::string& text,
             const std::string& voucher, const std::string& fType, int fNumber, int sector, int section,
             int otherCode) {
-    PGrLiNew(entry_, acct, amount, rateDate_, currency, side, text, voucher, branch_, fType, fNumber, sector, section,
-             form_, 0, 0, 0, otherCode);
+    // A line that fails fails the posting, which writes nothing after it
+    // and stores nothing of it.
+    if (PGrLiNew(entry_, acct, amount, rateDate_, currency, side, text, voucher, branch_, fType, fNumber, sector,
+                 section, form_, 0, 0, 0, otherCode) != db::kOk)
+      return;
     // What the line writer stores as the line's national amount: the
     // amount at the rate date in cents, on the other side when negative.
     Decimal national;
@@ -106,7 +117,7 @@ class PurchasePosting {
   Decimal lineAccount(const Decimal& product, const Decimal& purchase, bool& taxLine);
   // A folder's provisioned expense item that the line's product stands for
   // is reversed, once.
-  void reverseProvision(db::Statement& reverse, const Decimal& product);
+  void reverseProvision(db::Statement& reverse, const Decimal& product, JournalPosting& posting);
 
   const std::string type_;
   const int number_, supplier_;
@@ -133,6 +144,8 @@ class PurchasePosting {
   bool lineByLine_ = false;
   int other_ = 0;
   Decimal debit_ = 0, credit_ = 0;  // the national amounts of the lines posted
+  Decimal investment_ = 0;
+  bool drawnInvestment_ = false;
 };
 
 void PurchasePosting::readContext() {
@@ -168,17 +181,25 @@ void PurchasePosting::readContext() {
   common::PGetUsua(user_, userName);
 }
 
-bool PurchasePosting::readDocument() {
+int PurchasePosting::readDocument() {
   auto& db = db::Default();
   auto& head = db.stmt("PAsiCom2:5",
                        "SELECT CDocuMoned, C_NCRF_Nro, CDocuFchEm, SucuCod, CDocuDto1, CDocuDto2, CDocuAfcFc, "
                        "CDocuAfFcC, CDocuFcCot, CarpTipo, CarpNro, CDocuMerca, CDocuIva, CDocuTotal, CDocuComet, "
                        "CDocuCodIv, Cod_sector, Cod_seccio, cDocuDeven, DREL_Inver FROM CDOCUM "
                        "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (head.exec(type_, number_, supplier_) != db::kOk) {
+  if (const int rc = head.exec(type_, number_, supplier_); rc != db::kOk) {
     head.close();
-    db.commit();
-    return false;
+    // A lock not granted is no missing document.
+    if (rc != db::kNoMoreRows) {
+      db.rollback();
+      return rc;
+    }
+    if (const int c = db.commit(); c != db::kOk) {
+      db.rollback();
+      return c;
+    }
+    return db::kNoMoreRows;
   }
   Document& d = d_;
   d.currency = static_cast<int>(head.i(0));
@@ -210,37 +231,45 @@ bool PurchasePosting::readDocument() {
   }
   sup.close();
   reference_ = documentReference(type_, number_, supplier_);
-  return true;
+  return db::kOk;
 }
 
 bool PurchasePosting::postedAlready() {
   if (d_.posted <= 0) return false;
   auditPosted(user_, reference_);
-  db::Default().commit();
   return true;
 }
 
-bool PurchasePosting::openEntry() {
+int PurchasePosting::openEntry() {
   auto& db = db::Default();
   const Date entryDate = vrk_ == 1 ? d_.issued : Clock::today();
-  PCAsSis("COM", "M", entryDate, d_.branch, entry_, form_, 0);
+  if (const int rc = PCAsSis("COM", "M", entryDate, d_.branch, entry_, form_, 0); rc != db::kOk) return rc;
   if (entry_ == 0) {
-    db.commit();
-    return false;
+    if (const int rc = db.commit(); rc != db::kOk) {
+      db.rollback();
+      return rc;
+    }
+    return db::kNoMoreRows;
   }
+  // The counter commits: the number is drawn before the posting, and a
+  // posting that does not stand leaves it unused, never given twice.
+  investment_ = d_.investment;
+  if (vrk_ == 1 && pilu_ == 0) {
+    if (const int rc = PObtieneNroInversion(Clock::today().month(), investment_); rc != db::kOk) return rc;
+    drawnInvestment_ = true;
+  }
+  return db::kOk;
+}
+
+int PurchasePosting::claim(JournalPosting& posting) {
   // The document is this posting's from here on: a station that claimed it
-  // first keeps it, and this one writes nothing.
-  auto& claim = db.stmt("PAsiCom2:7",
-                        "UPDATE CDOCUM SET C_NCRF_Nro = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                        "AND COALESCE(C_NCRF_Nro, 0) = 0");
-  claim.exec(entry_, type_, number_, supplier_);
-  if (claim.affected() == 0) {
-    db.commit();
-    auditPosted(user_, reference_);
-    return false;
-  }
-  db.commit();
-  return true;
+  // first keeps it, and this one writes nothing. The claim stands or goes
+  // with the posting's lines.
+  auto& claim = db::Default().stmt("PAsiCom2:7",
+                                   "UPDATE CDOCUM SET C_NCRF_Nro = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                                   "AND Nro_acreed = ? AND COALESCE(C_NCRF_Nro, 0) = 0");
+  if (const int rc = claim.exec(entry_, type_, number_, supplier_); rc != db::kOk) return posting.fail(rc);
+  return claim.affected() == 0 ? db::kNoMoreRows : db::kOk;
 }
 
 void PurchasePosting::workOutValues() {
@@ -288,7 +317,7 @@ Decimal PurchasePosting::lineAccount(const Decimal& product, const Decimal& purc
   return !found.isZero() ? found : purchase;
 }
 
-void PurchasePosting::reverseProvision(db::Statement& reverse, const Decimal& product) {
+void PurchasePosting::reverseProvision(db::Statement& reverse, const Decimal& product, JournalPosting& posting) {
   int item = 0;
   PgetGasto(product, item);
   std::string provisioned;
@@ -296,12 +325,19 @@ void PurchasePosting::reverseProvision(db::Statement& reverse, const Decimal& pr
   // The item is taken from provisioned to reversed here, so that one
   // station reverses it once, whatever another station does with it.
   if (provisioned == "S") {
-    reverse.exec(Decimal(kProvisionReversed), folderType_, folderNumber_, item, Decimal(kProvisioned), item);
-    if (reverse.affected() > 0) PAsiCProv(folderType_, folderNumber_, item, "A", branch_, entry_, form_);
+    if (const int rc =
+            reverse.exec(Decimal(kProvisionReversed), folderType_, folderNumber_, item, Decimal(kProvisioned), item);
+        rc != db::kOk) {
+      (void)posting.fail(rc);
+      return;
+    }
+    if (reverse.affected() > 0)
+      if (const int rc = PAsiCProv(folderType_, folderNumber_, item, "A", branch_, entry_, form_); rc != db::kOk)
+        (void)posting.fail(rc);
   }
 }
 
-void PurchasePosting::postLines() {
+void PurchasePosting::postLines(JournalPosting& posting) {
   auto& db = db::Default();
   auto& lines = db.stmt("PAsiCom2:8",
                         "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa "
@@ -323,7 +359,7 @@ void PurchasePosting::postLines() {
          taxLine ? std::string() : folderType_, taxLine ? 0 : folderNumber_, taxLine ? 0 : d_.sector,
          taxLine ? 0 : d_.section, other_);
     if (lineVat >= 1 && lineVat <= common::kVatListLastCode) vat_(lineVat, kBaseCol) += amount;
-    if (startsWith(folderType_, "CE")) reverseProvision(reverse, product);
+    if (startsWith(folderType_, "CE")) reverseProvision(reverse, product, posting);
   }
   lines.close();
 }
@@ -379,18 +415,18 @@ void PurchasePosting::postVatAndRounding() {
   }
 }
 
-void PurchasePosting::stampPosted() {
-  auto& db = db::Default();
-  Decimal investment = d_.investment;
-  if (vrk_ == 1 && pilu_ == 0) {
-    PObtieneNroInversion(Clock::today().month(), investment);
-    messages().info("Nax Compras", "Número de Inversión: " + rightAligned(investment.toInteger(), 10));
-  }
-  auto& stamp = db.stmt("PAsiCom2:10",
-                        "UPDATE CDOCUM SET C_NCRF_Nro = ?, DREL_Inver = ?, CDocuFcCon = ? "
-                        "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  stamp.exec(entry_, investment, Clock::today(), type_, number_, supplier_);
-  db.commit();
+void PurchasePosting::stampPosted(JournalPosting& posting) {
+  auto& stamp = db::Default().stmt("PAsiCom2:10",
+                                   "UPDATE CDOCUM SET C_NCRF_Nro = ?, DREL_Inver = ?, CDocuFcCon = ? "
+                                   "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  if (posting.failure() != db::kOk) return;
+  if (const int rc = stamp.exec(entry_, investment_, Clock::today(), type_, number_, supplier_); rc != db::kOk)
+    (void)posting.fail(rc);
+}
+
+void PurchasePosting::tellInvestment() const {
+  if (drawnInvestment_)
+    messages().info("Nax Compras", "Número de Inversión: " + rightAligned(investment_.toInteger(), 10));
 }
 
 void PurchasePosting::balanceEntry() {
@@ -404,24 +440,41 @@ void PurchasePosting::balanceEntry() {
   if (debit != credit)
     post(account(kRounding), (debit - credit).abs(), common::kNationalCurrency, debit > credit ? "H" : "D", "Redondeo",
          "", folderType_, folderNumber_, d_.sector, d_.section, 0);
-  db::Default().commit();
 }
 
 }  // namespace
 
-void PAsiCom2(const std::string& docType, int docNumber, int supplier) {
+int PAsiCom2(const std::string& docType, int docNumber, int supplier) {
   PurchasePosting posting(docType, docNumber, supplier);
   posting.readContext();
-  if (!posting.readDocument() || posting.postedAlready() || !posting.openEntry()) return;
+  if (const int rc = posting.readDocument(); rc != db::kOk) return rc == db::kNoMoreRows ? db::kOk : rc;
+  if (posting.postedAlready()) return db::kOk;
+  if (const int rc = posting.openEntry(); rc != db::kOk) return rc == db::kNoMoreRows ? db::kOk : rc;
   posting.workOutValues();
-  if (posting.lineByLine())
-    posting.postLines();
-  else
-    posting.postAmountLine();
-  posting.postSupplier();
-  posting.postVatAndRounding();
-  posting.stampPosted();
-  posting.balanceEntry();
+  // The claim, the lines, the provisions reversed, the posting columns and
+  // the rounding stand together: a posting cut anywhere leaves the document
+  // unposted, and a later one posts it whole.
+  {
+    JournalPosting lines;
+    if (const int rc = posting.claim(lines); rc != db::kOk) {
+      if (rc != db::kNoMoreRows) return rc;
+      db::Default().rollback();
+      (void)lines.commit();
+      posting.auditPostedAlready();
+      return db::kOk;
+    }
+    if (posting.lineByLine())
+      posting.postLines(lines);
+    else
+      posting.postAmountLine();
+    posting.postSupplier();
+    posting.postVatAndRounding();
+    posting.stampPosted(lines);
+    posting.balanceEntry();
+    if (const int rc = lines.commit(); rc != db::kOk) return rc;
+  }
+  posting.tellInvestment();
+  return db::kOk;
 }
 
 }  // namespace nax::ledger

@@ -13,20 +13,27 @@ namespace {
 
 // Inserts the dated price with an empty freeze end, or replaces the price
 // of the row that already holds that date and leaves its freeze end.
-void storeDated(const char* insertId, const char* updateId, int list, const Decimal& product, const Date& on,
-                const Decimal& price) {
+// Answers 0, or the code of the write that failed.
+int storeDated(const char* insertId, const char* updateId, int list, const Decimal& product, const Date& on,
+               const Decimal& price) {
   auto& ins = db::Default().stmt(insertId,
                                  "INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis, VigHFMai) "
                                  "VALUES (?, ?, ?, ?, ?)");
-  if (ins.exec(list, product, on, price, Date()) != db::kDuplicate) return;
+  if (const int rc = ins.exec(list, product, on, price, Date()); rc != db::kDuplicate) return rc;
   auto& upd = db::Default().stmt(
       updateId, "UPDATE FECHAP SET Precio_lis = ? WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?");
-  upd.exec(price, list, product, on);
+  return upd.exec(price, list, product, on);
+}
+
+// A price is stored whole or not at all: what is pending goes.
+int stop(int rc) {
+  db::Default().rollback();
+  return rc;
 }
 
 }  // namespace
 
-void Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price) {
+int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price) {
   auto& db = db::Default();
   int vatCode = 0;
   auto& sub = db.stmt("Pnewprc:1",
@@ -41,20 +48,20 @@ void Pnewprc(int list, const Decimal& product, const Date& validFrom, const Deci
                         "INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva, PromAble, Precio_vig, "
                         "VigFecha, VigPromo, PromoPct, Lista_impu, CodCaPro, Cod_imesi, Upre_imesi, PrecioMapa) "
                         "VALUES (?, ?, 1, ?, 'N', 0, ?, 0, 0, 0, 0, 0, 0, 0)");
-  entry.exec(list, product, vatCode, Date());
+  if (const int rc = entry.exec(list, product, vatCode, Date()); rc != db::kOk && rc != db::kDuplicate) return stop(rc);
 
   Date stored = validFrom;
   Date freezeEnd;
   std::string frozen;
   PPrecBloq(product, validFrom, freezeEnd, frozen);
   if (frozen == "S" && freezeEnd >= validFrom) stored = freezeEnd.addDays(1);
-  storeDated("Pnewprc:3", "Pnewprc:4", list, product, stored, price);
-  db.commit();
-  PFixPriz(list, product);
-  db.commit();
+  if (const int rc = storeDated("Pnewprc:3", "Pnewprc:4", list, product, stored, price); rc != db::kOk)
+    return stop(rc);
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  return PFixPriz(list, product);
 }
 
-void PFixPriz(int list, const Decimal& product) {
+int PFixPriz(int list, const Decimal& product) {
   auto& db = db::Default();
   const Date today = Clock::today();
   int vrk = 0;
@@ -71,8 +78,10 @@ void PFixPriz(int list, const Decimal& product) {
     auto& row = db.stmt("PFixPriz:2",
                         "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ? "
                         "FOR UPDATE");
-    if (row.exec(list, product, on) != db::kOk) {
+    if (const int rc = row.exec(list, product, on); rc != db::kOk) {
       row.close();
+      // A lock not granted is no deleted date.
+      if (rc != db::kNoMoreRows) return stop(rc);
       continue;  // deleted meanwhile by another station
     }
     const Decimal listPrice = row.d(0);
@@ -95,12 +104,14 @@ void PFixPriz(int list, const Decimal& product) {
     auto& entry = db.stmt("PFixPriz:4",
                           "SELECT Upre_venta, Lista_impu, Pcod_iva FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ? "
                           "FOR UPDATE");
-    if (entry.exec(list, product) == db::kOk) {
+    const int entryRc = entry.exec(list, product);
+    if (entryRc == db::kOk) {
       units = entry.d(0);
       salesAccount = entry.d(1);
       vat = entry.num(2);
     }
     entry.close();
+    if (entryRc != db::kOk && entryRc != db::kNoMoreRows) return stop(entryRc);
     if (units <= Decimal(0)) units = 1;
     if (salesAccount <= Decimal(0)) salesAccount = account;
     if (vat <= 0) vat = subfamilyVat;
@@ -109,12 +120,12 @@ void PFixPriz(int list, const Decimal& product) {
       auto& upd = db.stmt("PFixPriz:5",
                           "UPDATE PRODPR SET Upre_venta = ?, Lista_impu = ?, Pcod_iva = ? "
                           "WHERE Cod_lista = ? AND Cod_prod = ?");
-      upd.exec(units, salesAccount, vat, list, product);
+      return upd.exec(units, salesAccount, vat, list, product);
     };
 
     if (on > today) {
       nextScheduled = on;
-      writeDefaults();
+      if (const int rc = writeDefaults(); rc != db::kOk) return stop(rc);
       continue;
     }
     if (vrk == 1) {
@@ -125,19 +136,22 @@ void PFixPriz(int list, const Decimal& product) {
       const bool declaresIt = f.list == list && f.declaredOn == on;
       if (f.frozen && !declaresIt) {
         auto& del = db.stmt("PFixPriz:6", "DELETE FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?");
-        del.exec(list, product, on);
-        storeDated("PFixPriz:7", "PFixPriz:8", list, product, f.end.addDays(1), listPrice);
-        writeDefaults();
+        int rc = del.exec(list, product, on);
+        if (rc == db::kOk) rc = storeDated("PFixPriz:7", "PFixPriz:8", list, product, f.end.addDays(1), listPrice);
+        if (rc == db::kOk) rc = writeDefaults();
+        if (rc != db::kOk) return stop(rc);
         break;
       }
     }
     auto& upd = db.stmt("PFixPriz:9",
                         "UPDATE PRODPR SET Upre_venta = ?, Lista_impu = ?, Pcod_iva = ?, Precio_vig = ?, VigFecha = ? "
                         "WHERE Cod_lista = ? AND Cod_prod = ?");
-    upd.exec(units, salesAccount, vat, listPrice, nextScheduled, list, product);
+    if (const int rc = upd.exec(units, salesAccount, vat, listPrice, nextScheduled, list, product); rc != db::kOk)
+      return stop(rc);
     break;
   }
-  db.commit();
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  return db::kOk;
 }
 
 }  // namespace nax::prices

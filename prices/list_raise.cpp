@@ -63,8 +63,10 @@ void Pupdlis2018(const std::string& docType, int docNumber, int supplier, int li
   const Decimal raised = cost * (Decimal(1) + margin / Decimal(100));
   if (current > Decimal(0) && raised <= current) return;
   if (raised <= Decimal(0)) return;
-  Pnewprc(kMainList, product, today, raised);
-  if (lineProduct > product) Pnewprc(kMainList, lineProduct, today, raised);
+  // A price not stored has been told by the layer; the base product's
+  // price is not raised alone over it.
+  if (Pnewprc(kMainList, product, today, raised) != db::kOk) return;
+  if (lineProduct > product && Pnewprc(kMainList, lineProduct, today, raised) != db::kOk) return;
 }
 
 }  // namespace nax::prices

@@ -109,8 +109,15 @@ int writeLines(const array& list, int rows, int invoice, int supplier, const Dat
     if (found == lines.end()) continue;
     const NoteLine& l = found->second;
     ++used;
-    insert.exec(kInvoiceType, invoice, supplier, used, l.product, l.price, l.depot, l.vatCode, l.vatRate, l.bonus,
-                l.discount, quantity, confirm::kLineWritten, today);
+    // A duplicate key keeps its number used and the walk goes on; any other
+    // refusal (the layer has told the person) ends the assembly with
+    // nothing of it pending.
+    const int rc = insert.exec(kInvoiceType, invoice, supplier, used, l.product, l.price, l.depot, l.vatCode,
+                               l.vatRate, l.bonus, l.discount, quantity, confirm::kLineWritten, today);
+    if (rc != db::kOk && rc != db::kDuplicate) {
+      db::Default().rollback();
+      return -1;
+    }
     if (esc.afterRow()) break;
   }
   return used;
@@ -212,7 +219,7 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   auto end = [&] {
     messages().status("");
     if (opened && links.WvrkCFactur) links.WvrkCFactur(kInvoiceType, invoice, supplier);
-    conn.commit();
+    if (conn.commit() != db::kOk) conn.rollback();
   };
   if (!readGivenNote(givenType, givenNumber, supplier, note)) return end();
   appendPendingLines(givenType, givenNumber, supplier, list, rows, &esc);
@@ -235,10 +242,16 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   std::string currentType = givenType;
   int currentNumber = givenNumber;
   const int written = writeLines(list, rows, invoice, supplier, today, currentType, currentNumber, esc);
-  if (written == 0) {
+  if (written <= 0) {
     conn.rollback();
     return end();
   }
+  // The due dates are written before the header, so that the header's
+  // commit stores the lines, the due dates and the header together: an
+  // assembly cut before it leaves nothing, one cut after it a draft whose
+  // totals, counters and stamp the invoice panel completes.
+  const long long shift = today.daysSince(note.issued);
+  if (!copyDueDates(currentType, currentNumber, supplier, invoice, shift, esc)) return end();
   Decimal d1 = note.discount1, d2 = note.discount2;
   std::string mark;
   bool created = false;
@@ -256,10 +269,10 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   confirm::PCAjust(kInvoiceType, invoice, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total);
   int lastLine = 0, lastText = 0, result = 0;
   confirm::PcFixUlt(kInvoiceType, invoice, supplier, lastLine, lastText, result);
-  confirm::PGrbCrCo(kInvoiceType, invoice, supplier, "C", "I");
-
-  const long long shift = today.daysSince(note.issued);
-  if (copyDueDates(currentType, currentNumber, supplier, invoice, shift, esc)) conn.commit();
+  // A stamp not stored (the layer has told the person) ends the assembly
+  // there: the draft stands without its creator, whom the totals of the
+  // panel's confirmation stamp.
+  if (confirm::PGrbCrCo(kInvoiceType, invoice, supplier, "C", "I") != db::kOk) return end();
   messages().exclaim("Se ha creado la FCRE " + std::to_string(invoice) + " contra el REMI " +
                      std::to_string(currentNumber));
   opened = true;

@@ -48,8 +48,18 @@ bool confirmInvoiceNumber(int supplier, int number, int& ok) {
   EscCheck esc;
   for (size_t i = 0; i < notes.size(); ++i)
     if (esc.afterRow()) return false;
-  for (const auto& [type, noteNumber] : notes) PDelORDC(type, noteNumber, supplier, "E");
-  PDelORDC(kInvoiceType, number, supplier, "E");
+  // A deletion that fails (the layer has told the person) keeps the rest:
+  // the invoice goes only after all its credit notes went. One gone
+  // meanwhile (101) is no failure.
+  auto deleted = [&](const std::string& type, int n) {
+    const int rc = PDelORDC(type, n, supplier, "E");
+    return rc == db::kOk || rc == db::kNoMoreRows;
+  };
+  for (const auto& [type, noteNumber] : notes)
+    if (!deleted(type, noteNumber)) return false;
+  // The number is free again once the invoice is gone; the prompt asks for
+  // it once more either way.
+  if (!deleted(kInvoiceType, number)) return false;
   return false;
 }
 

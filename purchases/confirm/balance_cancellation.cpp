@@ -34,7 +34,16 @@ void PCCCDO(const std::string& type, int number, int supplier) {
   auto& head = conn.stmt("PCCCDO:2",
                          "SELECT CDocuPend, CDocuFchEm, CDocuMoned, SucuCod FROM CDOCUM "
                          "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuPend > 0 FOR UPDATE");
-  if (head.exec(type, number, supplier) != db::kOk) return;  // settled meanwhile
+  if (const int rc = head.exec(type, number, supplier); rc != db::kOk) {
+    head.close();
+    // Settled meanwhile (101), or not granted: nothing is cancelled, and a
+    // lock that gave up is said as the other failures are.
+    if (rc != db::kNoMoreRows) {
+      conn.rollback();
+      notSettled(type, number, supplier);
+    }
+    return;
+  }
   const Decimal pending = head.d(0);
   const Date issued = head.date(1);
   const int currency = head.num(2), branch = head.num(3);

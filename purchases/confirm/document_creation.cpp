@@ -22,9 +22,13 @@ bool stationHolds(const std::string& type, int number) {
 
 void PCSumDNu(const std::string& type, int branch, int& number) {
   auto& conn = db::Default();
+  // A commit that fails has stored nothing; nothing of it stays pending.
+  auto finish = [&] {
+    if (conn.commit() != db::kOk) conn.rollback();
+  };
   if (number > 0) {
     if (stationHolds(type, number)) {
-      conn.commit();
+      finish();  // the number is the caller's either way
       return;
     }
     // A brought number only ever moves the counter forward: lowering it
@@ -32,8 +36,13 @@ void PCSumDNu(const std::string& type, int branch, int& number) {
     auto& raise = conn.stmt("PCSumDNu:2",
                             "UPDATE CDSUC SET CDocuLast = ? WHERE CDocuTip = ? AND SucuCod = ? "
                             "AND COALESCE(CDocuLast, 0) < ?");
-    raise.exec(number, type, branch, number);
-    conn.commit();
+    // A counter not raised keeps its numbers below the brought one; the
+    // brought number is the caller's all the same.
+    if (raise.exec(number, type, branch, number) != db::kOk) {
+      conn.rollback();
+      return;
+    }
+    finish();
     return;
   }
   number = 0;
@@ -41,8 +50,14 @@ void PCSumDNu(const std::string& type, int branch, int& number) {
   // numbering the type at the branch waits for it and draws the next one.
   auto& counter = conn.stmt("PCSumDNu:3",
                             "SELECT CDocuLast FROM CDSUC WHERE CDocuTip = ? AND SucuCod = ? FOR UPDATE");
-  if (counter.exec(type, branch) != db::kOk) {
-    conn.commit();
+  if (const int rc = counter.exec(type, branch); rc != db::kOk) {
+    counter.close();
+    // No counter row hands out nothing; a lock not granted neither, with
+    // the caller's pending work dropped (the layer has told the person).
+    if (rc == db::kNoMoreRows)
+      finish();
+    else
+      conn.rollback();
     return;
   }
   int candidate = counter.num(0) + 1;

@@ -17,17 +17,25 @@ int stationUser() {
 
 }  // namespace
 
-void PGrbCrCo(const std::string& type, int number, int supplier, const std::string& circuit,
-              const std::string& moment) {
+int PGrbCrCo(const std::string& type, int number, int supplier, const std::string& circuit,
+             const std::string& moment) {
   auto& conn = db::Default();
   const int user = stationUser();
   const bool creation = typeIs(moment, "I");
   const bool confirmation = typeIs(moment, "C");
+  // A stamp that is not stored takes the caller's pending work with it: the
+  // commit it makes would have stored that work under a stamp it lacks.
+  auto stop = [&](int rc) {
+    conn.rollback();
+    return rc;
+  };
   if (typeIs(circuit, "C")) {
     auto& q = conn.stmt("PGrbCrCo:2",
                         "SELECT CDocuCrUsu, CDocuCrFec, CDocuCoUsu, CDocuCoFec FROM CDOCUM "
                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-    if (q.exec(type, number, supplier) == db::kOk) {
+    const int rc = q.exec(type, number, supplier);
+    if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
+    if (rc == db::kOk) {
       int crUser = q.num(0), coUser = q.num(2);
       DateTime crAt = q.timestamp(1), coAt = q.timestamp(3);
       if (creation && crUser <= 0) {
@@ -41,13 +49,15 @@ void PGrbCrCo(const std::string& type, int number, int supplier, const std::stri
       auto& u = conn.stmt("PGrbCrCo:3",
                           "UPDATE CDOCUM SET CDocuCrUsu = ?, CDocuCrFec = ?, CDocuCoUsu = ?, CDocuCoFec = ? "
                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-      if (u.exec(crUser, crAt, coUser, coAt, type, number, supplier) != db::kOk) conn.rollback();
+      if (const int w = u.exec(crUser, crAt, coUser, coAt, type, number, supplier); w != db::kOk) return stop(w);
     }
   } else if (typeIs(circuit, "T")) {
     auto& q = conn.stmt("PGrbCrCo:4",
                         "SELECT RasiCrUsua, RasiCrFech, RasiCoUsua, RasiCoFech FROM TRASIE "
                         "WHERE RasiTip = ? AND RasiNro = ? FOR UPDATE");
-    if (q.exec(type, number) == db::kOk) {
+    const int rc = q.exec(type, number);
+    if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
+    if (rc == db::kOk) {
       int crUser = q.num(0), coUser = q.num(2);
       DateTime crAt = q.timestamp(1), coAt = q.timestamp(3);
       if (creation && crUser <= 0) {
@@ -60,10 +70,11 @@ void PGrbCrCo(const std::string& type, int number, int supplier, const std::stri
       auto& u = conn.stmt("PGrbCrCo:5",
                           "UPDATE TRASIE SET RasiCrUsua = ?, RasiCrFech = ?, RasiCoUsua = ?, RasiCoFech = ? "
                           "WHERE RasiTip = ? AND RasiNro = ?");
-      if (u.exec(crUser, crAt, coUser, coAt, type, number) != db::kOk) conn.rollback();
+      if (const int w = u.exec(crUser, crAt, coUser, coAt, type, number); w != db::kOk) return stop(w);
     }
   }
-  conn.commit();
+  if (const int rc = conn.commit(); rc != db::kOk) return stop(rc);
+  return db::kOk;
 }
 
 }  // namespace nax::purchases::confirm

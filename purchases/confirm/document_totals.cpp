@@ -78,20 +78,35 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   // and a commit between the lock and the totals' write would free the row.
   auto& creator = conn.stmt("PCAjust:1",
                             "SELECT CDocuCrUsu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  // A commit that fails has stored nothing, and leaves nothing pending.
+  auto finish = [&] {
+    if (conn.commit() != db::kOk) conn.rollback();
+  };
+  // A lock not granted is no missing document: nothing is totalled, and
+  // nothing of the caller's pending work stands (the layer has told the
+  // person).
+  auto notGranted = [&](db::Statement& q, int rc) {
+    q.close();
+    if (rc == db::kNoMoreRows) {
+      finish();
+      finish();
+    } else {
+      conn.rollback();
+    }
+  };
   if (creator.exec(type, number, supplier) != db::kOk) {
-    conn.commit();
-    conn.commit();
+    finish();
+    finish();
     return;
   }
-  if (creator.num(0) == 0) PGrbCrCo(type, number, supplier, "C", "I");
+  if (creator.num(0) == 0 && PGrbCrCo(type, number, supplier, "C", "I") != db::kOk) return;
 
   // Phase A: the totals.
   auto& head = conn.stmt("PCAjust:2",
                          "SELECT CDocuFchEm, CDocuStatu, CDocuComet, CDocuNeto, CDocuIva, CDocuMerca, CDocuTotal "
                          "FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (head.exec(type, number, supplier) != db::kOk) {
-    conn.commit();
-    conn.commit();
+  if (const int rc = head.exec(type, number, supplier); rc != db::kOk) {
+    notGranted(head, rc);
     return;
   }
   const Date issued = head.date(0);
@@ -118,7 +133,15 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
                               "UPDATE CDOCUL SET CDocuNetoL = ?, CPor_iva = ? WHERE CDocuTip = ? AND CDocuNro = ? "
                               "AND Nro_acreed = ? AND CDocuNroLi = ?");
       for (int nr : numbers) {
-        if (line.exec(type, number, supplier, nr) != db::kOk || line.num(0) > 0) continue;
+        const int lineRc = line.exec(type, number, supplier, nr);
+        if (lineRc != db::kOk && lineRc != db::kNoMoreRows) {
+          // A line not granted is no deleted line: totals without it would
+          // be wrong.
+          line.close();
+          conn.rollback();
+          return;
+        }
+        if (lineRc != db::kOk || line.num(0) > 0) continue;
         const Decimal quantity = line.d(2);
         const Decimal lineNet = line.d(1) * quantity * discountFactor(line.d(3), line.d(4));
         Decimal rate = line.d(6);
@@ -165,8 +188,12 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   auto& again = conn.stmt("PCAjust:7",
                           "SELECT CDocuPend, CDocuStatu, CDocuTotal, CDocuNeto, CDocuIva, CDocuMerca FROM CDOCUM "
                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (again.exec(type, number, supplier) != db::kOk) {
-    conn.commit();
+  if (const int rc = again.exec(type, number, supplier); rc != db::kOk) {
+    again.close();
+    if (rc == db::kNoMoreRows)
+      finish();
+    else
+      conn.rollback();
     return;
   }
   Decimal pending = again.d(0);

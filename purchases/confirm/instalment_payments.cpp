@@ -22,7 +22,15 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
     auto& head = conn.stmt("PCVencim:1",
                            "SELECT CDocuFchEm, CDocuTotal, C_NCRF_Des FROM CDOCUM "
                            "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-    if (head.exec(affectedType, affectedNumber, supplier) == db::kOk) {
+    const int headRc = head.exec(affectedType, affectedNumber, supplier);
+    if (headRc != db::kOk && headRc != db::kNoMoreRows) {
+      // A lock not granted is no missing document: no application is
+      // written against it.
+      head.close();
+      conn.rollback();
+      return;
+    }
+    if (headRc == db::kOk) {
       const Date issued = head.date(0);
       const Decimal total = head.d(1);
       Decimal credited = head.d(2);
@@ -33,7 +41,10 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
         credited = (credited + Decimal(100) * amount / total).round(2);
       auto& put = conn.stmt("PCVencim:2",
                             "UPDATE CDOCUM SET C_NCRF_Des = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-      if (put.exec(credited, affectedType, affectedNumber, supplier) != db::kOk) return;
+      if (put.exec(credited, affectedType, affectedNumber, supplier) != db::kOk) {
+        conn.rollback();
+        return;
+      }
     }
   }
   const std::string kind3 = common::fixedWidth(instalmentType, 3);
@@ -42,11 +53,17 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
                            "CVencTipo, CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, CVencEfect) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 0)");
   const int rc = insert.exec(rowType, rowNumber, supplier, date, assocType, assocNumber, kind3, amount);
-  if (rc != db::kDuplicate) return;
+  if (rc == db::kOk) return;
+  if (rc != db::kDuplicate) {
+    conn.rollback();
+    return;
+  }
   auto& add = conn.stmt("PCVencim:4",
                         "UPDATE CVENCI SET CDocuPagad = CDocuPagad + ? WHERE CDocuTip = ? AND CDocuNro = ? "
                         "AND Nro_acreed = ? AND CDocuFchVt = ? AND CDocuAsoTi = ? AND CDocuAsoNr = ? AND CVencTipo = ?");
-  add.exec(amount, rowType, rowNumber, supplier, date, assocType, assocNumber, kind3);
+  // A paid part not added is no payment recorded: nothing of it stays
+  // pending (the layer has told the person).
+  if (add.exec(amount, rowType, rowNumber, supplier, date, assocType, assocNumber, kind3) != db::kOk) conn.rollback();
 }
 
 }  // namespace nax::purchases::confirm

@@ -9,8 +9,15 @@ void PcFixUlt(const std::string& type, int number, int supplier, int& lastLine, 
   auto& header = db.stmt("PcFixUlt:1",
                          "SELECT CDocuUltLi, CLinTUltNr FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND "
                          "Nro_acreed = ? FOR UPDATE");
-  const bool found = header.exec(type, number, supplier) == db::kOk;
+  const int headerRc = header.exec(type, number, supplier);
+  const bool found = headerRc == db::kOk;
   header.close();
+  // A lock not granted is no missing header: nothing is counted and the
+  // result stays as it came (the layer has told the person).
+  if (!found && headerRc != db::kNoMoreRows) {
+    db.rollback();
+    return;
+  }
   if (found) {
     // The highest text of the whole document, not of its last line with
     // texts: an earlier line may hold a higher number, and the next text
@@ -27,10 +34,16 @@ void PcFixUlt(const std::string& type, int number, int supplier, int& lastLine, 
     auto& store = db.stmt("PcFixUlt:3",
                           "UPDATE CDOCUM SET CDocuUltLi = ?, CLinTUltNr = ? WHERE CDocuTip = ? AND CDocuNro = ? AND "
                           "Nro_acreed = ?");
-    store.exec(lastLine, lastText, type, number, supplier);
+    if (store.exec(lastLine, lastText, type, number, supplier) != db::kOk) {
+      db.rollback();
+      return;
+    }
+  }
+  if (db.commit() != db::kOk) {
+    db.rollback();
+    return;
   }
   result = 0;
-  db.commit();
 }
 
 }  // namespace nax::purchases::confirm

@@ -13,7 +13,8 @@ namespace nax::purchases::confirm {
 // line number (kept as passed when the document has no lines); lastText
 // the highest text number of the whole document (kept as passed when it
 // has none). Without a header nothing is written and both stay as passed.
-// result is always 0.
+// result is 0 once done; a lock not granted or a write refused rolls back
+// what is pending and leaves it as passed.
 void PcFixUlt(const std::string& type, int number, int supplier, int& lastLine, int& lastText, int& result);
 
 }  // namespace nax::purchases::confirm

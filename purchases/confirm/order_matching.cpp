@@ -18,16 +18,22 @@
 
 namespace nax::purchases::confirm {
 
-void PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity) {
+int PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity) {
   auto& conn = db::Default();
+  auto fail = [&](int rc) {
+    conn.rollback();
+    return rc;
+  };
   auto& header = conn.stmt("PCantFact:1",
                            "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
                            "AND CDocuStatu >= 0 FOR UPDATE");
-  if (header.exec(type, number, supplier) != db::kOk) {
-    conn.commit();
-    return;
+  if (const int rc = header.exec(type, number, supplier); rc != db::kOk) {
+    header.close();
+    // A lock not granted is no order below status 0.
+    return rc == db::kNoMoreRows ? db::kOk : fail(rc);
   }
   int status = header.num(0);
+  header.close();
   const bool order = family(type) == "OR";
   // Only the named line changes: the others are counted as they stand, in
   // one reading of the order's lines.
@@ -36,7 +42,7 @@ void PCantFact(const std::string& type, int number, int supplier, int line, cons
                                    "AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?"
                                  : "UPDATE CDOCUL SET CDocuCantF = ? WHERE CDocuTip = ? AND CDocuNro = ? "
                                    "AND Nro_acreed = ? AND CDocuNroLi = ?");
-  change.exec(quantity, type, number, supplier, line);
+  if (const int rc = change.exec(quantity, type, number, supplier, line); rc != db::kOk) return fail(rc);
   if (order) {
     auto& lines = conn.stmt("PCantFact:4",
                             "SELECT CDocuCantF, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -53,8 +59,8 @@ void PCantFact(const std::string& type, int number, int supplier, int line, cons
   }
   auto& store = conn.stmt("PCantFact:5",
                           "UPDATE CDOCUM SET CDocuStatu = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  store.exec(status, type, number, supplier);
-  conn.commit();
+  if (const int rc = store.exec(status, type, number, supplier); rc != db::kOk) return fail(rc);
+  return db::kOk;
 }
 
 namespace {
@@ -278,8 +284,15 @@ std::string depotRule() {
 
 }  // namespace
 
-void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
   auto& conn = db::Default();
+  // A lock not granted or a write refused stops the matching with nothing
+  // of it pending; the layer has told the person.
+  auto fail = [&](int rc) {
+    conn.rollback();
+    messages().status("");
+    return rc;
+  };
   const std::string rule = depotRule();
   ok = 0;
   std::string criterion;
@@ -362,7 +375,11 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
   std::vector<std::string> deferred;
   int running = 0;
   for (const int lineNumber : lineNumbers) {
-    if (lock.exec(type, number, supplier, lineNumber) != db::kOk) continue;
+    if (const int rc = lock.exec(type, number, supplier, lineNumber); rc != db::kOk) {
+      lock.close();
+      if (rc != db::kNoMoreRows) return fail(rc);
+      continue;  // deleted meanwhile
+    }
     Decimal product = lock.d(0);
     int depot = lock.num(1);
     const Decimal quantity = lock.d(2), bonus = lock.d(3), discount = lock.d(4), price = lock.d(5);
@@ -409,12 +426,16 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
       if (table.orderOf(n) <= 0) continue;
       const Decimal received = noStock ? Decimal(0) : table.receivedOf(n);
       const Decimal invoiced = table.invoicedOf(n);
-      if (insert.exec(table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number, received, invoiced,
-                      product) == db::kDuplicate)
-        add.exec(invoiced, received, table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number);
+      int rc = insert.exec(table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number, received, invoiced,
+                           product);
+      if (rc == db::kDuplicate)
+        rc = add.exec(invoiced, received, table.orderOf(n), supplier, table.lineOf(n), h.issueDate, type, number);
+      if (rc != db::kOk) return fail(rc);
       stockQuantity += received;
       if (report) report->assignmentRow(table.orderOf(n), received, invoiced);
-      if (fam == "FC" || fam == "NC") PCantFact("ORDC", table.orderOf(n), supplier, table.lineOf(n), invoiced);
+      if (fam == "FC" || fam == "NC")
+        if (const int c = PCantFact("ORDC", table.orderOf(n), supplier, table.lineOf(n), invoiced); c != db::kOk)
+          return fail(c);
     }
     const Decimal rest = table.receivedOf(AssignmentTable::kSlots);
     if (rest > Decimal(0) && !noStock) {
@@ -431,24 +452,32 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
       if (stockQuantity < Decimal(0) && packages > 0) packages = -packages;
       if (rule != "S") depot = h.depot;
       costMN = costMO = costUS = Decimal(0);
-      stock::PStock(lineNumber, "COM", criterion, product, unitCost, h.currency, h.issueDate, depot, stockQuantity,
-                    packages, type, number, supplier, costMN, costMO, costUS);
+      if (const int rc = stock::PStock(lineNumber, "COM", criterion, product, unitCost, h.currency, h.issueDate,
+                                       depot, stockQuantity, packages, type, number, supplier, costMN, costMO, costUS);
+          rc != db::kOk)
+        return fail(rc);
       posted = type.rfind("N", 0) == 0 ? -stockQuantity : stockQuantity;
       postedCriterion = criterion;
       if (sectorIssue) {
         // The issue to the sector stands on a movement line that no
         // document line can have.
         Decimal mn, mo, us;
-        stock::PStock(lineNumber + 1000, "COM", criterion, product, unitCost, h.currency, h.issueDate, depot,
-                      -stockQuantity, packages, type, number, supplier, mn, mo, us);
+        if (const int rc = stock::PStock(lineNumber + 1000, "COM", criterion, product, unitCost, h.currency,
+                                         h.issueDate, depot, -stockQuantity, packages, type, number, supplier, mn, mo,
+                                         us);
+            rc != db::kOk)
+          return fail(rc);
       }
       if (listsRule == "S" && namedOrder > 0) {
         const int list = h.currency == 1 ? list1 : h.currency == 2 ? list2 : 0;
-        if (list > 0) prices::Pnewprc(list, product, h.issueDate, unitCost);
+        if (list > 0)
+          if (const int rc = prices::Pnewprc(list, product, h.issueDate, unitCost); rc != db::kOk) return fail(rc);
       }
     }
-    store.exec(depot, net.round(2), posted, postedCriterion, costMN, costMO, costUS, type, number, supplier,
-               lineNumber);
+    if (const int rc = store.exec(depot, net.round(2), posted, postedCriterion, costMN, costMO, costUS, type, number,
+                                  supplier, lineNumber);
+        rc != db::kOk)
+      return fail(rc);
   }
   if (report) {
     if (fam == "OR" || fam == "FC") {
@@ -467,10 +496,10 @@ void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::s
   }
   messages().status("");
   if (report) report->close();
-  // The lines stay locked until a commit; the uncovered lines are told once
-  // nothing is held.
-  conn.commit();
+  // The matching is committed with the confirmation's status write, so
+  // that a run cut before it leaves nothing of the matching either.
   for (const auto& text : deferred) messages().exclaim(text);
+  return db::kOk;
 }
 
 }  // namespace nax::purchases::confirm
@@ -625,34 +654,45 @@ namespace {
 // A receipt line without VAT code takes the VAT code, price and discounts
 // of its named order line, its header the order's VAT rate. Run once the
 // whole receipt passed the distribution.
-void copyOrderTerms(const std::string& type, int number, int supplier, int line, const CandidateRow& named) {
+int copyOrderTerms(const std::string& type, int number, int supplier, int line, const CandidateRow& named) {
   auto& conn = db::Default();
   auto& order = conn.stmt("PAuxCaP2018:4",
                           "SELECT L.CDocuIvaLi, L.CPrecio, L.CDocuDescL, L.CDocuBoniL, H.CDocuPorIv FROM CDOCUL L "
                           "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro "
                           "AND H.Nro_acreed = L.Nro_acreed WHERE L.CDocuTip = ? AND L.CDocuNro = ? "
                           "AND L.Nro_acreed = ? AND L.CDocuNroLi = ?");
-  if (order.exec(named.orderType, named.orderNumber, named.orderSupplier, named.orderLine) != db::kOk) return;
+  if (order.exec(named.orderType, named.orderNumber, named.orderSupplier, named.orderLine) != db::kOk) return db::kOk;
   const int vat = order.num(0);
   const Decimal price = order.d(1), discount = order.d(2), bonus = order.d(3), rate = order.d(4);
   auto& lineLock = conn.stmt("PAuxCaP2018:5",
                              "SELECT CDocuIvaLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
                              "AND CDocuNroLi = ? FOR UPDATE");
-  if (lineLock.exec(type, number, supplier, line) != db::kOk || lineLock.num(0) != 0) return;
+  const int lineRc = lineLock.exec(type, number, supplier, line);
+  const bool withoutVat = lineRc == db::kOk && lineLock.num(0) == 0;
+  lineLock.close();
+  if (lineRc != db::kOk && lineRc != db::kNoMoreRows) return lineRc;
+  if (!withoutVat) return db::kOk;
   auto& headerRate = conn.stmt("PAuxCaP2018:6",
                                "UPDATE CDOCUM SET CDocuPorIv = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  headerRate.exec(rate, type, number, supplier);
+  if (const int rc = headerRate.exec(rate, type, number, supplier); rc != db::kOk) return rc;
   auto& terms = conn.stmt("PAuxCaP2018:7",
                           "UPDATE CDOCUL SET CDocuIvaLi = ?, CPrecio = ?, CDocuDescL = ?, CDocuBoniL = ? "
                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?");
-  terms.exec(vat, price, discount, bonus, type, number, supplier, line);
+  return terms.exec(vat, price, discount, bonus, type, number, supplier, line);
 }
 
 }  // namespace
 
-void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
   auto& conn = db::Default();
   ok = 0;
+  // A lock not granted or a write refused refuses the document with nothing
+  // of the matching pending; the layer has told the person.
+  auto fail = [&](int rc) {
+    conn.rollback();
+    messages().status("");
+    return rc;
+  };
   auto& prefs = conn.stmt("PCaPedi2018c:1", "SELECT CPrefFCSin FROM PREFCO WHERE CPrefCod = 0");
   const std::string acceptUncovered = prefs.exec() == db::kOk ? prefs.s(0) : "";
   std::string criterion;
@@ -705,7 +745,7 @@ void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, st
                                           formatPicture(product, "99999999 999 999") + " " + trimBlanks(description) +
                                           "\r Cantidad: " + quantity.str(3) + " Excedida: " + unplaced.str(3));
       messages().status("El Comprobante NO puede ser Confirmado");
-      return;
+      return db::kOk;
     }
   }
 
@@ -724,11 +764,16 @@ void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, st
                           "AND Nro_acreed = ? AND CDocuNroLi = ?");
   if (fam == "RE")
     for (const CandidateRow& r : rows)
-      if (r.named) copyOrderTerms(type, number, supplier, r.documentLine, r);
+      if (r.named)
+        if (const int rc = copyOrderTerms(type, number, supplier, r.documentLine, r); rc != db::kOk) return fail(rc);
   std::size_t pointer = 0;
   int processed = 0;
   for (const Line& l : seen) {
-    if (lock.exec(type, number, supplier, l.number) != db::kOk) continue;
+    if (const int rc = lock.exec(type, number, supplier, l.number); rc != db::kOk) {
+      lock.close();
+      if (rc != db::kNoMoreRows) return fail(rc);
+      continue;  // deleted meanwhile
+    }
     const Decimal lineProduct = lock.d(0), bonus = lock.d(1), discount = lock.d(2), quantity = lock.d(3),
                   price = lock.d(4);
     const int packagesRead = lock.num(5);
@@ -747,10 +792,14 @@ void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, st
     for (; pointer < rows.size() && rows[pointer].documentLine == l.number; ++pointer) {
       const CandidateRow& r = rows[pointer];
       if (r.receivedNow.isZero() && r.invoicedNow.isZero()) continue;
-      insert.exec(r.orderType, r.orderNumber, supplier, r.orderLine, issueDate, type, number, l.number, r.receivedNow,
-                  r.invoicedNow, lineProduct);
+      if (const int rc = insert.exec(r.orderType, r.orderNumber, supplier, r.orderLine, issueDate, type, number,
+                                     l.number, r.receivedNow, r.invoicedNow, lineProduct);
+          rc != db::kOk)
+        return fail(rc);
       stockQuantity += r.receivedNow;
-      if (fam == "FC" || fam == "NC") PCantFact(r.orderType, r.orderNumber, supplier, r.orderLine, r.invoicedNow);
+      if (fam == "FC" || fam == "NC")
+        if (const int rc = PCantFact(r.orderType, r.orderNumber, supplier, r.orderLine, r.invoicedNow); rc != db::kOk)
+          return fail(rc);
     }
     if (stockQuantity.isZero() && l.unplaced > Decimal(0)) {
       if (fam == "FC") stockQuantity = l.unplaced;
@@ -771,24 +820,31 @@ void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, st
       postedCriterion = criterion;
       Decimal product = lineProduct;
       costMN = costMO = costUS = Decimal(0);
-      stock::PStock(l.number, "COM", criterion, product, unitCost, currency, issueDate, depot, stockQuantity, packages,
-                    type, number, supplier, costMN, costMO, costUS);
+      if (const int rc = stock::PStock(l.number, "COM", criterion, product, unitCost, currency, issueDate, depot,
+                                       stockQuantity, packages, type, number, supplier, costMN, costMO, costUS);
+          rc != db::kOk)
+        return fail(rc);
       if (listsRule == "S" && namedNumber > 0) {
         const int list = currency == 1 ? list1 : currency == 2 ? list2 : 0;
         if (list > 0) {
-          prices::Pnewprc(list, product, issueDate, price);
-          if (lineProduct > product) prices::Pnewprc(list, lineProduct, issueDate, price);
+          if (const int rc = prices::Pnewprc(list, product, issueDate, price); rc != db::kOk) return fail(rc);
+          if (lineProduct > product)
+            if (const int rc = prices::Pnewprc(list, lineProduct, issueDate, price); rc != db::kOk) return fail(rc);
         }
       }
     }
-    store.exec(net, depot, posted, postedCriterion, costMN, costMO, costUS, type, number, supplier, l.number);
+    if (const int rc =
+            store.exec(net, depot, posted, postedCriterion, costMN, costMO, costUS, type, number, supplier, l.number);
+        rc != db::kOk)
+      return fail(rc);
   }
   ok = 1;
   messages().status("");
+  return db::kOk;
 }
 
-void pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
-  PCaPedi2018c(type, number, supplier, ok, stockFlag);
+int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+  return PCaPedi2018c(type, number, supplier, ok, stockFlag);
 }
 
 }  // namespace nax::purchases::confirm

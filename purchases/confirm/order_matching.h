@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -25,8 +26,10 @@ using nax::Decimal;
 // Records `quantity` as invoiced on the order line (families OR add it,
 // others replace it) and gives an order the status of its covered lines: 2
 // all, 1 some, otherwise as it was. An order below status 0 stays as it
-// is. Commits.
-void PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity);
+// is. Does not commit: the matching's work is committed with the
+// confirmation. Answers 0 (also without such an order), or the code of the
+// lock or write that failed, with everything pending rolled back.
+NAX_EXAMINED int PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity);
 
 // The assignment table of one document line: slots 1 to 199 an order line
 // each, slot 200 what no order line took (its received quantity).
@@ -64,9 +67,12 @@ void PCaPedi2(const std::string& type, int number, int supplier, int line, int n
 // delivery records, invoiced quantities, stock, list prices and the lines'
 // postings. Never refuses; ok comes back 0. stockFlag "S" moves stock and
 // turns "N" for a document of an import folder. A report that cannot open
-// leaves the run without its report. Commits at its end, then shows what
-// the assignment found uncovered.
-void PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
+// leaves the run without its report. Commits nothing: its work is
+// committed with the confirmation's status write (the lots, containers and
+// list prices of its lines commit on their own). Answers 0, or the code of
+// a lock not granted or a write refused: then nothing of it is pending,
+// the layer has told the person and the confirmation stops.
+NAX_EXAMINED int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 
 // One candidate order line of the site edition, with what the document
 // line takes of it.
@@ -95,9 +101,11 @@ void PAuxCaP2018(const std::string& type, int number, int supplier, int line, co
 // more uncovered and the preferences do not accept it; otherwise delivery
 // records, invoiced quantities, stock, list prices, the receipt lines'
 // VAT and price from their order, and ok 1. Commits nothing itself.
-void PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
+// Answers 0, or the code of a lock not granted or a write refused: then ok
+// is 0 and nothing of the matching is pending.
+NAX_EXAMINED int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 // The matching where both site markers stand: the site edition's contract
 // and working.
-void pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
+NAX_EXAMINED int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 
 }  // namespace nax::purchases::confirm

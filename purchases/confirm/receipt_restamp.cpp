@@ -82,8 +82,13 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
              head.date(4)};
   }
   head.close();
+  // The commits that end a run store nothing half: a commit that fails
+  // has stored nothing, and nothing of it stays pending.
+  auto finish = [&] {
+    if (db.commit() != db::kOk) db.rollback();
+  };
   if (!found) {
-    db.commit();
+    finish();
     return;
   }
 
@@ -133,9 +138,14 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
                              "SELECT StkMPrec, StkMLogCan, StkMFech, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo "
                              "FROM STKMOV WHERE SisCod = 'COM' AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? "
                              "AND StkMLin = ? AND Cod_deposi = ? FOR UPDATE");
-          if (mv.exec(r.type, r.number, supplier, movementLine, ol.depot) != db::kOk) {
+          if (const int rc = mv.exec(r.type, r.number, supplier, movementLine, ol.depot); rc != db::kOk) {
             mv.close();
-            continue;
+            if (rc == db::kNoMoreRows) continue;
+            // A lock not granted is no missing movement: the run stops
+            // here, each movement re-stamped so far stands with its audit
+            // line, and the layer has told the person.
+            db.rollback();
+            return;
           }
           const Decimal movementPrice = mv.d(0), movedQuantity = mv.d(1);
           const Date movedOn = mv.date(2);
@@ -144,9 +154,14 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
           mv.close();
           Date lastPurchase;
           auto& pr = db.stmt("PRemachar:6", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-          const bool productRow = pr.exec(ol.product) == db::kOk;
+          const int productRc = pr.exec(ol.product);
+          const bool productRow = productRc == db::kOk;
           if (productRow) lastPurchase = pr.date(0);
           pr.close();
+          if (!productRow && productRc != db::kNoMoreRows) {
+            db.rollback();
+            return;
+          }
 
           const bool qualifies = movedQuantity <= r.received && cost > Decimal(0) && cost != movementPrice;
           if (qualifies) {
@@ -189,12 +204,20 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
                 auto& up = db.stmt("PRemachar:7",
                                    "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
                                    "UCOMMon = ? WHERE Cod_prod = ?");
-                up.exec(order.issued, national, dollars, movedQuantity, movementCurrency, ol.product);
+                if (up.exec(order.issued, national, dollars, movedQuantity, movementCurrency, ol.product) != db::kOk) {
+                  db.rollback();
+                  return;
+                }
               }
               auto& um = db.stmt("PRemachar:8",
                                  "UPDATE STKMOV SET StkMCMNUCo = ?, StkMCMOUCo = ?, StkMCUSUCo = ? WHERE SisCod = 'COM' "
                                  "AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? AND StkMLin = ? AND Cod_deposi = ?");
-              um.exec(national, origin, dollars, r.type, r.number, supplier, movementLine, ol.depot);
+              // The product's last purchase and the movement go together, or
+              // neither does, and no audit line tells of them.
+              if (um.exec(national, origin, dollars, r.type, r.number, supplier, movementLine, ol.depot) != db::kOk) {
+                db.rollback();
+                return;
+              }
               ++count;
               xassign(result, count, ol.product, common::fixedWidth(r.type, 7), r.number, factor);
               common::PAudit(user, restampAuditText(true, ol.product, r.type, r.number, factor, docNumber));
@@ -227,7 +250,7 @@ void PRemachar(const std::string& docType, int docNumber, int supplier, nax::arr
     }
     if (cancelled || messages().cancelRequested()) break;
   }
-  db.commit();
+  finish();
 }
 
 }  // namespace nax::purchases::confirm

@@ -75,7 +75,7 @@ void PcCarga3(const std::string& type, int number, int supplier) {
   }
   messages().status("Imprimiendo...");
   auto finish = [&] {
-    conn.commit();
+    if (conn.commit() != db::kOk) conn.rollback();
     if (printed) printed->close();
   };
   if (kind(type) != "NDRE") return finish();
@@ -134,10 +134,17 @@ void PcCarga3(const std::string& type, int number, int supplier) {
       continue;
     }
     int lineNumber = 0;
-    for (std::size_t i = at; i < end; ++i) {
+    bool written = true;
+    for (std::size_t i = at; i < end && written; ++i) {
       const CreditEntry& e = list[i];
-      insertLine.exec(note, supplier, ++lineNumber, e.product, e.quantity, e.depot, e.vatCode, e.vatRate, e.price,
-                      today);
+      written = insertLine.exec(note, supplier, ++lineNumber, e.product, e.quantity, e.depot, e.vatCode, e.vatRate,
+                                e.price, today) == db::kOk;
+    }
+    // A line not written (the layer has told the person) leaves no note
+    // short of it: the note's lines go, and no further note is made.
+    if (!written) {
+      conn.rollback();
+      break;
     }
     Decimal discount1, discount2;
     std::string flag = "?";

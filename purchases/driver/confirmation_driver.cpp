@@ -40,6 +40,37 @@ bool isOneOf(const std::string& kd, std::initializer_list<const char*> kinds) {
   return false;
 }
 
+// The types whose confirmation ends in the purchase entry.
+bool takesEntry(const std::string& type) {
+  const std::string fam = family(type), kd = kind(type);
+  if (fam == "PA" || isOneOf(kd, {"SEÑA", "ORDC", "DEVO", "CCDO", "REMI", "NDRE", "ENVI"})) return false;
+  return !typeIs(type, "NREG");
+}
+
+// A run cut after the status write was committed leaves the document
+// confirmed without its entry: the next confirmation posts it. Answers
+// whether the document was such a one.
+bool completeEntry(const std::string& type, int number, int supplier, int& status) {
+  if (!takesEntry(type)) return false;
+  auto& conn = db::Default();
+  auto& state = conn.stmt("PcPrint:7",
+                          "SELECT CDocuStatu, C_NCRF_Nro FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
+                          "AND Nro_acreed = ? AND CDocuFlag = 1");
+  if (state.exec(type, number, supplier) != db::kOk) {
+    state.close();
+    return false;
+  }
+  const int confirmedStatus = state.num(0);
+  const long long entry = state.i(1);
+  state.close();
+  if (confirmedStatus < 0 || entry > 0) return false;
+  messages().status("Procesando Generación de Asiento de Compras");
+  if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
+  messages().status(" ");
+  status = confirmedStatus;
+  return true;
+}
+
 }  // namespace
 
 void PPruCFMT(const std::string& type, int number, int /*supplier*/, const std::string& /*format*/) {
@@ -109,45 +140,76 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     if (system.exec() == db::kOk) stockFlag = system.s(0);
   }
 
+  const bool matching = c < 3 && (isOneOf(kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || fam == "FC");
+  // A document another station took while this run waited is that
+  // station's to post: only one found confirmed before the claim gets its
+  // missing entry here.
+  auto refused = [&](bool mayComplete) {
+    conn.rollback();
+    if (mayComplete && completeEntry(type, number, supplier, status)) return;
+    m.info("Nax Compras", "El Comprobante " + key + " no existe, ya está Confirmado o lo confirma otro Puesto");
+    m.status(" ");
+  };
+  if (confirming) {
+    // A document that cannot be claimed is refused before anything is
+    // written, the order's audit line included.
+    auto& open = conn.stmt("PcPrint:8",
+                           "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                           "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
+    const bool claimable = open.exec(type, number, supplier) == db::kOk && open.num(0) > 0;
+    open.close();
+    if (!claimable) return refused(true);
+  }
+  // The order to confirm is told before the claim: its line commits, and
+  // the claim must not be committed apart from the confirmation.
+  if (confirming && matching) common::PAudit(user, "Ordeno Confirmar: " + key);
+
   // The document is this run's before anything is written: a second run,
-  // here or at another station, finds it taken and stops.
+  // here or at another station, waits for this one and then finds it
+  // confirmed, or given back. The claim is pending work of the run, so a
+  // run cut before its status write is committed (killed, or ended by an
+  // engine error) leaves the document unclaimed, as it was.
   if (confirming) {
     auto& claim = conn.stmt("PcPrint:4",
                             "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
                             "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-    const bool claimed = claim.exec(type, number, supplier) == db::kOk && claim.affected() == 1;
-    conn.commit();
-    if (!claimed) {
-      m.info("Nax Compras", "El Comprobante " + key + " no existe, ya está Confirmado o lo confirma otro Puesto");
+    const int rc = claim.exec(type, number, supplier);
+    if (rc != db::kOk) {
+      // Not granted (the wait ended): the layer has told the person.
+      conn.rollback();
       m.status(" ");
       return;
     }
+    // Another station took it meanwhile.
+    if (claim.affected() != 1) return refused(false);
   }
-  auto giveBack = [&] {
-    auto& release = conn.stmt("PcPrint:5",
-                              "UPDATE CDOCUM SET CDocuFlag = 0 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                              "AND CDocuStatu < 0");
-    release.exec(type, number, supplier);
-    conn.commit();
-  };
+  // Gives the document back: what the run has pending goes, the claim with
+  // it. A step that commits on its own (the lots, containers and list
+  // prices of the matching, the return note's credit notes) has stored the
+  // claim with its work: such a document stays taken rather than have its
+  // stored part counted again by a later run.
+  auto giveBack = [&] { conn.rollback(); };
 
   if (fam == "FC") pcajust2(type, number, supplier);
-  if (c < 3 && (isOneOf(kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || fam == "FC")) {
-    common::PAudit(user, "Ordeno Confirmar: " + key);
+  if (matching) {
     if (vrk != 0) {
       int ok = 0;
-      if (pilu == 0)
-        confirm::PCaPedi2018c(type, number, supplier, ok, stockFlag);
-      else
-        confirm::pcapedi2018b(type, number, supplier, ok, stockFlag);
-      if (ok == 0) {
-        common::PAudit(user, "Abortó Confirmación de: " + key);
+      // A matching that failed (the layer told why) aborts as a refused one.
+      const int rc = pilu == 0 ? confirm::PCaPedi2018c(type, number, supplier, ok, stockFlag)
+                               : confirm::pcapedi2018b(type, number, supplier, ok, stockFlag);
+      if (rc != db::kOk || ok == 0) {
         giveBack();
+        common::PAudit(user, "Abortó Confirmación de: " + key);
         return;
       }
     } else if (kd == "REMI") {
       int ok = 0;
-      confirm::PCaPedid(type, number, supplier, ok, stockFlag);
+      if (confirm::PCaPedid(type, number, supplier, ok, stockFlag) != db::kOk) {
+        giveBack();
+        common::PAudit(user, "Abortó Confirmación de: " + key);
+        m.status(" ");
+        return;
+      }
     }
     if (typeIs(type, "NDRE") && pilu == 0) confirm::PcCarga3(type, number, supplier);
   }
@@ -160,6 +222,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   PcPutZer(type, number, supplier, written);
   if (written < 0) {
     giveBack();
+    m.status(" ");
     return;
   }
   status = written;
@@ -176,14 +239,15 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     }
   }
   if (autoApply) confirm::PCCCDO(type, number, supplier);
-  if (fam == "PA" || isOneOf(kd, {"SEÑA", "ORDC", "DEVO", "CCDO", "REMI", "NDRE", "ENVI"})) {
-    conn.commit();
+  if (!takesEntry(type)) {
+    if (conn.commit() != db::kOk) conn.rollback();
     return;
   }
   m.status("Procesando Generación de Asiento de Compras");
-  if (!typeIs(type, "NREG")) ledger::PAsiCom2(type, number, supplier);
+  // An entry that is not stored leaves the document confirmed and unposted
+  // (the layer has told the person): confirming it again posts it.
+  if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
   m.status(" ");
-  conn.commit();
 }
 
 }  // namespace nax::purchases::driver

@@ -9,10 +9,14 @@
 // the entry of the ledger.
 //
 // Every confirming run first claims the document (CDocuFlag from 0 to 1
-// while CDocuStatu is below 0, committed): a missing or confirmed document,
-// or one that another station is confirming, is refused with nothing
-// written, and a run that stops before the final status write gives the
-// document back.
+// while CDocuStatu is below 0): a missing or confirmed document, or one
+// that another station is confirming (the second run waits for the first),
+// is refused with nothing written. The claim, the matching and the final
+// status write are committed together by the status write, so a run that
+// stops before it (refused, failed, killed, or ended by an engine error)
+// leaves the document as it was and confirmable again. A document that a
+// cut run left confirmed without its purchase entry gets the entry from the
+// next confirmation.
 #pragma once
 
 #include <string>

@@ -43,8 +43,15 @@ void queueTask(const std::string& type, int number, int supplier) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     DateTime now = Clock::now();
     now.millisecond = 0;
-    const int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
-    if (rc != db::kDuplicate) return;
+    int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
+    // The row is stored at once: the audit line's commit after it would
+    // otherwise be the one to store it, and an audit line cut short would
+    // take the task with it.
+    if (rc == db::kOk) rc = db::Default().commit();
+    if (rc == db::kOk) return;
+    // A refused or given-up write is no task queued: said below, like a
+    // second that never came free.
+    if (rc != db::kDuplicate) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
@@ -62,11 +69,20 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   auto& prefs = conn.stmt("PcPutZer:2", "SELECT CPrefDepoA FROM PREFCO WHERE CPrefCod = 0");
   const std::string depotRule = prefs.exec() == db::kOk ? prefs.s(0) : "N";
 
+  // Nothing of the confirmation stands unless all of it does: a lock not
+  // granted or a write refused drops the run's pending work (the matching's
+  // too) and the document stays unconfirmed, with no follow-up and no
+  // "Confirma: " line. The layer has told the person already.
+  auto stop = [&] {
+    conn.rollback();
+    status = kNotConfirmed;
+  };
   auto& header = conn.stmt("PcPutZer:3",
                            "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
                            "CDocuVale FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
   if (header.exec(type, number, supplier) != db::kOk) {
-    status = kNotConfirmed;
+    header.close();
+    stop();
     return;
   }
   const std::string folderType = header.s(0);
@@ -77,12 +93,20 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   const int affectedNumber = header.num(5);
   const int currency = header.num(6);
   std::string vale = header.s(7);
+  header.close();
 
   auto& folder = conn.stmt("PcPutZer:4",
                            "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
-  const bool hasFolder = folder.exec(folderType, folderNumber) == db::kOk;
+  const int folderRc = folder.exec(folderType, folderNumber);
+  const bool hasFolder = folderRc == db::kOk;
   const int folderStatus = hasFolder ? folder.num(0) : 0;
+  folder.close();
+  if (!hasFolder && folderRc != db::kNoMoreRows) {
+    stop();
+    return;
+  }
 
+  int rc = db::kOk;
   if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
     const bool headerDepot = depotRule != "S" && depot > 0;
     auto& lines = conn.stmt(headerDepot ? "PcPutZer:5" : "PcPutZer:6",
@@ -90,31 +114,38 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
                                           "AND CDocuNro = ? AND Nro_acreed = ?"
                                         : "UPDATE CDOCUL SET CLogFecha = ? WHERE CDocuTip = ? AND CDocuNro = ? "
                                           "AND Nro_acreed = ?");
-    if (headerDepot)
-      lines.exec(issueDate, depot, type, number, supplier);
-    else
-      lines.exec(issueDate, type, number, supplier);
+    rc = headerDepot ? lines.exec(issueDate, depot, type, number, supplier)
+                     : lines.exec(issueDate, type, number, supplier);
   } else if (fam == "OR") {
     auto& lines = conn.stmt("PcPutZer:8",
                             "UPDATE CDOCUL SET CLogFecha = ?, CLinFlag = 0 WHERE CDocuTip = ? AND CDocuNro = ? "
                             "AND Nro_acreed = ?");
-    lines.exec(issueDate, type, number, supplier);
+    rc = lines.exec(issueDate, type, number, supplier);
   }
-  if (kd == "ORDC" && typeIs(folderType, "CI") && hasFolder && folderStatus < 0) {
+  if (rc == db::kOk && kd == "ORDC" && typeIs(folderType, "CI") && hasFolder && folderStatus < 0) {
     auto& take = conn.stmt("PcPutZer:9",
                            "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpStat = 0, CarpMone = ? "
                            "WHERE CarpTipo = ? AND CarpNro = ?");
-    take.exec(supplier, number, type, currency, folderType, folderNumber);
+    rc = take.exec(supplier, number, type, currency, folderType, folderNumber);
     vale = "N";
   }
-  auto& confirmHeader = conn.stmt("PcPutZer:10",
-                            "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? WHERE CDocuTip = ? "
-                            "AND CDocuNro = ? AND Nro_acreed = ?");
-  confirmHeader.exec(vale, type, number, supplier);
+  if (rc == db::kOk) {
+    auto& confirmHeader = conn.stmt("PcPutZer:10",
+                                    "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? WHERE CDocuTip = ? "
+                                    "AND CDocuNro = ? AND Nro_acreed = ?");
+    rc = confirmHeader.exec(vale, type, number, supplier);
+  }
+  if (rc != db::kOk) {
+    stop();
+    return;
+  }
   // The stamp's commit commits the confirmation with it, while the header
-  // and the folder are still held.
-  confirm::PGrbCrCo(type, number, supplier, "C", "C");
-  conn.commit();
+  // and the folder are still held; a stamp that is not stored has rolled
+  // the confirmation back with it.
+  if (confirm::PGrbCrCo(type, number, supplier, "C", "C") != db::kOk) {
+    stop();
+    return;
+  }
 
   if (typeIs(type, "ORDC") && !typeIs(type, "ORDCZ")) {
     std::string file;

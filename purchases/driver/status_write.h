@@ -13,8 +13,11 @@
 
 namespace nax::purchases::driver {
 
-// status: 0 once the document is confirmed; -1 when there is no header,
-// and nothing is written.
+// status: 0 once the document is confirmed; -1 when it is not: there is no
+// header, or a lock was not granted or a write refused (the layer has told
+// the person), and then nothing of the run's pending work stands (the
+// matching's before it included), no follow-up runs and no "Confirma: "
+// line is written.
 void PcPutZer(const std::string& type, int number, int supplier, int& status);
 
 }  // namespace nax::purchases::driver

@@ -153,7 +153,9 @@ void PcModVto(const std::string& docuTip, int docuNro, int acreed, const Date& f
   else
     result = ModVtoResult::Done;
   if (result != ModVtoResult::Done) {
-    db.commit();  // ends the read and its locks; nothing was written
+    // Ends the read and its locks; nothing was written, so a commit that
+    // fails loses nothing.
+    if (db.commit() != db::kOk) db.rollback();
     return;
   }
 

@@ -75,7 +75,10 @@ std::string storeDueDates(const InvoiceKey& key, const std::vector<DueDate>& row
     db.rollback();
     return "No se pudieron grabar los vencimientos";
   }
-  db.commit();
+  if (db.commit() != db::kOk) {
+    db.rollback();
+    return "No se pudieron grabar los vencimientos";
+  }
   return "";
 }
 

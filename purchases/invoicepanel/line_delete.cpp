@@ -90,7 +90,9 @@ void PcDelLin(const std::string& type, int number, int supplier, int line, std::
   }
   EscCheck esc;
   esc.afterRow();
-  db.commit();
+  // A commit that fails has stored nothing of the deletion; nothing of it
+  // stays pending.
+  if (db.commit() != db::kOk) db.rollback();
 }
 
 }  // namespace nax::purchases::invoicepanel

@@ -9,6 +9,13 @@ namespace nax::purchases::invoicepanel {
 
 namespace {
 
+// Ends a refused change: nothing was written, so a commit that fails loses
+// nothing, and nothing of it stays pending.
+void endRead() {
+  auto& db = db::Default();
+  if (db.commit() != db::kOk) db.rollback();
+}
+
 struct OpenHeader {
   Date issued;
   int lastLine = 0, lastText = 0;
@@ -29,7 +36,7 @@ std::string lockOpenHeader(const InvoiceKey& key, OpenHeader& h) {
     h.lastText = q.num(3);
   }
   q.close();
-  if (!refusal.empty()) db.commit();
+  if (!refusal.empty()) endRead();
   return refusal;
 }
 
@@ -124,7 +131,7 @@ std::string saveLine(const InvoiceKey& key, const std::string& mode, int& line, 
   OpenHeader h;
   if (std::string refusal = lockOpenHeader(key, h); !refusal.empty()) return refusal;
   if (!productExists(e.Cod_prod)) {
-    db::Default().commit();
+    endRead();
     return kNoProductText;
   }
   if (mode == "INS") {
@@ -192,7 +199,7 @@ std::string addLineText(const InvoiceKey& key, int line, const std::string& text
   if (std::string refusal = lockOpenHeader(key, h); !refusal.empty()) return refusal;
   LineEntry probe;
   if (!readLineEntry(key, line, probe)) {
-    db::Default().commit();
+    endRead();
     return kNoLineText;
   }
   auto& q = db::Default().stmt("WvrkCFactur:highestText",
@@ -203,7 +210,7 @@ std::string addLineText(const InvoiceKey& key, int line, const std::string& text
   q.close();
   const int number = highest + 1;
   if (number > limit) {
-    db::Default().commit();
+    endRead();
     return "No se pueden ingresar más de " + std::to_string(limit) + " textos";
   }
   auto& ins = db::Default().stmt("WvrkCFactur:insertText",
@@ -269,7 +276,7 @@ std::string saveBonusLine(const InvoiceKey& key, int line, const Decimal& quanti
   if (std::string refusal = lockOpenHeader(key, h); !refusal.empty()) return refusal;
   LineEntry of;
   if (!readLineEntry(key, line, of)) {
-    db::Default().commit();
+    endRead();
     return kNoLineText;
   }
   LineEntry e;

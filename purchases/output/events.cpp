@@ -58,7 +58,10 @@ constexpr Daemon kDaemons[] = {{666, "Demonio de POS"}, {667, "Demonio de ERP"},
 
 void restartDaemon(int userPassed, int eventUser) {
   auto& db = db::Default();
-  db.stmt("PEvento:5", "UPDATE LOGIN SET WkstUsua = 0 WHERE WkstUsua = ?").exec(userPassed);
+  // The daemon's logon cleared or not, it is restarted; a clearing that
+  // failed leaves nothing pending.
+  if (db.stmt("PEvento:5", "UPDATE LOGIN SET WkstUsua = 0 WHERE WkstUsua = ?").exec(userPassed) != db::kOk)
+    db.rollback();
   const Daemon* daemon = nullptr;
   for (const Daemon& d : kDaemons)
     if (d.user == userPassed) daemon = &d;
@@ -204,11 +207,24 @@ void PEvento(const std::string& eventCode, int user, const std::string& type, in
   auto& ev = db.stmt("PEvento:1", "SELECT EvenUlt, EvenNom FROM EVENTOS WHERE EvenCod = ? FOR UPDATE");
   int instance = 0;
   std::string eventName;
-  if (ev.exec(eventCode) == db::kOk) {
+  const int evRc = ev.exec(eventCode);
+  if (evRc == db::kOk) {
     instance = ev.num(0) + 1;
     eventName = ev.s(1);
-    db.stmt("PEvento:2", "UPDATE EVENTOS SET EvenUlt = ? WHERE EvenCod = ?").exec(instance, eventCode);
-    db.commit();
+    ev.close();
+    int rc = db.stmt("PEvento:2", "UPDATE EVENTOS SET EvenUlt = ? WHERE EvenCod = ?").exec(instance, eventCode);
+    if (rc == db::kOk) rc = db.commit();
+    // A counter not moved raises no event under a number another station
+    // may take: the layer has told the person.
+    if (rc != db::kOk) {
+      db.rollback();
+      return;
+    }
+  } else if (evRc != db::kNoMoreRows) {
+    // A counter not granted is no missing event.
+    ev.close();
+    db.rollback();
+    return;
   }
   messages().status("Notificando Evento " + common::fixedWidth(eventName, 40) + ". Por Favor Espere....");
 
@@ -237,7 +253,7 @@ void PEvento(const std::string& eventCode, int user, const std::string& type, in
     long long now = timeOfDayMs();
     if (!(now > kQuietFromMs && now < kQuietToMs)) restartDaemon(user, eventUser);
   }
-  db.commit();
+  if (db.commit() != db::kOk) db.rollback();
 }
 
 }  // namespace nax::purchases::output

@@ -41,9 +41,14 @@ void PCancelaRemi(const std::string& debitType, int debitNumber, int supplier, c
   if (settled(debitType, debitNumber, supplier, deliveryType, deliveryNumber)) {
     auto& up = db.stmt("PCancelaRemi:3",
                        "UPDATE CDOCUM SET CDocuStatu = 2 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-    up.exec(deliveryType, deliveryNumber, supplier);
+    // A closing not stored (the layer has told the person) leaves the
+    // delivery note open; a later debit note closes it.
+    if (up.exec(deliveryType, deliveryNumber, supplier) != db::kOk) {
+      db.rollback();
+      return;
+    }
   }
-  db.commit();
+  if (db.commit() != db::kOk) db.rollback();
 }
 
 }  // namespace nax::purchases::reconciliation

@@ -210,9 +210,12 @@ void PGenPVAut(int originSystem, const std::string& addressee, const std::string
       db.rollback();
       return;
     }
-    PImponFlet(day, truck, hourSlot, line);
+    // The freight total commits the visit with it; one that fails has
+    // taken the visit back.
+    (void)PImponFlet(day, truck, hourSlot, line);
+    return;
   }
-  db.commit();
+  if (db.commit() != db::kOk) db.rollback();
 }
 
 }  // namespace nax::purchases::reconciliation

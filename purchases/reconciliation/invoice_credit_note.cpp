@@ -428,7 +428,7 @@ CreditNoteAnalysis compareInvoiceWithDelivery(const std::string& invoiceType, in
     }
   }
   if (a.noteMade) setLastNumbers(kCreditNoteType, a.noteNumber, supplier, note.lines(), note.texts());
-  db.commit();
+  if (db.commit() != db::kOk) db.rollback();
 
   a.linesWritten = a.noteMade ? note.lines() : 0;
   a.textsWritten = a.noteMade ? note.texts() : 0;

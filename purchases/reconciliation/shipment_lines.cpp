@@ -25,12 +25,22 @@ void PBscoEnvEn(const Date& runDay, int truck, int hourSlot, const std::string& 
   }
 }
 
-void PImponFlet(const Date& runDay, int truck, int hourSlot, int line) {
+int PImponFlet(const Date& runDay, int truck, int hourSlot, int line) {
   auto& db = db::Default();
+  auto stop = [&](int rc) {
+    db.rollback();
+    return rc;
+  };
   auto& row = db.stmt("PImponFlet:1",
                       "SELECT EnviAsoSis, EnviSocio, EnviEmbal, EnviLCaoIm, EnviCedSoc FROM ENVILIN "
                       "WHERE EnviFecha = ? AND CamiCod = ? AND HoraCod = ? AND EnviLin = ? FOR UPDATE");
-  if (row.exec(runDay, truck, hourSlot, line) == db::kOk) {
+  const int rowRc = row.exec(runDay, truck, hourSlot, line);
+  // A lock not granted is no missing line.
+  if (rowRc != db::kOk && rowRc != db::kNoMoreRows) {
+    row.close();
+    return stop(rowRc);
+  }
+  if (rowRc == db::kOk) {
     const int origin = row.num(0);
     int account = row.num(1);
     const std::string packed = row.s(2);
@@ -64,10 +74,12 @@ void PImponFlet(const Date& runDay, int truck, int hourSlot, int line) {
       auto& up = db.stmt("PImponFlet:3",
                          "UPDATE ENVILIN SET EnviSocio = ?, EnviLCaoIm = ?, EnviCedSoc = ? "
                          "WHERE EnviFecha = ? AND CamiCod = ? AND HoraCod = ? AND EnviLin = ?");
-      up.exec(account, amount, identity, runDay, truck, hourSlot, line);
+      if (const int rc = up.exec(account, amount, identity, runDay, truck, hourSlot, line); rc != db::kOk)
+        return stop(rc);
     }
   }
-  db.commit();
+  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  return db::kOk;
 }
 
 }  // namespace nax::purchases::reconciliation

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 
 namespace nax::purchases::reconciliation {
@@ -23,7 +24,9 @@ void PBscoEnvEn(const Date& runDay, int truck, int hourSlot, const std::string& 
 // 1 without account takes a carried line's account; a line with an account,
 // a blank identity and an origin other than 4 takes the account's tax
 // number (14 characters). Commits, also when the line does not exist. An
-// Esc confirmed while summing stores nothing.
-void PImponFlet(const Date& runDay, int truck, int hourSlot, int line);
+// Esc confirmed while summing stores nothing. Answers 0, or the code of the
+// lock, write or commit that failed: then everything pending is rolled
+// back, the caller's work too, and the layer has told the person.
+NAX_EXAMINED int PImponFlet(const Date& runDay, int truck, int hourSlot, int line);
 
 }  // namespace nax::purchases::reconciliation

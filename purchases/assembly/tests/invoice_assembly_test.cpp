@@ -340,6 +340,54 @@ TEST_P(InvoiceAssembly, TheChooserListsTheSuppliersConfirmedNotesNewestFirst) {
   EXPECT_EQ(numbers, (std::vector<int>{3, 2}));
 }
 
+// Each write, lock and commit of an assembly failing in turn, and the
+// station's process killed before each of its steps: the invoice is not
+// there at all, or there with its two lines and its three due dates
+// together (its totals, counters and stamp may wait for the panel); an
+// assembly run again completes it, and nothing is written twice.
+TEST_P(InvoiceAssembly, AnAssemblyCutAnywhereLeavesTheInvoiceWholeOrAbsent) {
+  auto prepare = [&] {
+    for (const char* table : {"CDOCUM", "CDOCUL", "CVENCI", "CENTRELE"}) run(std::string("DELETE FROM ") + table);
+    deliveryNote();
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  quantities({"0", "3", "2"});
+  // Whole or absent; answers whether it is there.
+  auto expectWholeOrAbsent = [&] {
+    const long long h = headers(452), l = lines(452), d = dueDates(452);
+    EXPECT_TRUE((h == 0 && l == 0 && d == 0) || (h == 1 && l == 2 && d == 3)) << h << " " << l << " " << d;
+    EXPECT_EQ(one("SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?", "REMI", 123,
+                  kSupplier),
+              3);
+    return h == 1;
+  };
+  nax::testing::EachStepFailing faults;
+  faults.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  faults.prepare = prepare;
+  faults.run = [&] { PArmaFCRE("REMI", 123, kSupplier); };
+  faults.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool there = expectWholeOrAbsent();
+    if (r.step == 0 || r.rerun) EXPECT_TRUE(there) << "an assembly run again completes";
+  };
+  const int steps = failEachStepInTurn(faults);
+  EXPECT_GE(steps, 8);
+
+  nax::testing::KillEachStep kills;
+  kills.prepare = prepare;
+  kills.run = [&] { PArmaFCRE("REMI", 123, kSupplier); };
+  kills.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    const bool there = expectWholeOrAbsent();
+    if (!r.killed) EXPECT_TRUE(there);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(kills);
+  EXPECT_EQ(counts.killed, counts.steps);
+  std::printf("[ faults ] PArmaFCRE on %s: %d steps, %d faulted runs, %d kills\n",
+              GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", steps, 2 * steps, counts.killed);
+}
+
 NAX_DB_TEST_SUITE(InvoiceAssembly);
 
 }  // namespace

@@ -223,9 +223,10 @@ TEST_P(OrderMatching, DeliveryNoteMatchingRecordsSharesAndReports) {
                                             "stock 8.000 =", "line 3 102000 depot 1", "order 1 0.000 0.000",
                                             "stock 0.000 =", "line 4 103000 depot 1", "stock 2.000 =",
                                             "closing ADMIN", "close"}));
-  // The uncovered line is told once the run committed.
+  // The uncovered line is told at the end of the run, whose work waits
+  // for the confirmation's status write to be committed with it.
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"No se encontró ORDC para Remitir "});
-  EXPECT_FALSE(db().inTransaction());
+  EXPECT_TRUE(db().inTransaction());
 }
 
 // An invoice against its receipt moves nothing and says so; a report that

@@ -6,9 +6,6 @@
 // check.
 #include "purchases/driver/confirmation_driver.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -18,6 +15,7 @@
 #include "purchases/confirm/tests/purchase_world.h"
 #include "purchases/driver/format_check.h"
 #include "purchases/driver/status_write.h"
+#include "purchases/driver/tests/stations_at_once.h"
 #include "purchases/reconciliation/invoice_credit_note.h"
 
 namespace nax::purchases::driver {
@@ -344,41 +342,17 @@ TEST_P(Confirmation, TwoStationsConfirmingOneDocumentOneConfirms) {
   for (const char* name : {"CAJA01", "CAJA02"})
     run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", name);
   db().commit();
-  int start[2], out[2];
-  ASSERT_EQ(pipe(start), 0);
-  ASSERT_EQ(pipe(out), 0);
-  std::vector<pid_t> pids;
-  for (const char* name : {"CAJA01", "CAJA02"}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      char go = 0;
-      (void)!read(start[0], &go, 1);
-      int confirmed = 0;
-      try {
-        auto mine = openStation(name);
-        ScopedSession s(mine->session);
-        int code = 0, status = -1;
-        PcPrint("REMI", 1, kSupplier, code, status);
-        confirmed = status == 0 ? 1 : 0;
-      } catch (...) {
-        confirmed = -1;
-      }
-      (void)!write(out[1], &confirmed, sizeof confirmed);
-      _exit(0);
-    }
-    pids.push_back(pid);
-  }
-  close(out[1]);
-  ASSERT_EQ(write(start[1], "go", 2), 2);
-  int sum = 0, answer = 0, answers = 0;
-  while (read(out[0], &answer, sizeof answer) == sizeof answer) {
-    sum += answer;
-    ++answers;
-  }
-  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-  close(out[0]);
-  close(start[0]);
-  close(start[1]);
+  std::vector<std::function<int()>> runs;
+  for (const char* name : {"CAJA01", "CAJA02"})
+    runs.push_back([this, name] {
+      auto mine = openStation(name);
+      ScopedSession s(mine->session);
+      int code = 0, status = -1;
+      PcPrint("REMI", 1, kSupplier, code, status);
+      return status == 0 ? 1 : 0;
+    });
+  const testing::AtOnce seen = testing::runAtOnce(runs);
+  const int answers = seen.answers, sum = seen.confirmed;
   EXPECT_EQ(answers, 2);
   EXPECT_EQ(sum, 1);
   EXPECT_EQ(number("SELECT SUM(CEntrRemit) FROM CENTRELE WHERE CEntrAsoTi = 'REMI'"), Decimal(10));

@@ -246,6 +246,70 @@ TEST_P(InstalmentReplacement, TheRightToChange) {
   EXPECT_TRUE(instalmentModifyRight());
 }
 
+// Each lock, write and commit of a split failing in turn (an engine
+// error, a lock that gives up), and the station's process killed before
+// each of its steps: the instalment is the old row alone or the two new
+// ones, the document's sums never move, what the change answered is what
+// was stored, and the change made again completes.
+TEST_P(InstalmentReplacement, ASplitCutAnywhereIsWholeOrUndone) {
+  const NewInstalments split{"X", "Y", kApr, kMay, Decimal(60), Decimal(40)};
+  const std::vector<Stored> old{row(kDue, "A", "100", "30")};
+  const std::vector<Stored> done{row(kApr, "X", "60", "30"), row(kMay, "Y", "40", "0")};
+  auto prepare = [&] {
+    run("DELETE FROM CVENCI");
+    instalment(kDue, "A", "100", "30");
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  // A change made again after a cut one: the old row's key is gone once it
+  // was replaced, and that change is already done.
+  auto change = [&] {
+    if (stored() == done) return ModVtoResult::Done;
+    return replace(split);
+  };
+  ModVtoResult result = ModVtoResult::Failed;
+  nax::testing::EachStepFailing faults;
+  faults.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  faults.prepare = prepare;
+  faults.run = [&] { result = replace(split); };
+  faults.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const auto now = stored();
+    EXPECT_TRUE(now == old || now == done) << now.size() << " rows";
+    EXPECT_EQ(sums(), std::make_pair(Decimal(100), Decimal(30)));
+    if (!r.ended && !r.rerun) EXPECT_EQ(result == ModVtoResult::Done, now == done);
+    if (r.rerun && now == old) {
+      EXPECT_EQ(change(), ModVtoResult::Done);
+      EXPECT_EQ(stored(), done);
+    }
+    if (r.step == 0) EXPECT_EQ(now, done);
+  };
+  const int steps = failEachStepInTurn(faults);
+  EXPECT_GE(steps, 4);
+
+  nax::testing::KillEachStep kills;
+  kills.prepare = prepare;
+  kills.run = [&] {
+    if (replace(split) != ModVtoResult::Done) _exit(4);
+  };
+  kills.rerun = false;
+  kills.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    const auto now = stored();
+    EXPECT_TRUE(now == old || now == done) << now.size() << " rows";
+    EXPECT_EQ(sums(), std::make_pair(Decimal(100), Decimal(30)));
+    if (!r.killed) EXPECT_EQ(now, done);
+    // Made again, the change completes.
+    ASSERT_EQ(db().commit(), db::kOk);
+    if (r.killed) EXPECT_EQ(change(), ModVtoResult::Done);
+    EXPECT_EQ(stored(), done);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(kills);
+  EXPECT_EQ(counts.killed, counts.steps);
+  std::printf("[ faults ] PcModVto on %s: %d steps, %d faulted runs, %d kills\n",
+              GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", steps, 2 * steps, counts.killed);
+}
+
 NAX_DB_TEST_SUITE(InstalmentReplacement);
 
 }  // namespace

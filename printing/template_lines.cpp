@@ -2,6 +2,8 @@
 // it begins with it; the caller compares what `item` gives.
 #include "printing/template_lines.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "kernel/text.h"
@@ -69,7 +71,7 @@ std::string decod(const std::string& raw, const DecodContext& ctx) {
       i = end == std::string::npos ? i + 1 : end + 1;
       const std::optional<TemplateField> f = ctx.field ? ctx.field(code) : std::nullopt;
       if (!f) continue;
-      const size_t width = f->largo > 0 ? static_cast<size_t>(f->largo) : 0;
+      const size_t width = f->largo > 0 ? std::min(static_cast<size_t>(f->largo), kTemplateMaxWidth) : 0;
       if ((c == '(' && !ctx.blankPaper) || (ctx.hide && f->mayHide)) {
         out.append(width, ' ');
         continue;

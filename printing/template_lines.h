@@ -5,6 +5,7 @@
 // printer's code page (850): the template's own bytes pass unchanged.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@ namespace nax::printing {
 
 // Only lines 1 to 99 of a template take part.
 inline constexpr int kTemplateLines = 99;
+
+// A template is a few kilobytes; past these bounds it is refused with a
+// message, so that a broken or hostile one stops in bounded time and
+// memory: the file's size, the width of a line that takes part (the frame
+// "T=" among them) and of a dictionary field, and the bytes of a print,
+// every copy counted.
+inline constexpr size_t kTemplateMaxBytes = 1 << 20;
+inline constexpr size_t kTemplateMaxWidth = 1024;
+inline constexpr size_t kTemplateMaxOutput = 16 << 20;
 
 // The key of a template line, in lower case: the text before the first "="
 // (leading and trailing blanks removed), or the text between the brackets

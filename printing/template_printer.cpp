@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <optional>
 #include <vector>
@@ -138,7 +137,7 @@ bool printLine(const std::string& key) { return !key.empty() && key[0] >= '0' &&
 
 void itemBlock(TemplateData& d, Walk& w, const std::vector<std::string>& lines, int from, int to, int& rows) {
   DataSet& l = d.data("doculi");
-  for (l.at = 0; l.onRow(); ++l.at) {
+  for (l.at = 0; l.onRow() && w.out.size() <= kTemplateMaxOutput; ++l.at) {
     const bool apart = d.lineFigures();
     const std::string flag = l.text("prprflag");
     if (flag != "B" && flag != "C" && !apart) {
@@ -333,9 +332,15 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
       d.ClosTbls();
       return run;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string whole = ss.str();
+    // Read no more than the bound allows, whatever the file says it holds.
+    std::string whole(kTemplateMaxBytes + 1, '\0');
+    in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
+    whole.resize(static_cast<size_t>(in.gcount()));
+    if (whole.size() > kTemplateMaxBytes) {
+      msgnw("El archivo de formato pasa de " + std::to_string(kTemplateMaxBytes >> 20) + " MB");
+      d.ClosTbls();
+      return run;
+    }
     if (whole.empty()) {
       msgnw("El archivo est\xc3\xa1\xc2\xa0vac\xc3\xado");
       d.ClosTbls();
@@ -344,6 +349,13 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
     lines = splitLines(whole);
   }
   const int last = std::min<int>(kTemplateLines, static_cast<int>(lines.size()));
+  for (int i = 1; i <= last; ++i)
+    if (lines[static_cast<size_t>(i - 1)].size() > kTemplateMaxWidth) {
+      msgnw("La l\xc3\xadnea " + std::to_string(i) + " del formato pasa de " + std::to_string(kTemplateMaxWidth) +
+            " caracteres");
+      d.ClosTbls();
+      return run;
+    }
   int cabezal = 0;
   for (int i = 1; i <= static_cast<int>(lines.size()) && !cabezal; ++i)
     if (toLower(lines[static_cast<size_t>(i - 1)]).find("[cabezal]") != std::string::npos) cabezal = i;
@@ -354,8 +366,18 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
   }
 
   Walk w(d, blank, hide);
+  // Whether the print passed its bound: checked as it grows, so that what
+  // is held never goes far past it.
+  const auto tooLarge = [&](size_t bytes) {
+    if (bytes <= kTemplateMaxOutput) return false;
+    msgnw("La impresi\xc3\xb3n pasa de " + std::to_string(kTemplateMaxOutput >> 20) +
+          " MB: revise el formato (T= y L=)");
+    d.ClosTbls();
+    return true;
+  };
   bool inLines = false, blockDone = false;
   for (int i = cabezal + 1; i <= last;) {
+    if (tooLarge(w.out.size())) return run;
     const std::string& line = lines[static_cast<size_t>(i - 1)];
     const std::string key = item(line);
     if (startsWith(key, "end")) break;
@@ -397,7 +419,7 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
         int rows = 0;
         if (paymentKind(t4)) paymentBlock(d, w, height, rows);
         else itemBlock(d, w, lines, i, end, rows);
-        while (rows < height) {
+        while (rows < height && w.out.size() <= kTemplateMaxOutput) {
           w.filler();
           ++rows;
         }
@@ -420,9 +442,13 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
     for (const std::string& r : rows) half = std::max(half, r.size());
     half = std::min<size_t>(half, 78);
     page.clear();
-    for (const std::string& r : rows) page += fit(r, half) + fit(r, half) + kCrLf;
+    for (const std::string& r : rows) {
+      if (page.size() > kTemplateMaxOutput) break;
+      page += fit(r, half) + fit(r, half) + kCrLf;
+    }
   }
   page += '\f';
+  if (tooLarge(page.size() * std::max<size_t>(doubled ? (copies.size() + 1) / 2 : copies.size(), 1))) return run;
 
   const size_t at = page.find(kPlaceholder);
   if (at == std::string::npos) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cfe/model/screens/cfe_screens.h"
 #include "kernel/kernel_links.h"
 #include "kernel/screens/tools.h"
 #include "paydocs/screens/paydocs_screens.h"
@@ -18,12 +17,10 @@
 #include "purchases/assembly/assembly_links.h"
 #include "purchases/assembly/screens/assembly_screens.h"
 #include "purchases/confirm/screens/confirm_screens.h"
-#include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 #include "retention/retention_links.h"
 #include "retention/screens/retention_screens.h"
-#include "sales/driver/confirm_driver.h"
 #include "sales/duedates/screens/duedates_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -67,19 +64,6 @@ void installProgramLinks() {
     std::string t = type;
     sales::duedates::screens::WVerVAfc(t, number);
   };
-  // The sales header shows its CFE and queries its state at the tax authority.
-  viewer.WVerXML = cfe::model::screens::WVerXML;
-  // Imprimir Copia of the sales header: the fiscal printouts.
-  viewer.RImpVPa = printing::screens::RImpVPa;
-  viewer.RImpCFE = printing::screens::RImpCFE;
-  viewer.RImpCFE2 = printing::screens::RImpCFE2;
-  viewer.RImpCFE4 = printing::screens::RImpCFE4;
-  viewer.PnaxImprTicket = printing::screens::PnaxImprTicket;
-  viewer.PkImprTicket = printing::screens::PkImprTicket;
-  viewer.PkImpr = printing::screens::PkImpr;
-  // Imprimir Copia of a paper document goes through the sales confirmation
-  // driver, whose printout is the national CFE's in the preview.
-  viewer.PVPrint = sales::driver::PVPrint;
   // The sales header's addenda and the terminal ticket it came from.
   viewer.WVerAdenda = [](const std::string& type, int number) {
     std::string t = type;
@@ -102,39 +86,12 @@ void installProgramLinks() {
     std::string t = type;
     purchases::viewer::screens::WcVerCab(t, number, supplier);
   };
-  // The purchase header opens its document's instalments, or those a paying
-  // document paid.
-  auto& purchaseViewer = purchases::viewer::screens::purchaseViewerLinks();
-  purchaseViewer.WcVerVenc = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::screens::WcVerVenc(type, number, supplier);
-  };
-  purchaseViewer.WcVerVAf = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::screens::WcVerVAf(type, number, supplier);
-  };
   // The confirmation's matching and credit notes draw their printouts.
   auto& confirmationReports = purchases::confirm::confirmationReportLinks();
   confirmationReports.deliveryControl = purchases::confirm::screens::deliveryControlReport;
   confirmationReports.creditNoteList = purchases::confirm::screens::creditNoteList;
-  // A purchase line's product opens the short product form (or, for a user
-  // who may not edit products, the product sheet).
-  purchaseViewer.TProdMini = products::form::screens::TProdMini;
-  // A purchase line's "flujo" opens the product's yearly flow, and a
-  // purchase movement of the month's list prints its line's report.
-  purchaseViewer.WAnioProd = products::statistics::screens::WAnioProd;
+  // A purchase movement of the month's list prints its line's report.
   products::statistics::screens::statisticsLinks().PCMasInf = purchases::viewer::screens::PCMasInf;
-  // A sales movement of the month's list prints its line's report.
-  products::statistics::screens::statisticsLinks().PvMasInf = sales::viewer::screens::PvMasInf;
-
-  // The purchase invoice panel opens the associated document's header, the
-  // line's size grid, the document's due dates and the product's yearly
-  // flow.
-  auto& invoicePanel = purchases::invoicepanel::screens::invoicePanelLinks();
-  invoicePanel.WcVerCab = purchases::viewer::screens::WcVerCab;
-  invoicePanel.WVerCuadro = purchases::viewer::screens::WVerCuadro;
-  invoicePanel.WcVerVenc = [](std::string& type, int& number, int& supplier) {
-    purchases::duedates::screens::WcVerVenc(type, number, supplier);
-  };
-  invoicePanel.WAnioProd = products::statistics::screens::WAnioProd;
 
   // A price resolution without a price asks for one; the shelf labels
   // print through their reports.

@@ -221,7 +221,8 @@ std::string xcall(const std::string& code, const std::string& payload) {
   // read as its own document, under the same safe reader.
   pki::XmlDocument inner = pki::XmlDocument::parse(found.text());
   if (!inner.valid()) {
-    messages().status("La respuesta del servicio no se pudo leer");
+    messages().status(inner.refusedDtd() ? "La respuesta del servicio trae una DTD y no se lee"
+                                         : "La respuesta del servicio no se pudo leer");
     return "";
   }
   return "<xmlData>" + dump(inner.root()) + "</xmlData>";

@@ -60,7 +60,7 @@ class Generator {
 
   bool load(std::string* error) {
     for (const char* f : kFiles) {
-      auto doc = XmlDocument::parseFile(dir_ + "/" + f);
+      auto doc = XmlDocument::parseSchemaFile(dir_ + "/" + f);
       if (!doc.valid()) {
         if (error) *error = std::string("cannot read ") + f;
         return false;

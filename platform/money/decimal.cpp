@@ -124,6 +124,15 @@ std::optional<Decimal> Decimal::parse(std::string_view t) {
   int128 m = 0;
   int scale = 0;
   bool digits = false, point = false;
+  // A comma only ever groups thousands: the first group holds one to three
+  // digits and does not start with 0, every later one exactly three, and
+  // none comes after the point. Here most people write the decimal comma,
+  // so "12,50" must never read as 1250: anything else with a comma is no
+  // number at all.
+  int leading = 0;   // digits before the point, while no comma has come
+  int group = -1;    // digits since the last comma; -1 before the first
+  bool leadingZero = false;
+  auto groupsClosed = [&] { return group < 0 || group == 3; };
   for (; i < n; ++i) {
     char c = t[i];
     if (c >= '0' && c <= '9') {
@@ -131,13 +140,25 @@ std::optional<Decimal> Decimal::parse(std::string_view t) {
       if (__builtin_mul_overflow(m, 10, &next) || __builtin_add_overflow(next, c - '0', &next))
         return std::nullopt;
       m = next;
+      if (!point) {
+        if (group >= 0) {
+          if (++group > 3) return std::nullopt;
+        } else {
+          if (leading == 0) leadingZero = c == '0';
+          ++leading;
+        }
+      }
       digits = true;
       if (point) ++scale;
     } else if (c == '.' && !point) {
+      if (!groupsClosed()) return std::nullopt;
       point = true;
     } else if (c == ',' && !point) {
-      continue;  // thousands separator
+      if (group < 0 && (leading == 0 || leading > 3 || leadingZero)) return std::nullopt;
+      if (group >= 0 && group != 3) return std::nullopt;
+      group = 0;
     } else if ((c == 'e' || c == 'E') && digits) {
+      if (!groupsClosed()) return std::nullopt;
       // Exponent form, as some engines print large or tiny numbers.
       std::string_view rest = t.substr(i + 1, n - i - 1);
       if (rest.empty()) return std::nullopt;
@@ -159,7 +180,7 @@ std::optional<Decimal> Decimal::parse(std::string_view t) {
       return std::nullopt;
     }
   }
-  if (!digits) return std::nullopt;
+  if (!digits || !groupsClosed()) return std::nullopt;
   try {
     if (scale > kMaxPow) {
       // More places than we can hold: round them away.

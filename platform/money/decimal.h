@@ -38,7 +38,9 @@ class Decimal {
   Decimal(double) = delete;                               // never from binary floating point
   Decimal(float) = delete;
 
-  // "12.34", "-0.5", "1,234.50" (thousands separators are skipped), " 7 ".
+  // "12.34", "-0.5", "1,234.50", "12,345,678.9", " 7 ". A comma is taken
+  // only as a true thousands group ("12,50", "0,5", "1,2,3", "1234,5",
+  // ",5", "1,23" are no numbers: here a comma is mostly a decimal comma).
   // Throws DecimalError on anything else; parse() answers nullopt instead.
   explicit Decimal(std::string_view text);
   static std::optional<Decimal> parse(std::string_view text);

@@ -41,7 +41,8 @@ SoapAnswer readSoapAnswer(HttpsAnswer http) {
     return out;
   }
   if (!body.valid()) {
-    out.error = "La respuesta del servicio no se pudo leer";
+    out.error = doc.refusedDtd() ? "La respuesta del servicio trae una DTD y no se lee"
+                                 : "La respuesta del servicio no se pudo leer";
     return out;
   }
   out.ok = true;

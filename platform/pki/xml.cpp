@@ -1,5 +1,6 @@
 #include "platform/pki/xml.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
@@ -109,21 +110,57 @@ int XmlNode::line() const { return n_ ? static_cast<int>(xmlGetLineNo(n_)) : 0; 
 
 XmlNode XmlDocument::root() const { return XmlNode(doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr); }
 
-XmlDocument XmlDocument::parse(std::string_view text) {
+namespace {
+
+// A DTD is refused unless the document is one of the program's own schema
+// files. Entities are never expanded into the tree, but a text read through
+// one (XmlNode::text) would be: a few declarations and references make
+// gigabytes of a small answer. A refused DTD stops the parser at the
+// "<!DOCTYPE", before any declaration is read.
+struct Reading {
+  bool dtdAllowed = false;
+  bool dtdMet = false;
+};
+
+void refuseDtd(void* data, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(data);
+  auto* r = static_cast<Reading*>(ctxt->_private);
+  r->dtdMet = true;
+  if (!r->dtdAllowed) {
+    xmlStopParser(ctxt);
+    return;
+  }
+  xmlSAX2InternalSubset(data, name, externalId, systemId);
+}
+
+}  // namespace
+
+XmlDocument XmlDocument::read(std::string_view text, const std::string* path, bool dtd) {
   initOnceXml();
   XmlDocument d;
-  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, kSafeOptions);
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) return d;
+  Reading r{dtd, false};
+  ctxt->_private = &r;
+  ctxt->sax->internalSubset = refuseDtd;
+  xmlDocPtr doc = path ? xmlCtxtReadFile(ctxt, path->c_str(), nullptr, kSafeOptions)
+                       : xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                           kSafeOptions);
+  xmlFreeParserCtxt(ctxt);
+  if (doc && r.dtdMet && !dtd) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  d.refusedDtd_ = r.dtdMet && !dtd;
   if (doc) d.doc_.reset(doc, xmlFreeDoc);
   return d;
 }
 
-XmlDocument XmlDocument::parseFile(const std::string& path) {
-  initOnceXml();
-  XmlDocument d;
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, kSafeOptions);
-  if (doc) d.doc_.reset(doc, xmlFreeDoc);
-  return d;
-}
+XmlDocument XmlDocument::parse(std::string_view text) { return read(text, nullptr, false); }
+
+XmlDocument XmlDocument::parseFile(const std::string& path) { return read({}, &path, false); }
+
+XmlDocument XmlDocument::parseSchemaFile(const std::string& path) { return read({}, &path, true); }
 
 SchemaSet::SchemaSet(const std::string& mainFile) {
   initOnceXml();

@@ -1,6 +1,8 @@
 // Reading XML safely and judging it against schemas, over libxml2. Texts are
 // parsed without network, without DTD loading and without entity expansion;
-// what comes from outside never reaches a file or a host through the parser.
+// what comes from outside never reaches a file or a host through the parser,
+// and a document that carries a DTD at all is refused (its entities would
+// expand when its text is read). Every document is read here.
 #pragma once
 
 #include <memory>
@@ -39,17 +41,27 @@ class XmlNode {
   xmlNode* n_ = nullptr;
 };
 
-// A parsed document; empty when the text is not well-formed XML.
+// A parsed document; empty when the text is not well-formed XML or carries
+// a DTD ("<!DOCTYPE"), which an answer, a document received or a file read
+// never needs.
 class XmlDocument {
  public:
   static XmlDocument parse(std::string_view text);
   static XmlDocument parseFile(const std::string& path);
+  // One of the schema files the program ships (the signature's schemas
+  // declare a DTD of their own): its DTD is read, still never loaded from
+  // elsewhere and its entities never expanded into the tree.
+  static XmlDocument parseSchemaFile(const std::string& path);
   bool valid() const { return doc_ != nullptr; }
+  // Whether it was refused for carrying a DTD.
+  bool refusedDtd() const { return refusedDtd_; }
   xmlDoc* raw() const { return doc_.get(); }
   XmlNode root() const;
 
  private:
+  static XmlDocument read(std::string_view text, const std::string* path, bool dtd);
   std::shared_ptr<xmlDoc> doc_;
+  bool refusedDtd_ = false;
 };
 
 struct SchemaError {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 
+#include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 
@@ -62,7 +63,7 @@ EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
 bool EntryField::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier && valid_ && !valid_()) return true;
+    if (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier && !leaveChecked()) return true;
   }
   return QLineEdit::event(e);
 }
@@ -70,7 +71,7 @@ bool EntryField::event(QEvent* e) {
 void EntryField::keyPressEvent(QKeyEvent* e) {
   int k = e->key();
   if ((k == Qt::Key_Return || k == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-    if (valid_ && !valid_()) return;
+    if (!leaveChecked()) return;
     focusNextChild();
     return;
   }
@@ -110,6 +111,42 @@ std::optional<Decimal> DecimalField::value() const {
   for (int i = 0; i < integerDigits_; ++i) limit *= Decimal(10);
   if (v->abs() >= limit) return std::nullopt;
   return v;
+}
+
+std::string DecimalField::refusal() const {
+  const std::string t = us(text().trimmed());
+  if (value()) return "";
+  const std::string where = caption_.empty() ? "" : " en " + caption_;
+  const std::string holds = "hasta " + std::to_string(integerDigits_) + (integerDigits_ == 1 ? " entero" : " enteros") +
+                            (places_ > 0 ? " y " + std::to_string(places_) + " decimales" : ", sin decimales");
+  std::optional<Decimal> read = Decimal::parse(t);
+  if (read && read->sign() < 0 && !negative_)
+    return "Importe Inválido" + where + ": \"" + t + "\" no puede ser negativo.";
+  if (read) return "Importe Inválido" + where + ": \"" + t + "\" no cabe (" + holds + ").";
+  // The likely intent of a decimal comma, shown as it is written here.
+  std::string example = places_ > 0 ? "1234.50 o 1,234.50" : "1234 o 1,234";
+  const size_t comma = t.find(',');
+  const size_t decimals = comma == std::string::npos ? 0 : t.size() - comma - 1;
+  if (places_ > 0 && comma != std::string::npos && t.find(',', comma + 1) == std::string::npos &&
+      t.find('.') == std::string::npos && decimals > 0 && decimals <= static_cast<size_t>(places_)) {
+    std::string pointed = t;
+    pointed[comma] = '.';
+    if (std::optional<Decimal> p = Decimal::parse(pointed)) {
+      const std::string plain = p->str(places_), grouped = p->formatted(places_);
+      example = plain == grouped ? plain : plain + " o " + grouped;
+    }
+  }
+  return "Importe Inválido" + where + ": \"" + t + "\". Un importe se escribe con punto decimal, y la coma " +
+         "sólo separa miles: " + example + " (" + holds + ").";
+}
+
+bool DecimalField::acceptable() {
+  if (isReadOnly()) return true;
+  const std::string why = refusal();
+  if (why.empty()) return true;
+  if (hasSession() && session().messages) messages().exclaim(why);
+  selectAll();
+  return false;
 }
 
 void DecimalField::setPictureLimits(int integerDigits, bool negative) {

@@ -53,6 +53,10 @@ class EntryField : public QLineEdit {
   void onValid(std::function<bool()> check) { valid_ = std::move(check); }
 
  protected:
+  // The field's own check, run before the "valid" hook when it is left
+  // forward; false keeps the focus in the field.
+  virtual bool acceptable() { return true; }
+  bool leaveChecked() { return acceptable() && (!valid_ || valid_()); }
   // Tab moves the focus before a widget sees the key, so the check runs
   // here, ahead of the focus chain.
   bool event(QEvent* e) override;
@@ -74,20 +78,31 @@ class TextField : public EntryField {
 };
 
 // An exact decimal with `places` decimals; "." is the decimal point and ","
-// may group thousands.
+// only groups thousands ("1,234.50"). A text that is no amount ("12,50",
+// "0,5", "1,2,3") is refused when the field is left forward, with a box
+// naming the field and the form it takes, and value() never reads it.
 class DecimalField : public EntryField {
  public:
   explicit DecimalField(int places = 2, QWidget* parent = nullptr);
-  // The value typed; nullopt when the text is not a number ("-", ".", ",")
-  // or is more than the picture holds. Empty reads 0.
+  // The value typed; nullopt when the text is not a number ("-", ".", ",",
+  // "12,50") or is more than the picture holds. Empty reads 0.
   std::optional<Decimal> value() const;
+  // The field's name in its refusal ("Crédito mensual"), as its caption says.
+  void setCaption(std::string name) { caption_ = std::move(name); }
+  // Why value() refuses the text, naming the field and the form an amount
+  // takes in it; "" while the text reads.
+  std::string refusal() const;
   void setValue(const Decimal& v);
   int places() const { return places_; }
   // What the field's picture holds: at most `integerDigits` digits before
   // the point ("999999999.99": 9), and a sign only when `negative`.
   void setPictureLimits(int integerDigits, bool negative);
 
+ protected:
+  bool acceptable() override;
+
  private:
+  std::string caption_;
   int places_;
   int integerDigits_ = 15;
   bool negative_ = true;

@@ -326,7 +326,12 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
     }
     case Picture::Kind::Integer: {
       if (trimmed.empty()) return Cell(db::Null{});
-      std::optional<Decimal> n = Decimal::parse(trimmed);
+      // A masked column's own separators ("9,9,99,99,999", "999999999 999
+      // 999") come back with the text it shows; they group no thousands.
+      std::string shown(trimmed);
+      if (!p.digitMask.empty())
+        std::erase_if(shown, [&](char ch) { return ch != '9' && p.digitMask.find(ch) != std::string::npos; });
+      std::optional<Decimal> n = Decimal::parse(shown);
       if (!n || *n != n->trunc(0)) return std::nullopt;
       // No more digits than the column holds, which also keeps the value
       // within what the screens read it into.

@@ -18,6 +18,7 @@
 #include "platform/testing/golden.h"
 #include "printing/demo_data.h"
 #include "printing/template_data.h"
+#include "printing/template_lines.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/template_printer.h"
 #include "printing/testing/print_fixtures.h"
@@ -186,6 +187,54 @@ TEST_P(TemplatePrint, LineHundredNeverTakesPartAndNamesIgnoreCase) {
   fs::current_path(was);
   EXPECT_NE(out.find("LINEA 99"), std::string::npos);
   EXPECT_EQ(out.find("LINEA 100"), std::string::npos);
+}
+
+// Hostile templates stop at once with a message and print nothing, within
+// bounded memory: a 100 kB frame line with L=9999 once asked for a
+// gigabyte, a 300 MB file (sparse here, so small on disk) was read whole,
+// and lines of fields that make more than the print's bound stop as it is
+// passed. A dictionary field wider than a line prints at the width bound.
+TEST_P(TemplatePrint, HostileTemplatesStopWithAMessage) {
+  struct Case {
+    const char* what;
+    std::string told;
+  } cases[] = {
+      {"wide", "La l\xc3\xadnea 3 del formato pasa de 1024 caracteres"},
+      {"huge", "El archivo de formato pasa de 1 MB"},
+      {"limit", "El archivo de formato pasa de 1 MB"},
+      {"output", "La impresi\xc3\xb3n pasa de 16 MB: revise el formato (T= y L=)"},
+  };
+  field(9, "1 / 0", 30000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string what = c.what;
+    std::string fmt;
+    if (what == "wide") {
+      fmt = templ("wide.fmt", "[Cabezal]\r\nL=9999\r\nT=" + std::string(100000, '-') +
+                                  "\r\n[Lineas]\r\n3=[3    ]\r\n[Pie]\r\n[End]\r\n");
+    } else if (what == "huge" || what == "limit") {
+      fmt = templ(what + ".fmt", "[Cabezal]\r\n1=hola\r\n// ");
+      fs::resize_file(fmt, what == "huge" ? std::uintmax_t{300} << 20 : kTemplateMaxBytes + 1);
+    } else {
+      // Sixty lines of 300 fields of the widest width: 18 MB of print.
+      std::string body = "[Cabezal]\r\n";
+      for (int i = 0; i < 60; ++i) {
+        body += "1=";
+        for (int k = 0; k < 300; ++k) body += "[9]";
+        body += "\r\n";
+      }
+      fmt = templ("output.fmt", body);
+    }
+    messages().clear();
+    EXPECT_EQ(print("FCCRE", 345, 1, fmt, 0), "");
+    EXPECT_TRUE(messages().saw(c.told)) << messages().lastStatus();
+    fs::remove(fmt);
+  }
+  // At the bounds themselves the template prints.
+  const std::string edge = templ("edge.fmt", "[Cabezal]\r\n1=" + std::string(kTemplateMaxWidth - 2, 'x') + "\r\n");
+  EXPECT_NE(print("FCCRE", 345, 1, edge, 1).find(std::string(kTemplateMaxWidth - 2, 'x')), std::string::npos);
+  const std::string out = print("FCCRE", 345, 1, templ("field.fmt", "[Cabezal]\r\n1=<[9]>\r\n"), 1);
+  EXPECT_NE(out.find("<" + std::string(kTemplateMaxWidth, '*') + ">"), std::string::npos);
 }
 
 class TemplateFigures : public TemplatePrint {};

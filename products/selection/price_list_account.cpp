@@ -8,41 +8,67 @@
 #include "platform/db/connection.h"
 
 namespace nax::products::selection {
+namespace {
+
+// The subfamily's price-list rows that carry `oldAccount`, in key order.
+constexpr const char* kRowsOfTheSubfamily =
+    " FROM PRODPR WHERE Lista_impu = ? AND Cod_prod IN (SELECT Cod_prod FROM PRODUC WHERE Cod_famili = ? AND "
+    "SFamCod = ?)";
+
+void tellKept(int kept) {
+  if (kept <= 0) return;
+  messages().info("Modifica Imputación",
+                  std::to_string(kept) +
+                      (kept == 1 ? " fila de Listas de Precios no se pudo modificar y conserva"
+                                 : " filas de Listas de Precios no se pudieron modificar y conservan") +
+                      " la Imputación anterior");
+}
+
+}  // namespace
+
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount) {
   auto& db = db::Default();
-  int failed = 0;
-  if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") ==
+  if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") !=
       Messages::Choice::Yes) {
-    auto& products = db.stmt("PImpuPr:1", "SELECT Cod_prod FROM PRODUC WHERE Cod_famili = ? AND SFamCod = ?");
-    auto& rows = db.stmt("PImpuPr:2",
-                         "SELECT Cod_lista FROM PRODPR WHERE Cod_prod = ? AND Lista_impu = ? ORDER BY Cod_prod");
-    // The old account in the condition: a row another station changed since
-    // it was listed keeps what that station wrote.
-    auto& update = db.stmt("PImpuPr:3",
-                           "UPDATE PRODPR SET Lista_impu = ? WHERE Cod_lista = ? AND Cod_prod = ? AND Lista_impu = ?");
-    bool stop = false;
-    for (int p = products.exec(family, subfamily); p == db::kOk && !stop; p = products.next()) {
-      const Decimal product = products.d(0);
-      for (int r = rows.exec(product, oldAccount); r == db::kOk && !stop; r = rows.next()) {
-        const int list = rows.num(0);
-        messages().status("Modifica Producto " + common::rightAligned(product.str(), 15) + " Lista " +
-                          common::rightAligned(list, 6));
-        if (update.exec(newAccount, list, product, oldAccount) != db::kOk) ++failed;
-        stop = messages().cancelRequested();
-      }
-      rows.close();
-      if (!stop) stop = messages().cancelRequested();
-    }
-    products.close();
+    db.commit();
+    return;
   }
+  // The caller's pending subfamily update is committed first: a station
+  // holding work of its own waits for another station's row only a bounded
+  // time and then gives all its work up. Holding nothing, the one locking
+  // read below waits for a row another station holds as long as it is held
+  // (Esc stops the wait), and the rows it answers carry the old account
+  // until this run's commit.
+  if (db.commit() != db::kOk) return;
+  auto& rows = db.stmt("PImpuPr:1", std::string("SELECT Cod_prod, Cod_lista") + kRowsOfTheSubfamily +
+                                        " ORDER BY Cod_prod, Cod_lista FOR UPDATE");
+  auto& update = db.stmt("PImpuPr:2",
+                         "UPDATE PRODPR SET Lista_impu = ? WHERE Cod_lista = ? AND Cod_prod = ? AND Lista_impu = ?");
+  int kept = 0, changed = 0;
+  int r = rows.exec(oldAccount, family, subfamily);
+  if (r == db::kLocked) {
+    // The wait was stopped: every row keeps the old account.
+    db.rollback();
+    auto& count = db.stmt("PImpuPr:3", std::string("SELECT COUNT(*)") + kRowsOfTheSubfamily);
+    if (count.exec(oldAccount, family, subfamily) == db::kOk) kept = count.num(0);
+  }
+  for (bool stop = false; r == db::kOk && !stop; r = rows.next()) {
+    const Decimal product = rows.d(0);
+    const int list = rows.num(1);
+    messages().status("Modifica Producto " + common::rightAligned(product.str(), 15) + " Lista " +
+                      common::rightAligned(list, 6));
+    if (update.exec(newAccount, list, product, oldAccount) == db::kOk)
+      ++changed;
+    else
+      ++kept;
+    stop = messages().cancelRequested();
+  }
+  rows.close();
   messages().status("");
-  if (failed > 0)
-    messages().info("Modifica Imputación",
-                    std::to_string(failed) +
-                        (failed == 1 ? " fila de Listas de Precios no se pudo modificar y conserva"
-                                     : " filas de Listas de Precios no se pudieron modificar y conservan") +
-                        " la Imputación anterior");
-  db.commit();
+  // A commit refused (the work given up on the way) keeps every change of
+  // the run out as well.
+  if (db.commit() != db::kOk) kept += changed;
+  tellKept(kept);
 }
 
 }  // namespace nax::products::selection

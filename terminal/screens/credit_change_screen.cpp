@@ -32,8 +32,6 @@ using namespace nax::screens;
 
 namespace {
 
-constexpr const char* kBadAmount = "Importe Inválido";
-
 // A list of choices, each with its one-letter code. It hands over the code
 // it was given until the person touches it; from then on the code of the
 // choice it shows.
@@ -143,11 +141,13 @@ class WVRKCredClForm : public Transaction {
     ceiling_ = new DecimalField(2, body());
     ceiling_->setPictureLimits(9, false);  // "999999999.99"
     ceiling_->setObjectName(QStringLiteral("ceiling"));
+    ceiling_->setCaption("Tope de Retención");
     g->addWidget(ceiling_, row++, 2);
     caption("Crédito mensual");
     newMonthly_ = new DecimalField(2, body());
     newMonthly_->setPictureLimits(9, false);  // "999999999.99"
     newMonthly_->setObjectName(QStringLiteral("newMonthlyCredit"));
+    newMonthly_->setCaption("Crédito mensual");
     g->addWidget(newMonthly_, row++, 1);
     caption("Pulse 'S' para Confirmar ->");
     letter_ = new TextField(1, true, body());
@@ -199,12 +199,14 @@ class WVRKCredClForm : public Transaction {
       return;
     }
     if (letter_->value() == "S") {
-      // An amount that is not one ("-", ".", ",") or that the picture
-      // cannot hold is refused, never stored as 0.
+      // An amount that is not one ("-", ".", ",", the decimal comma of
+      // "15000,50") or that the picture cannot hold is refused, never
+      // stored as 0 or as 1500050.
       const std::optional<Decimal> ceiling = ceiling_->value(), monthly = newMonthly_->value();
       if (!ceiling || !monthly) {
-        messages().exclaim(kBadAmount);
-        (monthly ? static_cast<QWidget*>(ceiling_) : newMonthly_)->setFocus();
+        DecimalField* refused = monthly ? ceiling_ : newMonthly_;
+        messages().exclaim(refused->refusal());
+        refused->setFocus();
         return;
       }
       Decimal ceilingAmount = *ceiling;

@@ -264,7 +264,12 @@ TEST_P(TerminalScreens, ChangeOfCreditRefusesWhatIsNotAnAmount) {
     const char* stored;  // nullptr: refused
   } cases[] = {
       {"-", nullptr},          {".", nullptr},          {",", nullptr},         {"-5", nullptr},
-      {"1234567890", nullptr}, {"123456789012345", nullptr}, {"1,234.50", "1234.50"}, {"98765.43", "98765.43"},
+      {"1234567890", nullptr}, {"123456789012345", nullptr},
+      // The decimal comma people type here: once stored as 1,500,050.00,
+      // 1,250.00, 5.00 and 123.00.
+      {"15000,50", nullptr},   {"12,50", nullptr},      {"0,5", nullptr},       {"1,2,3", nullptr},
+      // Stored last: a refused case expects the credit found at the start.
+      {"12,345.60", "12345.60"}, {"1,234.50", "1234.50"}, {"98765.43", "98765.43"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -287,9 +292,52 @@ TEST_P(TerminalScreens, ChangeOfCreditRefusesWhatIsNotAnAmount) {
     WVRKCredCl(account);
     MemberCredit after;
     loadMemberCredit(account_, after);
-    EXPECT_EQ(messages().saw("Importe Inválido"), c.stored == nullptr);
+    EXPECT_EQ(messages().saw("Importe Inválido en Crédito mensual: \"" + std::string(c.typed) + "\""),
+              c.stored == nullptr);
     EXPECT_EQ(after.monthlyCredit, c.stored ? Decimal(c.stored) : before.monthlyCredit);
   }
+}
+
+// From the terminal's F9, "15000,50" typed as the monthly credit is refused
+// where it is typed, with the field named and the form shown, and nothing
+// is stored; the screen stays for the correction.
+TEST_P(TerminalScreens, ChangeOfCreditFromF9RefusesADecimalComma) {
+  setUser(1);
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  bool refused = false;
+  whenModal([&](QWidget* w) {
+    whenModal([&](QWidget* c) {
+      auto* monthly = c->findChild<QLineEdit*>(QStringLiteral("newMonthlyCredit"));
+      monthly->setFocus();
+      monthly->selectAll();
+      typeText(c, QStringLiteral("15000,50"));
+      key(c, Qt::Key_Return);
+      EXPECT_TRUE(monthly->hasFocus()) << "left forward, the field keeps the focus";
+      auto* letter = c->findChild<QLineEdit*>(QStringLiteral("letter"));
+      letter->setFocus();
+      letter->selectAll();
+      typeText(c, QStringLiteral("s"));
+      key(c, Qt::Key_Return);
+      refused = c->isVisible();
+      key(c, Qt::Key_Escape);
+    });
+    key(w, Qt::Key_F9);
+    backTo(w);
+    key(w, Qt::Key_Escape);
+  });
+  WSocCred(account);
+  EXPECT_TRUE(refused) << "the screen stays for a correction";
+  const auto told = messages().texts("exclaim");
+  ASSERT_EQ(told.size(), 2u) << "on leaving the field and on confirming";
+  for (const std::string& t : told)
+    EXPECT_EQ(t, "Importe Inválido en Crédito mensual: \"15000,50\". Un importe se escribe con punto decimal, y la "
+                 "coma sólo separa miles: 15000.50 o 15,000.50 (hasta 9 enteros y 2 decimales).");
+  MemberCredit after;
+  loadMemberCredit(account_, after);
+  EXPECT_EQ(after.monthlyCredit, before.monthlyCredit);
+  EXPECT_EQ(after.availableMonth, before.availableMonth);
 }
 
 // Another station holds the account's row while the change of credit is

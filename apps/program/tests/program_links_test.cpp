@@ -280,17 +280,28 @@ TEST_P(ProgramLinks, FromAnInstalmentsPapersToTheLineReport) {
 // A sales movement of a product's month prints the sales viewer's report of
 // its line.
 TEST_P(ProgramLinks, ASalesMovementOfTheMonthPrintsItsLineReport) {
-  auto& report = products::statistics::screens::statisticsLinks().PvMasInf;
-  ASSERT_TRUE(report);
   const std::string folder = getTempDir() + "links-sale-line-" + std::to_string(static_cast<int>(GetParam()));
   print::OutputCapture capture(folder);
-  auto& q = db().stmt("T:a sales line", "SELECT DocuTip, DocuNro, DocuNroLin FROM DOCULI "
-                                        "ORDER BY DocuTip, DocuNro, DocuNroLin LIMIT 1");
+  auto& q = db().stmt("T:a sold line", "SELECT M.Cod_prod, M.StkMFech, M.StkMNro FROM STKMOV M JOIN DOCULI L "
+                                       "ON L.DocuTip = M.StkMTipo AND L.DocuNro = M.StkMNro AND L.DocuNroLin = M.StkMLin "
+                                       "WHERE M.SisCod = 'VEN' ORDER BY M.StkmOrden LIMIT 1");
   ASSERT_EQ(q.exec(), db::kOk);
-  std::string type = common::fixedWidth(q.s(0), 7);
-  int number = q.num(1), line = q.num(2);
+  Decimal product = q.d(0);
+  const Date day = q.date(1);
+  const std::string number = std::to_string(q.num(2));
   q.close();
-  report(type, number, line);
+  int year = day.year(), month = day.month();
+  whenModal([&](QWidget* m) {
+    Grid* list = gridsIn(m).at(0);
+    int sale = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+      if (list->text(r, 0) == "VEN" && list->text(r, 2) == number) sale = r;
+    ASSERT_GE(sale, 0);
+    list->setCurrentRow(sale);
+    EXPECT_TRUE(clickButton(m, QStringLiteral("Visualizar")));
+    key(m, Qt::Key_Escape);
+  });
+  products::statistics::screens::WStkMovMesProd(product, year, month);
   ASSERT_EQ(capture.documents().size(), 1u);
   EXPECT_EQ(capture.documents()[0].name, "info de una línea");
   std::filesystem::remove_all(folder);

@@ -2,9 +2,14 @@
 // CFE gateway's post and the central bank's rate query: whatever comes back,
 // the call returns, nothing crashes, no entity is fetched (from the server
 // itself or from a file) and nothing of a local file reaches the result.
+// An answer that carries a DTD is refused before any entity grows, and the
+// authority's signed samples still read.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "cfe/model/cfe_checks.h"
@@ -20,6 +25,7 @@
 #include "kernel/xml_text.h"
 #include "platform/net/soap.h"
 #include "platform/net/testing/test_https_server.h"
+#include "platform/pki/xml.h"
 #include "platform/testing/headless_session.h"
 
 namespace nax::cfe::model {
@@ -85,6 +91,23 @@ class AnswerFuzz : public ::testing::Test {
     hs_.session.settings.set("net.total_timeout_s", "5");
     hs_.session.settings.set(kSchemaDirSetting, testing::pinnedXsdDir());
   }
+  // The gateway's answer of a code, without its HTTP head.
+  static std::string gatewayAnswerBodyOf(const char* code) {
+    const std::string raw = testing::gatewayAnswer(code).raw;
+    return raw.substr(raw.find("\r\n\r\n") + 4);
+  }
+  // A gateway request carrying a signed CFE, which is always posted; empty
+  // when the CFE could not be signed.
+  static std::string signedGatewayRequest() {
+    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
+    const std::string cfe = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
+    if (cfe.empty()) return "";
+    return std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
+           "\" xmlns:web=\"" + testing::kGatewayNamespace +
+           "\"><soapenv:Header/><soapenv:Body><web:Invoke><web:req><web:Req><web:CfeXmlOTexto><![CDATA[ " + cfe +
+           " ]]></web:CfeXmlOTexto><web:TipoMensaje>300</web:TipoMensaje></web:Req></web:req></web:Invoke>"
+           "</soapenv:Body></soapenv:Envelope>";
+  }
   nax::testing::HeadlessSession hs_;
   testing::CompanyFolder folder_{hs_.session.settings};
 };
@@ -105,17 +128,9 @@ TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
 
   // The gateway's answer, around a request that carries a signed CFE (so
   // every round is posted).
-  const std::string gatewayRaw = testing::gatewayAnswer("00").raw;
-  const std::string gatewayAnswerBody = gatewayRaw.substr(gatewayRaw.find("\r\n\r\n") + 4);
-  auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-  const std::string cfe = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
-  ASSERT_FALSE(cfe.empty());
-  const std::string gatewayRequest =
-      std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
-      "\" xmlns:web=\"" + testing::kGatewayNamespace +
-      "\"><soapenv:Header/><soapenv:Body><web:Invoke><web:req><web:Req><web:CfeXmlOTexto><![CDATA[ " + cfe +
-      " ]]></web:CfeXmlOTexto><web:TipoMensaje>300</web:TipoMensaje></web:Req></web:req></web:Invoke>"
-      "</soapenv:Body></soapenv:Envelope>";
+  const std::string gatewayAnswerBody = gatewayAnswerBodyOf("00");
+  const std::string gatewayRequest = signedGatewayRequest();
+  ASSERT_FALSE(gatewayRequest.empty());
 
   std::string current;
   TestHttpsServer server([&](const Request& r) {
@@ -156,6 +171,77 @@ TEST_F(AnswerFuzz, MutatedAnswersNeverCrashHangOrFetch) {
   auto reqs = server.requests();
   EXPECT_EQ(reqs.size(), static_cast<size_t>(rounds));
   for (const auto& r : reqs) ASSERT_NE(r.target, "/entidad");
+}
+
+// The peak of this process's memory, in kilobytes.
+long peakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// One 50 kB entity referenced 200,000 times in a 1.1 MB answer (well under
+// the answer limit): read, its text would be 10 GB. The authority's status
+// answer, an acknowledgement whose xmlData carries the bomb and the
+// gateway's answer are each refused, told on the status line, in a small
+// part of that memory.
+TEST_F(AnswerFuzz, AnAnswerCarryingADtdIsRefusedBeforeItGrows) {
+  std::string refs;
+  for (int i = 0; i < 200000; ++i) refs += "&a;";
+  const std::string dtd = "<!DOCTYPE r [<!ENTITY a \"" + std::string(50000, 'a') + "\">]>";
+  // The DTD after the XML declaration, where a document carries it.
+  const auto bomb = [&](const std::string& doc) {
+    const size_t at = doc.rfind("<?xml", 0) == 0 ? doc.find("?>") + 2 : 0;
+    return doc.substr(0, at) + dtd + doc.substr(at);
+  };
+  const std::string statusAnswer = bomb(soapEnvelope(
+      "<WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData>" + refs +
+      "</xmlData></Dataout></WS_eFactura_Consultas.EFACCONSULTARESTADOCFEResponse>"));
+  const std::string ackAnswer = soapEnvelope(
+      "<WS_eFactura.EFACCONSULTARESTADOENVIOResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData><![CDATA[" + dtd +
+      "<ACKCFE>" + refs + "</ACKCFE>]]></xmlData></Dataout></WS_eFactura.EFACCONSULTARESTADOENVIOResponse>");
+  std::string gateway = gatewayAnswerBodyOf("00");
+  gateway.insert(gateway.find("</CodRta>"), refs);
+  gateway = bomb(gateway);
+
+  std::string current;
+  TestHttpsServer server([&](const Request&) { return httpReply(200, current); });
+  auto& s = hs_.session.settings;
+  s.set(kDgiQuerySetting, server.url("/efactura/ws_consultas"));
+  s.set(kDgiReceptionSetting, server.url("/efactura/ws_efactura"));
+  testing::pointGatewayAt(s, server);
+  const long before = peakKb();
+  current = statusAnswer;
+  EXPECT_EQ(xcall("statcfe", "<dgi:TipoCFE>111</dgi:TipoCFE>"), "");
+  EXPECT_EQ(hs_.messages.lastStatus(), "La respuesta del servicio trae una DTD y no se lee");
+  hs_.messages.status("");
+  current = ackAnswer;
+  EXPECT_EQ(xcall("estado", "<ConsultaCFE><IdReceptor>1</IdReceptor><Token>x</Token></ConsultaCFE>"), "");
+  EXPECT_EQ(hs_.messages.lastStatus(), "La respuesta del servicio trae una DTD y no se lee");
+  const std::string request = signedGatewayRequest();
+  ASSERT_FALSE(request.empty());
+  current = gateway;
+  EXPECT_EQ(xEnvioUCFE(request), Decimal(-1));
+  EXPECT_EQ(server.requests().size(), 3u) << "each answer came";
+  EXPECT_LT(peakKb() - before, 64 * 1024) << "no entity grew";
+}
+
+// The authority's signed samples (envelopes, CFEs, a daily report) carry no
+// DTD and still read, from memory and from their files.
+TEST(SignedSamples, StillRead) {
+  int read = 0;
+  for (const auto& e : std::filesystem::directory_iterator(testing::samplesDir())) {
+    if (e.path().extension() != ".xml") continue;
+    SCOPED_TRACE(e.path().filename().string());
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const pki::XmlDocument doc = pki::XmlDocument::parse(text);
+    ASSERT_TRUE(doc.valid());
+    EXPECT_FALSE(doc.root().localName().empty());
+    EXPECT_TRUE(pki::XmlDocument::parseFile(e.path().string()).valid());
+    ++read;
+  }
+  EXPECT_GE(read, 6);
 }
 
 }  // namespace

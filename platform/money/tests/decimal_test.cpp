@@ -27,6 +27,24 @@ TEST(Decimal, ParsesAndPrintsWithoutLoss) {
     EXPECT_FALSE(Decimal::parse(bad).has_value()) << bad;
 }
 
+// A comma is read only as a thousands group; the decimal comma most people
+// here type ("12,50") is no number rather than 1250.
+TEST(Decimal, ReadsACommaOnlyAsAThousandsGroup) {
+  struct Case { const char* in; const char* out; };
+  for (auto c : {Case{"1,234.50", "1234.5"}, Case{"12,345,678.9", "12345678.9"}, Case{"-1,234", "-1234"},
+                 Case{"999,999,999.99", "999999999.99"}, Case{"1,000", "1000"}, Case{" 123,456 ", "123456"},
+                 Case{"1,234e2", "123400"}, Case{"1234.50", "1234.5"}}) {
+    const std::optional<Decimal> d = Decimal::parse(c.in);
+    ASSERT_TRUE(d.has_value()) << c.in;
+    EXPECT_EQ(d->str(), c.out) << c.in;
+  }
+  for (const char* bad : {"12,50", "0,5", "1,2,3", "1234,5", ",5", "1,23", "15000,50", "1,", "1,,234",
+                          "1,2345", "1,234,5", "0,500", "-0,5", "1,234.5,6", "1.234,50", "1,.5", ",", "-,5",
+                          "12,34e2", "1234,567"})
+    EXPECT_FALSE(Decimal::parse(bad).has_value()) << bad;
+  EXPECT_THROW(Decimal(std::string_view("12,50")), nax::DecimalError);
+}
+
 // The classic binary-floating-point traps come out exact.
 TEST(Decimal, SumsAreExact) {
   EXPECT_EQ(Decimal("0.1") + Decimal("0.2"), Decimal("0.3"));

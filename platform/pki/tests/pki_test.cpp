@@ -132,18 +132,37 @@ TEST(Pki, TripleDesAndPkcs1EncryptionRoundTrip) {
 }
 
 // The parser reads no DTD, expands no entity and loads nothing from
-// outside: an entity that would pull in a local file reads as nothing.
-TEST(PkiXml, ParsesWithoutEntitiesOrNetwork) {
+// outside: a document that carries a DTD at all is refused, from memory or
+// from a file, whether its entities pull in a local file, name a host or
+// multiply a text (one 50 kB entity referenced 200,000 times once read as
+// a 10 GB text). A schema file of the program's own keeps its DTD.
+TEST(PkiXml, RefusesEveryDocumentThatCarriesADtd) {
   EXPECT_TRUE(XmlDocument::parse("<a>x</a>").valid());
   EXPECT_FALSE(XmlDocument::parse("<a>x</b>").valid());
+  EXPECT_FALSE(XmlDocument::parse("<a>x</b>").refusedDtd());
   ScratchDir dir;
   ASSERT_TRUE(writeFile(dir.file("secret.txt"), "SECRET"));
-  std::string doc = "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + dir.file("secret.txt") + "\">]><a>[&e;]</a>";
-  auto d = XmlDocument::parse(doc);
-  if (d.valid()) EXPECT_EQ(d.root().text().find("SECRET"), std::string::npos) << d.root().text();
-  auto dtd = XmlDocument::parse("<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>ok</a>");
-  ASSERT_TRUE(dtd.valid());
-  EXPECT_EQ(dtd.root().text(), "ok");
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"" + std::string(50000, 'a') + "\">]><r>";
+  for (int i = 0; i < 200000; ++i) laughs += "&a;";
+  laughs += "</r>";
+  for (const std::string& hostile :
+       {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + dir.file("secret.txt") + "\">]><a>[&e;]</a>",
+        std::string("<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a>ok</a>"),
+        std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE a><a>ok</a>"),
+        std::string("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><r>&b;</r>"),
+        laughs}) {
+    SCOPED_TRACE(hostile.substr(0, 60));
+    const XmlDocument d = XmlDocument::parse(hostile);
+    EXPECT_FALSE(d.valid());
+    EXPECT_TRUE(d.refusedDtd());
+    ASSERT_TRUE(writeFile(dir.file("hostile.xml"), hostile));
+    EXPECT_FALSE(XmlDocument::parseFile(dir.file("hostile.xml")).valid());
+  }
+  ASSERT_TRUE(writeFile(dir.file("own.xsd"),
+                        "<!DOCTYPE schema [<!ENTITY ns 'urn:x'>]><schema targetNamespace='&ns;'/>"));
+  const XmlDocument own = XmlDocument::parseSchemaFile(dir.file("own.xsd"));
+  ASSERT_TRUE(own.valid());
+  EXPECT_EQ(own.root().attribute("targetNamespace"), "urn:x");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the carry-over of a changed sales account costs on the server: a
 // subfamily of 2,000 products, each in three price lists with the old
 // account, every row changed at each run (the runs swap two accounts). One
-// statement lists each product's rows and one updates each changed row.
+// locking statement lists the subfamily's rows and one updates each
+// changed row.
 // The database is the one NAX_BENCH_PG names (nax-admin init); the
 // benchmark writes its own products there the first time.
 #include <benchmark/benchmark.h>

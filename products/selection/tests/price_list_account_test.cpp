@@ -1,10 +1,16 @@
 // The sales account carried into the price lists, on both engines: only
 // the subfamily's rows that still carry the old account change, in every
 // list; No and Cancel change nothing yet commit the caller's work; Esc keeps
-// what was done; a refused update is counted in one message.
+// what was done; a refused update is counted in one message; a row another
+// station holds is waited for, and the closing count is what really kept
+// the old account.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 #include "products/selection/price_list_account.h"
 
 namespace nax::products::selection {
@@ -123,6 +129,76 @@ TEST_P(PriceListAccount, ASubfamilyWithoutProductsOnlyCommits) {
   PImpuPr(10, 7, kOld, kNew);
   EXPECT_EQ(account(1, 10001000), kOld);
   EXPECT_EQ(messages().lastStatus(), "");
+  auto other = openStation("B");
+  EXPECT_EQ(subfamilyAccountSeenBy(*other->conn), kNew);
+}
+
+// Another station holds one of the rows longer than the bounded wait of a
+// station holding work of its own: the run, called with the caller's
+// subfamily update pending, waits for the row and changes every row. On
+// PostgreSQL it once gave the whole change up after two seconds and then
+// told one row of the four as kept.
+TEST_P(PriceListAccount, WaitsForARowAnotherStationHolds) {
+  auto other = openStation("B");
+  db::Connection& desk = *other->conn;
+  ASSERT_EQ(desk.stmt("t:hold", "SELECT Lista_impu FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ? FOR UPDATE")
+                .tryExec(999999, Decimal(10002000)),
+            db::kOk);
+  std::thread release([&] {
+    std::this_thread::sleep_for(db::kHeldLockWait + std::chrono::seconds(1));
+    desk.commit();
+  });
+  // On SQLite the held row is the file's write lock: the caller's update
+  // waits for it already.
+  const int pending =
+      db().stmt("t:pend", "UPDATE SUBFAM SET Ven_Imputa = ? WHERE Cod_famili = 10 AND SFamCod = 1").exec(kNew);
+  messages().queueChoice(Messages::Choice::Yes);
+  PImpuPr(10, 1, kOld, kNew);
+  release.join();
+  EXPECT_EQ(pending, db::kOk);
+  for (auto [list, product] : {std::pair{1, 10001000LL}, {50, 10001000LL}, {1, 10002000LL}, {999999, 10002000LL}})
+    EXPECT_EQ(account(list, product), kNew) << list << " " << product;
+  EXPECT_TRUE(messages().saw(db::kWaitingText)) << "the wait shows";
+  EXPECT_FALSE(messages().saw(db::kWorkGivenUpText));
+  EXPECT_TRUE(messages().texts("info").empty());
+  EXPECT_EQ(subfamilyAccountSeenBy(desk), kNew);
+}
+
+// What the closing message counts is what really kept the old account: a
+// wait stopped with Esc keeps every row, and work given up on the way (the
+// second update's lock not granted) takes the first row's change back too.
+// The caller's subfamily update stays committed either way.
+TEST_P(PriceListAccount, CountsWhatReallyKeptTheOldAccount) {
+  {
+    auto other = openStation("B");
+    ASSERT_EQ(other->conn->stmt("t:hold", "SELECT Lista_impu FROM PRODPR WHERE Cod_lista = ? AND Cod_prod = ? FOR UPDATE")
+                  .tryExec(1, Decimal(10002000)),
+              db::kOk);
+    messages().queueChoice(Messages::Choice::Yes);
+    messages().cancelAfter(0);
+    PImpuPr(10, 1, kOld, kNew);
+    messages().cancelAfter(-1);
+    ASSERT_EQ(messages().texts("info"),
+              std::vector<std::string>{"4 filas de Listas de Precios no se pudieron modificar y conservan la "
+                                       "Imputación anterior"});
+    other->conn->rollback();
+  }
+  EXPECT_EQ(account(1, 10001000), kOld);
+
+  messages().clear();
+  pendingSubfamilyUpdate();
+  nax::testing::FaultPlan plan;
+  plan.fail(2, db::Fault::LockNotGranted, {.kinds = nax::testing::Steps::kWrites, .id = "PImpuPr:2"});
+  db().setStepHook(&plan);
+  messages().queueChoice(Messages::Choice::Yes);
+  PImpuPr(10, 1, kOld, kNew);
+  db().setStepHook(nullptr);
+  EXPECT_TRUE(plan.allFired());
+  for (auto [list, product] : {std::pair{1, 10001000LL}, {50, 10001000LL}, {1, 10002000LL}, {999999, 10002000LL}})
+    EXPECT_EQ(account(list, product), kOld) << list << " " << product;
+  const auto told = messages().texts("info");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("4 filas"), std::string::npos) << told[0];
   auto other = openStation("B");
   EXPECT_EQ(subfamilyAccountSeenBy(*other->conn), kNew);
 }

@@ -17,6 +17,7 @@
 #include "platform/screens/list_note.h"
 #include "products/statistics/month_movements.h"
 #include "products/statistics/screens/statistics_screens.h"
+#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::products::statistics::screens {
 
@@ -167,7 +168,7 @@ class WStkMovMesProdForm : public Panel {
       int number = m.StkMNro, account = m.StkMCuen, line = m.StkMLin;
       switch (lineReportOf(m.SisCod)) {
         case LineReport::Sales:
-          if (statisticsLinks().PvMasInf) statisticsLinks().PvMasInf(type, number, line);
+          sales::viewer::screens::PvMasInf(type, number, line);
           break;
         case LineReport::Purchase:
           if (statisticsLinks().PCMasInf) statisticsLinks().PCMasInf(type, number, account, line);

@@ -30,12 +30,11 @@ void WTallesMaestro(Decimal& master);
 // in the print preview.
 void PrMasInf(std::string& type, int& number, int& line);
 
-// The line reports of the documents of other subsystems, which their
-// viewers provide; an empty slot shows nothing for such a movement.
+// The line report of a purchase document's line, which the purchase
+// viewer (built on the statistics) provides; an empty slot shows nothing
+// for such a movement. A sales line's report is the sales viewer's, below
+// the statistics.
 struct StatisticsLinks {
-  // A sales document line's, from the sales viewer.
-  std::function<void(std::string& type, int& number, int& line)> PvMasInf;
-  // A purchase document line's, from the purchase viewer.
   std::function<void(std::string& type, int& number, int& supplier, int& line)> PCMasInf;
 };
 StatisticsLinks& statisticsLinks();

@@ -274,7 +274,7 @@ TEST_P(StatisticsScreens, TheLineReportOfARequisitionMatchesItsGoldenDump) {
 
 // The month's list: the filter, a sort that stays across F5, and
 // Visualizar handing the purchase line to its report with the supplier and
-// the sales line to the sales viewer's.
+// printing the sales line's report of the sales viewer.
 TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
   nax::testing::ScopedLinks<StatisticsLinks> links(statisticsLinks());
   std::vector<std::string> reported;
@@ -282,11 +282,12 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
     reported.push_back(type + " " + std::to_string(number) + " " + std::to_string(supplier) + " " +
                        std::to_string(line));
   };
-  links->PvMasInf = [&](std::string& type, int& number, int& line) {
-    reported.push_back(type + " " + std::to_string(number) + " " + std::to_string(line));
-  };
   movement({.system = "VEN", .type = "FCRE   ", .number = ++number_, .date = d(2025, 3, 20), .product = kRice,
             .quantity = Decimal(-6)});
+  run("INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, Nro_deudor) VALUES ('FCRE', ?, ?, 1001)", number_,
+      d(2025, 3, 20));
+  run("INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, DocuCantid) VALUES ('FCRE', ?, 1, ?, 6)", number_,
+      kRice);
   movement({.system = "TRA", .type = "TRA    ", .number = ++number_, .date = d(2025, 3, 21), .product = kRice,
             .quantity = Decimal(-1), .key = "-"});
   ASSERT_EQ(db().commit(), db::kOk);
@@ -314,7 +315,10 @@ TEST_P(StatisticsScreens, TheMonthsMovementsSortAndShowTheirLine) {
     key(w, Qt::Key_Escape);
   });
   WStkMovMesProd(code, year, month);
-  EXPECT_EQ(reported, (std::vector<std::string>{"FCOM 1 77 1", "FCRE 5 1"}));
+  EXPECT_EQ(reported, (std::vector<std::string>{"FCOM 1 77 1"}));
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_EQ(capture_->documents()[0].name, "info de una línea");
+  EXPECT_NE(pdfText(capture_->documents()[0].pdf).find("FCRE"), std::string::npos);
   EXPECT_EQ(year, 2025);
 
   // Month 0 lists nothing and says so.

@@ -15,9 +15,12 @@
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
+#include "products/statistics/screens/statistics_screens.h"
 #include "purchases/driver/confirmation_driver.h"
+#include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/invoicepanel/confirm_checks.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
+#include "purchases/viewer/screens/purchase_viewer_screens.h"
 
 namespace nax::purchases::invoicepanel::screens {
 namespace {
@@ -25,8 +28,8 @@ namespace {
 using nax::screens::Picture;
 const Picture kWhole = Picture::integer(false);
 
-// The panel's own components and the links to the others, in the shape
-// the panel's working calls them.
+// The panel's own components and the screens below it that it opens, in
+// the shape the panel's working calls them.
 InvoicePanelCalls ownCalls() {
   InvoicePanelCalls c;
   c.tfclin = [](InvoiceKey& k, int& line, const std::string& mode, int& step) {
@@ -44,25 +47,11 @@ InvoicePanelCalls ownCalls() {
   c.tvrkcvenci = [](InvoiceKey& k, int& code) { tvrkcvenci(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code); };
   c.wconfdoc = [](int& request) { wconfdoc(request); };
   c.WVerCuadro = [](Decimal& master, InvoiceKey& k, int& line) {
-    auto& l = invoicePanelLinks();
-    if (!l.WVerCuadro) return nax::screens::notAvailable();
-    l.WVerCuadro(master, k.CDocuTip, k.CDocuNro, k.Nro_acreed, line);
+    viewer::screens::WVerCuadro(master, k.CDocuTip, k.CDocuNro, k.Nro_acreed, line);
   };
-  c.WcVerCab = [](std::string& type, int& number, int& supplier) {
-    auto& l = invoicePanelLinks();
-    if (!l.WcVerCab) return nax::screens::notAvailable();
-    l.WcVerCab(type, number, supplier);
-  };
-  c.WcVerVenc = [](InvoiceKey& k) {
-    auto& l = invoicePanelLinks();
-    if (!l.WcVerVenc) return nax::screens::notAvailable();
-    l.WcVerVenc(k.CDocuTip, k.CDocuNro, k.Nro_acreed);
-  };
-  c.WAnioProd = [](Decimal& product) {
-    auto& l = invoicePanelLinks();
-    if (!l.WAnioProd) return nax::screens::notAvailable();
-    l.WAnioProd(product);
-  };
+  c.WcVerCab = [](std::string& type, int& number, int& supplier) { viewer::screens::WcVerCab(type, number, supplier); };
+  c.WcVerVenc = [](InvoiceKey& k) { duedates::screens::WcVerVenc(k.CDocuTip, k.CDocuNro, k.Nro_acreed); };
+  c.WAnioProd = [](Decimal& product) { products::statistics::screens::WAnioProd(product); };
   c.PcPrint = [](InvoiceKey& k, int code, int& status) {
     driver::PcPrint(k.CDocuTip, k.CDocuNro, k.Nro_acreed, code, status);
   };
@@ -82,11 +71,6 @@ void take(F& slot, const F& given) {
 }
 
 }  // namespace
-
-InvoicePanelLinks& invoicePanelLinks() {
-  static InvoicePanelLinks links;
-  return links;
-}
 
 void WvrkCFactur(std::string& type, int& number, int& supplier) {
   WvrkCFacturForm form(type, number, supplier);

@@ -1,11 +1,11 @@
 // The purchase invoice and credit-note panel and the transactions it
 // opens, each a plain call that returns when its form closes and hands
-// every by-reference parameter back; and the links to the screens of other
-// subsystems that the panel reaches. The confirmation goes through the
-// purchase confirmation driver (purchases/driver).
+// every by-reference parameter back. The confirmation goes through the
+// purchase confirmation driver (purchases/driver); the associated header,
+// the size grid, the due dates and the product's flow are the viewers'
+// below the panel.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/money/decimal.h"
@@ -34,18 +34,5 @@ void wbonificar(std::string& type, int& number, int& supplier, int& line);
 // The due dates an invoice is confirmed with; once stored, the
 // confirmation driver runs with the control code. Esc confirms nothing.
 void tvrkcvenci(std::string& type, int& number, int& supplier, int& controlCode);
-
-// The screens of other subsystems that the panel opens. Only the program's
-// links (apps/program/program_links.cpp) fill them; an action whose link is
-// empty says "Función no disponible en esta versión".
-struct InvoicePanelLinks {
-  // The associated document's header, the line's size grid (read only),
-  // the document's due dates and the product's yearly flow.
-  std::function<void(std::string& type, int& number, int& supplier)> WcVerCab;
-  std::function<void(Decimal& master, std::string& type, int& number, int& supplier, int& line)> WVerCuadro;
-  std::function<void(std::string& type, int& number, int& supplier)> WcVerVenc;
-  std::function<void(Decimal& product)> WAnioProd;
-};
-InvoicePanelLinks& invoicePanelLinks();
 
 }  // namespace nax::purchases::invoicepanel::screens

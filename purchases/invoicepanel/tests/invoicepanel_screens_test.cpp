@@ -12,7 +12,6 @@
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
-#include "platform/testing/scoped_links.h"
 #include "purchases/invoicepanel/line_entry.h"
 #include "purchases/invoicepanel/screens/invoice_panel_screen.h"
 #include "purchases/invoicepanel/screens/invoicepanel_screens.h"
@@ -27,7 +26,6 @@ using invoicepanel::testing::kSupplier;
 
 class InvoicePanelScreens : public invoicepanel::testing::InvoicePanelTest {
  protected:
-  nax::testing::ScopedLinks<InvoicePanelLinks> links_{invoicePanelLinks()};
   void SetUp() override {
     InvoicePanelTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -52,8 +50,7 @@ TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStil
   std::string type = "FCRE";
   int number = 1, supplier = kSupplier;
   bool drove = false;
-  int flows = 0;
-  links_->WAnioProd = [&](Decimal& product) { flows += product == Decimal(70001) ? 1 : 100; };
+  std::string flow;
   whenModal([&](QWidget* w) {
     drove = true;
     auto* form = dynamic_cast<WvrkCFacturForm*>(w);
@@ -78,6 +75,10 @@ TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStil
                   ->createEditor(grid, QStyleOptionViewItem(), grid->model()->index(0, WvrkCFacturForm::kProduct)),
               nullptr);
     ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, WvrkCFacturForm::kSubtotal), QStringLiteral("7.5")));
+    whenModal([&](QWidget* f) {
+      flow = f->windowTitle().toStdString() + ": " + fieldText(f, "description");
+      key(f, Qt::Key_Escape);
+    });
     key(w, Qt::Key_F10);
     EXPECT_EQ(grid->text(0, WvrkCFacturForm::kSubtotal), "7.50");
     EXPECT_TRUE(form->runByName("renovar"));
@@ -87,7 +88,7 @@ TEST_P(InvoicePanelScreens, AConfirmedDocumentDisablesSevenButtonsAndItsKeysStil
   });
   WvrkCFactur(type, number, supplier);
   EXPECT_TRUE(drove);
-  EXPECT_EQ(flows, 1) << "F10 on a confirmed document still opens the flow";
+  EXPECT_EQ(flow, "Flujo Anual Producto: TOALLA") << "F10 on a confirmed document still opens the flow";
   EXPECT_EQ(messages().texts("exclaim"),
             (std::vector<std::string>{kNoDeleteText, kConfirmedText, kNoMasterText, kConfirmedText}));
   EXPECT_EQ(type, "FCRE");

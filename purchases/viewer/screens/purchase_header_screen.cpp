@@ -9,6 +9,7 @@
 #include "platform/screens/application.h"
 #include "platform/screens/panel_notes.h"
 #include "purchases/driver/confirmation_driver.h"
+#include "purchases/duedates/screens/duedates_screens.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 
 namespace nax::purchases::viewer::screens {
@@ -21,11 +22,6 @@ const Picture kWhole = Picture::integer(false);
 const Picture kText = Picture::text();
 
 }  // namespace
-
-PurchaseViewerLinks& purchaseViewerLinks() {
-  static PurchaseViewerLinks links;
-  return links;
-}
 
 void WcVerCab(std::string& type, int& number, int& supplier) {
   nax::screens::runForm<WcVerCabForm>(type, number, supplier);
@@ -241,12 +237,8 @@ void WcVerCabForm::display() {
 }
 
 void WcVerCabForm::dueDates() {
-  auto& link = dueDatesScreen(type_) == DueDatesScreen::Paid ? purchaseViewerLinks().WcVerVAf
-                                                              : purchaseViewerLinks().WcVerVenc;
-  if (!link) return nax::screens::notAvailable();
-  std::string t = type_;
-  int n = number_, s = supplier_;
-  link(t, n, s);
+  if (dueDatesScreen(type_) == DueDatesScreen::Paid) duedates::screens::WcVerVAf(type_, number_, supplier_);
+  else duedates::screens::WcVerVenc(type_, number_, supplier_);
 }
 
 void WcVerCabForm::lines() {

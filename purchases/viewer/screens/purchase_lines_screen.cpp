@@ -13,6 +13,8 @@
 #include "platform/screens/application.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
+#include "products/form/screens/form_screens.h"
+#include "products/statistics/screens/statistics_screens.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
 
@@ -186,9 +188,8 @@ void WcVerLinForm::moreInformation() {
 void WcVerLinForm::flow() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  if (!purchaseViewerLinks().WAnioProd) return nax::screens::notAvailable();
   Decimal product = productOf(row);
-  purchaseViewerLinks().WAnioProd(product);
+  products::statistics::screens::WAnioProd(product);
   grid_->setCell(row, kProduct, formatPicture(product, "999999999 999 999"));
 }
 
@@ -208,9 +209,8 @@ void WcVerLinForm::sizeGrid() {
 void WcVerLinForm::product() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  if (!purchaseViewerLinks().TProdMini) return nax::screens::notAvailable();
   Decimal product = productOf(row);
-  purchaseViewerLinks().TProdMini(product);
+  products::form::screens::TProdMini(product);
   grid_->setCell(row, kProduct, formatPicture(product, "999999999 999 999"));
 }
 

@@ -1,10 +1,10 @@
 // The purchase document viewer's screens and report, each a plain call that
 // returns when the screen or the preview closes, with every parameter
-// handed back unchanged; and the links to the screens and prints of the
-// subsystems built on it that the header and the lines reach.
+// handed back unchanged. The header opens the instalment viewers of
+// purchases/duedates, and the lines the product's yearly flow and short
+// form, all below the viewer.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/money/decimal.h"
@@ -34,20 +34,5 @@ void WVerCuadro(Decimal& master, std::string& type, int& number, int& supplier, 
 
 // "Ver Adenda" of a purchase document.
 void WcVerAdenda(std::string& type, int& number, int& supplier);
-
-// The screens and prints of other subsystems that the viewer opens. Only
-// the program's links (apps/program/program_links.cpp) fill them; an action
-// whose link is empty says "Función no disponible en esta versión".
-struct PurchaseViewerLinks {
-  // The instalments a payment-side document paid ("Ver Vtos. de Documentos
-  // Pago"), and the document's own instalments ("Ver Vencimientos").
-  std::function<void(std::string& type, int& number, int& supplier)> WcVerVAf;
-  std::function<void(std::string& type, int& number, int& supplier)> WcVerVenc;
-  // The product's yearly flow ("Flujo Anual Producto") and its short form
-  // ("Productos Abreviada"); each may hand a product code back.
-  std::function<void(Decimal& product)> WAnioProd;
-  std::function<void(Decimal& product)> TProdMini;
-};
-PurchaseViewerLinks& purchaseViewerLinks();
 
 }  // namespace nax::purchases::viewer::screens

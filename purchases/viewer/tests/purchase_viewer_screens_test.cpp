@@ -1,10 +1,13 @@
 // The purchase viewer driven as a user would on the offscreen platform:
 // the header and its actions, the lines with their options, the size grid,
 // the addenda, and the line report read back from its PDF.
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
@@ -15,7 +18,6 @@
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
-#include "platform/testing/scoped_links.h"
 #include "purchases/viewer/screens/purchase_header_screen.h"
 #include "purchases/viewer/screens/purchase_lines_screen.h"
 #include "purchases/viewer/screens/purchase_viewer_screens.h"
@@ -31,9 +33,28 @@ using namespace nax::print::testing;
 using nax::screens::fieldText;
 using viewer::testing::kSupplier;
 
+// While it lives, every modal screen that opens over `base` is named and
+// closed: an action that must open nothing shows here what it opened.
+class ScreensOpened {
+ public:
+  explicit ScreensOpened(QWidget* base) : base_(base) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || w == base_.data() || !w->isVisible()) return;
+      titles.push_back(w->windowTitle().toStdString());
+      key(w, Qt::Key_Escape);
+    });
+    timer_.start(10);
+  }
+  std::vector<std::string> titles;
+
+ private:
+  QPointer<QWidget> base_;
+  QTimer timer_;
+};
+
 class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
  protected:
-  nax::testing::ScopedLinks<PurchaseViewerLinks> links_{purchaseViewerLinks()};
   void SetUp() override {
     PurchaseViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -62,19 +83,25 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
   }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   std::string reportText(size_t n) { return pdfText(capture_->documents().at(n).pdf); }
+  // The title of the next modal screen, closed at once.
+  void noteNextScreen(std::vector<std::string>& opened) {
+    whenModal([&opened](QWidget* s) {
+      opened.push_back(s->windowTitle().toStdString());
+      key(s, Qt::Key_Escape);
+    });
+  }
 
   fs::path folder_;
   std::unique_ptr<print::OutputCapture> capture_;
 };
 
-// The header shows the document; its due dates go by the kind of the type;
-// each printed copy goes through the confirmation driver, which prints one
-// copy of the type at the station's branch and confirms nothing, and
-// Renovar reads the stored status again, with its sentence and "Pendiente".
+// The header shows the document; its due dates go by the kind of the type
+// (a delivery note's own instalments); each printed copy goes through the
+// confirmation driver, which prints one copy of the type at the station's
+// branch and confirms nothing, and Renovar reads the stored status again,
+// with its sentence and "Pendiente".
 TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSentence) {
   std::vector<std::string> opened;
-  links_->WcVerVenc = [&](std::string& t, int& n, int& s) { opened.push_back("Venc " + t + std::to_string(n + s)); };
-  links_->WcVerVAf = [&](std::string& t, int&, int&) { opened.push_back("VAf " + t); };
   run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
   run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES ('REMI', 1, 0, 1, "
       "'CF', 1)");
@@ -102,7 +129,11 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
     key(w, Qt::Key_F2);
     EXPECT_FALSE(form->panelIdShown());
 
+    noteNextScreen(opened);
     clickButton(w, QStringLiteral("Ver Vencimientos"));
+    // The keys reach the header once it is the active window again.
+    w->activateWindow();
+    wait(50);
     clickButton(w, QStringLiteral("Imprimir Copia"));
     clickButton(w, QStringLiteral("Imprimir Copia"));
     // Another station settles the document meanwhile.
@@ -119,7 +150,7 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
   });
   WcVerCab(type, number, supplier);
   EXPECT_TRUE(drove);
-  EXPECT_EQ(opened, std::vector<std::string>{"Venc REMI" + std::to_string(7 + kSupplier)});
+  EXPECT_EQ(opened, std::vector<std::string>{"Ver Vencimientos"});
   ASSERT_EQ(capture_->documents().size(), 2u);
   for (const auto& d : capture_->documents()) EXPECT_EQ(d.name, "Impresión Comprobante Compras");
   auto& audit = db().stmt("test:audit", "SELECT COUNT(*) FROM AUDITO");
@@ -131,13 +162,14 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
 }
 
 // A document whose supplier is gone shows its key and its status sentence;
-// without the link its due dates are not available here, and without a
+// a credit note's due dates are the instalments it paid, and without a
 // printer for its type its copy prints nothing.
 TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence) {
   doc("NCRE", 40, -1);
   run("DELETE FROM ACREED");
   std::string type = "NCRE";
   int number = 40, supplier = kSupplier;
+  std::vector<std::string> opened;
   whenModal([&](QWidget* w) {
     EXPECT_EQ(fieldText(w, "CDocuTip"), "NCRE");
     EXPECT_EQ(fieldText(w, "CDocuNro"), "40");
@@ -145,12 +177,14 @@ TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence)
     EXPECT_EQ(fieldText(w, "Nom_acreed"), "");
     EXPECT_EQ(fieldText(w, "CDocuPend"), "0.00");
     EXPECT_EQ(fieldText(w, "statusSentence"), "El Comprobante No ha sido Confirmado");
+    noteNextScreen(opened);
     clickButton(w, QStringLiteral("Ver Vencimientos"));
     clickButton(w, QStringLiteral("Imprimir Copia"));
     key(w, Qt::Key_Escape);
   });
   WcVerCab(type, number, supplier);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>{nax::screens::kNotAvailableText});
+  EXPECT_EQ(opened, std::vector<std::string>{"Ver Vtos. de Documentos Pago"});
+  EXPECT_TRUE(exclaimed().empty());
   EXPECT_TRUE(capture_->documents().empty());
 }
 
@@ -200,14 +234,10 @@ TEST_P(PurchaseViewerScreens, OptionsGiveTheirReportsInGridOrderThenTheLinesLoad
 }
 
 // The grid's colour rules, the row message in the status line, Cuadro on a
-// product without master, and an empty grid on which the line actions
-// open nothing.
+// product without master, the product's flow of the current line, and an
+// empty grid on which the line actions open nothing.
 TEST_P(PurchaseViewerScreens, TheLinesColourTheirRowsAndActOnlyOnALine) {
-  bool flowed = false;
-  links_->WAnioProd = [&](Decimal& p) {
-    flowed = true;
-    EXPECT_EQ(p, Decimal(70005000));
-  };
+  std::string flowed;
   std::string type = "REMI";
   int number = 7, supplier = kSupplier;
   whenModal([&](QWidget* w) {
@@ -233,17 +263,20 @@ TEST_P(PurchaseViewerScreens, TheLinesColourTheirRowsAndActOnlyOnALine) {
                                            std::string(22, ' ') + " MEDICAMENTOS" + std::string(18, ' '))
         << "the text, family and subfamily at their full widths";
     key(w, Qt::Key_F11);
+    whenModal([&](QWidget* flow) {
+      flowed = flow->windowTitle().toStdString() + ": " +
+               QString::fromStdString(fieldText(flow, "code")).trimmed().toStdString();
+      key(flow, Qt::Key_Escape);
+    });
     key(w, Qt::Key_F10);
     key(w, Qt::Key_Escape);
   });
   WcVerLin(type, number, supplier);
-  EXPECT_TRUE(flowed);
+  EXPECT_EQ(flowed, "Flujo Anual Producto: 70 005 000");
   EXPECT_EQ(exclaimed(), std::vector<std::string>{kNoMasterText});
 
   // An empty grid: no report, no product form, no flow.
-  flowed = false;
-  bool formOpened = false;
-  links_->TProdMini = [&](Decimal&) { formOpened = true; };
+  std::vector<std::string> opened{"none"};
   type = "FC";
   number = 99;
   whenModal([&](QWidget* w) {
@@ -252,14 +285,15 @@ TEST_P(PurchaseViewerScreens, TheLinesColourTheirRowsAndActOnlyOnALine) {
     EXPECT_EQ(form->grid()->rowCount(), 0);
     EXPECT_EQ(messages().lastStatus(), nax::screens::kEmptyListText);
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("CDocuStatu"))->currentText(), QStringLiteral("Borrador"));
+    ScreensOpened screens(w);
     form->moreInformation();
     form->flow();
     form->product();
+    opened = screens.titles;
     key(w, Qt::Key_Escape);
   });
   WcVerLin(type, number, supplier);
-  EXPECT_FALSE(flowed);
-  EXPECT_FALSE(formOpened);
+  EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(capture_->documents().empty());
 }
 

@@ -9,17 +9,15 @@
 #include "cfe/model/fiscal_lookups.h"
 #include "common/site_flags.h"
 #include "platform/screens/fields.h"
+#include "printing/screens/printing_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
 #include "sales/viewer/header_actions.h"
 #include "sales/viewer/screens/document_parts.h"
-#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::sideviews::screens {
 namespace {
 
 using nax::screens::Picture;
-using viewer::screens::notAvailable;
-using viewer::screens::viewerLinks;
 
 const Picture kWhole = Picture::integer(false);
 
@@ -121,13 +119,12 @@ void WVerAdendaForm::load() {
 }
 
 void WVerAdendaForm::imprimirCopia() {
-  viewer::screens::ViewerLinks& links = viewerLinks();
   int dgi = 0;
   cfe::model::PgetE2(type_, dgi);
   const CopyDispatch d = copyDispatch(type_, dgi, view_.DocuAfcTip, view_.CarpTipo, site_);
   switch (d.target) {
     case CopyTarget::PaymentReceipt:
-      if (links.RImpVPa) links.RImpVPa(type_, number_, "SCR"); else notAvailable();
+      printing::screens::RImpVPa(type_, number_, "SCR");
       break;
     case CopyTarget::ConfirmDriver:
       // The driver may confirm the document: only for a user who holds the
@@ -135,25 +132,22 @@ void WVerAdendaForm::imprimirCopia() {
       // the next copy passes.
       viewer::screens::copyThroughDriver(type_, number_, d.controlCode, status_);
       break;
-    case CopyTarget::TicketPrinter:
-      if (links.PkImprTicket) {
-        std::string mode;
-        links.PkImprTicket(type_, number_, mode, "", "");
-      } else {
-        notAvailable();
-      }
+    case CopyTarget::TicketPrinter: {
+      std::string mode;
+      printing::screens::PkImprTicket(type_, number_, mode, "", "");
       break;
+    }
     case CopyTarget::TicketPreview:
-      if (links.PkImpr) links.PkImpr(type_, number_); else notAvailable();
+      printing::screens::PkImpr(type_, number_);
       break;
     case CopyTarget::ExportCfe:
-      if (links.RImpCFE2) links.RImpCFE2(type_, number_); else notAvailable();
+      printing::screens::RImpCFE2(type_, number_);
       break;
     case CopyTarget::Resguardo:
-      if (links.RImpCFE4) links.RImpCFE4(type_, number_); else notAvailable();
+      printing::screens::RImpCFE4(type_, number_);
       break;
     case CopyTarget::NationalCfe:
-      if (links.RImpCFE) links.RImpCFE(type_, number_, 1, "SCR"); else notAvailable();
+      printing::screens::RImpCFE(type_, number_, 1, "SCR");
       break;
   }
 }

@@ -1,12 +1,13 @@
 // The side views driven as a user would on the offscreen platform: the
-// addenda with its impact row and its copy through the viewer's links, the
+// addenda with its impact row and its copy through the fiscal printouts
+// and the confirmation driver, the
 // terminal ticket with its lines, and its payment papers with the option
 // walk.
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/testing/gui_test.h"
-#include "platform/testing/scoped_links.h"
 #include "road/rows.h"
 #include "sales/sideviews/screens/addenda_screen.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
@@ -21,14 +22,11 @@ using namespace nax;
 using namespace nax::sales::sideviews::screens;
 using namespace nax::screens::testing;
 using nax::sales::viewer::screens::fieldText;
-using nax::sales::viewer::screens::ViewerLinks;
-using nax::sales::viewer::screens::viewerLinks;
 
 namespace {
 
 class SideviewScreens : public sales::viewer::testing::ViewerTest {
  protected:
-  nax::testing::ScopedLinks<ViewerLinks> links_{viewerLinks()};
   void SetUp() override {
     ViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
@@ -54,6 +52,15 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
+  // The printed copies so far, as name and whether it went to the printer.
+  std::vector<std::string> printed() {
+    std::vector<std::string> names;
+    for (const auto& d : capture_->documents())
+      names.push_back(d.name + (d.output == print::Output::Printer ? " (printer)" : ""));
+    return names;
+  }
+
+  print::testing::TestCapture capture_;
 };
 
 // The addenda of a document billed from a ticket: its fields, the earliest
@@ -63,13 +70,6 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
 TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
   document("ETKVDA ", 1, 0, "TICKVD ");
   note("ETKVDA ", 1);
-  std::vector<std::string> calls;
-  links_->PkImpr = [&](const std::string& t, int n) { calls.push_back("PkImpr " + t + std::to_string(n)); };
-  links_->PkImprTicket = [&](const std::string& t, int n, std::string& mode, const std::string& s,
-                             const std::string& nr) {
-    calls.push_back("PkImprTicket " + t + std::to_string(n) + "[" + s + nr + "]");
-    mode = "CONTADO";
-  };
   std::string type = "ETKVDA ";
   int number = 1;
   whenModal([&](QWidget* w) {
@@ -95,8 +95,7 @@ TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
   WVerAdenda(type, number);
   EXPECT_EQ(type, "ETKVDA ");
   EXPECT_EQ(number, 1);
-  // On the 'VRK' site the copy goes straight to the printer, empty series
-  // and number texts.
+  // On the 'VRK' site the copy goes straight to the printer.
   run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
   ASSERT_EQ(db().commit(), db::kOk);
   whenModal([&](QWidget* w) {
@@ -104,7 +103,7 @@ TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
     key(w, Qt::Key_Escape);
   });
   WVerAdenda(type, number);
-  EXPECT_EQ(calls, (std::vector<std::string>{"PkImpr ETKVDA 1", "PkImprTicket ETKVDA 1[]"}));
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Imprime Comprobante 2015", "k Impr Ticket (printer)"}));
   EXPECT_TRUE(exclaimed().empty());
 }
 
@@ -133,15 +132,10 @@ TEST_P(SideviewScreens, TheImpactRowOnceHiddenStaysHidden) {
 TEST_P(SideviewScreens, ACopyNeverConfirmsWithoutTheRightAndKeepsTheReturnedStatus) {
   document("FCVD   ", 1, -1, "");
   run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", sales::viewer::kSalesConfirmMenu, 1, "FCVD");
+  // The type prints at the branch, so that each copy the driver makes shows.
+  run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "
+      "VALUES ('FCVD', 1, 'FAC', 3, 3, 0, 0)");
   ASSERT_EQ(db().commit(), db::kOk);
-  std::vector<std::string> calls;
-  links_->PVPrint = [&](const std::string& t, int n, int code, int& status, const std::string& format) {
-    calls.push_back(t + std::to_string(n) + " " + std::to_string(code) + " " + std::to_string(status) + format);
-    status = 0;
-  };
-  links_->RImpVPa = [&](const std::string& t, int n, const std::string& out) {
-    calls.push_back("RImpVPa " + t + std::to_string(n) + " " + out);
-  };
   std::string type = "FCVD   ";
   int number = 1;
   whenModal([&](QWidget* w) {
@@ -149,19 +143,22 @@ TEST_P(SideviewScreens, ACopyNeverConfirmsWithoutTheRightAndKeepsTheReturnedStat
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(fieldText(w, "stat"), "-1");
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_TRUE(calls.empty()) << "refused: the driver is not called";
+    EXPECT_TRUE(printed().empty()) << "refused: the driver is not called";
     run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (?, ?, ?)", sales::viewer::kSalesConfirmMenu, 7, 1);
     ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_EQ(form->keptStatus(), 0);
+    EXPECT_EQ(printed().size(), 1u);
+    EXPECT_EQ(form->keptStatus(), 0) << "confirmed by the driver";
     EXPECT_EQ(fieldText(w, "stat"), "-1") << "the status shown changes only on Renovar";
+    // Confirmed, the next copy needs no right any more.
     run("DELETE FROM RIGHTS");
     ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
+    EXPECT_EQ(printed().size(), 2u);
     key(w, Qt::Key_Escape);
   });
   WVerAdenda(type, number);
-  EXPECT_EQ(calls, (std::vector<std::string>{"FCVD   1 5 -1", "FCVD   1 5 0"}));
+  EXPECT_EQ(exclaimed(), std::vector<std::string>(1, "El Usuario no Tiene Permiso para Confirmar este Comprobante"));
   // No row: blank values, status 0, and the dispatch on the type passed.
   type = "PAGOVD ";
   number = 77;
@@ -173,7 +170,7 @@ TEST_P(SideviewScreens, ACopyNeverConfirmsWithoutTheRightAndKeepsTheReturnedStat
     key(w, Qt::Key_Escape);
   });
   WVerAdenda(type, number);
-  EXPECT_EQ(calls.back(), "RImpVPa PAGOVD 77 SCR");
+  EXPECT_EQ(printed().back(), "Representación Impresa Pago");
 }
 
 // The ticket's lines in line order with their nets; a product that no

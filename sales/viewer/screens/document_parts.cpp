@@ -3,8 +3,8 @@
 #include "common/rights.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "sales/driver/confirm_driver.h"
 #include "sales/viewer/header_actions.h"
-#include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
 
@@ -67,14 +67,12 @@ void layTotals(nax::screens::FieldLines& fields) {
 }
 
 void copyThroughDriver(const std::string& type, int number, int controlCode, int& status) {
-  auto& driver = viewerLinks().PVPrint;
-  if (!driver) return notAvailable();
   if (copyMayConfirm(controlCode, status)) {
     int allowed = -1;
     common::PPerCnf(type, kSalesConfirmMenu, allowed);
     if (allowed != 1) return;
   }
-  driver(type, number, controlCode, status, "");
+  driver::PVPrint(type, number, controlCode, status, "");
 }
 
 }  // namespace nax::sales::viewer::screens

@@ -70,7 +70,7 @@ void showDocumentFigures(nax::screens::FieldLines& fields, const Header& h) {
   fields.set("DocuComent", h.DocuComent);
 }
 
-// A copy through the confirm-and-print driver (viewerLinks().PVPrint): a
+// A copy through the confirm-and-print driver (PVPrint): a
 // call that may confirm the document asks for the confirmation right of
 // its type first and, refused, prints nothing. `status` takes what the
 // driver hands back.

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cfe/model/screens/cfe_screens.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "printing/screens/printing_screens.h"
 #include "sales/viewer/header_actions.h"
 #include "sales/viewer/screens/document_parts.h"
 #include "sales/viewer/screens/viewer_screens.h"
@@ -221,12 +223,11 @@ void WvVerCabForm::verVencimientos() {
 }
 
 void WvVerCabForm::imprimirCopia() {
-  ViewerLinks& links = viewerLinks();
   int dgi = 0;
   salesTypeDgiCode(type_, dgi);
   switch (copyRoute(type_, dgi)) {
     case CopyRoute::PaymentReceipt:
-      if (links.RImpVPa) links.RImpVPa(type_, number_, "SCR"); else notAvailable();
+      printing::screens::RImpVPa(type_, number_, "SCR");
       break;
     case CopyRoute::ConfirmDriver: {
       // The driver may confirm and post the document: only for a user who
@@ -236,16 +237,16 @@ void WvVerCabForm::imprimirCopia() {
       break;
     }
     case CopyRoute::Ticket:
-      if (links.PnaxImprTicket) links.PnaxImprTicket(type_, number_); else notAvailable();
+      printing::screens::PnaxImprTicket(type_, number_);
       break;
     case CopyRoute::ExportCfe:
-      if (links.RImpCFE2) links.RImpCFE2(type_, number_); else notAvailable();
+      printing::screens::RImpCFE2(type_, number_);
       break;
     case CopyRoute::Resguardo:
-      if (links.RImpCFE4) links.RImpCFE4(type_, number_); else notAvailable();
+      printing::screens::RImpCFE4(type_, number_);
       break;
     case CopyRoute::NationalCfe:
-      if (links.RImpCFE) links.RImpCFE(type_, number_, 1, "SCR"); else notAvailable();
+      printing::screens::RImpCFE(type_, number_, 1, "SCR");
       break;
   }
   // A print may have confirmed the document: the header shows what is stored.
@@ -274,8 +275,7 @@ void WvVerCabForm::verAsociado() {
 }
 
 void WvVerCabForm::verXml() {
-  if (!viewerLinks().WVerXML) return notAvailable();
-  viewerLinks().WVerXML(type_, number_);
+  cfe::model::screens::WVerXML(type_, number_);
   reload();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/screens/form.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
 #include "sales/viewer/header_actions.h"
@@ -296,47 +297,49 @@ TEST_P(ViewerScreens, TheLineReportBreaksPagesAndStopsWhenCancelled) {
   EXPECT_EQ(lineWith(cut[0], "Fin del Reporte"), "");
 }
 
-// Actions without their subsystem say so; with a link installed they call
-// it with the document; Ver XML reloads the header afterwards.
-TEST_P(ViewerScreens, ActionsReachTheirLinksOrSayTheyAreNotAvailable) {
+// The due dates and the addenda, which stand above the viewer, say so
+// without their subsystem and with a link installed open with the
+// document; Ver XML opens the CFE's screen and the header reloads after
+// it; the copy of a national CFE is its printed representation.
+TEST_P(ViewerScreens, ActionsReachTheirScreensOrSayTheyAreNotAvailable) {
   std::string type = "FCCRTA ";
   int number = 60;
   std::vector<std::string> calls;
+  std::string xml;
   whenModal([&](QWidget* w) {
     clickButton(w, QStringLiteral("Ver Vencimientos"));
-    clickButton(w, QStringLiteral("Ver XML"));
     clickButton(w, QStringLiteral("Ver Adenda"));
     clickButton(w, QStringLiteral("Ver Asociado"));
-    clickButton(w, QStringLiteral("Imprimir Copia"));
     links_->WVerVenc = [&](const std::string& t, int n) { calls.push_back("WVerVenc " + t + std::to_string(n)); };
-    links_->WVerXML = [&](const std::string& t, int n) {
-      calls.push_back("WVerXML " + t + std::to_string(n));
-      run("UPDATE DOCUME SET DocuStatDG = ? WHERE DocuNro = ?", 2, n);
-      ASSERT_EQ(db().commit(), db::kOk);
-    };
-    links_->RImpCFE = [&](const std::string& t, int n, int copies, const std::string& out) {
-      calls.push_back("RImpCFE " + t + std::to_string(n) + " " + std::to_string(copies) + " " + out);
-    };
-    road::insert(db(), road::Vdtipo{"FCCRT", "E-TICKET CREDITO", 111});
-    ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Ver Vencimientos"));
+    whenModal([&](QWidget* x) {
+      xml = static_cast<nax::screens::Form*>(x)->panelId() + " " + fieldText(x, "DocuNro");
+      // The authority's answer arrives while the screen is open.
+      run("UPDATE DOCUME SET DocuStatDG = ? WHERE DocuNro = ?", 2, number);
+      ASSERT_EQ(db().commit(), db::kOk);
+      key(x, Qt::Key_Escape);
+    });
     clickButton(w, QStringLiteral("Ver XML"));
     EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante Aceptado por DGI") << "reloaded after Ver XML";
+    road::insert(db(), road::Vdtipo{"FCCRT", "E-TICKET CREDITO", 111});
+    ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
     key(w, Qt::Key_F8);  // no list: nothing moves, nothing breaks
     key(w, Qt::Key_Escape);
   });
   WvVerCab(type, number);
-  // Without the catalogue row the type has no CFE code: the first copy went
-  // to the driver, which is not installed either.
-  EXPECT_EQ(exclaimed(), (std::vector<std::string>{kNotAvailableText, kNotAvailableText, kNotAvailableText,
-                                                   kNoAssociatedText, kNotAvailableText}));
-  EXPECT_EQ(calls, (std::vector<std::string>{"WVerVenc FCCRTA 60", "WVerXML FCCRTA 60", "RImpCFE FCCRTA 60 1 SCR"}));
+  EXPECT_EQ(exclaimed(), (std::vector<std::string>{kNotAvailableText, kNotAvailableText, kNoAssociatedText}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"WVerVenc FCCRTA 60"}));
+  EXPECT_EQ(xml, "WVerXML 60");
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  EXPECT_EQ(capture_->documents()[0].name, "Rep. Impresa de CFE");
 }
 
-// A copy of a document that is not electronic goes through the driver that
-// may confirm it: not without the confirmation right of its type, and the
-// header shows the stored status after it.
+// A copy of a document that is not electronic goes through the
+// confirmation driver, which prints it (the type has a printer at the
+// branch) and confirms it when it is still at -1: not without the
+// confirmation right of its type, and the header shows the stored status
+// after it.
 TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
   road::Docume d;
   d.DocuTip = "FCCR   ";
@@ -346,45 +349,41 @@ TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
   d.DocuTotal = d.DocuPend = Decimal(50);
   road::insert(db(), d);
   run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", kSalesConfirmMenu, 1, "FCCR");
+  run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "
+      "VALUES ('FCCR', 1, 'FAC', 3, 3, 0, 0)");
   ASSERT_EQ(db().commit(), db::kOk);
-  std::vector<int> codes;
-  links_->PVPrint = [&](const std::string& t, int n, int code, int& status, const std::string& format) {
-    codes.push_back(code);
-    EXPECT_EQ(t, "FCCR   ");
-    EXPECT_EQ(format, "");
-    status = 0;
-    run("UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?", 0, t, n);
-    ASSERT_EQ(db().commit(), db::kOk);
-  };
+  auto printed = [&] { return capture_->documents().size(); };
   std::string type = "FCCR   ";
   int number = 70;
   whenModal([&](QWidget* w) {
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible()) << "not an electronic type";
     EXPECT_EQ(fieldText(w, "stat"), "-1");
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_TRUE(codes.empty()) << "refused: the driver is not called";
+    EXPECT_EQ(printed(), 0u) << "refused: the driver is not called";
     EXPECT_EQ(fieldText(w, "stat"), "-1");
     run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (?, ?, ?)", kSalesConfirmMenu, 7, 1);
     ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_EQ(codes, std::vector<int>{5});
-    EXPECT_EQ(fieldText(w, "stat"), "0") << "the header is read again after printing";
+    EXPECT_EQ(printed(), 1u);
+    EXPECT_EQ(fieldText(w, "stat"), "0") << "confirmed, and the header is read again after printing";
     // Now confirmed, a copy needs no right any more.
     run("DELETE FROM RIGHTS");
     ASSERT_EQ(db().commit(), db::kOk);
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_EQ(codes, (std::vector<int>{5, 5}));
+    EXPECT_EQ(printed(), 2u);
     // An invoice on an export folder goes with code 4, which only prints
     // and so asks for no right, also on a document still at -1.
     run("UPDATE DOCUME SET CarpTipo = ?, DocuStatus = ? WHERE DocuNro = ?", "CEXP", -1, 70);
     ASSERT_EQ(db().commit(), db::kOk);
     key(w, Qt::Key_F5);
     clickButton(w, QStringLiteral("Imprimir Copia"));
-    EXPECT_EQ(codes, (std::vector<int>{5, 5, 4})) << "code 4 needs no right";
+    EXPECT_EQ(printed(), 3u) << "code 4 needs no right";
+    EXPECT_EQ(fieldText(w, "stat"), "-1") << "code 4 only prints";
     key(w, Qt::Key_Escape);
   });
   WvVerCab(type, number);
   EXPECT_EQ(exclaimed(), std::vector<std::string>(1, "El Usuario no Tiene Permiso para Confirmar este Comprobante"));
+  for (const auto& doc : capture_->documents()) EXPECT_EQ(doc.name, "Rep. Impresa de CFE");
 }
 
 NAX_DB_TEST_SUITE(ViewerScreens);

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   nax::Session session;
   session.settings = nax::Settings::fromWorkingFolder();
+  // A password in a nax.conf others can read is theirs as well.
+  if (const std::string exposed = nax::Settings::exposedPasswordWarning(); !exposed.empty())
+    std::cerr << "nax-admin: warning: " << exposed << "\n";
   nax::HeadlessMessages messages;
   session.messages = &messages;
   nax::setSession(&session);

@@ -9,6 +9,7 @@
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
 #include "platform/core/session.h"
+#include "platform/core/utf8.h"
 #include "platform/db/connection.h"
 #include "prices/price_resolution.h"
 #include "printing/screens/printing_screens.h"
@@ -108,6 +109,9 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   error.clear();
   c = BackofficeCommand();
   if (a.empty()) return false;
+  // A word that is not UTF-8 is no text the database could be asked for.
+  for (const std::string& word : a)
+    if (!validUtf8(word)) return false;
   c.command = a[0];
   if (c.command == "retencion") {
     if (a.size() < 2 || a.size() > 3 || !wholeNumber(a[1], 1, 999999, c.account)) return false;

@@ -10,7 +10,6 @@
 #include "cfe/emission/demo_emission.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "cfe/emission/emission_driver.h"
 #include "cfe/model/cfe_checks.h"
@@ -31,7 +30,7 @@ struct Kind {
   const char* type;     // the sales type, five characters
   const char* document; // the document type code
 };
-const Kind kKinds[] = {{"FCCRT", "FCCRTA "}, {"NCCRT", "NCCRTA "}, {"DCCRT", "DCCRTA "}};
+const Kind kKinds[] = {{"FCCRT", "FCCRTA "}, {"NCCRT", "NCCRTA "}, {"DCCRT", "DCCRTA "}, {"FCKVD", "FCKVDA "}};
 
 // The authority's sample e-Ticket authorisation.
 constexpr long long kSampleCae = 90120000194LL;
@@ -109,22 +108,13 @@ std::string makeCertificate(demo::Context& ctx, const fs::path& folder) {
   return password;
 }
 
-// The demo's settings, after whatever the folder's file already says.
-void writeSettings(const fs::path& folder, const std::string& password) {
-  std::ofstream out(folder / "nax.conf", std::ios::app);
-  out << "\n# The demo's certificate and its CFEs, stored and not posted.\n"
-      << model::kCertificatePasswordSetting << " = " << password << "\n"
-      << kGatewayPostSetting << " = 0\n";
-  if (!out) throw std::runtime_error("nax.conf could not be written in " + folder.string());
-}
-
 // Every e-Ticket, credit and debit note still without its CFE: emitted with
 // its preset signing timestamp, those of earlier days then accepted (2).
 void emit(demo::Context& ctx) {
   bool documentedOnly = ctx.members > 1000;
   auto& docs = ctx.db.stmt(
       "demo13:6",
-      "SELECT DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuXML FROM DOCUME WHERE DocuTip IN (?, ?, ?) "
+      "SELECT DocuTip, DocuNro, DocuFchEmi, Nro_deudor, DocuXML FROM DOCUME WHERE DocuTip IN (?, ?, ?, ?) "
       "AND DocuStatDG IN (1, 2) ORDER BY DocuFchEmi, DocuTip, DocuNro");
   struct Doc {
     std::string type;
@@ -132,7 +122,7 @@ void emit(demo::Context& ctx) {
     Date day;
   };
   std::vector<Doc> list;
-  for (int rc = docs.exec(kKinds[0].document, kKinds[1].document, kKinds[2].document); rc == db::kOk;
+  for (int rc = docs.exec(kKinds[0].document, kKinds[1].document, kKinds[2].document, kKinds[3].document); rc == db::kOk;
        rc = docs.next()) {
     if (!trimBlanks(docs.text(4)).empty()) continue;  // the demo's other DGI states stay as they are
     int account = docs.num(3);
@@ -171,7 +161,8 @@ void demo(demo::Context& ctx) {
   installCfeFiles(folder);
   model::xObjIndex::setTablePath((folder / "_sdtdata.dbf").string());
   std::string password = makeCertificate(ctx, folder);
-  writeSettings(folder, password);
+  ctx.addSettings("The demo's certificate and its CFEs, stored and not posted.",
+                  {{model::kCertificatePasswordSetting, password}, {kGatewayPostSetting, "0"}});
   Settings& s = session().settings;
   s.set(model::kCertificatePasswordSetting, password);
   s.set(model::kSchemaDirSetting, (folder / "xsd").string());

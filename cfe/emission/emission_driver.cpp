@@ -89,7 +89,11 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
   std::string certificate;
   model::PGetCertEmp(certificate);
   if (trimBlanks(certificate).empty()) {
+    // Missing, or not opened (a wrong password): nothing can be signed, and
+    // the caller is told so with the builder's own code for it, never with
+    // the 0 it may have passed in, which reads as emitted.
     messages().exclaim("No se encontró Certificado Digital");
+    error = Decimal(kCfeNoCertificate);
     return finish();
   }
   std::string ruc;

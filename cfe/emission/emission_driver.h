@@ -41,11 +41,12 @@ inline constexpr const char* kGatewayPostSetting = "cfe.ucfe.post";
 // signing timestamp's date is not after the expiry day.
 bool cfeInsideActiveRange(const std::string& docuTip, int docuNro, const std::string& cfe, const std::string& stamp);
 
-// `error` keeps the value passed when the type is not electronic, when no
-// company certificate is found ("No se encontró Certificado Digital"), when
-// the document has no row or a settled status, and on a site that does not
-// post when nothing was built; else it takes the build status, one of the
-// codes above, 0 after a build that is not posted, or the gateway's code.
+// `error` keeps the value passed when the type is not electronic, when the
+// document has no row or a settled status, and on a site that does not post
+// when nothing was built; no company certificate found, or one that does
+// not open ("No se encontró Certificado Digital"), gives the build status 8;
+// else it takes the build status, one of the codes above, 0 after a build
+// that is not posted, or the gateway's code.
 // Every end commits the connection.
 void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error);
 

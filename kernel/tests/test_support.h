@@ -64,8 +64,8 @@ class ScopedEnv {
   std::string old_;
 };
 
-// The shared reference files, as the build found them.
-inline std::string sharedDir() { return NAX_SHARED_DIR; }
+// The authority's samples the repository keeps beside the CFE tests.
+inline std::string authoritySamplesDir() { return std::string(NAX_SOURCE_DIR) + "/cfe/model/tests/dgi/samples"; }
 
 inline std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -88,7 +88,7 @@ TEST(XmlCut, TransformsToADecimalComma) {
 // exactly the second CFE element and still verifies with the envelope's
 // certificate: not one byte of it changed.
 TEST(XmlCut, CutOutCfeKeepsItsSignature) {
-  std::string env = readAll(nax::kerneltest::sharedDir() + "/dgi/samples/Sob_219999830019_Ej_Mod_19072016.xml");
+  std::string env = readAll(nax::kerneltest::authoritySamplesDir() + "/Sob_219999830019_Ej_Mod_19072016.xml");
   ASSERT_FALSE(env.empty());
   std::string key = "<ns0:TipoCFE>102</ns0:TipoCFE><ns0:Serie>A</ns0:Serie><ns0:Nro>1</ns0:Nro>";
   std::string cfe = nax::getEnvToken(env, key, "ns0:CFE", 1);

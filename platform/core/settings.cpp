@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/core/private_file.h"
+
 namespace nax {
 namespace {
 
@@ -28,6 +30,17 @@ Settings Settings::fromWorkingFolder() {
   Settings s;
   s.loadFile("nax.conf");
   return s;
+}
+
+std::string Settings::exposedPasswordWarning(const std::string& path) {
+  if (!readableByOthers(path)) return "";
+  Settings file;
+  if (!file.loadFile(path)) return "";
+  for (const auto& [key, value] : file.values_)
+    if (key.ends_with("password") && !value.empty())
+      return path + " holds " + key + " and others than its owner can read it: make it readable by its owner only "
+                    "(chmod 600 " + path + ")";
+  return "";
 }
 
 bool Settings::loadFile(const std::string& path) {

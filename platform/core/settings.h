@@ -19,6 +19,11 @@ class Settings {
   // a "#" inside a value ("ab#c") is the value's.
   bool loadFile(const std::string& path);
 
+  // The warning owed when the settings file at `path` holds a password (a
+  // setting whose name ends in "password") and anyone but its owner may
+  // read it; empty when it holds none, is private or is not there.
+  static std::string exposedPasswordWarning(const std::string& path = "nax.conf");
+
   void set(const std::string& key, const std::string& value) { values_[key] = value; }
   // The environment wins over the file; the default when neither has it.
   std::string get(const std::string& key, const std::string& fallback = "") const;

@@ -1,12 +1,22 @@
 #include "platform/db/demo.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/core/private_file.h"
 #include "platform/db/read_once.h"
 
 namespace nax::demo {
+
+void Context::addSettings(const std::string& comment,
+                          const std::vector<std::pair<std::string, std::string>>& settings) const {
+  std::string text = "\n# " + comment + "\n";
+  for (const auto& [key, value] : settings) text += key + " = " + value + "\n";
+  const std::string file = (std::filesystem::path(folder) / "nax.conf").string();
+  if (folder.empty() || !appendPrivateFile(file, text)) throw std::runtime_error(file + " could not be written");
+}
 
 void Context::commit(const std::string& what) {
   if (db.bulkLoad() && db.engine() == db::Engine::SQLite) return;

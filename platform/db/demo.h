@@ -8,6 +8,7 @@
 #include <functional>
 #include <ranges>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/bulk_load.h"
@@ -69,6 +70,11 @@ struct Context {
   void tell(const std::string& what, int done, int total) const {
     if (advance) advance(what, done, total);
   }
+  // Settings of the programs that run in `folder`: appended to its nax.conf
+  // under a comment line, after what the file already says, the file kept
+  // private (it holds the certificate's password). Throws when the file
+  // cannot be written. Not for tests without a folder.
+  void addSettings(const std::string& comment, const std::vector<std::pair<std::string, std::string>>& settings) const;
   // A step's commit (of `what`, for the failure's message); throws when it
   // fails. Inside a load on SQLite the load's one transaction goes on: the
   // load commits at its end, when the tables it filled get their indexes

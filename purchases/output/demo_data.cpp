@@ -1,5 +1,9 @@
 #include "purchases/output/demo_data.h"
 
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
 #include "platform/db/demo.h"
 #include "platform/money/decimal.h"
 
@@ -8,6 +12,8 @@ namespace nax::purchases::output {
 namespace {
 constexpr int kLocal = 502, kSouth = 504, kDollar = 503;
 constexpr int kOrder = 20, kShipment = 1, kCreditNote = 60;
+// Beside the programs' working folder, which the demo's is.
+constexpr const char* kRepairFolder = "remitos";
 }  // namespace
 
 void demo(demo::Context& ctx) {
@@ -99,6 +105,18 @@ void demo(demo::Context& ctx) {
              "INSERT INTO CLTX (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinTNro, CLinTexto) "
              "VALUES ('ENVI', ?, ?, 1, 1, ?)",
              kShipment, kLocal, "Cambiar motor");
+
+  // The repair log's folder, a folder of the demo's own with its marker, so
+  // that logging ENVI 1 appends its line there.
+  if (!ctx.folder.empty()) {
+    const std::filesystem::path logs = std::filesystem::path(ctx.folder) / kRepairFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(logs, ec);
+    std::ofstream(logs / "noborrar.txt", std::ios::app);
+    if (ec || !std::filesystem::is_regular_file(logs / "noborrar.txt", ec))
+      throw std::runtime_error("the repair log's folder could not be made in " + ctx.folder);
+    ctx.addSettings("The day's repair log, in a folder of the demo's own.", {{"repairs.folder", kRepairFolder}});
+  }
 }
 
 }  // namespace nax::purchases::output

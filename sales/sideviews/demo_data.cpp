@@ -5,6 +5,8 @@
 // six-digit accounts; the ticket's lines of every flag and a product that
 // no longer exists; its payment papers, each a payment document with its
 // movement; a payment receipt and a paper invoice not yet confirmed.
+#include <string_view>
+
 #include "common/fixed_text.h"
 #include "platform/db/demo.h"
 #include "platform/money/decimal.h"
@@ -13,7 +15,7 @@ namespace nax::sales::sideviews {
 namespace {
 
 constexpr const char* kTicket = "TICKVD ";
-constexpr const char* kETicket = "ETKVDA ";
+constexpr const char* kETicket = "FCKVDA ";
 constexpr const char* kSession = "CAJA1-0001";
 
 void sale(demo::Context& ctx, const char* tip, int nro, int account, const DateTime& at, const char* obs) {
@@ -45,6 +47,9 @@ void line(demo::Context& ctx, const char* tip, int nro, const Line& l) {
              Decimal(l.rec), l.plazo, l.flag);
 }
 
+// The e-Tickets stand confirmed, at DGI status 1 as the confirmation leaves
+// them: the emission's demo step signs them in the demo's folder. The
+// receipt and the paper invoice are of no CFE kind.
 void document(demo::Context& ctx, const char* tip, int nro, const Date& day, int account, int subClient,
               const char* afcTip, int afcNro, int status, const Decimal& total, const Decimal& pend,
               const char* adenda, const char* entrega) {
@@ -53,9 +58,9 @@ void document(demo::Context& ctx, const char* tip, int nro, const Date& day, int
              "Nro_deudor, DocuStatus, DocuComent, SucuCod, DocuNeto, DocuIva, DocuMerca, DocuTotal, DocuPend, "
              "DocuDto1, DocuDto2, DocuRecarg, DocuCotiza, DocuSCli, CarpTipo, CarpNro, DocuAdenda, DocuEntrDi, "
              "DocuStatDG) "
-             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 'VENTA EN CAJA', 1, ?, 0, ?, ?, ?, 0, 0, 0, 1, ?, '', 0, ?, ?, 0)",
+             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 'VENTA EN CAJA', 1, ?, 0, ?, ?, ?, 0, 0, 0, 1, ?, '', 0, ?, ?, ?)",
              tip, nro, day, afcTip, afcNro, day, account, status, total, total, total, pend, subClient, adenda,
-             entrega);
+             entrega, std::string_view(tip) == kETicket ? 1 : 0);
 }
 
 // A trace note as the balance update writes it.
@@ -93,7 +98,7 @@ void paper(demo::Context& ctx, const char* tip, const char* number, int issuer, 
 
 void demo(demo::Context& ctx) {
   ctx.say("tickets de caja, adendas y papeles de pago");
-  ctx.insert("demo16:type", "INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('ETKVD', 'E-TICKET DE CAJA', 101)");
+  ctx.insert("demo16:type", "INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCKVD', 'E-TICKET DE CAJA', 101)");
 
   const Date day = ctx.today.addDays(-2);
   const DateTime at{day, 10, 42, 0};

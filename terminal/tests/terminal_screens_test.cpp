@@ -5,6 +5,8 @@
 // screen leaves a screenshot under the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -133,6 +135,12 @@ TEST_P(TerminalScreens, MemberRoadFromIdentityToFlow) {
     grid->setFocus();
     whenModal([&](QWidget* w) {
       EXPECT_EQ(w->windowTitle().toStdString(), "Crédito del Socio");
+      // The account's picture groups its thousands ("999,999"), unlike the
+      // amounts beside it.
+      char grouped[16];
+      std::snprintf(grouped, sizeof grouped, "%d,%03d", account_ / 1000, account_ % 1000);
+      ASSERT_GE(account_, 1000);
+      EXPECT_EQ(text(w, "account"), grouped);
       EXPECT_EQ(text(w, "name"), format(credit.name, Picture::text(30, true)));
       EXPECT_EQ(text(w, "monthlyCredit"), money(credit.monthlyCredit));
       EXPECT_EQ(text(w, "availableMonth"), money(credit.availableMonth));

@@ -193,4 +193,34 @@ TEST(BackofficeCommand, EventAndRepairLogTakeTheirArguments) {
   EXPECT_NE(std::string(backofficeUsage()).find("evento CODIGO [USUARIO]"), std::string::npos);
 }
 
+// A word that is not UTF-8 (Latin-1 bytes, a cut sequence, an overlong
+// form) ends at the usage, whatever the command: no such text reaches the
+// database, which would refuse it with an error box. The same words in
+// UTF-8 are taken.
+TEST(BackofficeCommand, AWordThatIsNotUtf8EndsAtTheUsage) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+  };
+  for (const Case& c : {
+           Case{{"vencimientos", "FCCRT\xC1", "3"}, false},
+           Case{{"vencimientos", "FCCRT\xC3\x81", "3"}, true},
+           Case{{"vencimientos", "FCCRTA", "3", "--afectados\xFF"}, false},
+           Case{{"vencimientos-compra", "FC\xE9", "3301", "502"}, false},
+           Case{{"vencimientos-compra", "FC\xC3\xA9", "3301", "502"}, true},
+           Case{{"factura-compra", "FCRE\xC3", "4501", "502"}, false},
+           Case{{"factura-compra", "FCRE\xC0\xAF", "4501", "502"}, false},
+           Case{{"evento", "C-NCR\xC9"}, false},
+           Case{{"evento", "C-NCR\xC3\x89"}, true},
+           Case{{"evento", "C-\xED\xA0\x80"}, false},
+           Case{{"cabezal", "FCCRT\xC1", "3"}, false},
+           Case{{"compra", "REMI\xF8", "7020", "502"}, false},
+       }) {
+    BackofficeCommand command;
+    std::string error;
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words[1];
+    EXPECT_EQ(error, "") << "the usage, not a message of its own";
+  }
+}
+
 }  // namespace nax::program

@@ -1,10 +1,12 @@
 // The demo road as a newcomer takes it: the demo world built at the real
 // today (never a fixed date: what breaks on the day a person tries it is
-// what this guards), then every nax-backoffice example that README.md and
-// docs/demo.md give, run as the program runs it, and F8 on the credit
-// screen of the README's member. Each example opens its panel with rows;
-// F8 prints the "Retención Prevista" without a question a member at the
-// terminal could not answer.
+// what this guards) in its working folder, with the files and settings the
+// demo and scripts/demo leave there and no others, then every
+// nax-backoffice example that README.md and docs/demo.md give, run as the
+// program runs it, and F8 on the credit screen of the README's member.
+// Each example opens its panel with rows and shows no error box; F8 prints
+// the "Retención Prevista" without a question a member at the terminal
+// could not answer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,10 +26,14 @@
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
+#include "apps/program/tests/demo_folder.h"
+#include "cfe/model/crypto_session.h"
+#include "common/station_row.h"
 #include "platform/print/document.h"
 #include "platform/print/print_settings.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/core/settings.h"
 #include "platform/testing/db_fixture.h"
 #include "retention/retention_links.h"
 #include "platform/testing/scoped_links.h"
@@ -90,10 +96,19 @@ class DemoRoad : public nax::testing::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::reset();
-    // As `nax-admin demo` builds it: the default members, the real today
-    // and the demo's site.
-    loadDemo(200, Clock::today(), "VRK");
+    // As a newcomer has it: `nax-admin demo` in the working folder, at the
+    // real today, on the demo's site, then what scripts/demo adds there
+    // (the terminal's station, the print settings, ADMIN logged on at
+    // DEMO01); the programs' settings are that folder's files and nothing
+    // else.
+    demo_.emplace(db(), "naxroad_", 200);
+    dir_ = demo_->dir();
+    ASSERT_EQ(db().commit(), db::kOk);
+    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO01\n";
+    std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
+    session().settings = Settings::fromWorkingFolder();
+    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
+    common::PLogin(1);
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
     // A question for the run's rate is recorded and left unanswered.
@@ -104,18 +119,17 @@ class DemoRoad : public nax::testing::DbTest {
       return false;
     };
     links_.emplace(retention::retentionLinks(), hooks);
-    dir_ = fs::temp_directory_path() / ("naxroad_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
-    capture_ = std::make_unique<print::OutputCapture>(dir_.string());
+    fs::create_directories(dir_ / "out");
+    capture_ = std::make_unique<print::OutputCapture>((dir_ / "out").string());
   }
   void TearDown() override {
     capture_.reset();
     links_.reset();
     print::PrintSettings::setPath("nax-print.conf");
-    if (!dir_.empty()) fs::remove_all(dir_);
+    // The certificate session is the process's: the next test's demo makes
+    // a certificate of its own.
+    cfe::model::xCrypClose();
+    demo_.reset();
     DbTest::TearDown();
   }
 
@@ -123,8 +137,22 @@ class DemoRoad : public nax::testing::DbTest {
     const char* s = std::getenv("NAX_SOURCE_DIR");
     return s && *s ? fs::path(s) : fs::path(NAX_SOURCE_TREE);
   }
+  // The error boxes a newcomer met since `from` (the count of boxes then):
+  // the database's and, unless the command's driver tells its outcome in
+  // exclamation boxes, those too (the repair log's "No se Pudo Acceder").
+  struct Boxes {
+    size_t errors = 0, exclaims = 0;
+  };
+  Boxes boxCount() { return {messages().texts("error").size(), messages().texts("exclaim").size()}; }
+  std::vector<std::string> boxesSince(const Boxes& from, bool exclaims = true) {
+    const auto errors = messages().texts("error"), told = messages().texts("exclaim");
+    std::vector<std::string> out(errors.begin() + static_cast<long>(from.errors), errors.end());
+    if (exclaims) out.insert(out.end(), told.begin() + static_cast<long>(from.exclaims), told.end());
+    return out;
+  }
 
   int questions_ = 0;
+  std::optional<testing::DemoFolder> demo_;
   fs::path dir_;
   std::unique_ptr<print::OutputCapture> capture_;
   std::optional<nax::testing::ScopedLinks<retention::RetentionLinks>> links_;
@@ -132,17 +160,13 @@ class DemoRoad : public nax::testing::DbTest {
 
 // The event and repair-log examples open no panel: each leaves its record
 // on the demo, an instance of the event and the shipment's line in the
-// day's repair log.
+// day's repair log of the folder the demo gave itself.
 TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
   std::vector<std::vector<std::string>> examples;
   for (const char* doc : {"README.md", "docs/demo.md"})
     for (const char* only : {"evento", "log-reparaciones"})
       for (auto& e : examplesOf(source() / doc, only)) examples.push_back(e);
   ASSERT_FALSE(examples.empty());
-  const fs::path logs = dir_ / "remitos";
-  fs::create_directories(logs);
-  std::ofstream(logs / "noborrar.txt") << "x";
-  session().settings.set("repairs.folder", logs.string());
   // After the time gate of a quarter past midnight.
   DateTime now = Clock::now();
   now.hour = 10;
@@ -158,14 +182,17 @@ TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
     std::string error;
     ASSERT_TRUE(parseBackofficeCommand(words, command, error)) << error;
     const int before = count("SELECT COUNT(*) FROM INSTAN");
+    const Boxes boxes = boxCount();
     EXPECT_EQ(runBackofficeCommand(command), 0);
     if (command.command == "evento") EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1);
+    EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{});
   }
   char day[16];
   std::snprintf(day, sizeof day, "E%04d%02d%02d.log", now.date.year(), now.date.month(), now.date.day());
-  EXPECT_TRUE(fs::exists(logs / day));
-  EXPECT_EQ(fs::file_size(logs / day) % 57, 0u);
-  EXPECT_GT(fs::file_size(logs / day), 0u);
+  const fs::path log = dir_ / settings().get("repairs.folder") / day;
+  EXPECT_TRUE(fs::exists(log)) << log;
+  EXPECT_EQ(fs::file_size(log) % 57, 0u);
+  EXPECT_GT(fs::file_size(log), 0u);
   Clock::reset();
 }
 
@@ -183,6 +210,9 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
     BackofficeCommand command;
     std::string error;
     ASSERT_TRUE(parseBackofficeCommand(words, command, error)) << error;
+    const Boxes boxes = boxCount();
+    // The confirmations tell their outcome in exclamation boxes.
+    const bool driver = command.command == "confirmar" || command.command == "confirmar-compra";
     if (command.command == "precio" || command.command == "etiquetas") {
       // A price is told in a box, asked for in "Prompt para altas de
       // Precios" when no list has one; labels go to the printer.
@@ -204,13 +234,9 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
         ASSERT_FALSE(told.empty());
         EXPECT_NE(told.back().find("Precio de"), std::string::npos) << told.back();
       }
-      EXPECT_TRUE(messages().texts("error").empty());
+      EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{});
       continue;
     }
-    // The product form opens for a user who may edit products, as on the
-    // demo's first station.
-    if (command.command == "producto") run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)",
-                                            nax::testing::kTestStation);
     std::string title;
     int rows = 0;
     whenModal([&](QWidget* w) {
@@ -239,14 +265,20 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       saveScreenshot(w, name);
       key(w, Qt::Key_Escape);
     });
+    // A panel a driver opens after its first (the header after a
+    // confirmation) is closed too.
+    QTimer watch;
+    watch.setInterval(200);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!title.empty() && w && w->isVisible()) key(w, Qt::Key_Escape);
+    });
+    watch.start();
     EXPECT_EQ(runBackofficeCommand(command), 0);
-    if (command.command == "producto") {
-      run("DELETE FROM LOGIN WHERE LogiWkSt = ?", nax::testing::kTestStation);
-      ASSERT_EQ(db().commit(), db::kOk);
-    }
+    watch.stop();
     EXPECT_FALSE(title.empty()) << "a panel opened";
     EXPECT_GT(rows, 0) << title;
-    EXPECT_TRUE(messages().texts("error").empty());
+    EXPECT_EQ(boxesSince(boxes, !driver), std::vector<std::string>{});
   }
   EXPECT_EQ(questions_, 0) << "no rate was asked";
 }
@@ -255,8 +287,6 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
 // the demo's ADMIN (the subfamily list is for users who edit products):
 // the family's subfamilies fill the list, the photo drawn by the demo shows.
 TEST_P(DemoRoad, TheProductViewerExamplesOpenWithTheirRows) {
-  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 1, 1)", nax::testing::kTestStation);
-  ASSERT_EQ(db().commit(), db::kOk);
   int seen = 0;
   for (const char* doc : {"README.md", "docs/demo.md"}) {
     std::ifstream in(source() / doc);
@@ -297,6 +327,7 @@ TEST_P(DemoRoad, TheSelectionExamplesOpenWithTheirRows) {
       BackofficeCommand parsed;
       std::string error;
       ASSERT_TRUE(parseBackofficeCommand(command, parsed, error)) << error;
+      const Boxes boxes = boxCount();
       int rows = 0;
       whenModal([&](QWidget* w) {
         if (parsed.type == "imputacion") {
@@ -312,7 +343,7 @@ TEST_P(DemoRoad, TheSelectionExamplesOpenWithTheirRows) {
       });
       EXPECT_EQ(runBackofficeCommand(parsed), 0);
       EXPECT_GT(rows, 0);
-      EXPECT_TRUE(messages().texts("error").empty());
+      EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{});
       ++seen;
     }
   }
@@ -330,7 +361,7 @@ TEST_P(DemoRoad, F8OnTheReadmesMemberPrintsWithoutAQuestion) {
   });
   terminal::screens::WSocCred(account);
   EXPECT_EQ(questions_, 0);
-  EXPECT_TRUE(messages().texts("exclaim").empty()) << messages().texts("exclaim").front();
+  EXPECT_EQ(boxesSince({}), std::vector<std::string>{});
   ASSERT_EQ(capture_->documents().size(), 1u);
   const std::string text = pdfText(capture_->documents()[0].pdf);
   EXPECT_NE(text.find("Retenciones a Descontar en el Presupuesto"), std::string::npos) << text;

@@ -1,6 +1,7 @@
 // The emission driver on both engines: what it leaves alone, the resend of
 // a stored CFE byte for byte, and the refusals that post nothing.
 #include "cfe/emission/emission_driver.h"
+#include "cfe/emission/cfe_builder.h"
 #include "cfe/emission/testing/emission_world.h"
 #include "cfe/emission/tests/emission_fixture.h"
 
@@ -75,22 +76,34 @@ class EmissionDriver : public w::EmissionTest {
 
 };
 
-// A type that is not electronic and a missing certificate leave the code
-// and the row alone; the certificate's absence is said once.
+// A type that is not electronic leaves the code and the row alone. A
+// certificate that is missing or does not open with the password set is
+// said once and comes back as the builder's code for it, 8, never as the
+// 0 passed in, which the caller would count as emitted; nothing is stored.
 TEST_P(EmissionDriver, NothingHappensWithoutAnElectronicTypeOrACertificate) {
   document("FCCR   ", 7, 0, "");
   Decimal error(5);
   PnaxEnviaCFE2("FCCR   ", 7, error);
   EXPECT_EQ(error, Decimal(5));
   EXPECT_TRUE(messages().entries().empty());
+
   document("FCCRTA ", 8, 0, "");
+  document("FCCRTA ", 9, 0, "");
+  const Columns before = columns("FCCRTA ", 9);
+  m::xCrypClose();
+  session().settings.set(m::kCertificatePasswordSetting, "not-the-password");
+  error = Decimal(0);
+  PnaxEnviaCFE2("FCCRTA ", 9, error);
+  EXPECT_EQ(error, Decimal(kCfeNoCertificate));
+  EXPECT_TRUE(columns("FCCRTA ", 9) == before);
   std::filesystem::remove("empresa.pem");
+  error = Decimal(0);
   PnaxEnviaCFE2("FCCRTA ", 8, error);
-  EXPECT_EQ(error, Decimal(5));
-  ASSERT_EQ(messages().entries().size(), 1u);
-  EXPECT_EQ(messages().entries()[0].kind, "exclaim");
-  EXPECT_EQ(messages().entries()[0].text, "No se encontró Certificado Digital");
+  EXPECT_EQ(error, Decimal(kCfeNoCertificate));
   EXPECT_EQ(columns("FCCRTA ", 8).status, 0);
+  EXPECT_EQ(messages().texts("exclaim"),
+            (std::vector<std::string>{"No es válida la contraseña", "No se encontró Certificado Digital",
+                                      "No se encontró Certificado Digital"}));
 }
 
 // A document at 1 whose post timed out goes again with the very bytes it

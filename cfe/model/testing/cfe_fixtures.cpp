@@ -23,10 +23,15 @@ std::string pinnedXsdDir() { return nax::testing::sourceDir() + "/cfe/model/xsd"
 std::string samplesDir() { return nax::testing::sourceDir() + "/cfe/model/tests/dgi/samples"; }
 
 std::string authorityDir() {
+  // NAX_SHARED_DIR names the folder alone (one without it, such as an empty
+  // one, runs the tests as a plain clone does).
   std::vector<std::string> candidates;
-  if (const char* s = std::getenv("NAX_SHARED_DIR")) candidates.push_back(std::string(s) + "/dgi");
-  candidates.push_back(nax::testing::sourceDir() + "/../shared/dgi");
-  candidates.push_back(nax::testing::sourceDir() + "/../../shared/dgi");
+  if (const char* s = std::getenv("NAX_SHARED_DIR")) {
+    candidates.push_back(std::string(s) + "/dgi");
+  } else {
+    candidates.push_back(nax::testing::sourceDir() + "/../shared/dgi");
+    candidates.push_back(nax::testing::sourceDir() + "/../../shared/dgi");
+  }
   for (const auto& c : candidates)
     if (std::filesystem::is_directory(c + "/xsd")) return c;
   return {};

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/core/private_file.h"
+
 namespace nax::pki::testing {
 namespace {
 
@@ -70,7 +72,8 @@ bool writePkcs12(const std::string& path, const PrivateKey& key, const Certifica
   std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
   bool ok = i2d_PKCS12_bio(b.get(), p12) == 1;
   PKCS12_free(p12);
-  return ok && writeFile(path, bioBytes(b.get()));
+  // It holds the key: private from its creation.
+  return ok && writePrivateFile(path, bioBytes(b.get()));
 }
 
 bool writeCertificatePem(const std::string& path, const Certificate& cert) {
@@ -81,7 +84,7 @@ bool writeCertificatePem(const std::string& path, const Certificate& cert) {
 bool writePrivateKeyPem(const std::string& path, const PrivateKey& key) {
   std::unique_ptr<BIO, decltype(&BIO_free)> b(BIO_new(BIO_s_mem()), BIO_free);
   return PEM_write_bio_PrivateKey(b.get(), key.raw(), nullptr, nullptr, 0, nullptr, nullptr) == 1 &&
-         writeFile(path, bioBytes(b.get()));
+         writePrivateFile(path, bioBytes(b.get()));
 }
 
 }  // namespace nax::pki::testing

@@ -1,0 +1,40 @@
+// nax-admin, run in a working folder whose nax.conf holds a password, warns
+// when others than the file's owner can read it, and only then.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AdminSettings, WarnsOfAPasswordOthersCanRead) {
+  const fs::path dir = fs::temp_directory_path() / ("nax_admin_conf_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  auto run = [&](unsigned mode) {
+    std::ofstream(dir / "nax.conf") << "db.password = s3cr3t\n";
+    fs::permissions(dir / "nax.conf", fs::perms(mode));
+    // "logon" without its user ends at the usage, after the settings are read.
+    const std::string command =
+        "cd '" + dir.string() + "' && '" NAX_ADMIN_PROGRAM "' logon > out.txt 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    std::ifstream in(dir / "out.txt");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const std::string open = run(0644);
+  EXPECT_NE(open.find("warning: nax.conf holds db.password"), std::string::npos) << open;
+  EXPECT_EQ(open.find("s3cr3t"), std::string::npos) << open;
+  const std::string closed = run(0600);
+  EXPECT_EQ(closed.find("warning"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("usage: nax-admin"), std::string::npos) << closed;
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -44,7 +44,12 @@ int PCGetDNu(const std::string& type, int branch, int& number) {
     if (found == 0) break;
     candidate += found;
   }
-  common::PReservar(type, candidate);
+  // A reservation not stored hands out no number: another station could
+  // draw the same one.
+  if (const int rc = common::PReservar(type, candidate); rc != db::kOk) {
+    conn.rollback();
+    return rc;
+  }
   // A station without a row reserves nothing: the counter's lock goes all
   // the same. A commit that stored nothing reserved nothing either.
   if (const int rc = conn.commit(); rc != db::kOk) {

@@ -426,6 +426,139 @@ TEST_P(ConfirmChain, TwoStationsConfirmingOneInvoiceAtOncePostItOnce) {
   }
 }
 
+// Two stations confirming and posting two invoices of one customer on the
+// same products at once, the lock wait at its default: the customer's
+// balance, the day's entry and the products' rows are the same rows for
+// both. Each invoice ends confirmed with all its effects, once; a station
+// whose run the layer gave up was told so, kept nothing, and a run again
+// completes it.
+TEST_P(ConfirmChain, TwoStationsPostingTwoInvoicesOfOneCustomerLoseNothingAndPostNothingTwice) {
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations at once on the server";
+  run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
+  run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
+  run("INSERT INTO SISUC (Global, SisCod, SucuCod) VALUES (0, 'VEN', 1)");
+  run("UPDATE SUBFAM SET StkActua = 'S' WHERE Cod_famili = 7 AND SFamCod = 1");
+  product(n("1002"), "AZUCAR 1KG", 7, 1);
+  run("DELETE FROM AUDITO");
+  struct Line {
+    Decimal product, quantity, net;
+  };
+  struct Invoice {
+    int number;
+    Decimal total;
+    std::vector<Line> lines;
+  };
+  // The same products, the other way round on the second invoice.
+  const std::vector<Invoice> invoices = {
+      {601, n("244"), {{n("1001"), 1, 100}, {n("1002"), 2, 100}}},
+      {602, n("427"), {{n("1002"), 3, 150}, {n("1001"), 2, 200}}},
+  };
+  for (const Invoice& v : invoices) {
+    Doc d;
+    d.number = v.number;
+    d.status = -1;
+    d.total = d.pending = v.total;
+    doc(d);
+    int line = 0;
+    for (const Line& l : v.lines) docLine(d, ++line, l.product, l.quantity, l.net / l.quantity, l.net);
+    ownInstalment(d, kToday.addDays(20), v.total);
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+  const Decimal before = account(1001).owed;
+  station("CAJA02", 5, 1);
+  const auto told = [](const HeadlessMessages& m) {
+    for (const auto& e : m.entries())
+      if (e.kind == "error" && e.text.find(db::kWorkGivenUpText) != std::string::npos) return true;
+    return false;
+  };
+
+  // The other station opens first and both start together.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int rc = 3;
+    try {
+      auto other = openStation("CAJA02");
+      ScopedSession scope(other->session);
+      (void)!::write(ready[1], "g", 1);
+      const int ran = confirmNumbered(602, 1);
+      rc = ran == db::kOk ? 0 : told(other->messages) && ran == db::kLocked ? 2 : 4;
+    } catch (...) {
+    }
+    ::_exit(rc);
+  }
+  ::close(ready[1]);
+  char go = 0;
+  ASSERT_EQ(::read(ready[0], &go, 1), 1);
+  ::close(ready[0]);
+  messages().clear();
+  const int a = confirmNumbered(601, 1);
+  int waited = 0;
+  ASSERT_EQ(::waitpid(child, &waited, 0), child);
+  ASSERT_TRUE(WIFEXITED(waited));
+  const int b = WEXITSTATUS(waited);
+  RecordProperty("givenUp", (a != db::kOk ? 1 : 0) + (b != 0 ? 1 : 0));
+  EXPECT_TRUE(b == 0 || b == 2) << "the other station failed untold: " << b;
+  if (a != db::kOk) {
+    EXPECT_EQ(a, db::kLocked);
+    EXPECT_TRUE(told(messages()));
+  }
+  // What a given-up run left: nothing of its invoice.
+  for (const auto& [number, lost] : {std::pair{601, a != db::kOk}, std::pair{602, b != 0}}) {
+    if (!lost) continue;
+    SCOPED_TRACE(number);
+    EXPECT_EQ(head("FCCR", number).status, -1);
+    EXPECT_TRUE(notes("FCCR", number).empty());
+    EXPECT_EQ(head("FCCR", number).posted, 0);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM STKMOV WHERE StkMTipo = 'FCCR' AND StkMNro = ?", number), 0);
+    EXPECT_EQ(confirmNumbered(number, 1), db::kOk) << "a run again completes it";
+  }
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  Decimal owed = before;
+  for (const Invoice& v : invoices) {
+    SCOPED_TRACE(v.number);
+    const auto h = head("FCCR", v.number);
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(notes("FCCR", v.number).size(), 1u);
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: FCCR%' AND AudiTexto LIKE '%' || "
+                      "CAST(? AS VARCHAR(12)) || '%'",
+                      v.number),
+              1);
+    owed += v.total;
+    // The invoice's entry lines balance at its total, posted once.
+    ASSERT_GT(h.posted, 0);
+    auto& q = db().stmt("t:voucher2",
+                        "SELECT COUNT(DISTINCT Nro_asient), COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 "
+                        "END), 0), COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
+                        "WHERE Asto_compr = ?");
+    ASSERT_EQ(q.exec(ledger::documentReference("FCCR", v.number, 1001)), db::kOk);
+    EXPECT_EQ(q.i(0), 1);
+    EXPECT_EQ(q.d(1), v.total);
+    EXPECT_EQ(q.d(2), v.total);
+    q.close();
+    expectTotalsMatchLines(h.posted, true);
+    // One sales movement per line, of its quantity.
+    EXPECT_EQ(countOf("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'VEN' AND StkMTipo = 'FCCR' AND StkMNro = ?",
+                      v.number),
+              static_cast<long long>(v.lines.size()));
+    for (const Line& l : v.lines) {
+      auto& m = db().stmt("t:moved",
+                          "SELECT SUM(StkMLogCan) FROM STKMOV WHERE SisCod = 'VEN' AND StkMTipo = 'FCCR' AND "
+                          "StkMNro = ? AND Cod_prod = ?");
+      ASSERT_EQ(m.exec(v.number, l.product), db::kOk);
+      EXPECT_EQ(m.d(0), Decimal(0) - l.quantity) << l.product.str();
+      m.close();
+    }
+  }
+  // The customer's balance equals its documents.
+  EXPECT_EQ(account(1001).owed, owed);
+  expectBalancesMatchLines();
+  ASSERT_EQ(db().commit(), db::kOk);
+}
+
 NAX_DB_TEST_SUITE(ConfirmChain);
 
 

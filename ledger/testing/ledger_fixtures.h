@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -101,6 +103,19 @@ class LedgerTest : public nax::testing::DbTest {
   BalanceRow balance(const Decimal& account, const Date& monthEnd, int branch);
   std::vector<std::string> audit();
   long long counter();
+
+  // Another station's open transaction committed a moment later in the
+  // background, while this station waits on the rows it holds; join the
+  // thread once this station's call has returned.
+  std::thread commitLater(db::Connection& other);
+  // Another station (CAJA02) takes a counter row (`lockSql`, FOR UPDATE)
+  // and bumps it (`bumpSql`), its commit a moment away as commitLater()
+  // starts it.
+  struct Meanwhile {
+    std::unique_ptr<nax::testing::Station> station;
+    std::thread commit;
+  };
+  void drawMeanwhile(const std::string& lockSql, const std::string& bumpSql, Meanwhile& other);
 
   // Every entry's debit and credit totals are the sums of its lines; with
   // `balanced`, debit equals credit in national currency as well.

@@ -12,6 +12,20 @@ void LedgerTest::SetUp() {
   station(nax::testing::kTestStation, 5, 1);
 }
 
+void LedgerTest::TearDown() {
+  Clock::reset();
+  DbTest::TearDown();
+}
+
+void LedgerTest::purchaseDay(const Date& today, const Decimal& supplierAccount, const Decimal& vat22Account) {
+  Clock::setFixed({today, 10, 0, 0});
+  dollarRate(Date::ymd(2026, 3, 1), Decimal(40));
+  group(1, 1);
+  group(3, 1, "PROV");
+  account(supplierAccount, 3);
+  vatCode(1, vat22Account, Decimal(22));
+}
+
 void LedgerTest::station(const std::string& name, int user, int branch) {
   run("DELETE FROM LOGIN WHERE LogiWkSt = ?", name);
   run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, ?, ?)", name, user, branch);

@@ -71,11 +71,17 @@ struct PurchaseDoc {
 class LedgerTest : public nax::testing::DbTest {
  protected:
   void SetUp() override;
+  // The clock a case fixed is given back.
+  void TearDown() override;
 
   // The main station's row: who is logged on and the branch.
   void station(const std::string& name, int user, int branch);
   // Currencies 1 and 2 and a dollar rate from `from` on (one row).
   void dollarRate(const Date& from, const Decimal& rate);
+  // A purchase posting's day: the clock at `today` 10:00, the dollar at 40
+  // from March 1, the national group and the suppliers' group (PROV) with
+  // the supplier account, and VAT code 1 at 22% to its purchase account.
+  void purchaseDay(const Date& today, const Decimal& supplierAccount, const Decimal& vat22Account);
   // A group of accounts and its accounts.
   void group(int code, int currency, const std::string& folderType = "");
   void account(const Decimal& code, int groupCode);

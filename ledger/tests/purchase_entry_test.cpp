@@ -27,12 +27,7 @@ class PurchaseEntry : public testing::LedgerTest {
   void SetUp() override {
     LedgerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed({kToday, 10, 0, 0});
-    dollarRate(Date::ymd(2026, 3, 1), Decimal(40));
-    group(1, 1);
-    group(3, 1, "PROV");
-    account(kSupplierAcc, 3);
-    vatCode(1, kVat22, Decimal(22));
+    purchaseDay(kToday, kSupplierAcc, kVat22);
     vatCode(2, kVat10, Decimal(10));
     vatCode(3, 0, Decimal(10));
     subfamily(7, 1, kYerba);
@@ -47,10 +42,6 @@ class PurchaseEntry : public testing::LedgerTest {
              {9, kA9}, {10, kA10}, {11, kA11}, {30, kA30}, {31, kA31}, {45, kA45}})
       automatic(purpose, acc);
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  void TearDown() override {
-    Clock::reset();
-    LedgerTest::TearDown();
   }
   // Every line of every entry, posted or not.
   long long lineCount() {

@@ -1,5 +1,6 @@
 #include "ledger/testing/ledger_fixtures.h"
 
+#include <chrono>
 #include <map>
 #include <tuple>
 
@@ -9,6 +10,20 @@ void LedgerTest::SetUp() {
   DbTest::SetUp();
   if (IsSkipped() || HasFailure()) return;
   station(nax::testing::kTestStation, 5, 1);
+}
+
+void LedgerTest::TearDown() {
+  Clock::reset();
+  DbTest::TearDown();
+}
+
+void LedgerTest::purchaseDay(const Date& today, const Decimal& supplierAccount, const Decimal& vat22Account) {
+  Clock::setFixed({today, 10, 0, 0});
+  dollarRate(Date::ymd(2026, 3, 1), Decimal(40));
+  group(1, 1);
+  group(3, 1, "PROV");
+  account(supplierAccount, 3);
+  vatCode(1, vat22Account, Decimal(22));
 }
 
 void LedgerTest::station(const std::string& name, int user, int branch) {
@@ -203,6 +218,24 @@ long long LedgerTest::counter() {
   long long v = q.exec() == db::kOk ? q.i(0) : -1;
   q.close();
   return v;
+}
+
+std::thread LedgerTest::commitLater(db::Connection& other) {
+  return std::thread([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other.commit();
+  });
+}
+
+void LedgerTest::drawMeanwhile(const std::string& lockSql, const std::string& bumpSql, Meanwhile& other) {
+  other.station = openStation("CAJA02");
+  db::Connection& desk = *other.station->conn;
+  auto& lock = desk.stmt("t:lock", lockSql);
+  auto& bump = desk.stmt("t:bump", bumpSql);
+  ASSERT_EQ(lock.tryExec(), db::kOk);
+  lock.close();
+  ASSERT_EQ(bump.tryExec(), db::kOk);
+  other.commit = commitLater(desk);
 }
 
 void LedgerTest::expectTotalsMatchLines(int entryNumber, bool balanced) {

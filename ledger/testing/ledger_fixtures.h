@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -69,11 +71,17 @@ struct PurchaseDoc {
 class LedgerTest : public nax::testing::DbTest {
  protected:
   void SetUp() override;
+  // The clock a case fixed is given back.
+  void TearDown() override;
 
   // The main station's row: who is logged on and the branch.
   void station(const std::string& name, int user, int branch);
   // Currencies 1 and 2 and a dollar rate from `from` on (one row).
   void dollarRate(const Date& from, const Decimal& rate);
+  // A purchase posting's day: the clock at `today` 10:00, the dollar at 40
+  // from March 1, the national group and the suppliers' group (PROV) with
+  // the supplier account, and VAT code 1 at 22% to its purchase account.
+  void purchaseDay(const Date& today, const Decimal& supplierAccount, const Decimal& vat22Account);
   // A group of accounts and its accounts.
   void group(int code, int currency, const std::string& folderType = "");
   void account(const Decimal& code, int groupCode);
@@ -101,6 +109,19 @@ class LedgerTest : public nax::testing::DbTest {
   BalanceRow balance(const Decimal& account, const Date& monthEnd, int branch);
   std::vector<std::string> audit();
   long long counter();
+
+  // Another station's open transaction committed a moment later in the
+  // background, while this station waits on the rows it holds; join the
+  // thread once this station's call has returned.
+  std::thread commitLater(db::Connection& other);
+  // Another station (CAJA02) takes a counter row (`lockSql`, FOR UPDATE)
+  // and bumps it (`bumpSql`), its commit a moment away as commitLater()
+  // starts it.
+  struct Meanwhile {
+    std::unique_ptr<nax::testing::Station> station;
+    std::thread commit;
+  };
+  void drawMeanwhile(const std::string& lockSql, const std::string& bumpSql, Meanwhile& other);
 
   // Every entry's debit and credit totals are the sums of its lines; with
   // `balanced`, debit equals credit in national currency as well.

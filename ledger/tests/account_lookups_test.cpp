@@ -162,20 +162,12 @@ TEST_P(AccountLookups, InvestmentNumbersByMonth) {
 // Another station draws the month's number meanwhile: the two numbers
 // follow each other.
 TEST_P(AccountLookups, TwoStationsDrawConsecutiveInvestmentNumbers) {
-  auto other = openStation("CAJA02");
-  db::Connection& desk = *other->conn;
-  auto& lock = desk.stmt("t:lock", "SELECT Cont_Inv_N FROM CONTI WHERE Cont_Inv_M = 9 FOR UPDATE");
-  auto& bump = desk.stmt("t:bump", "UPDATE CONTI SET Cont_Inv_N = Cont_Inv_N + 1 WHERE Cont_Inv_M = 9");
-  ASSERT_EQ(lock.tryExec(), db::kOk);
-  lock.close();
-  ASSERT_EQ(bump.tryExec(), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  Meanwhile other;
+  ASSERT_NO_FATAL_FAILURE(drawMeanwhile("SELECT Cont_Inv_N FROM CONTI WHERE Cont_Inv_M = 9 FOR UPDATE",
+                                        "UPDATE CONTI SET Cont_Inv_N = Cont_Inv_N + 1 WHERE Cont_Inv_M = 9", other));
   Decimal number;
   PObtieneNroInversion(9, number);
-  later.join();
+  other.commit.join();
   EXPECT_EQ(number, Decimal(30002));
   EXPECT_EQ(counterOf(9), Decimal(30003));
 }

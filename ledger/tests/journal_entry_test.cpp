@@ -152,19 +152,11 @@ TEST_P(DayEntry, ANumberInUseIsPassedOver) {
 // Another station draws a number while this one waits for the counter:
 // each gets its own.
 TEST_P(DayEntry, TwoStationsDrawTwoNumbers) {
-  auto other = openStation("CAJA02");
-  db::Connection& desk = *other->conn;
-  auto& lock = desk.stmt("t:lock", "SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0 FOR UPDATE");
-  auto& bump = desk.stmt("t:bump", "UPDATE NUMAST SET Ult_asto = Ult_asto + 1 WHERE Num_asto = 0");
-  ASSERT_EQ(lock.tryExec(), db::kOk);
-  lock.close();
-  ASSERT_EQ(bump.tryExec(), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  Meanwhile other;
+  ASSERT_NO_FATAL_FAILURE(drawMeanwhile("SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0 FOR UPDATE",
+                                        "UPDATE NUMAST SET Ult_asto = Ult_asto + 1 WHERE Num_asto = 0", other));
   const int mine = open("VEN", "V", kMarch5, 1);
-  later.join();
+  other.commit.join();
   EXPECT_EQ(mine, 2) << "number 1 went to the other station";
   EXPECT_EQ(counter(), 2);
 }

@@ -317,10 +317,7 @@ TEST_P(LineWriter, TwoStationsInOneEntry) {
   lock.close();
   ASSERT_EQ(count.tryExec(Decimal(30)), db::kOk);
   ASSERT_EQ(line.tryExec(n("99999"), Decimal(30), kMarch5), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  std::thread later = commitLater(desk);
   post(10)();
   later.join();
   auto l = lines(12);
@@ -340,10 +337,7 @@ TEST_P(LineWriter, TwoStationsOpenTheSameMonthlyBalance) {
                           "RubDaC, RubIPMD, RubIPMC, RubIPMH, RubMhD, RubMhC) "
                           "VALUES (?, ?, 3, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
   ASSERT_EQ(first.tryExec(kPesos, Date::ymd(2026, 3, 31), Decimal(30)), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  std::thread later = commitLater(desk);
   post(10)();
   later.join();
   const auto b = balance(kPesos, Date::ymd(2026, 3, 31), 3);

@@ -27,12 +27,7 @@ class PurchaseEntry : public testing::LedgerTest {
   void SetUp() override {
     LedgerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed({kToday, 10, 0, 0});
-    dollarRate(Date::ymd(2026, 3, 1), Decimal(40));
-    group(1, 1);
-    group(3, 1, "PROV");
-    account(kSupplierAcc, 3);
-    vatCode(1, kVat22, Decimal(22));
+    purchaseDay(kToday, kSupplierAcc, kVat22);
     vatCode(2, kVat10, Decimal(10));
     vatCode(3, 0, Decimal(10));
     subfamily(7, 1, kYerba);
@@ -48,9 +43,26 @@ class PurchaseEntry : public testing::LedgerTest {
       automatic(purpose, acc);
     ASSERT_EQ(db().commit(), db::kOk);
   }
-  void TearDown() override {
-    Clock::reset();
-    LedgerTest::TearDown();
+  // Every line of every entry, posted or not.
+  long long lineCount() {
+    auto& q = db().stmt("t:lines", "SELECT COUNT(*) FROM LINAST");
+    const long long v = q.exec() == db::kOk ? q.i(0) : -1;
+    q.close();
+    return v;
+  }
+  // Export folder CEXP 8 with its freight item 11 provisioned at 900 (not
+  // yet reversed), freight product 7001, and a document of that folder.
+  PurchaseDoc expenseDoc() {
+    subfamily(51, 1, n("51120"));
+    product(n("7001"), "FLETE", 51, 1);
+    run("INSERT INTO PRRUBR (CRubCod, CRubProdCo, CRubImpu) VALUES (11, 7001, ?)", n("21560"));
+    folder("CEXP", 8, Date::ymd(2026, 3, 1));
+    run("INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod, CRubPrev, CRubMone, CRubPct) VALUES ('CEXP', 8, 11, ?, 1, ?)",
+        Decimal(900), Decimal(1));
+    PurchaseDoc d;
+    d.folderType = "CEXP";
+    d.folderNumber = 8;
+    return d;
   }
   // An invoice with discounts 10 and 5 (factor 0.855): two lines of VAT
   // code 1 and one of code 2.
@@ -441,10 +453,7 @@ TEST_P(PurchaseEntry, NoEntryNoPosting) {
   const PurchaseDoc d = invoice();
   EXPECT_EQ(post(d), 0);
   EXPECT_TRUE(entries().empty());
-  auto& q = db().stmt("t:lines", "SELECT COUNT(*) FROM LINAST");
-  ASSERT_EQ(q.exec(), db::kOk);
-  EXPECT_EQ(q.i(0), 0);
-  q.close();
+  EXPECT_EQ(lineCount(), 0);
   PAsiCom2("FCCR", 999, 77);  // no such document: nothing either
   EXPECT_TRUE(audit().empty());
 }
@@ -452,15 +461,7 @@ TEST_P(PurchaseEntry, NoEntryNoPosting) {
 // An export folder's expense item is reversed by the first line of its
 // expense product, once.
 TEST_P(PurchaseEntry, AProvisionedExpenseIsReversedOnce) {
-  subfamily(51, 1, n("51120"));
-  product(n("7001"), "FLETE", 51, 1);
-  run("INSERT INTO PRRUBR (CRubCod, CRubProdCo, CRubImpu) VALUES (11, 7001, ?)", n("21560"));
-  folder("CEXP", 8, Date::ymd(2026, 3, 1));
-  run("INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod, CRubPrev, CRubMone, CRubPct) VALUES ('CEXP', 8, 11, ?, 1, ?)",
-      Decimal(900), Decimal(1));
-  PurchaseDoc d;
-  d.folderType = "CEXP";
-  d.folderNumber = 8;
+  PurchaseDoc d = expenseDoc();
   d.total = 1000;
   purchase(d);
   purchaseLine(d, 1, n("7001"), 600, 0);
@@ -490,10 +491,7 @@ TEST_P(PurchaseEntry, AClaimMadeMeanwhileWins) {
   }
   const PurchaseDoc d = invoice();
   EXPECT_EQ(post(d), 999);
-  auto& q = db().stmt("t:lines", "SELECT COUNT(*) FROM LINAST");
-  ASSERT_EQ(q.exec(), db::kOk);
-  EXPECT_EQ(q.i(0), 0);
-  q.close();
+  EXPECT_EQ(lineCount(), 0);
   EXPECT_EQ(audit(), (std::vector<std::string>{"(M)Asiento Existente: FCCR        345     77"}));
 }
 
@@ -506,10 +504,7 @@ TEST_P(PurchaseEntry, TwoStationsPostOneDocument) {
   db::Connection& desk = *other->conn;
   auto& claim = desk.stmt("t:claim", "UPDATE CDOCUM SET C_NCRF_Nro = 55 WHERE CDocuNro = 345 AND C_NCRF_Nro = 0");
   ASSERT_EQ(claim.tryExec(), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  std::thread later = commitLater(desk);
   PAsiCom2(d.type, d.number, d.supplier);
   later.join();
   EXPECT_EQ(posted(d).entry, 55);
@@ -520,15 +515,7 @@ TEST_P(PurchaseEntry, TwoStationsPostOneDocument) {
 // Another station reverses the folder item while this one posts the
 // expense: the item is reversed once, by the other station.
 TEST_P(PurchaseEntry, TwoStationsReverseOneFolderItem) {
-  subfamily(51, 1, n("51120"));
-  product(n("7001"), "FLETE", 51, 1);
-  run("INSERT INTO PRRUBR (CRubCod, CRubProdCo, CRubImpu) VALUES (11, 7001, ?)", n("21560"));
-  folder("CEXP", 8, Date::ymd(2026, 3, 1));
-  run("INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod, CRubPrev, CRubMone, CRubPct) VALUES ('CEXP', 8, 11, ?, 1, ?)",
-      Decimal(900), Decimal(1));
-  PurchaseDoc d;
-  d.folderType = "CEXP";
-  d.folderNumber = 8;
+  PurchaseDoc d = expenseDoc();
   d.total = 600;
   purchase(d);
   purchaseLine(d, 1, n("7001"), 600, 0);
@@ -537,10 +524,7 @@ TEST_P(PurchaseEntry, TwoStationsReverseOneFolderItem) {
   db::Connection& desk = *other->conn;
   auto& reverse = desk.stmt("t:reverse", "UPDATE FLDRUB SET CRubPct = ? WHERE CRubCod = 11 AND CRubPct = ?");
   ASSERT_EQ(reverse.tryExec(Decimal(2), Decimal(1)), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    desk.commit();
-  });
+  std::thread later = commitLater(desk);
   const int e = post(d);
   later.join();
   expectLines(e, {{n("51120"), "D", "600"}, {kSupplierAcc, "H", "600"}}, "no second reversal");

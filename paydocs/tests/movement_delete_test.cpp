@@ -57,6 +57,16 @@ class DeleteMovement : public paydocs::testing::PaydocsTest {
   long long movements(const std::string& type = "CHEQUE ") {
     return count("SELECT COUNT(*) FROM OFMOV WHERE OpFiTipo = ?", type);
   }
+  // What another station sees when nothing was committed: the order
+  // still at its 1000 and no audit line.
+  void expectNothingCommitted(nax::testing::Station& other) {
+    auto& o = other.conn->stmt("o", "SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ?");
+    ASSERT_EQ(o.exec("PAGO   "), db::kOk);
+    EXPECT_EQ(o.d(0), Decimal(1000));
+    auto& a = other.conn->stmt("a", "SELECT COUNT(*) FROM AUDITO");
+    ASSERT_EQ(a.exec(), db::kOk);
+    EXPECT_EQ(a.i(0), 0);
+  }
   Decimal orderAmount(const std::string& type = "PAGO   ") {
     return amount("SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ? AND OpFiNro = ? AND OpFiEmitNr = ?", type,
                   voucherNumber14(40), 1001);
@@ -182,12 +192,7 @@ TEST_P(DeleteMovement, AFailedChangeOfThePaperTakesTheDeletionBack) {
     EXPECT_EQ(q.i(0), 1) << "the movement is still there";
     ASSERT_EQ(q.exec("PAGO   ", voucherNumber14(40)), db::kOk);
     EXPECT_EQ(q.i(0), 1) << "the order's own movement too";
-    auto& o = other->conn->stmt("o", "SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ?");
-    ASSERT_EQ(o.exec("PAGO   "), db::kOk);
-    EXPECT_EQ(o.d(0), Decimal(1000));
-    auto& a = other->conn->stmt("a", "SELECT COUNT(*) FROM AUDITO");
-    ASSERT_EQ(a.exec(), db::kOk);
-    EXPECT_EQ(a.i(0), 0);
+    ASSERT_NO_FATAL_FAILURE(expectNothingCommitted(*other));
   }
   EXPECT_EQ(messages().texts("error").size(), 2u) << "each failure was shown";
 }
@@ -204,12 +209,7 @@ TEST_P(DeleteMovement, AnEngineErrorAfterTheDeletionCommitsNothing) {
   auto& q = other->conn->stmt("t", "SELECT COUNT(*) FROM OFMOV WHERE OpFiTipo = ?");
   ASSERT_EQ(q.exec("CHEQUE "), db::kOk);
   EXPECT_EQ(q.i(0), 1) << "the movement is still there";
-  auto& o = other->conn->stmt("o", "SELECT OpFiImport FROM OPFI WHERE OpFiTipo = ?");
-  ASSERT_EQ(o.exec("PAGO   "), db::kOk);
-  EXPECT_EQ(o.d(0), Decimal(1000));
-  auto& a = other->conn->stmt("a", "SELECT COUNT(*) FROM AUDITO");
-  ASSERT_EQ(a.exec(), db::kOk);
-  EXPECT_EQ(a.i(0), 0);
+  ASSERT_NO_FATAL_FAILURE(expectNothingCommitted(*other));
 }
 
 // A user who holds the right, once OPCION defines it, may delete; the

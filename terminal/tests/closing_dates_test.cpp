@@ -101,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The same rules read from the database: the account's habilitation, its
 // closing code and the exception rows; an account without a row closes on
 // month ends.
+// An account's closing date asked for on a date under a selector.
+struct ClosingRow {
+  int account;
+  Date date;
+  const char* selector;
+  Date expected;
+  int statements = 0;  // of a member view: the calendar and the months outside it
+};
+
 class ClosingDatesDb : public nax::testing::DbTest {
  protected:
   struct Member {
@@ -122,18 +131,13 @@ TEST_P(ClosingDatesDb, ReadTheAccountsCalendar) {
   road::makeClosingException(db(), offsetHabi, d(1, 4, 2024), 0);
   db().commit();
 
-  struct Row {
-    int account;
-    Date date;
-    const char* selector;
-    Date expected;
-  } rows[] = {
+  const ClosingRow rows[] = {
       {account, d(10, 3, 2024), "CA", d(15, 3, 2024)},  {account, d(10, 3, 2024), "CP", d(15, 4, 2024)},
       {account, d(10, 5, 2024), "CA", d(20, 5, 2024)},  {account, d(25, 5, 2024), "1V", d(30, 6, 2024)},
       {offsetAccount, d(10, 3, 2024), "CA", d(30, 4, 2024)}, {999999, d(10, 3, 2024), "CA", d(31, 3, 2024)},
       {999999, d(10, 3, 2024), "CP", d(30, 4, 2024)},
   };
-  for (const Row& r : rows) {
+  for (const ClosingRow& r : rows) {
     Date closing = d(1, 1, 1999);
     PgetApeCli(r.account, r.date, r.selector, closing);
     EXPECT_EQ(closing, r.expected) << r.account << " " << r.date << " " << r.selector;
@@ -162,13 +166,7 @@ TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
   run("UPDATE HABILI SET CierCod = ? WHERE HabiCod = ?", 777, orphanHabi);
   db().commit();
 
-  struct Row {
-    int account;
-    Date date;
-    const char* selector;
-    Date expected;
-    int statements;  // of the view: the calendar and the months outside it
-  } rows[] = {
+  const ClosingRow rows[] = {
       {account, d(10, 3, 2024), "CA", d(15, 3, 2024), 1},   {account, d(10, 3, 2024), "CP", d(15, 4, 2024), 1},
       {account, d(10, 3, 2024), "CO", d(15, 2, 2024), 1},   {account, d(10, 3, 2024), "AP", d(16, 4, 2024), 1},
       {account, d(25, 5, 2024), "1V", d(30, 6, 2024), 1},   {farAccount, d(10, 3, 2024), "CA", d(5, 3, 2024), 2},
@@ -176,7 +174,7 @@ TEST_P(ClosingDatesDb, AMemberViewReadsTheCalendarOnce) {
       {lost, d(10, 4, 2024), "CP", d(12, 5, 2024), 1},      {noCode, d(13, 4, 2024), "CA", d(12, 5, 2024), 1},
       {orphan, d(10, 3, 2024), "CA", d(31, 3, 2024), 1},
   };
-  for (const Row& r : rows) {
+  for (const ClosingRow& r : rows) {
     const long long before = db().statementCount();
     const ClosingCalendar calendar = accountCalendar(r.account, r.date);
     const Date closing = closingDate(calendar, r.date, r.selector);

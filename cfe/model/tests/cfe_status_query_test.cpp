@@ -12,6 +12,7 @@
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/testing/fake_dgi.h"
 #include "platform/pki/testing/xmlsec_tool.h"
+#include "cfe/model/tests/company_db_test.h"
 #include "platform/testing/db_fixture.h"
 
 namespace nax::cfe::model {
@@ -21,21 +22,14 @@ using testing::AckLine;
 using testing::DgiReply;
 using testing::FakeDgi;
 
-class CfeStatusQuery : public nax::testing::DbTest {
+class CfeStatusQuery : public testing::CompanyDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    CompanyDbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    folder_.emplace(session().settings);
-    session().settings.set("net.total_timeout_s", "10");
-    run("INSERT INTO EMPRES (Cod_empres, Des_empres, EmprCertif) VALUES (0, 'COOPERATIVA DE PRUEBA', 'empresa')");
     for (auto [tip, code] : {std::pair<const char*, int>{"FCCRT", 111}, {"REMIT", 99}, {"CIENT", 100}, {"NOCFE", 0}})
       run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES (?, 'T', ?)", tip, code);
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  void TearDown() override {
-    folder_.reset();
-    DbTest::TearDown();
   }
   std::string query(const std::string& tip, int nro) {
     std::string reply = "left over";
@@ -43,7 +37,6 @@ class CfeStatusQuery : public nax::testing::DbTest {
     return reply;
   }
 
-  std::optional<testing::CompanyFolder> folder_;
 };
 
 // The outcomes of the status operation itself.

@@ -21,6 +21,7 @@
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/pki/xml.h"
 #include "platform/testing/headless_session.h"
+#include "cfe/model/tests/signing_folder.h"
 
 namespace nax::cfe::model {
 namespace {
@@ -38,27 +39,16 @@ const std::string kAckSobre =
     "<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula><RUCReceptor>219999830019</RUCReceptor>"
     "</Caratula></ACKSobre>";
 
-class DgiServices : public ::testing::Test {
+class DgiServices : public testing::SigningFolder {
  protected:
   void SetUp() override {
-    testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    decpki();
-    pki::testing::CertSpec spec;
-    spec.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC219999830019"}};
-    cert_ = pki::testing::makeCertificate(spec);
-    ASSERT_TRUE(pki::testing::writeCertificatePem("empresa.pem", cert_.certificate));
-    ASSERT_TRUE(pki::testing::writePkcs12("empresa.pfx", cert_.key, cert_.certificate, xencripta(kPassword)));
-    ASSERT_NE(xCrypCreate("empresa.pem", kPassword), "");
+    SigningFolder::SetUp();
+    openCompanyCertificate(kPassword);
+    if (HasFatalFailure()) return;
     auto& s = hs_.session.settings;
     s.set("net.ca_file", net::testing::testTls().caFile);
     s.set("net.total_timeout_s", "10");
     s.set(kSchemaDirSetting, testing::pinnedXsdDir());
-  }
-  void TearDown() override {
-    xCrypClose();
-    std::filesystem::current_path(old_);
   }
   void pointAt(const TestHttpsServer& server) {
     auto& s = hs_.session.settings;
@@ -94,11 +84,6 @@ class DgiServices : public ::testing::Test {
     auto& e = hs_.messages.entries();
     return e.empty() ? "" : e.back().text;
   }
-
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  nax::testing::HeadlessSession hs_;
-  pki::testing::TestCert cert_;
 };
 
 // Every code goes with its SOAP action as the WSDL and the query service

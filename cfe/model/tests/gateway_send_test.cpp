@@ -18,6 +18,7 @@
 #include "platform/pki/testing/test_certs.h"
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/testing/headless_session.h"
+#include "cfe/model/tests/signing_folder.h"
 
 namespace nax::cfe::model {
 namespace {
@@ -27,29 +28,18 @@ using net::testing::Reply;
 using net::testing::Request;
 using net::testing::TestHttpsServer;
 
-class GatewaySend : public ::testing::Test {
+class GatewaySend : public testing::SigningFolder {
  protected:
   void SetUp() override {
-    testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    decpki();
-    pki::testing::CertSpec spec;
-    spec.subject = {{"C", "UY"}, {"O", "Cooperativa de Prueba"}, {"CN", "Firma"}, {"serialNumber", "RUC219999830019"}};
-    auto cert = pki::testing::makeCertificate(spec);
-    ASSERT_TRUE(pki::testing::writeCertificatePem("empresa.pem", cert.certificate));
-    ASSERT_TRUE(pki::testing::writePkcs12("empresa.pfx", cert.key, cert.certificate, xencripta("Gw-7!pw")));
-    ASSERT_NE(xCrypCreate("empresa.pem", "Gw-7!pw"), "");
+    SigningFolder::SetUp();
+    openCompanyCertificate("Gw-7!pw");
+    if (HasFatalFailure()) return;
     auto& s = hs_.session.settings;
     s.set(kSchemaDirSetting, testing::pinnedXsdDir());
     s.set("net.total_timeout_s", "3");
     auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
     cfe_ = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
     ASSERT_FALSE(cfe_.empty());
-  }
-  void TearDown() override {
-    xCrypClose();
-    std::filesystem::current_path(old_);
   }
   static std::string request(const std::string& cfe) {
     return std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
@@ -63,9 +53,6 @@ class GatewaySend : public ::testing::Test {
     return e.empty() ? "" : e.back().text;
   }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  nax::testing::HeadlessSession hs_;
   std::string cfe_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/pki/xml.h"
 #include "platform/testing/golden.h"
 #include "platform/testing/headless_session.h"
+#include "cfe/model/tests/signing_folder.h"
 
 namespace nax::cfe::model {
 namespace {
@@ -43,18 +44,11 @@ CertSpec companySpec() {
 
 // Each case works in its own scratch folder, the working folder of the
 // certificate files, with headless messages and no session left behind.
-class Signing : public ::testing::Test {
+class Signing : public testing::SigningFolder {
  protected:
-  void SetUp() override {
-    testing::useRepositoryTable();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    decpki();
-  }
   void TearDown() override {
-    xCrypClose();
+    SigningFolder::TearDown();
     Clock::reset();
-    std::filesystem::current_path(old_);
   }
   // Writes base.pem and base.pfx, the key sealed with the scrambled password.
   pki::testing::TestCert install(const std::string& base, CertSpec spec = companySpec(),
@@ -75,9 +69,6 @@ class Signing : public ::testing::Test {
     return xCryptoSign(1, env->toXml(), "CFE", 0);
   }
 
-  pki::testing::ScratchDir dir_;
-  std::filesystem::path old_;
-  nax::testing::HeadlessSession hs_;
 };
 
 TEST_F(Signing, SessionOpensReusesAndTellsTheTaxNumber) {

@@ -23,6 +23,7 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/testing/gui_test.h"
+#include "cfe/model/tests/company_db_test.h"
 #include "platform/testing/db_fixture.h"
 
 namespace nax::cfe::model {
@@ -33,15 +34,12 @@ using testing::AckLine;
 
 const std::string kStamp = "2026-12-01T10:15:30-03:00";
 
-class VerXmlScreen : public nax::testing::DbTest {
+class VerXmlScreen : public testing::CompanyDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    CompanyDbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    folder_.emplace(session().settings);
-    session().settings.set("net.total_timeout_s", "10");
     dgi_.pointSettings(session().settings);
-    run("INSERT INTO EMPRES (Cod_empres, Des_empres, EmprCertif) VALUES (0, 'COOPERATIVA DE PRUEBA', 'empresa')");
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'FACTURA CREDITO', 111)");
     run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1001, 'PEREZ, MARIA')");
     ASSERT_TRUE(folder_->openSession());
@@ -49,10 +47,6 @@ class VerXmlScreen : public nax::testing::DbTest {
     xml_ = xCryptoSign(1, env->toXml(), "CFE", 0);
     ASSERT_FALSE(xml_.empty());
     xCrypClose();
-  }
-  void TearDown() override {
-    folder_.reset();
-    DbTest::TearDown();
   }
   void document(int nro, int statDg, const std::string& stamp) {
     run("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuStatus, DocuStatDG, DocuFirmaT, DocuFchEmi, "
@@ -67,7 +61,6 @@ class VerXmlScreen : public nax::testing::DbTest {
   static QPushButton* consulta(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("consulta")); }
   std::vector<std::string> boxes() { return messages().texts("info"); }
 
-  std::optional<testing::CompanyFolder> folder_;
   testing::FakeDgi dgi_;
   std::string xml_;
 };

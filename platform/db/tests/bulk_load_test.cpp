@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/read_once.h"
+#include "platform/db/tests/parent_child_tables.h"
 #include "platform/testing/db_fixture.h"
 
 using namespace nax;
@@ -13,16 +14,11 @@ using namespace nax::db;
 
 namespace {
 
-class BulkLoad_ : public nax::testing::DbTest {
+class BulkLoad_ : public nax::db::testing::ParentChildTest {
  protected:
-  bool withSchema() const override { return false; }
   void SetUp() override {
-    DbTest::SetUp();
+    ParentChildTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    // ddl() asks again while the server's catalogue is busy with other tests.
-    ddl("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
-    ddl("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, "
-        "Par INTEGER REFERENCES TPARENT (Cod), Imp DECIMAL(12,2), Fch DATE, Xml TEXT)");
     ASSERT_EQ(db().commit(), kOk);
   }
   void parent(int cod, const std::string& nom) {

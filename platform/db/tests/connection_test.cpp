@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "platform/db/tests/parent_child_tables.h"
 #include "platform/testing/db_fixture.h"
 
 using namespace nax;
@@ -18,17 +19,11 @@ std::string lower(std::string s) {
   return s;
 }
 
-class Connection_ : public nax::testing::DbTest {
+class Connection_ : public nax::db::testing::ParentChildTest {
  protected:
-  bool withSchema() const override { return false; }
   void SetUp() override {
-    DbTest::SetUp();
+    ParentChildTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    // ddl() asks again while tests beside this one hold the catalogue.
-    ddl("CREATE TABLE TPARENT (Cod INTEGER NOT NULL PRIMARY KEY, Nom CHAR(10))");
-    ddl("CREATE TABLE TCHILD (Cod INTEGER NOT NULL PRIMARY KEY, Par INTEGER REFERENCES TPARENT (Cod), "
-        "Imp DECIMAL(12,2), Tasa DECIMAL(13,4), Prod DECIMAL(15,0), Fch DATE, Xml TEXT)");
-    if (HasFailure()) return;
     insertParent(1, "UNO");
     ASSERT_EQ(db().commit(), kOk);
   }

@@ -2,12 +2,10 @@
 // use and reserved, and that two stations searching at once part ways.
 #include "purchases/assembly/free_document_number.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 
 #include "platform/testing/faults.h"
+#include "platform/testing/station_race.h"
 #include "purchases/assembly/tests/assembly_fixture.h"
 
 namespace nax::purchases::assembly {
@@ -83,37 +81,13 @@ TEST_P(FreeDocumentNumber, TwoStationsAtOnceGetTwoNumbers) {
   for (const char* name : {"CAJA01", "CAJA02"})
     run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES (?, 3, 1)", std::string(name));
   db().commit();
-  int start[2], out[2];
-  ASSERT_EQ(pipe(start), 0);
-  ASSERT_EQ(pipe(out), 0);
-  std::vector<pid_t> pids;
-  for (const char* name : {"CAJA01", "CAJA02"}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      try {
-        auto mine = openStation(name);
-        ScopedSession s(mine->session);
-        char go = 0;
-        (void)!read(start[0], &go, 1);
-        int number = 0;
-        PCGetDNu("NDRE", 1, number);
-        (void)!write(out[1], &number, sizeof number);
-      } catch (...) {
-      }
-      _exit(0);
-    }
-    pids.push_back(pid);
-  }
-  close(out[1]);
-  ASSERT_EQ(write(start[1], "go", 2), 2);
-  std::set<int> numbers;
-  int number = 0;
-  while (read(out[0], &number, sizeof number) == sizeof number) numbers.insert(number);
-  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-  close(out[0]);
-  close(start[0]);
-  close(start[1]);
-  EXPECT_EQ(numbers, (std::set<int>{60, 61}));
+  const auto numbers = nax::testing::drawOnTwoStations([this](const std::string& name) { return openStation(name); },
+                                                      [](const nax::testing::PutNumber& put) {
+                                                        int number = 0;
+                                                        PCGetDNu("NDRE", 1, number);
+                                                        put(number);
+                                                      });
+  EXPECT_EQ(numbers, (std::multiset<int>{60, 61}));
 }
 
 // The counter's lock not granted is no missing counter: the search does

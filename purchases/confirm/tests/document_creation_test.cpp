@@ -1,12 +1,10 @@
 // Numbering and creation of the purchase documents the system writes.
 #include "purchases/confirm/document_creation.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <set>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/station_race.h"
 
 namespace nax::purchases::confirm {
 namespace {
@@ -95,38 +93,14 @@ TEST_P(DocumentCreation, TwoStationsDrawingAtOnceNeverShareANumber) {
   if (GetParam() == db::Engine::SQLite) GTEST_SKIP() << "one writer at a time on SQLite";
   counter("CCDO", 1, 0);
   db().commit();
-  int start[2], out[2];
-  ASSERT_EQ(pipe(start), 0);
-  ASSERT_EQ(pipe(out), 0);
-  std::vector<pid_t> pids;
-  for (const char* name : {"CAJA01", "CAJA02"}) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      char go = 0;
-      (void)!read(start[0], &go, 1);
-      try {
-        auto mine = openStation(name);
-        ScopedSession s(mine->session);
-        for (int i = 0; i < 50; ++i) {
-          int number = 0;
-          PCSumDNu("CCDO", 1, number);
-          (void)!write(out[1], &number, sizeof number);
-        }
-      } catch (...) {
-      }
-      _exit(0);
-    }
-    pids.push_back(pid);
-  }
-  close(out[1]);
-  ASSERT_EQ(write(start[1], "go", 2), 2);
-  std::multiset<int> numbers;
-  int number = 0;
-  while (read(out[0], &number, sizeof number) == sizeof number) numbers.insert(number);
-  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-  close(out[0]);
-  close(start[0]);
-  close(start[1]);
+  const auto numbers = nax::testing::drawOnTwoStations([this](const std::string& name) { return openStation(name); },
+                                                      [](const nax::testing::PutNumber& put) {
+                                                        for (int i = 0; i < 50; ++i) {
+                                                          int number = 0;
+                                                          PCSumDNu("CCDO", 1, number);
+                                                          put(number);
+                                                        }
+                                                      });
   EXPECT_EQ(numbers.size(), 100u);
   EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 100u);
   EXPECT_EQ(numbers.count(0), 0u);

@@ -34,12 +34,7 @@ class PurchaseConfirmationFaults : public ledger::testing::LedgerTest {
   void SetUp() override {
     LedgerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed({kToday, 10, 0, 0});
-    dollarRate(Date::ymd(2026, 3, 1), Decimal(40));
-    group(1, 1);
-    group(3, 1, "PROV");
-    account(n("21101"), 3);
-    vatCode(1, n("11511"), Decimal(22));
+    purchaseDay(kToday, n("21101"), n("11511"));
     subfamily(7, 1, n("41107"));
     product(n("1001"), "YERBA MATE 1KG", 7, 1);
     supplier(kSupplier, "DISTRIBUIDORA NORTE", n("21101"));
@@ -49,10 +44,6 @@ class PurchaseConfirmationFaults : public ledger::testing::LedgerTest {
     run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, 2, ?)", kType);
     run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 5, 2)");
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  void TearDown() override {
-    Clock::reset();
-    LedgerTest::TearDown();
   }
 
   // An open order of 10 and the invoice of those 10 (100.00 + VAT 22.00),

@@ -79,14 +79,7 @@ TEST_P(CustomerBalance, EachTypeMovesItsSide) {
 // A credit note in dollars converts its balance credit at the affected
 // document's date and its window credit at its own issue date.
 TEST_P(CustomerBalance, ADollarCreditNoteConvertsAtTheAffectedDateAndItsOwnDate) {
-  dollarRate(Date::ymd(2026, 2, 1), 40);
-  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, 42, 42, 42)",
-      Date::ymd(2026, 3, 5));
-  Doc d;
-  d.type = "NCCR";
-  d.currency = 2;
-  d.affected = Date::ymd(2026, 2, 10);
-  d.total = 10;
+  const Doc d = dollarCreditNote(Date::ymd(2026, 2, 10), 10);
   doc(d);
   PSaldos(d.type, d.number);
   ASSERT_EQ(db().commit(), db::kOk);

@@ -60,6 +60,20 @@ class PostingTest : public ledger::testing::LedgerTest {
         "Cod_lista, Deu_ult_li) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)",
         number, name, owed, window, ceiling, DateTime{Date::ymd(2026, 1, 1), 8, 0, 0}, acct, list);
   }
+  // The dollar at 40 from February 1 and at 42 from March 5, and a dollar
+  // credit note of `total` against a document of `affected`: a note
+  // converts at the affected document's rate, not at today's.
+  Doc dollarCreditNote(const Date& affected, const Decimal& total) {
+    dollarRate(Date::ymd(2026, 2, 1), 40);
+    run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, 42, 42, 42)",
+        Date::ymd(2026, 3, 5));
+    Doc d;
+    d.type = "NCCR";
+    d.currency = 2;
+    d.affected = affected;
+    d.total = total;
+    return d;
+  }
   void doc(const Doc& d) {
     run("INSERT INTO DOCUME (DocuTip, DocuNro, Nro_deudor, DocuMoneda, DocuFchEmi, DocuAfcFch, DocuStatus, SucuCod, "
         "DocuDto1, DocuDto2, DocuIva, DocuTotal, DocuPend, CarpTipo, CarpNro, DocuCodIva, Cod_sector, Cod_seccio, "

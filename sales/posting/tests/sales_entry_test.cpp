@@ -410,14 +410,7 @@ TEST_P(SalesEntry, TheVrkSiteRules) {
 // A credit note in dollars of last month's invoice enters the entry of
 // its own date, converted at the invoice's date (40, not 42).
 TEST_P(SalesEntry, ACreditNoteIsConvertedAtTheAffectedDate) {
-  dollarRate(Date::ymd(2026, 2, 1), 40);
-  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, 42, 42, 42)",
-      Date::ymd(2026, 3, 5));
-  Doc d;
-  d.type = "NCCR";
-  d.currency = 2;
-  d.affected = Date::ymd(2026, 2, 20);
-  d.total = n("12.2");
+  const Doc d = dollarCreditNote(Date::ymd(2026, 2, 20), n("12.2"));
   doc(d);
   docLine(d, 1, n("1001"), 1, 10, 10);
   const int e = post(d);

@@ -1,5 +1,6 @@
 #include "platform/testing/db_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -181,6 +182,26 @@ std::unique_ptr<Station> DbTest::openStation(const std::string& name) {
   st->session.messages = &st->messages;
   st->session.settings.set("station", name);
   return st;
+}
+
+pid_t DbTest::runOnOtherStation(const std::string& name, const std::function<int(Station&)>& work, int ready) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  int rc = 3;
+  try {
+    auto other = openStation(name);
+    ScopedSession scope(other->session);
+    if (ready >= 0) (void)!::write(ready, "g", 1);
+    rc = work(*other);
+  } catch (...) {
+  }
+  ::_exit(rc);
+}
+
+int DbTest::exitCodeOf(pid_t process) {
+  int waited = 0;
+  if (::waitpid(process, &waited, 0) != process || !WIFEXITED(waited)) return -1;
+  return WEXITSTATUS(waited);
 }
 
 }  // namespace nax::testing

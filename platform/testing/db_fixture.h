@@ -12,7 +12,9 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,13 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // A second station on the same database, named `name`. Its session is
   // not current: wrap calls in ScopedSession.
   std::unique_ptr<Station> openStation(const std::string& name);
+  // Runs `work` on station `name` in a process of its own, as it would run
+  // on its own computer, and answers the process; `work`'s answer (0 to
+  // 255) is its exit code, 3 when it threw. `ready`, a pipe's writing end,
+  // is written once the station is open.
+  pid_t runOnOtherStation(const std::string& name, const std::function<int(Station&)>& work, int ready = -1);
+  // The exit code of a process so started, or -1 when it did not exit.
+  static int exitCodeOf(pid_t process);
 
   // Runs a statement that must succeed; the SQL text is its own id. Like
   // ddl(), a moment's lock from a test running beside this one (the

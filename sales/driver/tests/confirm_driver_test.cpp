@@ -213,27 +213,16 @@ TEST_P(ConfirmDriver, TwoStationsConfirmingOneDocumentCountItOnce) {
   line("FCCR   ", 1, 1, 501, "5", "500");
   road::makeStation(db(), "CAJA02", kUser, 1);
   commit();
-  pid_t child = ::fork();
+  const pid_t child = runOnOtherStation("CAJA02", [](testing::Station& other) {
+    int status = -1;
+    PVPrint("FCCR   ", 1, 1, status, "");
+    return other.conn->commit() == db::kOk && status == 0 ? 0 : 2;
+  });
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    int rc = 3;
-    try {
-      auto other = openStation("CAJA02");
-      ScopedSession scope(other->session);
-      int status = -1;
-      PVPrint("FCCR   ", 1, 1, status, "");
-      rc = other->conn->commit() == db::kOk && status == 0 ? 0 : 2;
-    } catch (...) {
-    }
-    ::_exit(rc);
-  }
   int handed = -1;
   PVPrint("FCCR   ", 1, 1, handed, "");
   commit();
-  int waited = 0;
-  ASSERT_EQ(::waitpid(child, &waited, 0), child);
-  ASSERT_TRUE(WIFEXITED(waited));
-  EXPECT_EQ(WEXITSTATUS(waited), 0) << "the other station confirmed too";
+  EXPECT_EQ(exitCodeOf(child), 0) << "the other station confirmed too";
   EXPECT_EQ(handed, 0);
   EXPECT_EQ(status("FCCR   ", 1), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM ENTREG WHERE EntrAsoTip = 'FCCR'"), 1);

@@ -397,23 +397,12 @@ TEST_P(ConfirmChain, TwoStationsConfirmingOneInvoiceAtOncePostItOnce) {
     const int number = 500 + code;
     invoiceNumbered(number);
     station("CAJA02", 5, 1);
-    const pid_t child = ::fork();
+    const pid_t child =
+        runOnOtherStation("CAJA02", [&](testing::Station&) { return confirmNumbered(number, code) == db::kOk ? 0 : 2; });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      int rc = 3;
-      try {
-        auto other = openStation("CAJA02");
-        ScopedSession scope(other->session);
-        rc = confirmNumbered(number, code) == db::kOk ? 0 : 2;
-      } catch (...) {
-      }
-      ::_exit(rc);
-    }
     const int a = confirmNumbered(number, code);
-    int waited = 0;
-    ASSERT_EQ(::waitpid(child, &waited, 0), child);
-    ASSERT_TRUE(WIFEXITED(waited));
-    const int b = WEXITSTATUS(waited);
+    const int b = exitCodeOf(child);
+    ASSERT_GE(b, 0);
     // The one that comes second finds the invoice carried and posted; a
     // station the layer stopped was told and a run again completes it.
     if (a != db::kOk) EXPECT_EQ(confirmNumbered(number, code), db::kOk);
@@ -475,30 +464,22 @@ TEST_P(ConfirmChain, TwoStationsPostingTwoInvoicesOfOneCustomerLoseNothingAndPos
   // The other station opens first and both start together.
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
+  const pid_t child = runOnOtherStation(
+      "CAJA02",
+      [&](testing::Station& other) {
+        const int ran = confirmNumbered(602, 1);
+        return ran == db::kOk ? 0 : told(other.messages) && ran == db::kLocked ? 2 : 4;
+      },
+      ready[1]);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    int rc = 3;
-    try {
-      auto other = openStation("CAJA02");
-      ScopedSession scope(other->session);
-      (void)!::write(ready[1], "g", 1);
-      const int ran = confirmNumbered(602, 1);
-      rc = ran == db::kOk ? 0 : told(other->messages) && ran == db::kLocked ? 2 : 4;
-    } catch (...) {
-    }
-    ::_exit(rc);
-  }
   ::close(ready[1]);
   char go = 0;
   ASSERT_EQ(::read(ready[0], &go, 1), 1);
   ::close(ready[0]);
   messages().clear();
   const int a = confirmNumbered(601, 1);
-  int waited = 0;
-  ASSERT_EQ(::waitpid(child, &waited, 0), child);
-  ASSERT_TRUE(WIFEXITED(waited));
-  const int b = WEXITSTATUS(waited);
+  const int b = exitCodeOf(child);
+  ASSERT_GE(b, 0);
   RecordProperty("givenUp", (a != db::kOk ? 1 : 0) + (b != 0 ? 1 : 0));
   EXPECT_TRUE(b == 0 || b == 2) << "the other station failed untold: " << b;
   if (a != db::kOk) {

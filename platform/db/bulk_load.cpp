@@ -36,14 +36,8 @@ std::string_view tableOf(std::string_view sql) {
   return word(at);
 }
 
-namespace {
-
-
-// Whether every write of the connection's schema stays in the table it
-// names: no views or rules that read through to others, no triggers but
-// the generated rounding ones (each updates its own row), no foreign keys
-// that cascade. Asked once, when a load opens; a schema it cannot read
-// counts as one whose writes reach further.
+// Asked once when a load opens, and by a ReadOnce scope once per
+// connection (again after a direct statement).
 bool writesStayApart(Connection& db) {
   auto& q = db.stmt(
       "BulkLoad:apart",
@@ -51,19 +45,20 @@ bool writesStayApart(Connection& db) {
           ? "SELECT COUNT(*) FROM (SELECT 1 FROM sqlite_master WHERE type = 'view' OR (type = 'trigger' "
             "AND name NOT LIKE tbl_name || '\\_round\\_%' ESCAPE '\\') UNION ALL SELECT 1 FROM sqlite_master m, "
             "pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND (f.on_update <> 'NO ACTION' OR "
-            "f.on_delete <> 'NO ACTION')) x"
+            "f.on_delete <> 'NO ACTION') UNION ALL SELECT 1 FROM sqlite_master m, pragma_table_xinfo(m.name) c "
+            "WHERE m.type = 'table' AND c.hidden IN (2, 3)) x"
           : "SELECT COUNT(*) FROM (SELECT 1 FROM pg_views WHERE schemaname = current_schema() UNION ALL "
             "SELECT 1 FROM pg_rules WHERE schemaname = current_schema() UNION ALL SELECT 1 FROM pg_trigger t "
             "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT "
             "t.tgisinternal AND n.nspname = current_schema() UNION ALL SELECT 1 FROM pg_constraint k JOIN "
             "pg_namespace n ON n.oid = k.connamespace WHERE k.contype = 'f' AND n.nspname = current_schema() "
-            "AND (k.confdeltype <> 'a' OR k.confupdtype <> 'a')) x");
+            "AND (k.confdeltype <> 'a' OR k.confupdtype <> 'a') UNION ALL SELECT 1 FROM pg_attribute a JOIN pg_class c "
+            "ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE a.attgenerated <> '' AND "
+            "n.nspname = current_schema()) x");
   const bool apart = q.tryExec() == kOk && q.i(0) == 0;
   q.close();
   return apart;
 }
-
-}  // namespace
 
 std::vector<std::string> namesIn(std::string_view sql) {
   std::vector<std::string> names;

@@ -150,6 +150,14 @@ std::string_view tableOf(std::string_view sql);
 // once): every table the statement reads is among them.
 std::vector<std::string> namesIn(std::string_view sql);
 
+// Whether every write of the connection's schema stays in the table it
+// names: no views or rules that read through to others, no triggers but
+// the generated rounding ones (each rounds the columns just written in
+// its own row), no foreign keys that cascade, no generated columns (an
+// update then changes only the columns it sets). One read; a schema it
+// cannot read counts as one whose writes reach further.
+bool writesStayApart(Connection& db);
+
 // The table a plain INSERT INTO, UPDATE or DELETE FROM writes, or a
 // SELECT of one table locks, upper case; "" for any other statement and for
 // a quoted or qualified table.

@@ -335,6 +335,12 @@ void Connection::forgetReads() {
   if (once_) once_->forget();
 }
 
+void Connection::schemaMayChange(std::string_view sql) {
+  // A view, trigger or key made or dropped: whether the schema keeps its
+  // writes in their tables is asked again.
+  if (translateSql(sql, engine_).kind == StatementKind::Other) apart_ = -1;
+}
+
 Statement& Connection::stmt(std::string_view id, std::string_view sql) {
   auto it = statements_.find(id);
   if (it != statements_.end()) {
@@ -350,6 +356,7 @@ Statement& Connection::stmt(std::string_view id, std::string_view sql) {
 
 int Connection::execDirect(std::string_view sql) {
   forgetReads();
+  schemaMayChange(sql);
   std::string msg;
   int rc = engineSide().runDirect(sql, msg);
   if (rc != kOk) showFailure("Nax", masked(msg));
@@ -358,6 +365,7 @@ int Connection::execDirect(std::string_view sql) {
 
 int Connection::execDirect(std::string_view sql, std::string& message) {
   forgetReads();
+  schemaMayChange(sql);
   message.clear();
   int rc = engineSide().runDirect(sql, message);
   if (!message.empty()) message = masked(std::move(message));
@@ -377,16 +385,6 @@ int Connection::commit() {
     return kLocked;
   }
   if (bulk_) bulk_->flush();
-  // A commit with nothing pending changes nothing this connection reads;
-  // one with work pending forgets the reads, but inside a bulk load whose
-  // writes stay in their tables only the locking reads, whose locks it
-  // releases.
-  if (inTransaction_) {
-    if (once_ && bulk_ && bulk_->writesStayInTheirTables())
-      once_->forgetLocks();
-    else
-      forgetReads();
-  }
   std::string msg;
   int rc = kOk;
   Fault injected = Fault::None;
@@ -399,7 +397,12 @@ int Connection::commit() {
     rollback();
     return kLocked;
   } else {
+    // A commit with nothing pending changes nothing this connection reads;
+    // one with work pending forgets what a rollback would change (see
+    // ReadOnce::committing).
+    if (inTransaction_ && once_) once_->committing();
     rc = engineSide().runCommit(msg);
+    if (once_ && !inTransaction_) once_->committed();
   }
   if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));
   return rc;
@@ -418,7 +421,7 @@ void Connection::rollback() {
   // A batch still being written opens the transaction this drops.
   engineSide().settle();
   if (!inTransaction_) return;
-  forgetReads();
+  if (once_) once_->rolledBack();
   engineSide().runRollback();
   inTransaction_ = false;
 }

@@ -395,9 +395,13 @@ class Connection {
   explicit Connection(Engine e) : engine_(e) {}
   BackendConnection& engineSide();
   void forgetReads();
+  void schemaMayChange(std::string_view sql);
   Engine engine_;
   BulkLoad* bulk_ = nullptr;  // the bulk load open on the connection
   ReadOnce* once_ = nullptr;  // the read-once scope open on the connection
+  // Whether the schema keeps every write in its own table (ReadOnce): 1
+  // or 0, -1 not asked yet; a direct statement (DDL) has it asked again.
+  int apart_ = -1;
   StepHook* hook_ = nullptr;  // a test's, see setStepHook
   std::string name_ = "Default";
   std::vector<std::string> secrets_;  // the passwords its messages must not show

@@ -1,8 +1,12 @@
 #include "platform/db/read_once.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <utility>
 
 #include "platform/db/bulk_load.h"
+#include "platform/db/step_hook.h"
 
 namespace nax::db {
 namespace {
@@ -64,10 +68,68 @@ class SharedRows : public ResultSet {
   std::shared_ptr<const ResultSet> rows_;
 };
 
+// The columns a plain UPDATE sets ("UPDATE T [alias] SET a = ..., b = ...
+// [FROM | WHERE | RETURNING ...]"), upper case; none for any other
+// statement, or a SET that is not such a list (quoted or parenthesised
+// columns): the write then counts as one of whole rows.
+std::vector<std::string> columnsSet(std::string_view sql) {
+  const size_t n = sql.size();
+  size_t i = 0;
+  auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  auto space = [&] {
+    while (i < n && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  };
+  auto word = [&] {
+    space();
+    std::string w;
+    while (i < n && ident(sql[i])) w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return w;
+  };
+  if (word() != "UPDATE" || word().empty()) return {};
+  std::string w = word();
+  for (int alias = 0; w != "SET" && alias < 2; ++alias) w = word();
+  if (w != "SET") return {};
+  std::vector<std::string> columns;
+  while (true) {
+    std::string column = word();
+    space();
+    if (i < n && sql[i] == '.') ++i, column = word(), space();
+    if (column.empty() || i >= n || sql[i] != '=') return {};
+    columns.push_back(column);
+    ++i;
+    // The value, up to a comma or a clause outside parentheses.
+    int depth = 0;
+    while (i < n) {
+      const char c = sql[i];
+      if (c == '\'') {
+        for (++i; i < n && sql[i] != '\''; ++i) {
+        }
+        ++i;
+      } else if (ident(c)) {
+        const size_t at = i;
+        const std::string v = word();
+        if (depth == 0 && (v == "WHERE" || v == "FROM" || v == "RETURNING")) return columns;
+        if (i == at) ++i;
+      } else {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth == 0 && c == ',') break;
+        ++i;
+      }
+    }
+    if (i >= n) return columns;
+    ++i;  // the comma
+  }
+}
+
 }  // namespace
 
 ReadOnce::ReadOnce(Connection& db) : db_(&db), owner_(db.once_ == nullptr) {
-  if (owner_) db.once_ = this;
+  if (!owner_) return;
+  db.once_ = this;
+  // Work pending from before the scope is not known by table: the reads
+  // that may see it are forgotten when its transaction ends.
+  if (db.inTransaction()) written_.insert(""), sawTransaction_ = true;
 }
 
 ReadOnce::~ReadOnce() {
@@ -104,6 +166,7 @@ std::string ReadOnce::encode(const std::vector<Value>& params) {
 }
 
 std::unique_ptr<ResultSet> ReadOnce::find(const Statement& st, const std::vector<Value>& params) {
+  settle();
   auto held = reads_.find(&st);
   if (held == reads_.end()) return nullptr;
   auto it = held->second.rows.find(encode(params));
@@ -114,6 +177,7 @@ std::unique_ptr<ResultSet> ReadOnce::find(const Statement& st, const std::vector
 
 void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows) {
   if (!rows) return;
+  settle();
   auto [held, fresh] = reads_.try_emplace(&st);
   if (fresh)
     for (const std::string& name : st.shape().names) naming_[name].push_back(&st);
@@ -122,18 +186,97 @@ void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const
   kept[encode(params)] = std::make_shared<HeldRows>(*rows);
 }
 
+bool ReadOnce::byTable() {
+  if (db_->bulk_) return db_->bulk_->writesStayInTheirTables();
+  if (db_->apart_ < 0) {
+    // The layer's own question of the schema, no step of the work a test's
+    // hook counts or faults; a direct statement (DDL) has it asked again.
+    StepHook* hook = std::exchange(db_->hook_, nullptr);
+    db_->apart_ = writesStayApart(*db_) ? 1 : 0;
+    db_->hook_ = hook;
+  }
+  return db_->apart_ > 0;
+}
+
 void ReadOnce::forgetWrite(const Statement& st) {
-  if (!db_->bulk_ || !db_->bulk_->writesStayInTheirTables()) return forget();
   const Statement::Shape& shape = st.shape();
+  const bool apart = byTable();
+  // The table is listed before the write opens its transaction (a write
+  // of no single table, or of no known kind, as any table).
+  settle();
+  if (!shape.locks && !db_->bulk_) written_.insert(shape.written);
+  if (!apart) return forget();
   // A locking read changes nothing; on SQLite, inside the transaction the
   // connection writes in, no other station can change what it locks
   // either. Elsewhere it forgets the reads of what it locked, which another
   // station may have changed since.
   if (shape.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
   if (shape.written.empty()) return forget();
+  // An update changes only the columns it sets: a read that names none of
+  // them (nor "*") reads the same rows and values as before.
+  if (!shape.locks) {
+    auto [set, fresh] = columnsSet_.try_emplace(&st);
+    if (fresh) set->second = columnsSet(st.sql());
+    if (!set->second.empty()) return forgetColumns(shape.written, set->second);
+  }
   // The rows this connection holds locked are as they were read: another
   // lock of the same table leaves them kept.
   forgetTable(shape.written, shape.locks);
+}
+
+void ReadOnce::forgetColumns(const std::string& table, const std::vector<std::string>& columns) {
+  auto it = naming_.find(table);
+  if (it == naming_.end()) return;
+  for (const Statement* st : it->second) {
+    const std::vector<std::string>& names = st->shape().names;
+    bool reads = st->sql().find('*') != std::string::npos ||
+                 std::find(names.begin(), names.end(), "NATURAL") != names.end();
+    for (size_t k = 0; k < columns.size() && !reads; ++k)
+      reads = std::find(names.begin(), names.end(), columns[k]) != names.end();
+    if (reads) reads_[st].rows.clear();
+  }
+}
+
+void ReadOnce::committing() {
+  // Inside a bulk load whose writes stay in their tables a commit releases
+  // the locks: the plain reads still answer what the engine would.
+  if (db_->bulk_) return db_->bulk_->writesStayInTheirTables() ? forgetLocks() : forget();
+  // A commit the engine refuses takes the transaction back: what its writes
+  // changed is forgotten before it runs. The tables stay listed while the
+  // transaction stays open (a commit refused on SQLite).
+  forgetWritten();
+}
+
+void ReadOnce::committed() {
+  if (db_->bulk_) return;
+  written_.clear();
+  sawTransaction_ = false;
+}
+
+void ReadOnce::rolledBack() {
+  if (db_->bulk_) return forget();
+  forgetWritten();
+  written_.clear();
+  sawTransaction_ = false;
+}
+
+void ReadOnce::forgetWritten() {
+  if (written_.empty()) return;
+  if (db_->apart_ <= 0 || written_.count("")) return forget();
+  for (const std::string& table : written_) forgetTable(table);
+}
+
+void ReadOnce::settle() {
+  // The tables listed before their write opened the transaction stay
+  // listed until a transaction is seen open and then ended.
+  if (db_->inTransaction()) {
+    sawTransaction_ = true;
+    return;
+  }
+  if (!sawTransaction_) return;
+  sawTransaction_ = false;
+  forgetWritten();
+  written_.clear();
 }
 
 void ReadOnce::forgetLocks() {

@@ -10,6 +10,7 @@
 #include "ledger/purchase_entry.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/read_once.h"
 #include "purchases/confirm/balance_cancellation.h"
 #include "purchases/confirm/instalment_payments.h"
 #include "purchases/confirm/order_matching.h"
@@ -99,6 +100,9 @@ void PPruCFMT(const std::string& type, int number, int /*supplier*/, const std::
 
 void PcPrint(const std::string& type, int number, int supplier, int& controlCode, int& status) {
   auto& conn = db::Default();
+  // The site flags, accounts and order lines every step and line asks again
+  // are read once for the document; a write forgets what it changes.
+  db::ReadOnce reads(conn);
   auto& m = messages();
   int vrk = 0, pilu = 0;
   common::PesVurak(vrk);

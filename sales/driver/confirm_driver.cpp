@@ -10,6 +10,7 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/read_once.h"
 #include "printing/screens/printing_screens.h"
 #include "sales/confirm/confirmation_step.h"
 #include "sales/confirm/delivery_matching.h"
@@ -119,6 +120,9 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
 
 int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
   auto& db = db::Default();
+  // The site flags, accounts and lines every step and line asks again are
+  // read once for the document; a write forgets what it changes.
+  db::ReadOnce reads(db);
   // 1. Refund switch.
   std::string refundSwitch = " ";
   PAfctDEVO(refundSwitch);

@@ -270,7 +270,6 @@ int MovementBatch::Pending::write() {
 
 namespace {
 MovementBatch* openBatch = nullptr;
-
 }  // namespace
 
 MovementBatch::MovementBatch() {

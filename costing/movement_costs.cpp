@@ -38,34 +38,60 @@ struct Walk {
   Move (*read)(const db::Statement&);
 };
 
-// Hands the product's movements dated from .. to to `visit`, newest first,
-// until it answers false. Pages are never re-run at an offset: a page that
+// The product's movements dated from .. to, newest first, read as far as
+// they are asked for. Pages are never re-run at an offset: a page that
 // fills up may end inside a day, so that day is read whole on its own and
 // the next page starts the day before. Every movement that stands when the
 // walk reaches its day is handed once, however many share a key and
-// whatever another station commits meanwhile.
+// whatever another station commits meanwhile; what was read stays, so a
+// caller may go back over it without reading again.
+class NewestFirst {
+ public:
+  NewestFirst(const Walk& w, const Decimal& product, const Date& from, const Date& to)
+      : w_(w), product_(product), from_(from), upper_(to) {}
+  // The movement at `i` (from 0, newest first), nullptr past the oldest.
+  const Move* at(std::size_t i) {
+    while (i >= moves_.size() && !done_) readPage();
+    return i < moves_.size() ? &moves_[i] : nullptr;
+  }
+
+ private:
+  void readPage() {
+    std::vector<Move> moves;
+    for (int rc = w_.page.exec(product_, from_, upper_, page_); rc == db::kOk; rc = w_.page.next())
+      moves.push_back(w_.read(w_.page));
+    w_.page.close();
+    const bool full = static_cast<int>(moves.size()) == page_;
+    if (full) {
+      const Date last = moves.back().date;
+      std::erase_if(moves, [&](const Move& m) { return m.date == last; });
+      for (int rc = w_.day.exec(product_, last); rc == db::kOk; rc = w_.day.next()) moves.push_back(w_.read(w_.day));
+      w_.day.close();
+      done_ = last <= from_;
+      upper_ = last.addDays(-1);
+      page_ *= 2;
+    } else {
+      done_ = true;
+    }
+    for (Move& m : moves) moves_.push_back(std::move(m));
+  }
+
+  const Walk w_;
+  const Decimal product_;
+  const Date from_;
+  Date upper_;
+  int page_ = kFirstPage;
+  bool done_ = false;
+  std::vector<Move> moves_;
+};
+
+// Hands the product's movements dated from .. to to `visit`, newest first,
+// until it answers false.
 void walkNewestFirst(const Walk& w, const Decimal& product, const Date& from, const Date& to,
                      const std::function<bool(const Move&)>& visit) {
-  std::vector<Move> moves;
-  Date upper = to;
-  for (int page = kFirstPage;; page *= 2) {
-    moves.clear();
-    for (int rc = w.page.exec(product, from, upper, page); rc == db::kOk; rc = w.page.next())
-      moves.push_back(w.read(w.page));
-    w.page.close();
-    const bool full = static_cast<int>(moves.size()) == page;
-    Date last;
-    if (full) {
-      last = moves.back().date;
-      std::erase_if(moves, [&](const Move& m) { return m.date == last; });
-      for (int rc = w.day.exec(product, last); rc == db::kOk; rc = w.day.next()) moves.push_back(w.read(w.day));
-      w.day.close();
-    }
-    for (const Move& m : moves)
-      if (!visit(m)) return;
-    if (!full || last <= from) return;
-    upper = last.addDays(-1);
-  }
+  NewestFirst moves(w, product, from, to);
+  for (std::size_t i = 0; const Move* m = moves.at(i); ++i)
+    if (!visit(*m)) return;
 }
 
 Move readInflow(const db::Statement& q) {
@@ -231,9 +257,21 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
       "ORDER BY M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi");
   int counted = 0;
   bool found = false;
+  // The three windows read one walk over the whole history, as far as
+  // they need it: a window goes over the movements of its days again
+  // (its newest day is the oldest of the window before) without reading
+  // them again.
+  NewestFirst history({page, day, readHistory}, product, Date(), date);
   // Reads one window [from, to]; `cap` > 0 stops it once the counter passes it.
   auto window = [&](const Date& from, const Date& to, int cap) {
-    walkNewestFirst({page, day, readHistory}, product, from, to, [&](const Move& m) {
+    std::size_t i = 0;
+    while (const Move* m = history.at(i)) {
+      if (m->date <= to) break;
+      ++i;
+    }
+    for (; const Move* p = history.at(i); ++i) {
+      const Move& m = *p;
+      if (m.date < from) return;
       if (!(m.date == skipDate && m.system == skipSystem)) {
         if (!lastPurchase) {
           national = m.avgN;
@@ -250,12 +288,12 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
         }
         if (national > 0) {
           found = true;
-          return false;
+          return;
         }
       }
       ++counted;
-      return !(cap > 0 && counted > cap);
-    });
+      if (cap > 0 && counted > cap) return;
+    }
   };
   const Date oneBack = date.addMonths(-1), sixBack = date.addMonths(-6);
   window(oneBack, date, 0);

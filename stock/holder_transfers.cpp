@@ -2,6 +2,7 @@
 
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
+#include "stock/movement_writer.h"
 
 namespace nax::stock {
 namespace {
@@ -39,9 +40,10 @@ int PStkTras(const std::string& docType, int docNumber, int line, const Decimal&
   }
   if (rc == db::kOk && !blank(destinationClass))
     rc = holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
-  // A bulk load (the demo's stock) may keep the commit for itself. A
-  // commit that answers 103 stored nothing: the work had been given up.
-  if (rc == db::kOk) rc = db::commitWork(db);
+  // Inside a movement batch the caller's commit point commits it. A bulk
+  // load (the demo's stock) may keep the commit for itself. A commit that
+  // answers 103 stored nothing: the work had been given up.
+  if (rc == db::kOk && !MovementBatch::open()) rc = db::commitWork(db);
   if (rc != db::kOk) db.rollback();
   return rc;
 }

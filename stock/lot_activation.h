@@ -1,7 +1,8 @@
 // Lot activation: when a line's stock movement is written, the line's
 // pending lot rows become active, bring the lot's totals, its stock in the
 // depot and the pallet's depot up to date, and any pending row recorded in
-// another depot moves into the movement's depot. Commits the connection.
+// another depot moves into the movement's depot. Commits the connection,
+// except inside a MovementBatch, whose caller's commit point commits it.
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ namespace nax::stock {
 // not its bought totals. A moved row whose key already stands in the
 // movement's depot adds its quantity and packages to that row.
 //
-// Answers 0 when done and committed. A row whose lock is not granted, a
+// Answers 0 when done and committed (inside a batch: done). A row whose lock is not granted, a
 // write refused or a commit that stored nothing (the work had been given
 // up) ends it with that code, everything pending rolled back: the pending
 // lot rows stay pending, and running the line again activates them.

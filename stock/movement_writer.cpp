@@ -1,8 +1,15 @@
 #include "stock/movement_writer.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "common/account_currency.h"
 #include "common/currency.h"
 #include "common/site_flags.h"
+#include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "stock/holder_transfers.h"
 #include "stock/lot_activation.h"
@@ -81,7 +88,322 @@ bool purchaseInflow(const std::string& system, const std::string& docType, const
   return (system == "COM" || startsWith(docType, "TING")) && quantity > Decimal(0);
 }
 
+// The site rule of step 2: whether a variant moves its base product.
+struct SiteRule {
+  bool cutsVariants = false;
+};
+
+SiteRule readSiteRule() {
+  int vrk = 0, pilu = 0;
+  common::PesVurak(vrk);
+  common::PesPilun(pilu);
+  SiteRule r;
+  if (vrk == 1 && pilu != 1) {
+    int colours = 0;
+    phaycolor(colours);
+    r.cutsVariants = colours == 0;
+  }
+  return r;
+}
+
+Decimal siteProduct(const SiteRule& r, const Decimal& named) {
+  return r.cutsVariants ? (named / Decimal(1000)).trunc(0) * Decimal(1000) : named;
+}
+
+// What a subfamily tells the writer: its type, whether it keeps pieces and
+// lots, and its purchase account.
+struct Subfamily {
+  std::string type, pieces, lots;
+  Decimal purchaseAccount;
+};
+
+// The stock product's row as read under its lock, and the last purchase a
+// batch's lines set on it (written when the batch is).
+struct StockRow {
+  bool found = false;
+  long long family = 0, subfamily = 0;
+  Date lastPurchase;
+  Subfamily sub;
+  bool purchaseSet = false;
+  Decimal purchaseNational, purchaseDollars, purchaseQuantity;
+  int purchaseCurrency = 0;
+};
+
+// One movement of a line of the affected document, as step 5 reads them.
+struct AffectedMove {
+  Decimal product, national, origin, dollars;
+  std::string key;
+};
+
+using AffectedKey = std::tuple<std::string, std::string, int, int>;  // system, type, number, account
+
+// Rows of one multi-row statement: few statements, and each one's
+// parameters well within what either engine binds.
+constexpr std::size_t kRowsPerStatement = 128;
+
+// `head`, `rows` copies of `row` joined by `joint`, `tail`; under the id of
+// one row and the number of rows.
+db::Statement& rowsStatement(const std::string& id, const std::string& head, const std::string& row,
+                             const std::string& tail, std::size_t rows, const char* joint = ", ") {
+  std::string sql = head;
+  for (std::size_t i = 0; i < rows; ++i) {
+    if (i) sql += joint;
+    sql += row;
+  }
+  sql += tail;
+  return db::Default().stmt(id + "/" + std::to_string(rows), sql);
+}
+
+int lockStockRow(const Decimal& product, StockRow& row);
+
 }  // namespace
+
+// What a batch holds until it is written: the site rule, the products'
+// behaviour and rows under lock, the subfamilies, the origin currencies,
+// the affected documents and their movements as read once, and the
+// movements to write.
+struct MovementBatch::Pending {
+  // Every conversion of the batch's lines reads its rates once.
+  common::RatesReadOnce rates;
+  bool siteRead = false;
+  SiteRule site;
+  std::map<Decimal, ProductBehaviour> behaviours;
+  std::map<Decimal, StockRow> rows;  // locked
+  std::map<std::pair<long long, long long>, Subfamily> subfamilies;
+  std::map<Decimal, int> currencies;  // purchase account -> origin currency
+  std::map<AffectedKey, Affected> affected;
+  std::map<AffectedKey, std::vector<AffectedMove>> affectedMoves;
+  std::vector<std::vector<db::Value>> movements;
+
+  const SiteRule& siteRule() {
+    if (!siteRead) site = readSiteRule(), siteRead = true;
+    return site;
+  }
+  const ProductBehaviour& behaviour(const Decimal& product) {
+    auto it = behaviours.find(product);
+    if (it == behaviours.end()) it = behaviours.emplace(product, readBehaviour(product)).first;
+    return it->second;
+  }
+  // The stock product's row under lock: read and locked once.
+  int stockRow(const Decimal& product, StockRow*& out) {
+    auto it = rows.find(product);
+    if (it == rows.end()) {
+      StockRow row;
+      if (const int rc = lockStockRow(product, row); rc != db::kOk) return rc;
+      it = rows.emplace(product, std::move(row)).first;
+    }
+    out = &it->second;
+    return db::kOk;
+  }
+  int currencyOf(const Decimal& account) {
+    auto it = currencies.find(account);
+    if (it != currencies.end()) return it->second;
+    int k = 1;
+    common::PGetMone(account, k);
+    currencies.emplace(account, k);
+    return k;
+  }
+  int write();
+};
+
+namespace {
+
+// Step 6 for one product: its row under lock, then its subfamily. Answers
+// 0 (found or not), or the code of the lock not granted.
+int lockStockRow(const Decimal& product, StockRow& row) {
+  auto& db = db::Default();
+  auto& p = db.stmt("PStock2015:8", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+  const int rc = p.exec(product);
+  if (rc != db::kOk) {
+    p.close();
+    return rc == db::kNoMoreRows ? db::kOk : rc;
+  }
+  row.found = true;
+  row.family = p.i(0), row.subfamily = p.i(1);
+  row.lastPurchase = p.date(2);
+  p.close();
+  auto& s = db.stmt("PStock2015:9",
+                    "SELECT SFamTipo, PiezActua, LoteActua, Com_imputa FROM SUBFAM WHERE Cod_famili = ? "
+                    "AND SFamCod = ?");
+  if (s.exec(row.family, row.subfamily) == db::kOk) {
+    row.sub = {s.s(0), s.s(1), s.s(2), s.d(3)};
+  }
+  s.close();
+  return db::kOk;
+}
+
+const char* const kMovementColumns =
+    "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, "
+    "StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden, "
+    "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
+    "VALUES ";
+const char* const kMovementRow = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?)";
+
+int writeLastPurchase(const Decimal& product, const StockRow& row, const Date& date) {
+  return db::Default()
+      .stmt("PStock2015:11",
+            "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
+            "UCOMMon = ? WHERE Cod_prod = ?")
+      .exec(date, row.purchaseNational, row.purchaseDollars, row.purchaseQuantity, row.purchaseCurrency, product);
+}
+
+}  // namespace
+
+int MovementBatch::Pending::write() {
+  for (std::size_t from = 0; from < movements.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, movements.size() - from);
+    auto& ins = rowsStatement("PStock2015:10", kMovementColumns, kMovementRow, " ON CONFLICT DO NOTHING", n);
+    std::vector<db::Value> values;
+    values.reserve(n * 20);
+    for (std::size_t i = from; i < from + n; ++i)
+      for (db::Value& v : movements[i]) values.push_back(std::move(v));
+    if (const int rc = ins.execValues(values); rc != db::kOk) return rc;
+  }
+  movements.clear();
+  for (auto& [product, row] : rows) {
+    if (!row.purchaseSet) continue;
+    if (const int rc = writeLastPurchase(product, row, row.lastPurchase); rc != db::kOk) return rc;
+    row.purchaseSet = false;
+  }
+  return db::kOk;
+}
+
+namespace {
+MovementBatch* openBatch = nullptr;
+}  // namespace
+
+MovementBatch::MovementBatch() {
+  if (openBatch) {
+    outer_ = openBatch;
+  } else {
+    pending_ = std::make_unique<Pending>();
+    openBatch = this;
+  }
+}
+
+MovementBatch::~MovementBatch() {
+  if (outer_) return;
+  openBatch = nullptr;
+  // Not written: the lots and containers its lines wrote must not stand
+  // without their movements.
+  if (!done_ && hasSession() && session().connection && session().connection->isOpen())
+    session().connection->rollback();
+}
+
+MovementBatch* MovementBatch::open() { return openBatch; }
+
+MovementBatch& MovementBatch::root() { return outer_ ? *outer_ : *this; }
+
+int MovementBatch::fail(int rc) {
+  db::Default().rollback();
+  MovementBatch& r = root();
+  if (r.failure_ == db::kOk) r.failure_ = rc;
+  r.pending_->movements.clear();
+  r.pending_->rows.clear();
+  return rc;
+}
+
+int MovementBatch::lockProducts(const std::vector<Decimal>& named) {
+  MovementBatch& r = root();
+  if (r.failure_ != db::kOk) return r.failure_;
+  Pending& p = *r.pending_;
+  const SiteRule& site = p.siteRule();
+
+  // The behaviour of each product, with its subfamily, in one read.
+  std::vector<Decimal> unread;
+  for (const Decimal& n : named) {
+    const Decimal product = siteProduct(site, n);
+    if (!p.behaviours.contains(product) && std::find(unread.begin(), unread.end(), product) == unread.end())
+      unread.push_back(product);
+  }
+  for (std::size_t from = 0; from < unread.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, unread.size() - from);
+    auto& q = rowsStatement("MovementBatch:1",
+                            "SELECT P.Cod_prod, P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, "
+                            "S.CstActua, P.Cod_famili, P.SFamCod, S.SFamTipo, S.PiezActua, S.LoteActua, S.Com_imputa "
+                            "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                            "WHERE P.Cod_prod IN (",
+                            "?", ")", n);
+    std::vector<db::Value> values(unread.begin() + from, unread.begin() + from + n);
+    for (std::size_t i = from; i < from + n; ++i) p.behaviours[unread[i]];  // none found: no product row
+    for (int rc = q.execValues(values); rc == db::kOk; rc = q.next()) {
+      ProductBehaviour& b = p.behaviours[q.d(0)];
+      b.found = true;
+      b.factor = q.d(1), b.parent = q.d(2);
+      b.stocked = q.s(3) == "S", b.sold = q.s(4) == "S", b.bought = q.s(5) == "S", b.costed = q.s(6) == "S";
+      p.subfamilies.emplace(std::pair{q.i(7), q.i(8)}, Subfamily{q.s(9), q.s(10), q.s(11), q.d(12)});
+    }
+    q.close();
+  }
+
+  // The products whose stock moves, locked in key order in one read, so
+  // two stations take the same products one after the other.
+  std::vector<Decimal> toLock;
+  for (const Decimal& n : named) {
+    StockLine line{.product = siteProduct(site, n)};
+    const StockBehaviour b = stockBehaviour(p.behaviour(line.product), line, 0);
+    if (b == StockBehaviour::kNothing || b == StockBehaviour::kUnknown) continue;
+    if (!p.rows.contains(line.product) && std::find(toLock.begin(), toLock.end(), line.product) == toLock.end())
+      toLock.push_back(line.product);
+  }
+  std::sort(toLock.begin(), toLock.end());
+  std::vector<std::pair<long long, long long>> unknown;
+  for (std::size_t from = 0; from < toLock.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, toLock.size() - from);
+    auto& q = rowsStatement("MovementBatch:2",
+                            "SELECT Cod_prod, Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod IN (", "?",
+                            ") ORDER BY Cod_prod FOR UPDATE", n);
+    std::vector<db::Value> values(toLock.begin() + from, toLock.begin() + from + n);
+    std::vector<std::pair<Decimal, StockRow>> locked;
+    int rc = q.execValues(values);
+    for (; rc == db::kOk; rc = q.next()) {
+      StockRow row;
+      row.found = true;
+      row.family = q.i(1), row.subfamily = q.i(2);
+      row.lastPurchase = q.date(3);
+      locked.emplace_back(q.d(0), std::move(row));
+    }
+    q.close();
+    if (rc != db::kNoMoreRows) return fail(rc);
+    for (std::size_t i = from; i < from + n; ++i) p.rows[toLock[i]];  // none locked: no product row
+    for (auto& [product, row] : locked) {
+      if (!p.subfamilies.contains({row.family, row.subfamily})) unknown.emplace_back(row.family, row.subfamily);
+      p.rows[product] = std::move(row);
+    }
+  }
+  // The subfamilies of rows that moved to another since their first read.
+  std::sort(unknown.begin(), unknown.end());
+  unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+  for (std::size_t from = 0; from < unknown.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, unknown.size() - from);
+    auto& q = rowsStatement("MovementBatch:3",
+                            "SELECT Cod_famili, SFamCod, SFamTipo, PiezActua, LoteActua, Com_imputa FROM SUBFAM WHERE ",
+                            "(Cod_famili = ? AND SFamCod = ?)", "", n, " OR ");
+    std::vector<db::Value> values;
+    for (std::size_t i = from; i < from + n; ++i) {
+      values.push_back(db::toValue(unknown[i].first));
+      values.push_back(db::toValue(unknown[i].second));
+      p.subfamilies[unknown[i]];  // none: nothing of it
+    }
+    for (int rc = q.execValues(values); rc == db::kOk; rc = q.next())
+      p.subfamilies[{q.i(0), q.i(1)}] = Subfamily{q.s(2), q.s(3), q.s(4), q.d(5)};
+    q.close();
+  }
+  for (auto& [product, row] : p.rows)
+    if (row.found) {
+      auto it = p.subfamilies.find({row.family, row.subfamily});
+      if (it != p.subfamilies.end()) row.sub = it->second;
+    }
+  return db::kOk;
+}
+
+int MovementBatch::write() {
+  if (outer_) return outer_->failure_;
+  if (failure_ != db::kOk) return failure_;
+  if (const int rc = pending_->write(); rc != db::kOk) return fail(rc);
+  done_ = true;
+  return db::kOk;
+}
 
 void phaycolor(int& colours) {
   auto& q = db::Default().stmt("phaycolor:1", "SELECT CarpTipo FROM FOLDER WHERE CarpTipo = 'COLR' AND CarpNro = 1");
@@ -102,37 +424,39 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
                const std::string& docType, int docNumber, int account, Decimal& costNational, Decimal& costOrigin,
                Decimal& costDollars) {
   auto& db = db::Default();
+  // Inside a batch the line reads what the batch read once and holds its
+  // writes for it; outside one it reads and writes on its own.
+  MovementBatch* const batch = MovementBatch::open() ? &MovementBatch::open()->root() : nullptr;
+  if (batch && batch->failure_ != db::kOk) return batch->failure_;
+  MovementBatch::Pending* const held = batch ? batch->pending_.get() : nullptr;
   auto stop = [&](int rc) {
+    if (batch) return batch->fail(rc);
     db.rollback();
     return rc;
   };
+  // The lots and containers roll back what was pending themselves.
+  auto stopped = [&](int rc) { return batch ? batch->fail(rc) : rc; };
   const Decimal namedProduct = product;
   const Decimal passedNational = costNational, passedOrigin = costOrigin, passedDollars = costDollars;
 
-  // 1. Site flags and defaults.
-  int vrk = 0, pilu = 0;
-  common::PesVurak(vrk);
-  common::PesPilun(pilu);
+  // 1-2. Site flags and defaults. On the 'VRK' site without colour
+  // variants a variant moves its base product (the code's last three
+  // digits are the variant).
+  const SiteRule site = held ? held->siteRule() : readSiteRule();
   if (depot == 0) depot = 1;
   if (currency == 0) currency = 1;
-
-  // 2. On the 'VRK' site without colour variants a variant moves its base
-  // product (the code's last three digits are the variant).
-  Decimal stockProduct = namedProduct;
-  if (vrk == 1 && pilu != 1) {
-    int colours = 0;
-    phaycolor(colours);
-    if (colours == 0) stockProduct = (namedProduct / Decimal(1000)).trunc(0) * Decimal(1000);
-  }
+  Decimal stockProduct = siteProduct(site, namedProduct);
 
   // 3. The product whose stock moves, and the priority.
   StockLine in{.product = stockProduct, .quantity = quantity, .price = unitPrice, .national = costNational,
                .origin = costOrigin, .dollars = costDollars};
-  const StockBehaviour behaviour = stockBehaviour(in, packages);
+  const StockBehaviour behaviour =
+      held ? stockBehaviour(held->behaviour(in.product), in, packages) : stockBehaviour(in, packages);
   if (behaviour == StockBehaviour::kNothing) {
     product = stockProduct;  // nothing moved: the code comes back as the site rule left it
     return db::kOk;
   }
+  if (batch) batch->done_ = false;
   stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
   Decimal nat = in.national, orig = in.origin, usd = in.dollars;
@@ -143,55 +467,53 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
   // product; the last of those movements in key order decides, so the
   // answer does not depend on how the engine returns them.
   std::string key = textOrderKey(date, priority, docNumber, line);
-  const Affected affected =
-      mayFollow(system, docType) ? affectedDocument(system, docType, docNumber, account) : Affected{};
+  Affected affected;
+  if (mayFollow(system, docType)) {
+    const AffectedKey of{system, docType, docNumber, account};
+    if (!held) {
+      affected = affectedDocument(system, docType, docNumber, account);
+    } else {
+      auto it = held->affected.find(of);
+      if (it == held->affected.end())
+        it = held->affected.emplace(of, affectedDocument(system, docType, docNumber, account)).first;
+      affected = it->second;
+    }
+  }
   if (followsAffected(system, docType, affected)) {
     key = followOnKey(affected.date, priority, affected.number);
-    auto& m = db.stmt("PStock2015:7",
-                      "SELECT Cod_prod, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkmOrden FROM STKMOV WHERE SisCod = ? "
-                      "AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? ORDER BY StkmOrden, StkMLin, Cod_deposi");
-    for (int rc = m.exec(system, affected.type, affected.number, account); rc == db::kOk; rc = m.next()) {
-      if (m.d(0) == stockProduct) {
-        price = Decimal(0);
-        nat = m.d(1), orig = m.d(2), usd = m.d(3);
-      }
-      const std::string affectedKey = m.text(4);
-      if (affectedKey.find_first_not_of(' ') != std::string::npos) key = followOnKey(affectedKey);
+    const AffectedKey of{system, affected.type, affected.number, account};
+    std::vector<AffectedMove> read;
+    const std::vector<AffectedMove>* moves = nullptr;
+    if (held) {
+      auto it = held->affectedMoves.find(of);
+      if (it != held->affectedMoves.end()) moves = &it->second;
     }
-    m.close();
+    if (!moves) {
+      auto& m = db.stmt("PStock2015:7",
+                        "SELECT Cod_prod, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkmOrden FROM STKMOV WHERE SisCod = ? "
+                        "AND StkMTipo = ? AND StkMNro = ? AND StkMCuen = ? ORDER BY StkmOrden, StkMLin, Cod_deposi");
+      for (int rc = m.exec(system, affected.type, affected.number, account); rc == db::kOk; rc = m.next())
+        read.push_back({m.d(0), m.d(1), m.d(2), m.d(3), m.text(4)});
+      m.close();
+      moves = held ? &(held->affectedMoves[of] = std::move(read)) : &read;
+    }
+    for (const AffectedMove& m : *moves) {
+      if (m.product == stockProduct) {
+        price = Decimal(0);
+        nat = m.national, orig = m.origin, usd = m.dollars;
+      }
+      if (m.key.find_first_not_of(' ') != std::string::npos) key = followOnKey(m.key);
+    }
   }
   const Decimal numericKey = numericOrderKey(priority, docNumber, line);
 
-  // 6. The stock product, locked until the next commit.
-  bool stockRow = false;
-  Date lastPurchase;
-  std::string subfamilyType, pieces, lots;
-  Decimal purchaseAccount;
-  {
-    auto& p =
-        db.stmt("PStock2015:8", "SELECT Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-    const int rc = p.exec(stockProduct);
-    if (rc != db::kOk && rc != db::kNoMoreRows) {
-      p.close();
-      return stop(rc);
-    }
-    if (rc == db::kOk) {
-      stockRow = true;
-      const long long family = p.i(0), subfamily = p.i(1);
-      lastPurchase = p.date(2);
-      p.close();
-      auto& s = db.stmt("PStock2015:9",
-                        "SELECT SFamTipo, PiezActua, LoteActua, Com_imputa FROM SUBFAM WHERE Cod_famili = ? "
-                        "AND SFamCod = ?");
-      if (s.exec(family, subfamily) == db::kOk) {
-        subfamilyType = s.s(0), pieces = s.s(1), lots = s.s(2);
-        purchaseAccount = s.d(3);
-      }
-      s.close();
-    } else {
-      p.close();
-    }
-  }
+  // 6. The stock product, locked until the next commit (a batch's, until
+  // the commit after it is written).
+  StockRow single;
+  StockRow* row = &single;
+  if (const int rc = held ? held->stockRow(stockProduct, row) : lockStockRow(stockProduct, single); rc != db::kOk)
+    return stop(rc);
+  const bool stockRow = row->found;
 
   // 7. Unit costs of the movement; a cost of 0 or less is not given.
   const bool priced = price > Decimal(0);
@@ -202,7 +524,10 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
     unitOrigin = orig;
   } else if (stockRow) {
     int originCurrency = 1;
-    common::PGetMone(purchaseAccount, originCurrency);
+    if (held)
+      originCurrency = held->currencyOf(row->sub.purchaseAccount);
+    else
+      common::PGetMone(row->sub.purchaseAccount, originCurrency);
     unitOrigin = originCurrency == 1   ? unitNational
                  : originCurrency == 2 ? unitDollars
                  : priced              ? converted(price, currency, originCurrency, date)
@@ -216,40 +541,53 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
 
   if (stockRow) {
     // 8. The movement; a row already stored under its key stays as it is.
-    // Nothing reads the outcome: a load (the demo's stock) queues it.
-    auto& ins = db.stmt(
-        "PStock2015:10",
-        "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, "
-        "StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden, "
-        "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?) ON CONFLICT DO NOTHING");
+    // Nothing reads the outcome: a load (the demo's stock) queues it, a
+    // batch holds it.
     const int movementAccount = startsWith(docType, "TMOV") && qty > Decimal(0) ? 1 : account;
-    if (const int rc = ins.write(system, docType, docNumber, movementAccount, line, depot, date, unitNational,
-                                 unitOrigin, unitDollars, currency, numericKey, qty, packages, price, stockProduct,
-                                 key, "", "", Date());
-        rc != db::kOk)
-      return stop(rc);
+    if (held) {
+      held->movements.push_back({db::toValue(system), db::toValue(docType), db::toValue(docNumber),
+                                 db::toValue(movementAccount), db::toValue(line), db::toValue(depot), db::toValue(date),
+                                 db::toValue(unitNational), db::toValue(unitOrigin), db::toValue(unitDollars),
+                                 db::toValue(currency), db::toValue(numericKey), db::toValue(qty),
+                                 db::toValue(packages), db::toValue(price), db::toValue(stockProduct), db::toValue(key),
+                                 db::toValue(std::string()), db::toValue(std::string()), db::toValue(Date())});
+    } else {
+      auto& ins = db.stmt(
+          "PStock2015:10",
+          "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, "
+          "StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden, "
+          "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMDto, DCMV_COD_M, DMSK_ORDEN, StkMCDif, StkMTipoOr, DMSK_FEC_P) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?) ON CONFLICT DO NOTHING");
+      if (const int rc = ins.write(system, docType, docNumber, movementAccount, line, depot, date, unitNational,
+                                   unitOrigin, unitDollars, currency, numericKey, qty, packages, price, stockProduct,
+                                   key, "", "", Date());
+          rc != db::kOk)
+        return stop(rc);
+    }
 
     // 9. Follow-ups: the last purchase first, written back under the lock
-    // before the lots and containers commit the connection.
-    if (purchaseInflow(system, docType, qty) && (lastPurchase.empty() || date >= lastPurchase)) {
-      const int rc = db.stmt("PStock2015:11",
-                             "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
-                             "UCOMMon = ? WHERE Cod_prod = ?")
-                         .exec(date, unitNational, unitDollars, qty, currency, stockProduct);
-      if (rc != db::kOk) return stop(rc);
+    // before the lots and containers commit the connection (a batch's
+    // lines set it on the row held, written with the batch).
+    if (purchaseInflow(system, docType, qty) && (row->lastPurchase.empty() || date >= row->lastPurchase)) {
+      row->lastPurchase = date;
+      row->purchaseSet = true;
+      row->purchaseNational = unitNational, row->purchaseDollars = unitDollars, row->purchaseQuantity = qty;
+      row->purchaseCurrency = currency;
+      if (!held) {
+        if (const int rc = writeLastPurchase(stockProduct, *row, date); rc != db::kOk) return stop(rc);
+      }
     }
-    if (lots == "S" || pieces == "S") {
+    if (row->sub.lots == "S" || row->sub.pieces == "S") {
       if (const int rc = PActLotes(system, docType, docNumber, account, line, depot, qty, date); rc != db::kOk)
-        return rc;
+        return stopped(rc);
     }
-    if (unitPrice.isZero() && subfamilyType == "CJ" && (system == "VEN" || system == "COM") && account > 0 &&
+    if (unitPrice.isZero() && row->sub.type == "CJ" && (system == "VEN" || system == "COM") && account > 0 &&
         !qty.isZero()) {
       const std::string holder = system == "VEN" ? "C" : "P";
       const int rc = qty < Decimal(0) ? PStkTras(docType, docNumber, line, stockProduct, date, "", 0, holder, account, qty)
                                       : PStkTras(docType, docNumber, line, stockProduct, date, holder, account, "", 0,
                                                  -qty);
-      if (rc != db::kOk) return rc;
+      if (rc != db::kOk) return stopped(rc);
     }
   }
 
@@ -262,17 +600,30 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
     else
       backFromParent(in, quantity, packages, nat, orig, usd);
     if (purchaseInflow(system, docType, qty)) {
-      auto& n = db.stmt("PStock2015:12", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-      const int rc = n.exec(namedProduct);
-      const Date named = rc == db::kOk ? n.date(0) : Date();
-      n.close();
-      if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
-      if (rc == db::kOk && (named.empty() || date >= named)) {
-        const int w = db.stmt("PStock2015:13",
-                              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
-                              "UCOMMon = ? WHERE Cod_prod = ?")
-                          .exec(date, unitNational, unitDollars, qty, currency, namedProduct);
-        if (w != db::kOk) return stop(w);
+      if (held) {
+        // The named product's row is held like any stock product's, so
+        // every last purchase a batch sets on one row lands in line order.
+        StockRow* named = nullptr;
+        if (const int rc = held->stockRow(namedProduct, named); rc != db::kOk) return stop(rc);
+        if (named->found && (named->lastPurchase.empty() || date >= named->lastPurchase)) {
+          named->lastPurchase = date;
+          named->purchaseSet = true;
+          named->purchaseNational = unitNational, named->purchaseDollars = unitDollars;
+          named->purchaseQuantity = qty, named->purchaseCurrency = currency;
+        }
+      } else {
+        auto& n = db.stmt("PStock2015:12", "SELECT ProdUCOMFe FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+        const int rc = n.exec(namedProduct);
+        const Date named = rc == db::kOk ? n.date(0) : Date();
+        n.close();
+        if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
+        if (rc == db::kOk && (named.empty() || date >= named)) {
+          const int w = db.stmt("PStock2015:13",
+                                "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, UCOMCant = ?, "
+                                "UCOMMon = ? WHERE Cod_prod = ?")
+                            .exec(date, unitNational, unitDollars, qty, currency, namedProduct);
+          if (w != db::kOk) return stop(w);
+        }
       }
     }
   }

@@ -4,23 +4,30 @@
 
 namespace nax::stock {
 
-StockBehaviour stockBehaviour(StockLine& line, int packages) {
-  auto& db = db::Default();
-  auto& q = db.stmt("PStock2015:1",
-                    "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
-                    "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                    "WHERE P.Cod_prod = ?");
-  if (q.exec(line.product) != db::kOk) {
-    q.close();
-    return StockBehaviour::kUnknown;
+ProductBehaviour readBehaviour(const Decimal& product) {
+  auto& q = db::Default().stmt("PStock2015:1",
+                               "SELECT P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, S.CstActua "
+                               "FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                               "WHERE P.Cod_prod = ?");
+  ProductBehaviour b;
+  if (q.exec(product) == db::kOk) {
+    b.found = true;
+    b.factor = q.d(0), b.parent = q.d(1);
+    b.stocked = q.s(2) == "S", b.sold = q.s(3) == "S", b.bought = q.s(4) == "S", b.costed = q.s(5) == "S";
   }
-  const Decimal factor = q.d(0), parent = q.d(1);
-  const bool stocked = q.s(2) == "S", sold = q.s(3) == "S", bought = q.s(4) == "S", costed = q.s(5) == "S";
   q.close();
-  if (stocked) return StockBehaviour::kStocked;
-  if ((bought || sold) && !parent.isZero() && !factor.isZero()) {
+  return b;
+}
+
+StockBehaviour stockBehaviour(StockLine& line, int packages) { return stockBehaviour(readBehaviour(line.product), line, packages); }
+
+StockBehaviour stockBehaviour(const ProductBehaviour& b, StockLine& line, int packages) {
+  if (!b.found) return StockBehaviour::kUnknown;
+  if (b.stocked) return StockBehaviour::kStocked;
+  if ((b.bought || b.sold) && !b.parent.isZero() && !b.factor.isZero()) {
+    const Decimal factor = b.factor;
     line.toParent = true;
-    line.product = parent;
+    line.product = b.parent;
     line.factor = factor;
     if (packages != 0) {
       const Decimal perPackage = line.quantity / Decimal(packages);
@@ -32,7 +39,7 @@ StockBehaviour stockBehaviour(StockLine& line, int packages) {
     }
     return StockBehaviour::kToParent;
   }
-  return costed ? StockBehaviour::kCosted : StockBehaviour::kNothing;
+  return b.costed ? StockBehaviour::kCosted : StockBehaviour::kNothing;
 }
 
 void backFromParent(const StockLine& line, const Decimal& quantity, int packages, Decimal& national,

@@ -26,11 +26,24 @@ enum class StockBehaviour {
   kNothing,   // keeps neither stock nor costs: the line moves nothing
 };
 
+// What a product's row and its subfamily say of its stock; `found` false
+// without a product row.
+struct ProductBehaviour {
+  bool found = false;
+  Decimal factor, parent;  // ProdFactor, ProdMult
+  bool stocked = false, sold = false, bought = false, costed = false;
+};
+
+// The behaviour of one product, read (a plain read).
+ProductBehaviour readBehaviour(const Decimal& product);
+
 // Reads the behaviour of `line.product` and, when it moves as its parent,
 // hands the line over: with `packages` the parent's quantity is the
 // packages and the price and costs are per package, otherwise the quantity
 // is multiplied by the factor and the price and costs divided by it.
 StockBehaviour stockBehaviour(StockLine& line, int packages);
+// The same from a behaviour already read for `line.product`.
+StockBehaviour stockBehaviour(const ProductBehaviour& behaviour, StockLine& line, int packages);
 
 // Unit costs of a line handed over to its parent back to the unit of the
 // product passed (`quantity` as passed); a quantity of 0 given in packages

@@ -3,6 +3,8 @@
 // in memory, then the writes and the order statuses.
 #include "sales/confirm/delivery_matching.h"
 
+#include <algorithm>
+
 #include "common/account_currency.h"
 #include "costing/movement_costs.h"
 #include "platform/db/connection.h"
@@ -79,6 +81,132 @@ int settleOrder(const OrderLine& order) {
   auto& w = db.stmt("PaPedi4:12",
       "UPDATE DOCUME SET DocuStatus = ?, DocuPend = ? WHERE DocuTip = ? AND DocuNro = ?");
   return w.exec(status, pending, order.type, order.number);
+}
+
+// What the matching adds to the delivery record of one order line.
+struct Delivery {
+  int order = 0;  // index in the order lines
+  Decimal delivered, invoiced;
+};
+
+// A line that moves stock: the quantity, and the unit costs it is stamped
+// with.
+struct Moving {
+  MatchLine* line;
+  Decimal quantity, national, dollars;
+};
+
+// Rows of one multi-row statement: few statements, and each one's
+// parameters well within what either engine binds.
+constexpr std::size_t kRowsPerStatement = 128;
+
+std::string repeated(const char* part, std::size_t n, const char* joint) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i) s += joint;
+    s += part;
+  }
+  return s;
+}
+
+// The statement of `n` rows has an id of its own, built from the one-row id.
+db::Statement& rowsStatement(const char* id, const std::string& sql, std::size_t n) {
+  return db::Default().stmt(std::string(id) + "/" + std::to_string(n), sql);
+}
+
+// The delivery records, in multi-row inserts; a record already stored
+// under its key (of this document on that order line and date) grows by
+// what the matching adds.
+int writeDeliveries(const std::string& type, int number, const Date& issued, const std::vector<OrderLine>& orders,
+                    const std::vector<Delivery>& deliveries) {
+  for (std::size_t from = 0; from < deliveries.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, deliveries.size() - from);
+    auto& ins = rowsStatement(
+        "PaPedi4:7",
+        "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, EntrCantRe, "
+        "EntrCantFa, EntrProd) VALUES " +
+            repeated("(?, ?, ?, ?, ?, ?, 0, ?, ?, ?)", n, ", ") +
+            " ON CONFLICT (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro) DO UPDATE SET "
+            "EntrCantFa = ENTREG.EntrCantFa + excluded.EntrCantFa, EntrCantRe = ENTREG.EntrCantRe + excluded.EntrCantRe",
+        n);
+    std::vector<db::Value> values;
+    values.reserve(n * 9);
+    for (std::size_t i = from; i < from + n; ++i) {
+      const Delivery& e = deliveries[i];
+      const OrderLine& k = orders[e.order];
+      for (db::Value v : {db::toValue(k.type), db::toValue(k.number), db::toValue(k.line), db::toValue(issued),
+                          db::toValue(type), db::toValue(number), db::toValue(e.delivered), db::toValue(e.invoiced),
+                          db::toValue(k.product)})
+        values.push_back(std::move(v));
+    }
+    if (const int rc = ins.execValues(values); rc != db::kOk) return rc;
+  }
+  return db::kOk;
+}
+
+// The invoiced quantity of the order lines reached, one statement per
+// order (and 128 of its lines).
+int writeInvoiced(const std::vector<OrderLine>& orders, std::vector<int> reached) {
+  std::stable_sort(reached.begin(), reached.end(), [&](int a, int b) {
+    return std::tie(orders[a].type, orders[a].number) < std::tie(orders[b].type, orders[b].number);
+  });
+  for (std::size_t from = 0; from < reached.size();) {
+    const OrderLine& first = orders[reached[from]];
+    std::size_t n = 0;
+    while (from + n < reached.size() && n < kRowsPerStatement && orders[reached[from + n]].type == first.type &&
+           orders[reached[from + n]].number == first.number)
+      ++n;
+    auto& w = rowsStatement("PaPedi4:9",
+                            "UPDATE DOCULI SET DocuCantFa = CASE DocuNroLin " + repeated("WHEN ? THEN ?", n, " ") +
+                                " ELSE DocuCantFa END WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin IN (" +
+                                repeated("?", n, ", ") + ")",
+                            n);
+    std::vector<db::Value> values;
+    for (std::size_t i = from; i < from + n; ++i) {
+      values.push_back(db::toValue(orders[reached[i]].line));
+      values.push_back(db::toValue(orders[reached[i]].invoiced));
+    }
+    values.push_back(db::toValue(first.type));
+    values.push_back(db::toValue(first.number));
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(db::toValue(orders[reached[i]].line));
+    if (const int rc = w.execValues(values); rc != db::kOk) return rc;
+    from += n;
+  }
+  return db::kOk;
+}
+
+// The logistic columns of the lines that moved stock: the quantity (as
+// the document counts it), the criterion and the unit costs.
+int stampLines(const std::string& type, int number, const std::string& criterion, const std::vector<Moving>& moving) {
+  const bool note = typeIs(type, "N");
+  for (std::size_t from = 0; from < moving.size(); from += kRowsPerStatement) {
+    const std::size_t n = std::min(kRowsPerStatement, moving.size() - from);
+    const std::string cases = repeated("WHEN ? THEN ?", n, " ");
+    auto& w = rowsStatement("PaPedi4:14",
+                            "UPDATE DOCULI SET LogCantida = CASE DocuNroLin " + cases +
+                                " ELSE LogCantida END, LogCriteri = ?, LogCosMN = CASE DocuNroLin " + cases +
+                                " ELSE LogCosMN END, LogCosUS = CASE DocuNroLin " + cases +
+                                " ELSE LogCosUS END WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin IN (" +
+                                repeated("?", n, ", ") + ")",
+                            n);
+    std::vector<db::Value> values;
+    values.reserve(n * 8 + 3);
+    auto column = [&](auto value) {
+      for (std::size_t i = from; i < from + n; ++i) {
+        values.push_back(db::toValue(moving[i].line->line));
+        values.push_back(db::toValue(value(moving[i])));
+      }
+    };
+    column([&](const Moving& m) { return note ? m.quantity : -m.quantity; });
+    values.push_back(db::toValue(criterion));
+    column([](const Moving& m) { return m.national; });
+    column([](const Moving& m) { return m.dollars; });
+    values.push_back(db::toValue(type));
+    values.push_back(db::toValue(number));
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(db::toValue(moving[i].line->line));
+    if (const int rc = w.execValues(values); rc != db::kOk) return rc;
+  }
+  return db::kOk;
 }
 
 }  // namespace
@@ -216,54 +344,59 @@ int PaPedi4(const std::string& type, int number, int& done, const std::string& s
   }
   if (!orders.empty()) weighDeliveries(fam, lines, orders);
 
+  // What the lines write, worked out first: the delivery record of each
+  // order line reached (two lines on one order line add up in one record),
+  // the order lines whose invoiced quantity moves, and the stock each line
+  // moves. Then the stock, and the records and lines, each table in a few
+  // statements; nothing of it commits here (the lots of a lot product
+  // neither: they stand or fall with the confirmation's commit).
   const Decimal zero(0);
   const bool fc = fam == "FC", nc = fam == "NC";
+  std::vector<Delivery> deliveries;
+  std::vector<int> invoicedLines;  // indexes in `orders`, as first reached
+  std::vector<Moving> moving;
   for (MatchLine& d : lines) {
     if (d.quantity <= zero) continue;
     Decimal stockQty;
     if (d.orderLine >= 0) {
-      const OrderLine& k = orders[d.orderLine];
-      Decimal invoiced = fc ? d.quantity : nc ? -d.quantity : zero;
+      const Decimal invoiced = fc ? d.quantity : nc ? -d.quantity : zero;
       stockQty = -d.delivery;
-      auto& ins = db.stmt("PaPedi4:7",
-          "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, "
-          "EntrCantRe, EntrCantFa, EntrProd) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)");
-      const int inserted = ins.exec(k.type, k.number, k.line, issued, type, number, d.delivery, invoiced, k.product);
-      if (inserted != db::kOk && inserted != db::kDuplicate) return stop(inserted);
-      if (inserted == db::kDuplicate) {
-        auto& add = db.stmt("PaPedi4:8",
-            "UPDATE ENTREG SET EntrCantFa = EntrCantFa + ?, EntrCantRe = EntrCantRe + ? WHERE DocuTip = ? "
-            "AND DocuNro = ? AND DocuNroLin = ? AND EntrFecha = ? AND EntrAsoTip = ? AND EntrAsoNro = ?");
-        if (const int rc = add.exec(invoiced, d.delivery, k.type, k.number, k.line, issued, type, number); rc != db::kOk)
-          return stop(rc);
-      }
-      if (fc || nc) {
-        auto& fa = db.stmt("PaPedi4:9",
-            "UPDATE DOCULI SET DocuCantFa = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-        if (const int rc = fa.exec(k.invoiced, k.type, k.number, k.line); rc != db::kOk) return stop(rc);
-      }
+      auto e = std::find_if(deliveries.begin(), deliveries.end(), [&](const Delivery& x) { return x.order == d.orderLine; });
+      if (e == deliveries.end()) e = deliveries.insert(deliveries.end(), Delivery{d.orderLine, zero, zero});
+      e->delivered += d.delivery;
+      e->invoiced += invoiced;
+      if ((fc || nc) && std::find(invoicedLines.begin(), invoicedLines.end(), d.orderLine) == invoicedLines.end())
+        invoicedLines.push_back(d.orderLine);
     } else {
       stockQty = nc ? d.quantity : fc ? -d.quantity : zero;
     }
     if (stockSwitch != "S" || stockQty == zero) continue;
+    moving.push_back({&d, stockQty, zero, zero});
+  }
+
+  stock::MovementBatch batch;
+  if (!moving.empty()) {
+    std::vector<Decimal> products;
+    for (const Moving& m : moving) products.push_back(m.line->product);
+    if (const int rc = batch.lockProducts(products); rc != db::kOk) return stop(rc);
+  }
+  for (Moving& m : moving) {
+    const MatchLine& d = *m.line;
     Decimal unitCost = typeIs(type, "F") ? zero : d.net / d.quantity * factor;
-    Decimal national, origin, dollars;
+    Decimal origin;
     if (costFlag != "X" && typeIs(type, "N"))
-      costing::PGetCost(costSource.type, costSource.number, d.product, national, origin, dollars);
-    int packages = stockQty < zero && d.packages > 0 ? -d.packages : d.packages;
+      costing::PGetCost(costSource.type, costSource.number, d.product, m.national, origin, m.dollars);
+    int packages = m.quantity < zero && d.packages > 0 ? -d.packages : d.packages;
     Decimal product = d.product;
-    if (const int rc = stock::PStock(d.line, "VEN", criterion, product, unitCost, currency, issued, d.depot, stockQty,
-                                     packages, type, number, account, national, origin, dollars);
-        rc != db::kOk)
-      return stop(rc);
-    auto& stamp = db.stmt("PaPedi4:14",
-        "UPDATE DOCULI SET LogCantida = ?, LogCriteri = ?, LogCosMN = ?, LogCosUS = ? "
-        "WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-    if (const int rc =
-            stamp.exec(typeIs(type, "N") ? stockQty : -stockQty, criterion, national, dollars, type, number, d.line);
+    if (const int rc = stock::PStock(d.line, "VEN", criterion, product, unitCost, currency, issued, d.depot, m.quantity,
+                                     packages, type, number, account, m.national, origin, m.dollars);
         rc != db::kOk)
       return stop(rc);
   }
+  if (const int rc = batch.write(); rc != db::kOk) return stop(rc);
+  if (const int rc = writeDeliveries(type, number, issued, orders, deliveries); rc != db::kOk) return stop(rc);
+  if (const int rc = writeInvoiced(orders, invoicedLines); rc != db::kOk) return stop(rc);
+  if (const int rc = stampLines(type, number, criterion, moving); rc != db::kOk) return stop(rc);
 
   const OrderLine* handled = nullptr;
   for (const MatchLine& d : lines) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -559,7 +560,178 @@ TEST_P(StockLineRuns, AStationKilledAnywhereLeavesALineThatCompletesWhenWrittenA
   EXPECT_EQ(counts.killed, counts.steps);
 }
 
+// --- Batches ---------------------------------------------------------------
+
+// The lines of a few documents written one by one and in a MovementBatch
+// per document: a sale of products that keep stock, move as their parent,
+// only keep costs or nothing, a lent crate and a lot product, one product
+// twice; its credit note after it; a purchase with two receipts of one
+// product (the later date stays the last purchase), a box that moves as
+// its parent and a dollar product.
+class MovementBatches : public MovementWriter {
+ protected:
+  void SetUp() override {
+    MovementWriter::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    run("INSERT INTO LOTES (Cod_prod, LoteCod, LoteCant, LoteBlts, LoteStkP, LoteStkB) VALUES (?, 'L24-03', 10, 0, 10, 0)",
+        kAspirin);
+    salesDocument("FCCRTA ", 80, "", 0, Date());
+    salesDocument("NCCRTA ", 81, "FCCRTA ", 80, kDay);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  static std::vector<std::vector<Line>> documents() {
+    const Decimal n0;
+    return {
+        {{.line = 1, .quantity = Decimal(-4), .number = 80},
+         {.line = 2, .product = kRiceBox, .quantity = Decimal(-2), .number = 80},
+         {.line = 3, .product = kService, .quantity = Decimal(-1), .number = 80},
+         {.line = 4, .product = kHandling, .price = Decimal(7), .quantity = Decimal(-1), .number = 80},
+         {.line = 5, .product = kCrate, .quantity = Decimal(-3), .number = 80},
+         {.line = 6, .product = kAspirin, .quantity = Decimal(-2), .number = 80},
+         {.line = 7, .quantity = Decimal(-1), .number = 80, .national = Decimal(30), .dollars = Decimal("0.75")}},
+        {{.line = 1, .price = Decimal(45), .quantity = Decimal(2), .type = "NCCRTA ", .number = 81},
+         {.line = 2, .product = kRiceBox, .price = Decimal(45), .quantity = Decimal(1), .type = "NCCRTA ", .number = 81}},
+        {{.line = 1, .system = "COM", .price = Decimal(100), .quantity = Decimal(10), .type = "FCOM   ", .number = 82,
+          .account = 77},
+         {.line = 2, .system = "COM", .price = Decimal(90), .date = kDay.addDays(-2), .quantity = Decimal(5),
+          .type = "FCOM   ", .number = 82, .account = 77},
+         {.line = 3, .system = "COM", .product = kRiceBox, .price = Decimal(120), .quantity = Decimal(1),
+          .type = "FCOM   ", .number = 82, .account = 77},
+         {.line = 4, .system = "COM", .product = kImported, .price = Decimal(10), .currency = 2,
+          .quantity = Decimal(3), .type = "FCOM   ", .number = 82, .account = 77}},
+    };
+  }
+  // Everything the lines may write, as text.
+  std::string rows() {
+    std::string out;
+    const std::vector<std::string> reads = {
+        "SELECT SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNUCo, StkMCMOUCo, "
+        "StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, StkMBltCan, StkMPrec, Cod_prod, StkmOrden FROM STKMOV "
+        "ORDER BY SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi",
+        "SELECT Cod_prod, ProdUCOMFe, Ucomn_prod, Ucodo_prod, UCOMCant, UCOMMon FROM PRODUC ORDER BY Cod_prod",
+        "SELECT StkMNro, StkMLin, LoteCod, StkLStat, LoteMovFec, StkLCant FROM STKLOT ORDER BY StkMNro, StkMLin",
+        "SELECT LoteCod, LoteCant, LoteStkP FROM LOTES ORDER BY LoteCod",
+        "SELECT LoteCod, Cod_deposi, LoteStkD FROM LOTDEP ORDER BY LoteCod, Cod_deposi"};
+    for (const std::string& sql : reads) {
+      auto& q = db().stmt(sql, sql);
+      for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
+        for (int c = 0; c < q.columns(); ++c) out += q.text(c) + "|";
+        out += "\n";
+      }
+      q.close();
+      out += "--\n";
+    }
+    return out;
+  }
+  // The tables as before the first line.
+  void reset() {
+    for (const char* sql : {"DELETE FROM STKMOV", "DELETE FROM STKLOT", "DELETE FROM LOTDEP"}) run(sql);
+    run("UPDATE LOTES SET LoteCant = 10, LoteStkP = 10");
+    run("UPDATE PRODUC SET ProdUCOMFe = NULL, Ucomn_prod = 0, Ucodo_prod = 0, UCOMCant = 0, UCOMMon = 0");
+    run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
+        "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', 'FCCRTA', 80, 1001, 6, 1, 'L24-03', 0, ?, ?, ?, 0, -1)",
+        kAspirin, Date(), Decimal(-2));
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // Writes the documents, each in a batch of its own or line by line, and
+  // answers every line's code and costs.
+  std::string write(bool batched) {
+    std::string answers;
+    for (std::vector<Line> doc : documents()) {
+      std::optional<MovementBatch> batch;
+      if (batched) {
+        batch.emplace();
+        std::vector<Decimal> products;
+        for (const Line& l : doc) products.push_back(l.product);
+        EXPECT_EQ(batch->lockProducts(products), db::kOk);
+      }
+      for (Line& l : doc) {
+        const int rc = PStock(l.line, l.system, "POND", l.product, l.price, l.currency, l.date, l.depot, l.quantity,
+                              l.packages, l.type, l.number, l.account, l.national, l.origin, l.dollars);
+        answers += std::to_string(rc) + " " + l.product.str() + " " + l.national.str() + " " + l.origin.str() + " " +
+                   l.dollars.str() + "\n";
+      }
+      if (batch) EXPECT_EQ(batch->write(), db::kOk);
+      EXPECT_EQ(db().commit(), db::kOk);
+    }
+    return answers;
+  }
+};
+
+// One by one and batched give the same rows and the same answers; the
+// batch writes the sale's seven lines in fewer statements than the lines.
+TEST_P(MovementBatches, WriteWhatTheSameLinesWriteOneByOne) {
+  reset();
+  const std::string single = write(false);
+  const std::string alone = rows();
+  reset();
+  const long long before = db().statementCount();
+  const std::string batched = write(true);
+  const long long statements = db().statementCount() - before;
+  EXPECT_EQ(batched, single);
+  EXPECT_EQ(rows(), alone);
+  EXPECT_NE(alone.find("|80|1001|5|1|"), std::string::npos) << alone;
+  EXPECT_NE(alone.find("TRA|"), std::string::npos) << "the crate's containers";
+  RecordProperty("statements", static_cast<int>(statements));
+}
+
+// A batch's sale cut by each of its locks, writes and commit failing in
+// turn: its movements, lot and containers stand together after the commit
+// or none of them, a batch answered 0 is whole, and the batch again
+// completes it.
+TEST_P(MovementBatches, EachStepFailingInTurnLeavesAllOrNone) {
+  int number = 300, rc = -1;
+  long long whole = -1;  // the movements of a run without fault
+  auto count = [&](const char* sql) {
+    auto& q = db().stmt(sql, sql);
+    EXPECT_EQ(q.exec(number), db::kOk);
+    const long long c = q.i(0);
+    q.close();
+    return c;
+  };
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.prepare = [&] {
+    ++number;
+    run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
+        "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('VEN', 'FCCRTA', ?, 1001, 6, 1, 'L24-03', 0, ?, ?, ?, 0, -1)",
+        number, kAspirin, Date(), Decimal(-2));
+    ASSERT_EQ(db().commit(), db::kOk);
+    rc = -1;
+  };
+  chain.run = [&] {
+    MovementBatch batch;
+    std::vector<Line> doc = documents()[0];
+    std::vector<Decimal> products;
+    for (const Line& l : doc) products.push_back(l.product);
+    rc = batch.lockProducts(products);
+    for (Line& l : doc) {
+      if (rc != db::kOk) break;
+      rc = PStock(l.line, l.system, "POND", l.product, l.price, l.currency, l.date, l.depot, l.quantity, l.packages,
+                  l.type, number, l.account, l.national, l.origin, l.dollars);
+    }
+    if (rc == db::kOk) rc = batch.write();
+    if (rc == db::kOk) rc = db::Default().commit();
+  };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const long long moved = count("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'VEN' AND StkMNro = ?");
+    const long long lot = count("SELECT COUNT(*) FROM STKLOT WHERE StkMNro = ? AND StkLStat = 0");
+    const long long lent = count("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'TRA' AND StkMNro = ?");
+    if (r.step == 0) whole = moved;
+    EXPECT_GT(whole, 1);
+    EXPECT_TRUE((moved == whole && lot == 1 && lent == 1) || (moved == 0 && lot == 0 && lent == 0))
+        << moved << " " << lot << " " << lent;
+    if (r.step == 0 || r.rerun || (!r.ended && rc == db::kOk)) EXPECT_EQ(moved, whole);
+    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    if (moved == 0 && !r.ended) EXPECT_NE(rc, db::kOk) << "a batch that wrote nothing is no success";
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 6);
+}
+
 NAX_DB_TEST_SUITE(MovementWriter);
+NAX_DB_TEST_SUITE(MovementBatches);
 NAX_DB_TEST_SUITE(StockLineRuns);
 
 }  // namespace

@@ -62,17 +62,29 @@ int readHeader(const std::string& type, int number, Header& h) {
 int orderCash(const std::string& type, int number, const Header& h, const std::string& userName,
                const std::string& station, int branch) {
   auto& db = db::Default();
-  auto& q = db.stmt("PPutZero:8",
-      "SELECT SUM(DocuMonto), SUM(DocuPagado) FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? AND VencPlazCo = 999");
-  Decimal cash;
-  if (q.exec(type, number) == db::kOk) cash = q.d(0) - q.d(1);
-  q.close();
-  if (cash <= Decimal(0)) return db::kOk;
   // "OCOB" and characters 5 and 6 of the invoice type; the seventh is blank.
   std::string chars = common::fixedWidth(type, 7);
   std::string six = common::cutChars(chars, 6);
   std::string orderType = "OCOB" + six.substr(common::cutChars(chars, 4).size());
   int orderNumber = number;
+  // The cash, and what an earlier run of this confirmation ordered already:
+  // the order commits before the confirmation does, so a run cut after it
+  // left the order standing on a document still unconfirmed. That order is
+  // not made twice (nor refused as ordered already); its terminal sale
+  // header, which a duplicate leaves as it is, is written again.
+  auto& q = db.stmt("PPutZero:8",
+      "SELECT SUM(CASE WHEN VencPlazCo = 999 THEN DocuMonto - DocuPagado ELSE 0 END), "
+      "SUM(CASE WHEN DocuAsoTip = ? AND DocuAsoNro = ? THEN VencOrden ELSE 0 END) "
+      "FROM VENCIM WHERE DocuTip = ? AND DocuNro = ?");
+  Decimal cash, ordered;
+  if (q.exec(orderType, orderNumber, type, number) == db::kOk) cash = q.d(0), ordered = q.d(1);
+  q.close();
+  if (ordered > Decimal(0)) {
+    std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + rightAligned(number, 7);
+    return PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment,
+                      " ", 0, ordered, Decimal(0), branch);
+  }
+  if (cash <= Decimal(0)) return db::kOk;
   Date due = Clock::today();
   std::string vencTipo = "   ";
   Decimal amount = cash;
@@ -170,6 +182,28 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
       if (const int rc = orderCash(type, number, h, userName, station, branch); rc != db::kOk) return stop(rc);
 
+    // 10 (an order from a quotation). Each campaign call of the quotation
+    // moved to the order. Each move commits: they come before the folder
+    // and header writes, so that a run cut between two of them leaves the
+    // order unconfirmed, and a run again moves the calls still left (the
+    // ones that point at the quotation) before it confirms.
+    if (associated && fam == "PE" && typeIs(h.DocuAfcTip, "PRES")) {
+      auto& c = db.stmt("PPutZero:11",
+          "SELECT CampCod, FichaCod, CallNro FROM CAMPCALL WHERE CallPediTi = ? AND CallPediNr = ? "
+          "ORDER BY CallPediTi, CallPediNr, CampCod, FichaCod, CallNro");
+      struct Call {
+        std::string campaign, card;
+        int number;
+      };
+      std::vector<Call> calls;
+      for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
+        calls.push_back({c.s(0), c.s(1), c.num(2)});
+      c.close();
+      for (const auto& call : calls)
+        if (const int rc = PFixCall(call.campaign, call.card, call.number, type, number); rc != db::kOk)
+          return stop(rc);
+    }
+
     // 8. Folder.
     if (fam == "PE" && typeIs(h.CarpTipo, "CE") && carpDCuent == 0 && carpStat <= 0) {
       carpDCuent = h.Nro_deudor, carpDNro = h.DocuNro, carpDTipo = h.DocuTip;
@@ -204,20 +238,6 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
           if (const int rc = c.exec(theirs, type, number); rc != db::kOk) return stop(rc);
         }
         q.close();
-      } else if (typeIs(h.DocuAfcTip, "PRES")) {
-        auto& c = db.stmt("PPutZero:11",
-            "SELECT CampCod, FichaCod, CallNro FROM CAMPCALL WHERE CallPediTi = ? AND CallPediNr = ? "
-            "ORDER BY CallPediTi, CallPediNr, CampCod, FichaCod, CallNro");
-        struct Call {
-          std::string campaign, card;
-          int number;
-        };
-        std::vector<Call> calls;
-        for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
-          calls.push_back({c.s(0), c.s(1), c.num(2)});
-        for (const auto& call : calls)
-          if (const int rc = PFixCall(call.campaign, call.card, call.number, type, number); rc != db::kOk)
-            return stop(rc);
       }
     }
 

@@ -208,11 +208,25 @@ class SalesLines {
   // A line against the customer's: the writer keeps it in cents, and so
   // does the counter side, so that the rounding line leaves debits equal
   // to credits whatever the discount made of the line's cents.
+  // A document in another currency is converted line by line, each line's
+  // pesos rounded to the cent by the writer: the counter side keeps those
+  // pesos too, so that the rounding line balances the pesos as well.
   int counterLine(const Decimal& acct, const Decimal& amount, const std::string& lineSide, const std::string& text,
                   const std::string& fType, int fNumber, int sector, int section, int sign) {
     const Decimal cents = amount.round(2);
     counter_ += sign > 0 ? cents : -cents;
+    if (foreign()) {
+      const Decimal pesos = national(cents.abs());
+      counterMn_ += (sign > 0) == (cents.sign() >= 0) ? pesos : -pesos;
+    }
     return post(entry_, acct, cents, lineSide, text, fType, fNumber, sector, section, form_);
+  }
+  bool foreign() const { return d_.DocuMoneda != common::kNationalCurrency; }
+  // The pesos of a document amount as the line writer stores them.
+  Decimal national(const Decimal& amount) const {
+    Decimal out;
+    common::PXchange(amount, d_.DocuMoneda, common::kNationalCurrency, rateDate_, "<", out);
+    return out.round(2);
   }
   void addBase(int code, const Decimal& amount) {
     if (code >= 1 && code <= common::kVatListLastCode) bases_[code] += amount;
@@ -234,7 +248,7 @@ class SalesLines {
   common::DecimalGrid vatList_;
   // Bases of codes 1 to 20; a code outside them reaches no VAT line.
   std::array<Decimal, common::kVatListLastCode + 1> bases_{};
-  Decimal counter_;
+  Decimal counter_, counterMn_;
   std::string folderType_;
   int folderNumber_ = 0;
   bool withholding_ = false;
@@ -398,15 +412,32 @@ int SalesLines::vatLines() {
   return db::kOk;
 }
 
-// Step 13: the difference between the counter side and the total.
+// Step 13: the difference between the counter side and the total. A
+// document in another currency may leave its pesos apart although its own
+// amounts balance (each line's pesos are rounded on their own): what the
+// difference's own pesos leave of that goes in pesos alone on a second
+// rounding line, on the side that balances them (merged with the first
+// when they share a side).
 int SalesLines::roundingLine() {
+  if (s_.account(kRounding).sign() <= 0) return db::kOk;
   const Decimal posted = counter_.round(2), total = d_.DocuTotal.round(2);
-  if (posted == total || s_.account(kRounding).sign() <= 0) return db::kOk;
   const bool debitKind = typeIs(type_, "F") || typeIs(type_, "D");
-  const bool over = posted > total;
-  const std::string roundSide = debitKind ? (over ? "D" : "H") : (over ? "H" : "D");
-  return post(entry_, s_.account(kRounding), (posted - total).abs(), roundSide, "Redondeo", folderType_, folderNumber_,
-              d_.Cod_sector, d_.Cod_seccio, "R");
+  // The side that balances a counter side above the total when `over`.
+  auto sideOf = [debitKind](bool over) { return debitKind ? (over ? "D" : "H") : (over ? "H" : "D"); };
+  Decimal pesosLeft;
+  if (foreign()) {
+    pesosLeft = counterMn_ - national(d_.DocuTotal);
+    const Decimal difference = national((posted - total).abs());
+    pesosLeft -= posted > total ? difference : -difference;
+  }
+  if (posted != total)
+    if (const int rc = post(entry_, s_.account(kRounding), (posted - total).abs(), sideOf(posted > total), "Redondeo",
+                            folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, "R");
+        rc != db::kOk)
+      return rc;
+  if (pesosLeft.isZero()) return db::kOk;
+  return post(entry_, s_.account(kRounding), 0, sideOf(pesosLeft.sign() > 0), "Redondeo", folderType_, folderNumber_,
+              d_.Cod_sector, d_.Cod_seccio, "R", pesosLeft.abs(), 0, common::kDollar);
 }
 
 }  // namespace

@@ -22,15 +22,28 @@ struct Header {
   int DocuNro = 0, PediNro = 0, DocuStatus = 0, DocuStatDG = 0, DocuForm = 0, SucuCod = 0, CarpNro = 0;
   int DocuCorr = 0, DocuAfcNro = 0, Nro_deudor = 0, DocuMoneda = 0;
   Date DocuFchEmi, PediFch;
+  // Read with the header: the account's salesman, the delivery slot of
+  // the order, and the associated document's salesman (when it exists).
+  int accountSalesman = 0, traGarCod = 0, horaCod = 0;
+  bool associatedFound = false;
+  int associatedSalesman = 0;
 };
 
 // 0 with the header under its lock, or with none found (101); any other
-// code is a lock not granted, never an absent document.
+// code is a lock not granted, never an absent document. The lookups of
+// step 3 and the associated document's salesman come in the same read.
 int readHeader(const std::string& type, int number, Header& h) {
   auto& q = db::Default().stmt("PPutZero:1",
       "SELECT PediNro, DocuNro, DocuTip, DocuFchEmi, DocuStatus, DocuStatDG, CarpTipo, DocuForm, SucuCod, CarpNro, "
-      "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda FROM DOCUME "
-      "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+      "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda, "
+      "(SELECT C.Cod_corred FROM DEUDOR C WHERE C.Nro_deudor = DOCUME.Nro_deudor), "
+      "(SELECT S.TraGarCod FROM SPED S WHERE S.SucuCod = DOCUME.SucuCod AND S.PediFch = DOCUME.PediFch "
+      "AND S.PediNro = DOCUME.PediNro), "
+      "(SELECT S.HoraCod FROM SPED S WHERE S.SucuCod = DOCUME.SucuCod AND S.PediFch = DOCUME.PediFch "
+      "AND S.PediNro = DOCUME.PediNro), "
+      "(SELECT 1 FROM DOCUME A WHERE A.DocuTip = DOCUME.DocuAfcTip AND A.DocuNro = DOCUME.DocuAfcNro), "
+      "(SELECT A.DocuCorr FROM DOCUME A WHERE A.DocuTip = DOCUME.DocuAfcTip AND A.DocuNro = DOCUME.DocuAfcNro) "
+      "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
   if (const int rc = q.exec(type, number); rc != db::kOk) {
     q.close();
     return rc == db::kNoMoreRows ? db::kOk : rc;
@@ -52,6 +65,11 @@ int readHeader(const std::string& type, int number, Header& h) {
   h.Nro_deudor = q.num(13);
   h.PediFch = q.date(14);
   h.DocuMoneda = q.num(15);
+  h.accountSalesman = q.num(16);
+  h.traGarCod = q.num(17);
+  h.horaCod = q.num(18);
+  h.associatedFound = !q.isNull(19);
+  h.associatedSalesman = q.num(20);
   q.close();
   return db::kOk;
 }
@@ -148,15 +166,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
       carpDTipo = f.s(4), carpMone = f.num(5);
     }
     f.close();
-    int accountSalesman = 0;
-    auto& a = db.stmt("PPutZero:3", "SELECT Cod_corred FROM DEUDOR WHERE Nro_deudor = ?");
-    if (a.exec(h.Nro_deudor) == db::kOk) accountSalesman = a.num(0);
-    a.close();
-    int traGarCod = 0, horaCod = 0;
-    auto& s = db.stmt("PPutZero:4",
-        "SELECT TraGarCod, HoraCod FROM SPED WHERE SucuCod = ? AND PediFch = ? AND PediNro = ?");
-    if (s.exec(h.SucuCod, h.PediFch, h.PediNro) == db::kOk) traGarCod = s.num(0), horaCod = s.num(1);
-    s.close();
+    const int accountSalesman = h.accountSalesman, traGarCod = h.traGarCod, horaCod = h.horaCod;
 
     // 4. A held document waits for the external interface.
     if (h.DocuStatus == kHeld && switchedOff == 1) return db.commit();
@@ -220,46 +230,27 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
         return stop(rc);
     }
 
+    // 10 (any other family). The associated document's salesman, when
+    // the document has one, replaces the one found; 11. without any, the
+    // station's user. The header and the line sellers are written once,
+    // under the header's lock: no commit comes between the header read
+    // (or the follow-ups' commits above) and these writes.
+    int corr = salesman;
+    if (associated && !h.DocuAfcTip.empty() && fam != "PE" && h.associatedFound) corr = h.associatedSalesman;
+    if (corr == 0) corr = stationUser;
+
     // 9. Header.
     auto& w = db.stmt("PPutZero:7",
         "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
         "WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, salesman, type, number); rc != db::kOk)
+    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, corr, type, number); rc != db::kOk)
       return stop(rc);
-
-    // 10. Associated document.
-    if (associated && !h.DocuAfcTip.empty()) {
-      if (fam != "PE") {
-        auto& q = db.stmt("PPutZero:9", "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-        if (q.exec(h.DocuAfcTip, h.DocuAfcNro) == db::kOk && q.num(0) != salesman) {
-          int theirs = q.num(0);
-          q.close();
-          auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-          if (const int rc = c.exec(theirs, type, number); rc != db::kOk) return stop(rc);
-        }
-        q.close();
-      }
-    }
-
-    // 11. Salesman fallback and line sellers, under the header's lock again.
-    auto& again = db.stmt("PPutZero:12",
-        "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-    const int locked = again.exec(type, number);
-    if (locked != db::kOk && locked != db::kNoMoreRows) {
-      again.close();
-      return stop(locked);
-    }
-    if (locked == db::kOk) {
-      int corr = again.num(0);
-      again.close();
-      if (corr == 0) corr = stationUser;
+    // 11. Line sellers, of a header still there.
+    if (w.affected() > 0) {
       auto& l = db.stmt("PPutZero:13",
           "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
       if (const int rc = l.exec(corr, type, number); rc != db::kOk) return stop(rc);
-      auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int rc = c.exec(corr, type, number); rc != db::kOk) return stop(rc);
     }
-    again.close();
   }
 
   // 12. Emission on the site that signs at confirmation.

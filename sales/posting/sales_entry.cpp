@@ -118,18 +118,27 @@ struct Customer {
 
 void readCustomer(const DocumeRow& d, Customer& c) {
   std::string groupFolder;
+  // With the customer, in the same read, the account of the document's
+  // currency that the customer's own ledger row ("DXV") names, as PAuxRub
+  // reads it: a positive one replaces the customer's.
   auto& cust = db::Default().stmt("PAsiVen2:5",
-      "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor FROM DEUDOR D "
+      "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor, "
+      "(SELECT A.AuxRImputa FROM AUXRUB A WHERE A.AuxRTipo = 'DXV' AND A.AuxRNro = D.Nro_deudor "
+      "AND A.Cod_moneda = ? AND 1 = ?) FROM DEUDOR D "
       "LEFT JOIN IMPUTA I ON I.Cod_imputa = D.Cod_imputa LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro "
       "WHERE D.Nro_deudor = ?");
-  if (cust.exec(d.Nro_deudor) == db::kOk) {
+  const bool currencyFits = common::fitsSmallint(d.DocuMoneda);
+  const int found = cust.exec(currencyFits ? d.DocuMoneda : 0, currencyFits ? 1 : 0, d.Nro_deudor);
+  if (found == db::kOk) {
     c.account = cust.d(0);
     groupFolder = cust.s(1);
     c.priceList = cust.num(2);
     c.name = cust.s(3);
+    if (!cust.isNull(4) && cust.d(4).sign() > 0) c.account = cust.d(4);
   }
   cust.close();
-  ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, c.account);
+  // No customer row: the ledger row alone may still name the account.
+  if (found != db::kOk) ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, c.account);
   c.folderType = groupFolder;
   c.folderNumber = groupFolder == "CLIE" ? d.Nro_deudor : 0;
 }
@@ -187,7 +196,13 @@ class SalesLines {
   bool costs() const { return s_.costOfSales == "S" && !typeIs(folderType_, "CE"); }
 
   NAX_EXAMINED int productLines();
-  NAX_EXAMINED int documentLine(std::string& dua);
+  // A DUA "RESERVA" names the reserve account that the net amount goes
+  // to, and becomes that account.
+  void reserveDua(std::string& dua) {
+    reserve_ = typeIs(dua, "RESERVA");
+    if (reserve_) dua = padLeft(s_.account(kReserve).round(3).str(3), 8);
+  }
+  NAX_EXAMINED int documentLine();
   NAX_EXAMINED int customerLine() {
     return post(entry_, c_.account, d_.DocuTotal, side_.customer, c_.name, c_.folderType, c_.folderNumber, 0, 0, form_);
   }
@@ -231,7 +246,15 @@ class SalesLines {
   void addBase(int code, const Decimal& amount) {
     if (code >= 1 && code <= common::kVatListLastCode) bases_[code] += amount;
   }
-  NAX_EXAMINED int productLine(int lineNo, Decimal& salesAccount);
+  // A product line as read with its product.
+  struct ProductLine {
+    int number = 0, listed = 0, plan = 0;
+    Decimal product, vat, bonus, discount, price, quantity, net, costMn, costMo, costUs, price2;
+    bool productFound = false;
+    std::string description, subType;
+    Decimal stockAccount, costAccount;
+  };
+  NAX_EXAMINED int productLine(const ProductLine& line, Decimal& salesAccount);
 
   const std::string& type_;
   const int number_;
@@ -251,63 +274,74 @@ class SalesLines {
   Decimal counter_, counterMn_;
   std::string folderType_;
   int folderNumber_ = 0;
-  bool withholding_ = false;
+  bool withholding_ = false, reserve_ = false;
   Sides side_;
 };
 
-// Step 9: the product lines, each under its lock, in the order the
-// document lists them.
+// Step 9: the product lines, under their lock, in the order of their
+// numbers; with each, in the same read, its product's description and
+// subfamily accounts (read, not locked).
 int SalesLines::productLines() {
-  auto& numbers = db::Default().stmt("PAsiVen2:8", "SELECT DocuNroLin FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
-  std::vector<int> lineNumbers;
-  for (int rc = numbers.exec(type_, number_); rc == db::kOk; rc = numbers.next()) lineNumbers.push_back(numbers.num(0));
-  numbers.close();
+  auto& read = db::Default().stmt("PAsiVen2:9",
+      "SELECT DocuNroLin, Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
+      "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2, "
+      "(SELECT 1 FROM PRODUC P WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT P.Des_prod FROM PRODUC P WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.SFamTipo FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.Com_imputa FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.Cst_Imputa FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod) "
+      "FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? ORDER BY DocuNroLin FOR UPDATE");
+  std::vector<ProductLine> rows;
+  int rc = read.exec(type_, number_);
+  for (; rc == db::kOk; rc = read.next()) {
+    ProductLine l;
+    l.number = read.num(0);
+    l.product = read.d(1);
+    l.listed = read.num(2);
+    l.vat = read.d(3);
+    l.plan = read.num(4);
+    l.bonus = read.d(5);
+    l.discount = read.d(6);
+    l.price = read.d(7);
+    l.quantity = read.d(8);
+    l.net = read.d(9);
+    l.costMn = read.d(10);
+    l.costMo = read.d(11);
+    l.costUs = read.d(12);
+    l.price2 = read.d(13);
+    l.productFound = !read.isNull(14);
+    l.description = read.s(15);
+    l.subType = read.s(16);
+    l.stockAccount = read.d(17);
+    l.costAccount = read.d(18);
+    rows.push_back(std::move(l));
+  }
+  read.close();
+  // A lock not granted is no document without lines.
+  if (rc != db::kNoMoreRows) return rc;
   // Not reset between lines: each line's account starts from the last one's.
   Decimal salesAccount;
-  for (int lineNo : lineNumbers)
-    if (const int rc = productLine(lineNo, salesAccount); rc != db::kOk) return rc;
+  for (const ProductLine& l : rows)
+    if (const int lineRc = productLine(l, salesAccount); lineRc != db::kOk) return lineRc;
   for (int code = 1; code <= common::kVatListLastCode; ++code) bases_[code] *= headerFactor_;
   return db::kOk;
 }
 
-int SalesLines::productLine(int lineNo, Decimal& salesAccount) {
+int SalesLines::productLine(const ProductLine& l, Decimal& salesAccount) {
   auto& db = db::Default();
-  auto& line = db.stmt("PAsiVen2:9",
-      "SELECT Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
-      "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2 FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? "
-      "AND DocuNroLin = ? FOR UPDATE");
-  const int found = line.exec(type_, number_, lineNo);
-  if (found == db::kNoMoreRows) {
-    line.close();
-    return db::kOk;
-  }
-  if (found != db::kOk) {
-    line.close();
-    return found;
-  }
-  const Decimal product = line.d(0);
-  const int listed = line.num(1);
-  const Decimal lineVat = line.d(2);
-  const int plan = line.num(3);
-  const Decimal bonus = line.d(4), discount = line.d(5), price = line.d(6), quantity = line.d(7), net = line.d(8),
-                costMn = line.d(9), costMo = line.d(10), costUs = line.d(11);
-  Decimal price2 = line.d(12);
-  line.close();
-
-  std::string description, subType;
-  Decimal stockAccount, costAccount;
-  bool productFound = false;
-  auto& prod = db.stmt("PAsiVen2:10",
-      "SELECT P.Des_prod, S.SFamTipo, S.Com_imputa, S.Cst_Imputa FROM PRODUC P "
-      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
-  if (prod.exec(product) == db::kOk) {
-    productFound = true;
-    description = prod.s(0);
-    subType = prod.s(1);
-    stockAccount = prod.d(2);
-    costAccount = prod.d(3);
-  }
-  prod.close();
+  const Decimal& product = l.product;
+  const int listed = l.listed;
+  const Decimal& lineVat = l.vat;
+  const int plan = l.plan;
+  const Decimal &bonus = l.bonus, &discount = l.discount, &price = l.price, &quantity = l.quantity, &net = l.net,
+                &costMn = l.costMn, &costMo = l.costMo, &costUs = l.costUs;
+  Decimal price2 = l.price2;
+  const std::string &description = l.description, &subType = l.subType;
+  const Decimal &stockAccount = l.stockAccount, &costAccount = l.costAccount;
+  const bool productFound = l.productFound;
 
   int list = listed == 0 ? c_.priceList : listed;
   int vatCode = listed == 0 ? 0 : ledger::kVatOfTheList;
@@ -377,12 +411,14 @@ int SalesLines::productLine(int lineNo, Decimal& salesAccount) {
                        d_.Cod_sector, d_.Cod_seccio, -1);
     if (rc != db::kOk) return rc;
   }
+  // The line's cost price is written back only when the posting found it.
+  if (price2 == l.price2) return db::kOk;
   auto& keep = db.stmt("PAsiVen2:11", "UPDATE DOCULI SET Precio2 = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-  return keep.exec(price2, type_, number_, lineNo);
+  return keep.exec(price2, type_, number_, l.number);
 }
 
 // Step 10: the net amount of a document-path document.
-int SalesLines::documentLine(std::string& dua) {
+int SalesLines::documentLine() {
   const Decimal net = d_.DocuTotal - d_.DocuIva;
   const bool invoiceFolder = folderType_ == "IFIV";
   Decimal netAccount = typeIs(type_, "D") ? s_.account(invoiceFolder ? kInvoiceFolder : kSurcharge)
@@ -392,10 +428,7 @@ int SalesLines::documentLine(std::string& dua) {
     ledger::PCarpImpu(folderType_, folderNumber_, folderAccount);
     if (folderAccount.sign() > 0) netAccount = folderAccount;
   }
-  if (typeIs(dua, "RESERVA")) {
-    netAccount = s_.account(kReserve);
-    dua = padLeft(netAccount.round(3).str(3), 8);
-  }
+  if (reserve_) netAccount = s_.account(kReserve);
   if (d_.DocuCodIva >= 1 && d_.DocuCodIva <= 15) bases_[d_.DocuCodIva] = net;
   return counterLine(netAccount, net, side_.net, c_.name, folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, +1);
 }
@@ -471,19 +504,10 @@ int PAsiVen2(const std::string& docType, int docNumber) {
     common::PAudit(user, "(V)Asiento Existente: " + reference);
     return db::kOk;
   };
-  auto& mark = db.stmt("PAsiVen2:6", "SELECT DocuNAsie, DocuDUA FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  const int marked = mark.exec(type, docNumber);
-  if (marked == db::kNoMoreRows) {
-    mark.close();
-    return commitAndEnd();
-  }
-  if (marked != db::kOk) {
-    mark.close();
-    return stop(marked);
-  }
-  const long long already = mark.i(0);
-  std::string dua = mark.s(1);
-  mark.close();
+  // The document's mark as read with it; one posted meanwhile is found by
+  // the claim below.
+  const long long already = d.DocuNAsie;
+  std::string dua = d.DocuDUA;
   if (already != 0) {
     if (already > 0) return posted();
     return commitAndEnd();
@@ -513,18 +537,19 @@ int PAsiVen2(const std::string& docType, int docNumber) {
   // a second station posting it waits, and then finds it posted.
   {
     ledger::JournalPosting posting;
+    // Step 14 with the claim: the reserve account a document-path
+    // document's DUA takes is known before its lines.
+    if (!lines.productPath()) lines.reserveDua(dua);
     auto& claim = db.stmt("PAsiVen2:7",
-        "UPDATE DOCUME SET DocuNAsie = ? WHERE DocuTip = ? AND DocuNro = ? AND COALESCE(DocuNAsie, 0) = 0");
-    if (const int rc = claim.exec(entry, type, docNumber); rc != db::kOk) return posting.fail(rc);
+        "UPDATE DOCUME SET DocuNAsie = ?, DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ? "
+        "AND COALESCE(DocuNAsie, 0) = 0");
+    if (const int rc = claim.exec(entry, dua, type, docNumber); rc != db::kOk) return posting.fail(rc);
     if (claim.affected() > 0) {
-      int rc = lines.productPath() ? lines.productLines() : lines.documentLine(dua);
+      int rc = lines.productPath() ? lines.productLines() : lines.documentLine();
       if (rc == db::kOk) rc = lines.customerLine();
       if (rc == db::kOk) rc = lines.vatLines();
       if (rc == db::kOk) rc = lines.roundingLine();
       if (rc != db::kOk) return posting.fail(rc);
-      // Step 14.
-      auto& stamp = db.stmt("PAsiVen2:13", "UPDATE DOCUME SET DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int w = stamp.exec(dua, type, docNumber); w != db::kOk) return posting.fail(w);
       return posting.commit();
     }
   }

@@ -64,13 +64,6 @@ bool accountExists(const Decimal& account) {
 // caller had pending is committed, as on every end of the posting.
 int commitAndEnd() { return db::Default().commit(); }
 
-// A locking read or a write that the layer gave up: nothing of the
-// posting stays pending, and the code goes back to the caller.
-int stop(int rc) {
-  db::Default().rollback();
-  return rc;
-}
-
 // Step 1: the costing criterion, the site flags, the automatic accounts and
 // the sales preferences.
 struct Settings {
@@ -520,15 +513,14 @@ int PAsiVen2(const std::string& docType, int docNumber) {
 
   // Step 5, and 9.1: the day's entries, opened (and committed) before the
   // posting, which they would otherwise commit half-done.
-  int entry = 0, costEntry = 0;
-  std::string form;
-  if (const int rc = ledger::PCAsSis("VEN", "V", d.DocuFchEmi, d.SucuCod, entry, form, 0); rc != db::kOk) return rc;
+  // With cost of sales both are asked at once; the cost lines take the
+  // sales entry's form.
+  std::vector<ledger::DayEntry> day{{"VEN", "V", 0, ""}};
+  if (lines.productPath() && lines.costs()) day.push_back({"CDV", "X", 0, ""});
+  if (const int rc = ledger::PCAsSis(day, d.DocuFchEmi, d.SucuCod, 0); rc != db::kOk) return rc;
+  const int entry = day[0].entryNumber, costEntry = day.size() > 1 ? day[1].entryNumber : 0;
+  const std::string form = day[0].entryForm;
   if (entry == 0) return commitAndEnd();
-  if (lines.productPath() && lines.costs()) {
-    std::string costForm = form;
-    if (const int rc = ledger::PCAsSis("CDV", "X", d.DocuFchEmi, d.SucuCod, costEntry, costForm, 0); rc != db::kOk)
-      return rc;
-  }
   lines.useEntries(entry, costEntry, form);
 
   // The document's mark and its lines stand together: a posting cut

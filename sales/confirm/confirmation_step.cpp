@@ -134,15 +134,14 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   };
   // 1. Start.
   const std::string fam = family(type);
-  if (userCode == 0) {
-    std::string name;
-    common::PGetUsua(userCode, name);
-  }
   int switchedOff = 0;
   common::PesApagon(switchedOff);
   int stationUser = 0, branch = 0;
   std::string userName, station, branchName, company;
   common::PUsPuSu(stationUser, userName, station, branch, branchName, company);
+  // User 0 is the station's user, as PGetUsua finds it: the same station
+  // row has just been read.
+  if (userCode == 0) userCode = stationUser;
   messages().status("Confirmando Comprobante " + type + rightAligned(number, 8));
 
   // 2. Header, 3. lookups before any write.
@@ -182,11 +181,8 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (typeIs(h.CarpTipo, "GE")) PGetCorCar(h.CarpTipo, h.CarpNro, salesman);
     const bool associated = h.DocuAfcNro != 0;
 
-    // 6. Logistic date of the lines.
-    if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
-      auto& l = db.stmt("PPutZero:5", "UPDATE DOCULI SET LogFecha = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int rc = l.exec(h.DocuFchEmi, type, number); rc != db::kOk) return stop(rc);
-    }
+    // 6. Logistic date of the lines: written with their sellers (11).
+    const bool dated = fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND";
 
     // 7. Collection order of an invoice of an order with a delivery slot.
     if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
@@ -245,8 +241,15 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
         "WHERE DocuTip = ? AND DocuNro = ?");
     if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, corr, type, number); rc != db::kOk)
       return stop(rc);
-    // 11. Line sellers, of a header still there.
-    if (w.affected() > 0) {
+    // 11. Line sellers, of a header still there, and (6) the lines'
+    // logistic date: each line written once.
+    const bool sellers = w.affected() > 0;
+    if (dated) {
+      auto& l = db.stmt("PPutZero:5",
+          "UPDATE DOCULI SET LogFecha = ?, DLinVend = CASE WHEN ? = 1 AND (DLinVend = 0 OR DLinVend IS NULL) "
+          "THEN ? ELSE DLinVend END WHERE DocuTip = ? AND DocuNro = ?");
+      if (const int rc = l.exec(h.DocuFchEmi, sellers ? 1 : 0, corr, type, number); rc != db::kOk) return stop(rc);
+    } else if (sellers) {
       auto& l = db.stmt("PPutZero:13",
           "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
       if (const int rc = l.exec(corr, type, number); rc != db::kOk) return stop(rc);

@@ -85,20 +85,24 @@ void readSettings(Settings& s) {
   common::PGetCrit(s.criterion);
   common::PesVurak(s.vrk);
   common::PesPilun(s.pilu);
-  auto& conaut = db.stmt("PAsiVen2:1", "SELECT ConNroPant, Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant > ?");
-  for (int rc = conaut.exec(6); rc == db::kOk; rc = conaut.next()) {
-    const int purpose = conaut.num(0);
-    if (purpose == kSurcharge || purpose == kDiscount || purpose == kRounding || purpose == kInvoiceFolder ||
-        purpose == kReserve || purpose == kWithholding)
-      s.automatic[purpose] = conaut.d(1);
+  // The automatic accounts of the entry's purposes and the sales
+  // preferences in one read.
+  static constexpr int kPurposes[] = {kSurcharge, kDiscount, kRounding, kInvoiceFolder, kReserve, kWithholding};
+  std::string sql = "SELECT (SELECT PrefSepDes FROM PREFVE WHERE PrefCod = 0), "
+                    "(SELECT PrefCstVta FROM PREFVE WHERE PrefCod = 0)";
+  std::vector<db::Value> purposes;
+  for (int purpose : kPurposes) {
+    sql += ", (SELECT Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant = ?)";
+    purposes.push_back(db::toValue(purpose));
   }
-  conaut.close();
-  auto& pref = db.stmt("PAsiVen2:2", "SELECT PrefSepDes, PrefCstVta FROM PREFVE WHERE PrefCod = 0");
-  if (pref.exec() == db::kOk) {
-    s.separateDiscounts = pref.s(0);
-    s.costOfSales = pref.s(1);
+  auto& read = db.stmt("PAsiVen2:1", sql);
+  if (read.execValues(purposes) == db::kOk) {
+    s.separateDiscounts = read.s(0);
+    s.costOfSales = read.s(1);
+    for (std::size_t i = 0; i < std::size(kPurposes); ++i)
+      if (!read.isNull(static_cast<int>(i) + 2)) s.automatic[kPurposes[i]] = read.d(static_cast<int>(i) + 2);
   }
-  pref.close();
+  read.close();
 }
 
 // Step 3: the customer's account, its group's folder type and the customer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
@@ -65,6 +66,14 @@ int PGenCab(int entryNumber, const Date& date, int journalType, int user, int br
 
 int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
              int& entryNumber, std::string& entryForm, int user) {
+  std::vector<DayEntry> one{{systemCode, kind, entryNumber, entryForm}};
+  const int rc = PCAsSis(one, date, branch, user);
+  entryNumber = one[0].entryNumber;
+  entryForm = one[0].entryForm;
+  return rc;
+}
+
+int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int user) {
   auto& db = db::Default();
   if (JournalPosting::open()) throw std::logic_error("PCAsSis inside a journal posting would commit its lines");
   int vrk = 0, pilu = 0;
@@ -77,41 +86,73 @@ int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& 
     login.close();
     if (user == 0) user = 1;
   }
-  const std::string entryKind = common::cutChars(kind, 1);
-  const Journal journal = journalOf(systemCode, entryKind, entryForm);
-
-  if (vrk == 1 && journal.type == kJournalPurchase && pilu == 0) {
-    entryNumber = 0;
-  } else {
-    auto& find = db.stmt("PCAsSis:5",
-                         "SELECT Nro_asient FROM CABAST WHERE Tipo_diari = ? AND Fecha_asie = ? AND CSucuCod = ? "
-                         "AND UsuaCod = ? AND Asto_actua = ? AND Cult_numer <= ? AND NroAsAn <= 0 "
-                         "ORDER BY Nro_asient LIMIT 1");
+  struct Asked {
+    Journal journal;
+    std::string kind;
+    bool search = true;
     int found = 0;
-    if (find.exec(journal.type, date, branch, user, entryKind, kEntryLineLimit) == db::kOk) found = find.num(0);
-    find.close();
-    if (found != 0) {
-      // A commit that answers 103 stored nothing of what was pending: the
-      // caller's work is gone, and its posting gets no entry.
-      const int rc = db.commit();
-      if (rc == db::kOk) entryNumber = found;
-      return rc;
-    }
+  };
+  std::vector<Asked> asked;
+  for (DayEntry& e : entries) {
+    Asked a;
+    a.kind = common::cutChars(e.kind, 1);
+    a.journal = journalOf(e.systemCode, a.kind, e.entryForm);
+    a.search = !(vrk == 1 && a.journal.type == kJournalPurchase && pilu == 0);
+    asked.push_back(std::move(a));
   }
 
-  // Each number drawn is committed at once, which ends the counter's lock
-  // before the header is written. A number that a stored entry holds (the
-  // counter fell behind its entries) is passed over for the next one, so
-  // no posting ever lands in another day's entry. A lock not granted or a
-  // write refused opens no entry: the number stays as it came.
+  // The day's entries open already, of every journal asked, in one read.
+  std::vector<std::size_t> searched;
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (asked[i].search) searched.push_back(i);
+  if (!searched.empty()) {
+    std::string sql =
+        "SELECT Tipo_diari, Asto_actua, MIN(Nro_asient) FROM CABAST WHERE Fecha_asie = ? AND CSucuCod = ? "
+        "AND UsuaCod = ? AND Cult_numer <= ? AND NroAsAn <= 0 AND (";
+    std::vector<db::Value> values{db::toValue(date), db::toValue(branch), db::toValue(user),
+                                  db::toValue(kEntryLineLimit)};
+    for (std::size_t k = 0; k < searched.size(); ++k) {
+      sql += k ? " OR " : "";
+      sql += "(Tipo_diari = ? AND Asto_actua = ?)";
+      values.push_back(db::toValue(asked[searched[k]].journal.type));
+      values.push_back(db::toValue(asked[searched[k]].kind));
+    }
+    sql += ") GROUP BY Tipo_diari, Asto_actua";
+    const std::string id = searched.size() == 1 ? "PCAsSis:5" : "PCAsSis:5/" + std::to_string(searched.size());
+    auto& find = db.stmt(id, sql);
+    for (int rc = find.execValues(values); rc == db::kOk; rc = find.next())
+      for (std::size_t i : searched)
+        if (asked[i].journal.type == find.num(0) && db::charValue(asked[i].kind) == db::charValue(find.s(1)))
+          asked[i].found = find.num(2);
+    find.close();
+  }
+  std::vector<std::size_t> toOpen;
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (asked[i].found == 0) toOpen.push_back(i);
+  if (toOpen.empty()) {
+    // A commit that answers 103 stored nothing of what was pending: the
+    // caller's work is gone, and its posting gets no entry.
+    const int rc = db.commit();
+    if (rc == db::kOk)
+      for (std::size_t i = 0; i < asked.size(); ++i) entries[i].entryNumber = asked[i].found;
+    return rc;
+  }
+
+  // The numbers of the entries to open are drawn together and committed at
+  // once, which ends the counter's lock before the headers are written. A
+  // number that a stored entry holds (the counter fell behind its entries)
+  // is passed over for the next one, so no posting ever lands in another
+  // day's entry. A lock not granted or a write refused opens no entry more:
+  // the numbers of those not opened stay as they came.
   auto& counter = db.stmt("PCAsSis:6", "SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0 FOR UPDATE");
   auto& advance = db.stmt("PCAsSis:7", "UPDATE NUMAST SET Ult_asto = ? WHERE Num_asto = 0");
   auto& foot = db.stmt("PCAsSis:8",
                        "INSERT INTO PIEAST (Nro_asient, Pie_asient, Pie_concep, PNroAsAn) VALUES (?, 1, ?, 0)");
-  const std::string footer =
-      journal.footerPrefix.empty() ? std::string() : journal.footerPrefix + date.dmy2();
+  // The entries found open are handed back with those opened.
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (asked[i].found != 0) entries[i].entryNumber = asked[i].found;
   int number = 0;
-  for (;;) {
+  while (!toOpen.empty()) {
     const int rc = counter.exec();
     if (rc != db::kOk) {
       counter.close();
@@ -120,26 +161,38 @@ int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& 
       db.rollback();
       return rc;
     }
-    // Each try takes a higher number than the last, so the search always
+    // Each try takes higher numbers than the last, so the search always
     // ends.
-    number = std::max(counter.num(0) + 1, number + 1);
+    const int first = std::max(counter.num(0) + 1, number + 1);
     counter.close();
+    number = first + static_cast<int>(toOpen.size()) - 1;
     int advanced = advance.exec(number);
     if (advanced == db::kOk) advanced = db.commit();
     if (advanced != db::kOk) {
       db.rollback();
       return advanced;
     }
-    // The first footer line waits for its header, and the header's commit
-    // stores both: an entry never stands without its footer. A footer
-    // already there is an entry's: its number is passed over.
-    const int footRc = foot.exec(number, common::fixedWidth(footer, kFooterWidth));
-    const int header = footRc == db::kOk ? PGenCab(number, date, journal.type, user, branch, entryKind) : footRc;
-    if (header == db::kOk) break;
-    db.rollback();
-    if (header != db::kDuplicate) return header;
+    std::vector<std::size_t> passedOver;
+    for (std::size_t k = 0; k < toOpen.size(); ++k) {
+      const std::size_t i = toOpen[k];
+      const int drawn = first + static_cast<int>(k);
+      const Journal& journal = asked[i].journal;
+      const std::string footer = journal.footerPrefix.empty() ? std::string() : journal.footerPrefix + date.dmy2();
+      // The first footer line waits for its header, and the header's commit
+      // stores both: an entry never stands without its footer. A footer
+      // already there is an entry's: its number is passed over.
+      const int footRc = foot.exec(drawn, common::fixedWidth(footer, kFooterWidth));
+      const int header = footRc == db::kOk ? PGenCab(drawn, date, journal.type, user, branch, asked[i].kind) : footRc;
+      if (header == db::kOk) {
+        entries[i].entryNumber = drawn;
+        continue;
+      }
+      db.rollback();
+      if (header != db::kDuplicate) return header;
+      passedOver.push_back(i);
+    }
+    toOpen = std::move(passedOver);
   }
-  entryNumber = number;
   return db::kOk;
 }
 

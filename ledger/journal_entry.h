@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/db/result_codes.h"
 #include "platform/money/date.h"
@@ -39,6 +40,23 @@ inline constexpr int kEntryLineLimit = 99800;
 // caller's posting then stops, and what it had pending is not stored.
 NAX_EXAMINED int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
                          int& entryNumber, std::string& entryForm, int user);
+
+// One journal's day entry asked of PCAsSis with several at once: the
+// system code and kind in, the entry number and form in and out as the
+// single call's.
+struct DayEntry {
+  std::string systemCode, kind;
+  int entryNumber = 0;
+  std::string entryForm;
+};
+
+// PCAsSis for several journals of one date, branch and user at once, each
+// entry as the single call finds or opens it: the station's user read
+// once, the entries open already found in one read, and the numbers of
+// those to open drawn from the counter together. Answers as the single
+// call; on a failure the entries found or opened before it are handed
+// back, the others keep their numbers.
+NAX_EXAMINED int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int user);
 
 // Writes the header of a new entry with zero totals and line counter and
 // commits. Answers 0, or 1 when the number names a stored entry already

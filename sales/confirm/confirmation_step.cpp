@@ -22,15 +22,28 @@ struct Header {
   int DocuNro = 0, PediNro = 0, DocuStatus = 0, DocuStatDG = 0, DocuForm = 0, SucuCod = 0, CarpNro = 0;
   int DocuCorr = 0, DocuAfcNro = 0, Nro_deudor = 0, DocuMoneda = 0;
   Date DocuFchEmi, PediFch;
+  // Read with the header: the account's salesman, the delivery slot of
+  // the order, and the associated document's salesman (when it exists).
+  int accountSalesman = 0, traGarCod = 0, horaCod = 0;
+  bool associatedFound = false;
+  int associatedSalesman = 0;
 };
 
 // 0 with the header under its lock, or with none found (101); any other
-// code is a lock not granted, never an absent document.
+// code is a lock not granted, never an absent document. The lookups of
+// step 3 and the associated document's salesman come in the same read.
 int readHeader(const std::string& type, int number, Header& h) {
   auto& q = db::Default().stmt("PPutZero:1",
       "SELECT PediNro, DocuNro, DocuTip, DocuFchEmi, DocuStatus, DocuStatDG, CarpTipo, DocuForm, SucuCod, CarpNro, "
-      "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda FROM DOCUME "
-      "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+      "DocuCorr, DocuAfcNro, DocuAfcTip, Nro_deudor, PediFch, DocuMoneda, "
+      "(SELECT C.Cod_corred FROM DEUDOR C WHERE C.Nro_deudor = DOCUME.Nro_deudor), "
+      "(SELECT S.TraGarCod FROM SPED S WHERE S.SucuCod = DOCUME.SucuCod AND S.PediFch = DOCUME.PediFch "
+      "AND S.PediNro = DOCUME.PediNro), "
+      "(SELECT S.HoraCod FROM SPED S WHERE S.SucuCod = DOCUME.SucuCod AND S.PediFch = DOCUME.PediFch "
+      "AND S.PediNro = DOCUME.PediNro), "
+      "(SELECT 1 FROM DOCUME A WHERE A.DocuTip = DOCUME.DocuAfcTip AND A.DocuNro = DOCUME.DocuAfcNro), "
+      "(SELECT A.DocuCorr FROM DOCUME A WHERE A.DocuTip = DOCUME.DocuAfcTip AND A.DocuNro = DOCUME.DocuAfcNro) "
+      "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
   if (const int rc = q.exec(type, number); rc != db::kOk) {
     q.close();
     return rc == db::kNoMoreRows ? db::kOk : rc;
@@ -52,6 +65,11 @@ int readHeader(const std::string& type, int number, Header& h) {
   h.Nro_deudor = q.num(13);
   h.PediFch = q.date(14);
   h.DocuMoneda = q.num(15);
+  h.accountSalesman = q.num(16);
+  h.traGarCod = q.num(17);
+  h.horaCod = q.num(18);
+  h.associatedFound = !q.isNull(19);
+  h.associatedSalesman = q.num(20);
   q.close();
   return db::kOk;
 }
@@ -62,17 +80,29 @@ int readHeader(const std::string& type, int number, Header& h) {
 int orderCash(const std::string& type, int number, const Header& h, const std::string& userName,
                const std::string& station, int branch) {
   auto& db = db::Default();
-  auto& q = db.stmt("PPutZero:8",
-      "SELECT SUM(DocuMonto), SUM(DocuPagado) FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? AND VencPlazCo = 999");
-  Decimal cash;
-  if (q.exec(type, number) == db::kOk) cash = q.d(0) - q.d(1);
-  q.close();
-  if (cash <= Decimal(0)) return db::kOk;
   // "OCOB" and characters 5 and 6 of the invoice type; the seventh is blank.
   std::string chars = common::fixedWidth(type, 7);
   std::string six = common::cutChars(chars, 6);
   std::string orderType = "OCOB" + six.substr(common::cutChars(chars, 4).size());
   int orderNumber = number;
+  // The cash, and what an earlier run of this confirmation ordered already:
+  // the order commits before the confirmation does, so a run cut after it
+  // left the order standing on a document still unconfirmed. That order is
+  // not made twice (nor refused as ordered already); its terminal sale
+  // header, which a duplicate leaves as it is, is written again.
+  auto& q = db.stmt("PPutZero:8",
+      "SELECT SUM(CASE WHEN VencPlazCo = 999 THEN DocuMonto - DocuPagado ELSE 0 END), "
+      "SUM(CASE WHEN DocuAsoTip = ? AND DocuAsoNro = ? THEN VencOrden ELSE 0 END) "
+      "FROM VENCIM WHERE DocuTip = ? AND DocuNro = ?");
+  Decimal cash, ordered;
+  if (q.exec(orderType, orderNumber, type, number) == db::kOk) cash = q.d(0), ordered = q.d(1);
+  q.close();
+  if (ordered > Decimal(0)) {
+    std::string comment = "CCDO contra " + common::fixedWidth(type, 7) + rightAligned(number, 7);
+    return PnaxkVenta(orderType, orderNumber, -1, h.Nro_deudor, 0, "", "", "", " ", station, h.DocuMoneda, comment,
+                      " ", 0, ordered, Decimal(0), branch);
+  }
+  if (cash <= Decimal(0)) return db::kOk;
   Date due = Clock::today();
   std::string vencTipo = "   ";
   Decimal amount = cash;
@@ -104,15 +134,14 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   };
   // 1. Start.
   const std::string fam = family(type);
-  if (userCode == 0) {
-    std::string name;
-    common::PGetUsua(userCode, name);
-  }
   int switchedOff = 0;
   common::PesApagon(switchedOff);
   int stationUser = 0, branch = 0;
   std::string userName, station, branchName, company;
   common::PUsPuSu(stationUser, userName, station, branch, branchName, company);
+  // User 0 is the station's user, as PGetUsua finds it: the same station
+  // row has just been read.
+  if (userCode == 0) userCode = stationUser;
   messages().status("Confirmando Comprobante " + type + rightAligned(number, 8));
 
   // 2. Header, 3. lookups before any write.
@@ -136,15 +165,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
       carpDTipo = f.s(4), carpMone = f.num(5);
     }
     f.close();
-    int accountSalesman = 0;
-    auto& a = db.stmt("PPutZero:3", "SELECT Cod_corred FROM DEUDOR WHERE Nro_deudor = ?");
-    if (a.exec(h.Nro_deudor) == db::kOk) accountSalesman = a.num(0);
-    a.close();
-    int traGarCod = 0, horaCod = 0;
-    auto& s = db.stmt("PPutZero:4",
-        "SELECT TraGarCod, HoraCod FROM SPED WHERE SucuCod = ? AND PediFch = ? AND PediNro = ?");
-    if (s.exec(h.SucuCod, h.PediFch, h.PediNro) == db::kOk) traGarCod = s.num(0), horaCod = s.num(1);
-    s.close();
+    const int accountSalesman = h.accountSalesman, traGarCod = h.traGarCod, horaCod = h.horaCod;
 
     // 4. A held document waits for the external interface.
     if (h.DocuStatus == kHeld && switchedOff == 1) return db.commit();
@@ -160,15 +181,34 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (typeIs(h.CarpTipo, "GE")) PGetCorCar(h.CarpTipo, h.CarpNro, salesman);
     const bool associated = h.DocuAfcNro != 0;
 
-    // 6. Logistic date of the lines.
-    if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
-      auto& l = db.stmt("PPutZero:5", "UPDATE DOCULI SET LogFecha = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int rc = l.exec(h.DocuFchEmi, type, number); rc != db::kOk) return stop(rc);
-    }
+    // 6. Logistic date of the lines: written with their sellers (11).
+    const bool dated = fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND";
 
     // 7. Collection order of an invoice of an order with a delivery slot.
     if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
       if (const int rc = orderCash(type, number, h, userName, station, branch); rc != db::kOk) return stop(rc);
+
+    // 10 (an order from a quotation). Each campaign call of the quotation
+    // moved to the order. Each move commits: they come before the folder
+    // and header writes, so that a run cut between two of them leaves the
+    // order unconfirmed, and a run again moves the calls still left (the
+    // ones that point at the quotation) before it confirms.
+    if (associated && fam == "PE" && typeIs(h.DocuAfcTip, "PRES")) {
+      auto& c = db.stmt("PPutZero:11",
+          "SELECT CampCod, FichaCod, CallNro FROM CAMPCALL WHERE CallPediTi = ? AND CallPediNr = ? "
+          "ORDER BY CallPediTi, CallPediNr, CampCod, FichaCod, CallNro");
+      struct Call {
+        std::string campaign, card;
+        int number;
+      };
+      std::vector<Call> calls;
+      for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
+        calls.push_back({c.s(0), c.s(1), c.num(2)});
+      c.close();
+      for (const auto& call : calls)
+        if (const int rc = PFixCall(call.campaign, call.card, call.number, type, number); rc != db::kOk)
+          return stop(rc);
+    }
 
     // 8. Folder.
     if (fam == "PE" && typeIs(h.CarpTipo, "CE") && carpDCuent == 0 && carpStat <= 0) {
@@ -186,60 +226,34 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
         return stop(rc);
     }
 
+    // 10 (any other family). The associated document's salesman, when
+    // the document has one, replaces the one found; 11. without any, the
+    // station's user. The header and the line sellers are written once,
+    // under the header's lock: no commit comes between the header read
+    // (or the follow-ups' commits above) and these writes.
+    int corr = salesman;
+    if (associated && !h.DocuAfcTip.empty() && fam != "PE" && h.associatedFound) corr = h.associatedSalesman;
+    if (corr == 0) corr = stationUser;
+
     // 9. Header.
     auto& w = db.stmt("PPutZero:7",
         "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
         "WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, salesman, type, number); rc != db::kOk)
+    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, corr, type, number); rc != db::kOk)
       return stop(rc);
-
-    // 10. Associated document.
-    if (associated && !h.DocuAfcTip.empty()) {
-      if (fam != "PE") {
-        auto& q = db.stmt("PPutZero:9", "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-        if (q.exec(h.DocuAfcTip, h.DocuAfcNro) == db::kOk && q.num(0) != salesman) {
-          int theirs = q.num(0);
-          q.close();
-          auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-          if (const int rc = c.exec(theirs, type, number); rc != db::kOk) return stop(rc);
-        }
-        q.close();
-      } else if (typeIs(h.DocuAfcTip, "PRES")) {
-        auto& c = db.stmt("PPutZero:11",
-            "SELECT CampCod, FichaCod, CallNro FROM CAMPCALL WHERE CallPediTi = ? AND CallPediNr = ? "
-            "ORDER BY CallPediTi, CallPediNr, CampCod, FichaCod, CallNro");
-        struct Call {
-          std::string campaign, card;
-          int number;
-        };
-        std::vector<Call> calls;
-        for (int rc = c.exec(h.DocuAfcTip, h.DocuAfcNro); rc == db::kOk; rc = c.next())
-          calls.push_back({c.s(0), c.s(1), c.num(2)});
-        for (const auto& call : calls)
-          if (const int rc = PFixCall(call.campaign, call.card, call.number, type, number); rc != db::kOk)
-            return stop(rc);
-      }
-    }
-
-    // 11. Salesman fallback and line sellers, under the header's lock again.
-    auto& again = db.stmt("PPutZero:12",
-        "SELECT DocuCorr FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-    const int locked = again.exec(type, number);
-    if (locked != db::kOk && locked != db::kNoMoreRows) {
-      again.close();
-      return stop(locked);
-    }
-    if (locked == db::kOk) {
-      int corr = again.num(0);
-      again.close();
-      if (corr == 0) corr = stationUser;
+    // 11. Line sellers, of a header still there, and (6) the lines'
+    // logistic date: each line written once.
+    const bool sellers = w.affected() > 0;
+    if (dated) {
+      auto& l = db.stmt("PPutZero:5",
+          "UPDATE DOCULI SET LogFecha = ?, DLinVend = CASE WHEN ? = 1 AND (DLinVend = 0 OR DLinVend IS NULL) "
+          "THEN ? ELSE DLinVend END WHERE DocuTip = ? AND DocuNro = ?");
+      if (const int rc = l.exec(h.DocuFchEmi, sellers ? 1 : 0, corr, type, number); rc != db::kOk) return stop(rc);
+    } else if (sellers) {
       auto& l = db.stmt("PPutZero:13",
           "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
       if (const int rc = l.exec(corr, type, number); rc != db::kOk) return stop(rc);
-      auto& c = db.stmt("PPutZero:10", "UPDATE DOCUME SET DocuCorr = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int rc = c.exec(corr, type, number); rc != db::kOk) return stop(rc);
     }
-    again.close();
   }
 
   // 12. Emission on the site that signs at confirmation.

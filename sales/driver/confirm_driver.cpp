@@ -136,12 +136,29 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
     common::PPerCnf(salesType(type), kConfirmMenu, allowed);
     if (allowed <= 0) return db::kOk;
   }
-  // 5. Station check.
-  int branch = 0, user = 0;
+  // 5. Station check; with the station's row, in the same read, the stock
+  // switch of its branch (7) and the print set-up of the type there (8).
+  int user = 0;
   bool remote = false;
-  auto& st = db.stmt("PVPrint:1", "SELECT SucuCod, WkstRemoto, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-  bool found = st.exec(common::stationName()) == db::kOk;
-  if (found) branch = st.num(0), remote = st.s(1) == "S", user = st.num(2);
+  std::string stockSwitch, format;
+  int printer = 0;
+  auto& st = db.stmt("PVPrint:1",
+      "SELECT WkstRemoto, WkstUsua, "
+      "(SELECT S.SisActStoc FROM IMPLIM I JOIN SISUC U ON U.Global = I.Global "
+      "JOIN SISIMP S ON S.Global = U.Global AND S.SisCod = U.SisCod "
+      "WHERE I.Global = 0 AND U.SisCod = ? AND U.SucuCod = LOGIN.SucuCod), "
+      "(SELECT V.VDTiFmt FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod), "
+      "(SELECT V.VDTiImprRe FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod), "
+      "(SELECT V.VDTiImprDi FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod) "
+      "FROM LOGIN WHERE LogiWkSt = ?");
+  const std::string printType = salesType(type);
+  bool found = st.exec("VEN", printType, printType, printType, common::stationName()) == db::kOk;
+  if (found) {
+    remote = st.s(0) == "S", user = st.num(1);
+    stockSwitch = st.s(2);
+    format = st.s(3);
+    printer = c.printerColumn == "VDTiImprRe" ? st.num(4) : st.num(5);
+  }
   st.close();
   if (!found || user == 0) {
     messages().info(kArea, "Confirmación Denegada, Usuario Desconocido");
@@ -151,26 +168,6 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
   // 6.
   messages().status(c.mode + " en Fanfold " + c.form);
-  // 7. Stock switch.
-  std::string stockSwitch;
-  auto& imp = db.stmt("PVPrint:2", "SELECT Global FROM IMPLIM WHERE Global = 0");
-  if (imp.exec() == db::kOk) {
-    imp.close();
-    auto& sw = db.stmt("PVPrint:3",
-        "SELECT S.SisActStoc FROM SISUC U JOIN SISIMP S ON S.Global = U.Global AND S.SisCod = U.SisCod "
-        "WHERE U.Global = 0 AND U.SisCod = ? AND U.SucuCod = ?");
-    if (sw.exec("VEN", branch) == db::kOk) stockSwitch = sw.s(0);
-    sw.close();
-  }
-  imp.close();
-  // 8. Print set-up.
-  std::string format;
-  int printer = 0;
-  auto& vt = db.stmt("PVPrint:7",
-      "SELECT VDTiFmt, VDTiImprRe, VDTiImprDi FROM VTSUC WHERE VDTiTip = ? AND SucuCod = ?");
-  if (vt.exec(salesType(type), branch) == db::kOk)
-    format = vt.s(0), printer = c.printerColumn == "VDTiImprRe" ? vt.num(1) : vt.num(2);
-  vt.close();
   bool noPrint = c.noPrint;
   if (noPrint) printer = 0;
   // The driver never prints an electronic document.

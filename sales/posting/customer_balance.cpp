@@ -66,19 +66,19 @@ int PSaldos(const std::string& docType, int docNumber) {
     return rc;
   };
 
-  auto& pos = db.stmt("PSaldos:1", "SELECT SisCod FROM SISIMP WHERE Global = 0 AND SisCod = ?");
-  const bool auditSwitch = pos.exec("POS") == db::kOk;
-  pos.close();
-
   // The customer under its lock first, then the header: a station that
   // comes second waits on the customer holding nothing, and one carrying
-  // the same document then finds its note.
-  auto& whose = db.stmt("PSaldos:7", "SELECT Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-  if (whose.exec(type, docNumber) != db::kOk) {
+  // the same document then finds its note. The terminal switch ("POS")
+  // comes with the first read.
+  auto& whose = db.stmt("PSaldos:7",
+                        "SELECT Nro_deudor, (SELECT S.SisCod FROM SISIMP S WHERE S.Global = 0 AND S.SisCod = ?) "
+                        "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (whose.exec("POS", type, docNumber) != db::kOk) {
     whose.close();
     return db::kOk;
   }
   const int customer = whose.num(0);
+  const bool auditSwitch = !whose.isNull(1);
   whose.close();
 
   auto& acct = db.stmt("PSaldos:4",
@@ -100,10 +100,13 @@ int PSaldos(const std::string& docType, int docNumber) {
   }
   acct.close();
 
+  // The header under its lock, and whether its trace note (which marks it
+  // carried) is there, in one read.
   auto& head = db.stmt("PSaldos:2",
-                       "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda FROM DOCUME "
-                       "WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (const int rc = head.exec(type, docNumber); rc != db::kOk) {
+                       "SELECT DocuTotal, DocuAfcFch, DocuFchEmi, DocuMoneda, "
+                       "(SELECT 1 FROM VMEMO V WHERE V.DocuTip = ? AND V.DocuNro = ? LIMIT 1) "
+                       "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
+  if (const int rc = head.exec(type, docNumber, type, docNumber); rc != db::kOk) {
     head.close();
     return rc == db::kNoMoreRows ? db::kOk : stop(rc);
   }
@@ -111,11 +114,8 @@ int PSaldos(const std::string& docType, int docNumber) {
   const Date affectedDate = head.date(1);
   const Date issued = head.date(2);
   const int currency = head.num(3);
+  const bool carried = !head.isNull(4);
   head.close();
-
-  auto& noted = db.stmt("PSaldos:3", "SELECT vMemoTS FROM VMEMO WHERE DocuTip = ? AND DocuNro = ? LIMIT 1");
-  const bool carried = noted.exec(type, docNumber) == db::kOk;
-  noted.close();
   if (carried) return db::kOk;
 
   Decimal debit, credit;

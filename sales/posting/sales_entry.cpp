@@ -64,13 +64,6 @@ bool accountExists(const Decimal& account) {
 // caller had pending is committed, as on every end of the posting.
 int commitAndEnd() { return db::Default().commit(); }
 
-// A locking read or a write that the layer gave up: nothing of the
-// posting stays pending, and the code goes back to the caller.
-int stop(int rc) {
-  db::Default().rollback();
-  return rc;
-}
-
 // Step 1: the costing criterion, the site flags, the automatic accounts and
 // the sales preferences.
 struct Settings {
@@ -92,20 +85,24 @@ void readSettings(Settings& s) {
   common::PGetCrit(s.criterion);
   common::PesVurak(s.vrk);
   common::PesPilun(s.pilu);
-  auto& conaut = db.stmt("PAsiVen2:1", "SELECT ConNroPant, Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant > ?");
-  for (int rc = conaut.exec(6); rc == db::kOk; rc = conaut.next()) {
-    const int purpose = conaut.num(0);
-    if (purpose == kSurcharge || purpose == kDiscount || purpose == kRounding || purpose == kInvoiceFolder ||
-        purpose == kReserve || purpose == kWithholding)
-      s.automatic[purpose] = conaut.d(1);
+  // The automatic accounts of the entry's purposes and the sales
+  // preferences in one read.
+  static constexpr int kPurposes[] = {kSurcharge, kDiscount, kRounding, kInvoiceFolder, kReserve, kWithholding};
+  std::string sql = "SELECT (SELECT PrefSepDes FROM PREFVE WHERE PrefCod = 0), "
+                    "(SELECT PrefCstVta FROM PREFVE WHERE PrefCod = 0)";
+  std::vector<db::Value> purposes;
+  for (int purpose : kPurposes) {
+    sql += ", (SELECT Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant = ?)";
+    purposes.push_back(db::toValue(purpose));
   }
-  conaut.close();
-  auto& pref = db.stmt("PAsiVen2:2", "SELECT PrefSepDes, PrefCstVta FROM PREFVE WHERE PrefCod = 0");
-  if (pref.exec() == db::kOk) {
-    s.separateDiscounts = pref.s(0);
-    s.costOfSales = pref.s(1);
+  auto& read = db.stmt("PAsiVen2:1", sql);
+  if (read.execValues(purposes) == db::kOk) {
+    s.separateDiscounts = read.s(0);
+    s.costOfSales = read.s(1);
+    for (std::size_t i = 0; i < std::size(kPurposes); ++i)
+      if (!read.isNull(static_cast<int>(i) + 2)) s.automatic[kPurposes[i]] = read.d(static_cast<int>(i) + 2);
   }
-  pref.close();
+  read.close();
 }
 
 // Step 3: the customer's account, its group's folder type and the customer
@@ -118,18 +115,27 @@ struct Customer {
 
 void readCustomer(const DocumeRow& d, Customer& c) {
   std::string groupFolder;
+  // With the customer, in the same read, the account of the document's
+  // currency that the customer's own ledger row ("DXV") names, as PAuxRub
+  // reads it: a positive one replaces the customer's.
   auto& cust = db::Default().stmt("PAsiVen2:5",
-      "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor FROM DEUDOR D "
+      "SELECT D.Cod_imputa, R.CarpTip, D.Cod_lista, D.Nom_deudor, "
+      "(SELECT A.AuxRImputa FROM AUXRUB A WHERE A.AuxRTipo = 'DXV' AND A.AuxRNro = D.Nro_deudor "
+      "AND A.Cod_moneda = ? AND 1 = ?) FROM DEUDOR D "
       "LEFT JOIN IMPUTA I ON I.Cod_imputa = D.Cod_imputa LEFT JOIN RUBROS R ON R.Cod_rubro = I.Cod_rubro "
       "WHERE D.Nro_deudor = ?");
-  if (cust.exec(d.Nro_deudor) == db::kOk) {
+  const bool currencyFits = common::fitsSmallint(d.DocuMoneda);
+  const int found = cust.exec(currencyFits ? d.DocuMoneda : 0, currencyFits ? 1 : 0, d.Nro_deudor);
+  if (found == db::kOk) {
     c.account = cust.d(0);
     groupFolder = cust.s(1);
     c.priceList = cust.num(2);
     c.name = cust.s(3);
+    if (!cust.isNull(4) && cust.d(4).sign() > 0) c.account = cust.d(4);
   }
   cust.close();
-  ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, c.account);
+  // No customer row: the ledger row alone may still name the account.
+  if (found != db::kOk) ledger::PAuxRub("DXV", d.Nro_deudor, d.DocuMoneda, c.account);
   c.folderType = groupFolder;
   c.folderNumber = groupFolder == "CLIE" ? d.Nro_deudor : 0;
 }
@@ -187,7 +193,13 @@ class SalesLines {
   bool costs() const { return s_.costOfSales == "S" && !typeIs(folderType_, "CE"); }
 
   NAX_EXAMINED int productLines();
-  NAX_EXAMINED int documentLine(std::string& dua);
+  // A DUA "RESERVA" names the reserve account that the net amount goes
+  // to, and becomes that account.
+  void reserveDua(std::string& dua) {
+    reserve_ = typeIs(dua, "RESERVA");
+    if (reserve_) dua = padLeft(s_.account(kReserve).round(3).str(3), 8);
+  }
+  NAX_EXAMINED int documentLine();
   NAX_EXAMINED int customerLine() {
     return post(entry_, c_.account, d_.DocuTotal, side_.customer, c_.name, c_.folderType, c_.folderNumber, 0, 0, form_);
   }
@@ -208,16 +220,38 @@ class SalesLines {
   // A line against the customer's: the writer keeps it in cents, and so
   // does the counter side, so that the rounding line leaves debits equal
   // to credits whatever the discount made of the line's cents.
+  // A document in another currency is converted line by line, each line's
+  // pesos rounded to the cent by the writer: the counter side keeps those
+  // pesos too, so that the rounding line balances the pesos as well.
   int counterLine(const Decimal& acct, const Decimal& amount, const std::string& lineSide, const std::string& text,
                   const std::string& fType, int fNumber, int sector, int section, int sign) {
     const Decimal cents = amount.round(2);
     counter_ += sign > 0 ? cents : -cents;
+    if (foreign()) {
+      const Decimal pesos = national(cents.abs());
+      counterMn_ += (sign > 0) == (cents.sign() >= 0) ? pesos : -pesos;
+    }
     return post(entry_, acct, cents, lineSide, text, fType, fNumber, sector, section, form_);
+  }
+  bool foreign() const { return d_.DocuMoneda != common::kNationalCurrency; }
+  // The pesos of a document amount as the line writer stores them.
+  Decimal national(const Decimal& amount) const {
+    Decimal out;
+    common::PXchange(amount, d_.DocuMoneda, common::kNationalCurrency, rateDate_, "<", out);
+    return out.round(2);
   }
   void addBase(int code, const Decimal& amount) {
     if (code >= 1 && code <= common::kVatListLastCode) bases_[code] += amount;
   }
-  NAX_EXAMINED int productLine(int lineNo, Decimal& salesAccount);
+  // A product line as read with its product.
+  struct ProductLine {
+    int number = 0, listed = 0, plan = 0;
+    Decimal product, vat, bonus, discount, price, quantity, net, costMn, costMo, costUs, price2;
+    bool productFound = false;
+    std::string description, subType;
+    Decimal stockAccount, costAccount;
+  };
+  NAX_EXAMINED int productLine(const ProductLine& line, Decimal& salesAccount);
 
   const std::string& type_;
   const int number_;
@@ -234,66 +268,77 @@ class SalesLines {
   common::DecimalGrid vatList_;
   // Bases of codes 1 to 20; a code outside them reaches no VAT line.
   std::array<Decimal, common::kVatListLastCode + 1> bases_{};
-  Decimal counter_;
+  Decimal counter_, counterMn_;
   std::string folderType_;
   int folderNumber_ = 0;
-  bool withholding_ = false;
+  bool withholding_ = false, reserve_ = false;
   Sides side_;
 };
 
-// Step 9: the product lines, each under its lock, in the order the
-// document lists them.
+// Step 9: the product lines, under their lock, in the order of their
+// numbers; with each, in the same read, its product's description and
+// subfamily accounts (read, not locked).
 int SalesLines::productLines() {
-  auto& numbers = db::Default().stmt("PAsiVen2:8", "SELECT DocuNroLin FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
-  std::vector<int> lineNumbers;
-  for (int rc = numbers.exec(type_, number_); rc == db::kOk; rc = numbers.next()) lineNumbers.push_back(numbers.num(0));
-  numbers.close();
+  auto& read = db::Default().stmt("PAsiVen2:9",
+      "SELECT DocuNroLin, Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
+      "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2, "
+      "(SELECT 1 FROM PRODUC P WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT P.Des_prod FROM PRODUC P WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.SFamTipo FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.Com_imputa FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod), "
+      "(SELECT S.Cst_Imputa FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE P.Cod_prod = DOCULI.Cod_prod) "
+      "FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? ORDER BY DocuNroLin FOR UPDATE");
+  std::vector<ProductLine> rows;
+  int rc = read.exec(type_, number_);
+  for (; rc == db::kOk; rc = read.next()) {
+    ProductLine l;
+    l.number = read.num(0);
+    l.product = read.d(1);
+    l.listed = read.num(2);
+    l.vat = read.d(3);
+    l.plan = read.num(4);
+    l.bonus = read.d(5);
+    l.discount = read.d(6);
+    l.price = read.d(7);
+    l.quantity = read.d(8);
+    l.net = read.d(9);
+    l.costMn = read.d(10);
+    l.costMo = read.d(11);
+    l.costUs = read.d(12);
+    l.price2 = read.d(13);
+    l.productFound = !read.isNull(14);
+    l.description = read.s(15);
+    l.subType = read.s(16);
+    l.stockAccount = read.d(17);
+    l.costAccount = read.d(18);
+    rows.push_back(std::move(l));
+  }
+  read.close();
+  // A lock not granted is no document without lines.
+  if (rc != db::kNoMoreRows) return rc;
   // Not reset between lines: each line's account starts from the last one's.
   Decimal salesAccount;
-  for (int lineNo : lineNumbers)
-    if (const int rc = productLine(lineNo, salesAccount); rc != db::kOk) return rc;
+  for (const ProductLine& l : rows)
+    if (const int lineRc = productLine(l, salesAccount); lineRc != db::kOk) return lineRc;
   for (int code = 1; code <= common::kVatListLastCode; ++code) bases_[code] *= headerFactor_;
   return db::kOk;
 }
 
-int SalesLines::productLine(int lineNo, Decimal& salesAccount) {
+int SalesLines::productLine(const ProductLine& l, Decimal& salesAccount) {
   auto& db = db::Default();
-  auto& line = db.stmt("PAsiVen2:9",
-      "SELECT Cod_prod, DLinList, Por_iva, DLinPlazo, DocuBoniLi, DocuDescLi, Precio, DocuCantid, "
-      "DocuNetoLi, LogCosMN, LogCosMO, LogCosUS, Precio2 FROM DOCULI WHERE DocuTip = ? AND DocuNro = ? "
-      "AND DocuNroLin = ? FOR UPDATE");
-  const int found = line.exec(type_, number_, lineNo);
-  if (found == db::kNoMoreRows) {
-    line.close();
-    return db::kOk;
-  }
-  if (found != db::kOk) {
-    line.close();
-    return found;
-  }
-  const Decimal product = line.d(0);
-  const int listed = line.num(1);
-  const Decimal lineVat = line.d(2);
-  const int plan = line.num(3);
-  const Decimal bonus = line.d(4), discount = line.d(5), price = line.d(6), quantity = line.d(7), net = line.d(8),
-                costMn = line.d(9), costMo = line.d(10), costUs = line.d(11);
-  Decimal price2 = line.d(12);
-  line.close();
-
-  std::string description, subType;
-  Decimal stockAccount, costAccount;
-  bool productFound = false;
-  auto& prod = db.stmt("PAsiVen2:10",
-      "SELECT P.Des_prod, S.SFamTipo, S.Com_imputa, S.Cst_Imputa FROM PRODUC P "
-      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
-  if (prod.exec(product) == db::kOk) {
-    productFound = true;
-    description = prod.s(0);
-    subType = prod.s(1);
-    stockAccount = prod.d(2);
-    costAccount = prod.d(3);
-  }
-  prod.close();
+  const Decimal& product = l.product;
+  const int listed = l.listed;
+  const Decimal& lineVat = l.vat;
+  const int plan = l.plan;
+  const Decimal &bonus = l.bonus, &discount = l.discount, &price = l.price, &quantity = l.quantity, &net = l.net,
+                &costMn = l.costMn, &costMo = l.costMo, &costUs = l.costUs;
+  Decimal price2 = l.price2;
+  const std::string &description = l.description, &subType = l.subType;
+  const Decimal &stockAccount = l.stockAccount, &costAccount = l.costAccount;
+  const bool productFound = l.productFound;
 
   int list = listed == 0 ? c_.priceList : listed;
   int vatCode = listed == 0 ? 0 : ledger::kVatOfTheList;
@@ -363,12 +408,14 @@ int SalesLines::productLine(int lineNo, Decimal& salesAccount) {
                        d_.Cod_sector, d_.Cod_seccio, -1);
     if (rc != db::kOk) return rc;
   }
+  // The line's cost price is written back only when the posting found it.
+  if (price2 == l.price2) return db::kOk;
   auto& keep = db.stmt("PAsiVen2:11", "UPDATE DOCULI SET Precio2 = ? WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?");
-  return keep.exec(price2, type_, number_, lineNo);
+  return keep.exec(price2, type_, number_, l.number);
 }
 
 // Step 10: the net amount of a document-path document.
-int SalesLines::documentLine(std::string& dua) {
+int SalesLines::documentLine() {
   const Decimal net = d_.DocuTotal - d_.DocuIva;
   const bool invoiceFolder = folderType_ == "IFIV";
   Decimal netAccount = typeIs(type_, "D") ? s_.account(invoiceFolder ? kInvoiceFolder : kSurcharge)
@@ -378,10 +425,7 @@ int SalesLines::documentLine(std::string& dua) {
     ledger::PCarpImpu(folderType_, folderNumber_, folderAccount);
     if (folderAccount.sign() > 0) netAccount = folderAccount;
   }
-  if (typeIs(dua, "RESERVA")) {
-    netAccount = s_.account(kReserve);
-    dua = padLeft(netAccount.round(3).str(3), 8);
-  }
+  if (reserve_) netAccount = s_.account(kReserve);
   if (d_.DocuCodIva >= 1 && d_.DocuCodIva <= 15) bases_[d_.DocuCodIva] = net;
   return counterLine(netAccount, net, side_.net, c_.name, folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, +1);
 }
@@ -398,15 +442,32 @@ int SalesLines::vatLines() {
   return db::kOk;
 }
 
-// Step 13: the difference between the counter side and the total.
+// Step 13: the difference between the counter side and the total. A
+// document in another currency may leave its pesos apart although its own
+// amounts balance (each line's pesos are rounded on their own): what the
+// difference's own pesos leave of that goes in pesos alone on a second
+// rounding line, on the side that balances them (merged with the first
+// when they share a side).
 int SalesLines::roundingLine() {
+  if (s_.account(kRounding).sign() <= 0) return db::kOk;
   const Decimal posted = counter_.round(2), total = d_.DocuTotal.round(2);
-  if (posted == total || s_.account(kRounding).sign() <= 0) return db::kOk;
   const bool debitKind = typeIs(type_, "F") || typeIs(type_, "D");
-  const bool over = posted > total;
-  const std::string roundSide = debitKind ? (over ? "D" : "H") : (over ? "H" : "D");
-  return post(entry_, s_.account(kRounding), (posted - total).abs(), roundSide, "Redondeo", folderType_, folderNumber_,
-              d_.Cod_sector, d_.Cod_seccio, "R");
+  // The side that balances a counter side above the total when `over`.
+  auto sideOf = [debitKind](bool over) { return debitKind ? (over ? "D" : "H") : (over ? "H" : "D"); };
+  Decimal pesosLeft;
+  if (foreign()) {
+    pesosLeft = counterMn_ - national(d_.DocuTotal);
+    const Decimal difference = national((posted - total).abs());
+    pesosLeft -= posted > total ? difference : -difference;
+  }
+  if (posted != total)
+    if (const int rc = post(entry_, s_.account(kRounding), (posted - total).abs(), sideOf(posted > total), "Redondeo",
+                            folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, "R");
+        rc != db::kOk)
+      return rc;
+  if (pesosLeft.isZero()) return db::kOk;
+  return post(entry_, s_.account(kRounding), 0, sideOf(pesosLeft.sign() > 0), "Redondeo", folderType_, folderNumber_,
+              d_.Cod_sector, d_.Cod_seccio, "R", pesosLeft.abs(), 0, common::kDollar);
 }
 
 }  // namespace
@@ -440,19 +501,10 @@ int PAsiVen2(const std::string& docType, int docNumber) {
     common::PAudit(user, "(V)Asiento Existente: " + reference);
     return db::kOk;
   };
-  auto& mark = db.stmt("PAsiVen2:6", "SELECT DocuNAsie, DocuDUA FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  const int marked = mark.exec(type, docNumber);
-  if (marked == db::kNoMoreRows) {
-    mark.close();
-    return commitAndEnd();
-  }
-  if (marked != db::kOk) {
-    mark.close();
-    return stop(marked);
-  }
-  const long long already = mark.i(0);
-  std::string dua = mark.s(1);
-  mark.close();
+  // The document's mark as read with it; one posted meanwhile is found by
+  // the claim below.
+  const long long already = d.DocuNAsie;
+  std::string dua = d.DocuDUA;
   if (already != 0) {
     if (already > 0) return posted();
     return commitAndEnd();
@@ -465,15 +517,14 @@ int PAsiVen2(const std::string& docType, int docNumber) {
 
   // Step 5, and 9.1: the day's entries, opened (and committed) before the
   // posting, which they would otherwise commit half-done.
-  int entry = 0, costEntry = 0;
-  std::string form;
-  if (const int rc = ledger::PCAsSis("VEN", "V", d.DocuFchEmi, d.SucuCod, entry, form, 0); rc != db::kOk) return rc;
+  // With cost of sales both are asked at once; the cost lines take the
+  // sales entry's form.
+  std::vector<ledger::DayEntry> day{{"VEN", "V", 0, ""}};
+  if (lines.productPath() && lines.costs()) day.push_back({"CDV", "X", 0, ""});
+  if (const int rc = ledger::PCAsSis(day, d.DocuFchEmi, d.SucuCod, 0); rc != db::kOk) return rc;
+  const int entry = day[0].entryNumber, costEntry = day.size() > 1 ? day[1].entryNumber : 0;
+  const std::string form = day[0].entryForm;
   if (entry == 0) return commitAndEnd();
-  if (lines.productPath() && lines.costs()) {
-    std::string costForm = form;
-    if (const int rc = ledger::PCAsSis("CDV", "X", d.DocuFchEmi, d.SucuCod, costEntry, costForm, 0); rc != db::kOk)
-      return rc;
-  }
   lines.useEntries(entry, costEntry, form);
 
   // The document's mark and its lines stand together: a posting cut
@@ -482,18 +533,19 @@ int PAsiVen2(const std::string& docType, int docNumber) {
   // a second station posting it waits, and then finds it posted.
   {
     ledger::JournalPosting posting;
+    // Step 14 with the claim: the reserve account a document-path
+    // document's DUA takes is known before its lines.
+    if (!lines.productPath()) lines.reserveDua(dua);
     auto& claim = db.stmt("PAsiVen2:7",
-        "UPDATE DOCUME SET DocuNAsie = ? WHERE DocuTip = ? AND DocuNro = ? AND COALESCE(DocuNAsie, 0) = 0");
-    if (const int rc = claim.exec(entry, type, docNumber); rc != db::kOk) return posting.fail(rc);
+        "UPDATE DOCUME SET DocuNAsie = ?, DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ? "
+        "AND COALESCE(DocuNAsie, 0) = 0");
+    if (const int rc = claim.exec(entry, dua, type, docNumber); rc != db::kOk) return posting.fail(rc);
     if (claim.affected() > 0) {
-      int rc = lines.productPath() ? lines.productLines() : lines.documentLine(dua);
+      int rc = lines.productPath() ? lines.productLines() : lines.documentLine();
       if (rc == db::kOk) rc = lines.customerLine();
       if (rc == db::kOk) rc = lines.vatLines();
       if (rc == db::kOk) rc = lines.roundingLine();
       if (rc != db::kOk) return posting.fail(rc);
-      // Step 14.
-      auto& stamp = db.stmt("PAsiVen2:13", "UPDATE DOCUME SET DocuDUA = ? WHERE DocuTip = ? AND DocuNro = ?");
-      if (const int w = stamp.exec(dua, type, docNumber); w != db::kOk) return posting.fail(w);
       return posting.commit();
     }
   }

@@ -3,6 +3,10 @@
 // invoice of an order, the campaign calls of an order and the audit line.
 #include "sales/confirm/confirmation_step.h"
 
+#include <unistd.h>
+
+#include "platform/testing/faults.h"
+
 #include "sales/confirm/tests/confirm_fixture.h"
 
 namespace nax::sales::confirm {
@@ -227,6 +231,177 @@ TEST_P(ConfirmationStep, TheAuditLine) {
 }
 
 NAX_DB_TEST_SUITE(ConfirmationStep);
+
+// --- Cut anywhere ---------------------------------------------------------------
+
+// The collection order of an invoice of an order and the campaign calls of
+// an order from a "PRES" commit inside the confirmation. Driven with each
+// write, locking read and commit failing in turn (an engine error and a
+// lock that gives up) and with the station killed before each of its
+// steps: a document left unconfirmed kept no "Confirma: " line, a
+// confirmed one has all its follow-ups, the cash is ordered once and never
+// twice, no call is lost, a run answered 0 did everything, and a run again
+// completes what a cut run began.
+class ConfirmationCut : public ConfirmationStep {
+ protected:
+  static constexpr const char* kInvoice = "FCCRX2Z";
+  static constexpr const char* kOrder = "PEDI   ";
+  const Date kPedi = Date::ymd(2026, 12, 1);
+
+  void SetUp() override {
+    ConfirmationStep::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    Clock::setFixed({kDay, 10, 0, 0});
+    run("INSERT INTO SPED (SucuCod, PediFch, PediNro, HoraCod, TraGarCod) VALUES (1, ?, 55, 2, 0)", kPedi);
+    commit();
+  }
+  void TearDown() override {
+    Clock::reset();
+    ConfirmationStep::TearDown();
+  }
+  // An invoice of the order of slot 55 with 50 of unpaid cash due today.
+  void orderedInvoice(int number) {
+    run("DELETE FROM AUDITO");
+    doc({.type = kInvoice, .number = number, .afcTip = "PEDI   ", .afcNro = 3, .pediFch = kPedi, .pediNro = 55});
+    run("INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, DocuPagado, "
+        "VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, ?, ?, ?, ?, 'CUO', 80, 30, 999, 0, 0, 0)",
+        kInvoice, number, kDay, kInvoice, number);
+    commit();
+  }
+  // An order of 250 from quotation `number` + 1 with three campaign calls.
+  void orderFromPres(int number) {
+    run("DELETE FROM AUDITO");
+    doc({.type = kOrder, .number = number, .afcTip = "PRES   ", .afcNro = number + 1, .total = Decimal(250)});
+    for (int call : {1, 2, 3})
+      run("INSERT INTO CAMPCALL (CampCod, FichaCod, CallNro, CallPediTi, CallPediNr, CallMemo) "
+          "VALUES ('VERANO', ?, ?, 'PRES', ?, 'llamó')",
+          "F" + std::to_string(number), call, number + 1);
+    commit();
+  }
+  static int confirmIt(const std::string& type, int number) {
+    int user = 0, status = -1;
+    const int rc = PPutZero(type, number, user, status);
+    return rc == db::kOk && status != 0 ? -1 : rc;
+  }
+  long long confirmLines(const std::string& type, int number) {
+    return integer("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto = ?", confirmAuditText(type, number, kAccount));
+  }
+
+  // The audit line tells of a stored confirmation and commits after it: a
+  // run that reached its end wrote it once; one whose line alone failed
+  // (or was cut before it) is still confirmed, without it.
+  void expectAudited(const std::string& type, int number, bool whole) {
+    if (whole && audited_) {
+      EXPECT_EQ(confirmLines(type, number), 1);
+    } else {
+      EXPECT_LE(confirmLines(type, number), 1);
+    }
+  }
+  bool audited_ = false;
+
+  void expectInvoiceLeft(int number, bool whole) {
+    const bool confirmed = status(kInvoice, number) >= 0;
+    const Decimal ordered = amount("SELECT COALESCE(SUM(VencOrden), 0) FROM VENCIM WHERE DocuTip = ? AND DocuNro = ? "
+                                   "AND DocuAsoTip = 'OCOBX2' AND DocuAsoNro = ?",
+                                   kInvoice, number, number);
+    const long long sales = integer("SELECT COUNT(*) FROM KVENTA WHERE kventip = 'OCOBX2' AND kvennro = ?", number);
+    // Ordered once or not at all; the terminal sale only of an order made.
+    EXPECT_TRUE(ordered == Decimal(0) || ordered == Decimal(50)) << ordered.str();
+    EXPECT_LE(sales, 1);
+    if (sales > 0) {
+      EXPECT_EQ(ordered, Decimal(50));
+      EXPECT_EQ(amount("SELECT kvenpagomn FROM KVENTA WHERE kventip = 'OCOBX2' AND kvennro = ?", number), Decimal(50));
+    }
+    if (confirmed) {
+      EXPECT_EQ(ordered, Decimal(50));
+      EXPECT_EQ(sales, 1);
+    } else {
+      EXPECT_EQ(confirmLines(kInvoice, number), 0);
+    }
+    EXPECT_TRUE(confirmed || !whole);
+    expectAudited(kInvoice, number, whole);
+  }
+  void expectOrderLeft(int number, bool whole) {
+    const bool confirmed = status(kOrder, number) >= 0;
+    const std::string card = "F" + std::to_string(number);
+    const long long moved = integer("SELECT COUNT(*) FROM CAMPCALL WHERE FichaCod = ? AND CallPediTi = 'PEDI' AND "
+                                    "CallPediNr = ? AND CallPediTo = 250 AND CallMemo = 'llamó'",
+                                    card, number);
+    const long long left =
+        integer("SELECT COUNT(*) FROM CAMPCALL WHERE FichaCod = ? AND CallPediTi = 'PRES' AND CallPediNr = ?", card,
+                number + 1);
+    EXPECT_EQ(moved + left, 3) << "no call lost";
+    if (confirmed) {
+      EXPECT_EQ(moved, 3);
+    } else {
+      EXPECT_EQ(confirmLines(kOrder, number), 0);
+    }
+    EXPECT_TRUE(confirmed || !whole);
+    expectAudited(kOrder, number, whole);
+  }
+
+  // The two documents, each driven by `drive` with its preparation, run
+  // and check.
+  template <class Drive>
+  void forEachDocument(Drive drive) {
+    struct Road {
+      const char* name;
+      const char* type;
+      void (ConfirmationCut::*prepare)(int);
+      void (ConfirmationCut::*check)(int, bool);
+    };
+    for (const Road& r : {Road{"collection order", kInvoice, &ConfirmationCut::orderedInvoice,
+                               &ConfirmationCut::expectInvoiceLeft},
+                          Road{"campaign calls", kOrder, &ConfirmationCut::orderFromPres,
+                               &ConfirmationCut::expectOrderLeft}}) {
+      SCOPED_TRACE(r.name);
+      drive(r.type, [this, r](int number) { (this->*r.prepare)(number); },
+            [this, r](int number, bool whole) { (this->*r.check)(number, whole); });
+    }
+  }
+};
+
+TEST_P(ConfirmationCut, EachStepFailingInTurnLeavesADocumentThatARunAgainCompletes) {
+  int base = 0;
+  forEachDocument([&](const std::string& type, auto prepare, auto check) {
+    int number = base += 1000, rc = -1;
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+    chain.prepare = [&] { prepare(++number), rc = -1; };
+    chain.run = [&] { rc = confirmIt(type, number); };
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      audited_ = r.step == 0 || r.rerun;
+      check(number, r.step == 0 || r.rerun || (!r.ended && rc == db::kOk));
+      EXPECT_TRUE(rc == db::kOk || (r.step != 0 && !r.rerun)) << rc;
+      commit();
+    };
+    EXPECT_GE(failEachStepInTurn(chain), 5);
+  });
+}
+
+TEST_P(ConfirmationCut, AStationKilledAnywhereLeavesADocumentThatARunAgainCompletes) {
+  int base = 0;
+  forEachDocument([&](const std::string& type, auto prepare, auto check) {
+    int number = base += 1000;
+    nax::testing::KillEachStep chain;
+    chain.prepare = [&] { prepare(++number); };
+    chain.run = [&] {
+      if (confirmIt(type, number) != db::kOk) _exit(4);
+    };
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      EXPECT_TRUE(r.killed || r.exitCode == 0) << r.exitCode;
+      audited_ = !r.killed;
+      check(number, !r.killed);
+      commit();
+    };
+    const auto counts = killAtEachStep(chain);
+    EXPECT_EQ(counts.killed, counts.steps);
+  });
+}
+
+NAX_DB_TEST_SUITE(ConfirmationCut);
 
 }  // namespace
 }  // namespace nax::sales::confirm

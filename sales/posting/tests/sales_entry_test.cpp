@@ -147,45 +147,64 @@ TEST_P(SalesEntry, TheRoundingLineTakesTheBalancingSide) {
     if (l.voucher == "FCCR         30   1001") EXPECT_NE(l.text, "Redondeo");
 }
 
-// Header discounts of 0 to 10 % over many invoices of three lines each:
+// Header discounts of 0 to 10 % over many invoices of three lines each,
+// in pesos and in dollars at a rate that makes every conversion round:
 // every line is written in cents, and the rounding line takes what the
 // cents of the discounted lines leave, so every invoice's lines balance
-// and so does the entry (the counter side once summed the unrounded
-// amounts and left one invoice in ten a cent apart).
+// and so does the entry, in pesos, and a dollar invoice also in dollars
+// (the counter side once
+// summed the unrounded amounts and left one invoice in ten a cent apart;
+// a dollar invoice converted line by line was left a cent or two apart in
+// pesos, where its rounding line, balanced in dollars, did not look).
 TEST_P(SalesEntry, EveryInvoiceBalancesToTheCentAtAnyHeaderDiscount) {
-  int number = 100;
-  for (int discount = 0; discount <= 10; ++discount) {
-    for (int k = 0; k < 20; ++k) {
-      Doc d;
-      d.number = ++number;
-      d.dto1 = discount;
-      d.dto2 = k % 3 == 0 ? Decimal(0) : n("2.5");
-      Decimal sum;
-      for (int line = 1; line <= 3; ++line) {
-        const Decimal net = Decimal((number * 7919 + line * 104729) % 100000 + 1) / Decimal(100);
-        docLine(d, line, n("1001"), 1, net, net);
-        sum += net;
+  dollarRate(kToday.addDays(-5), n("40.137"));
+  Decimal dollarsBefore;
+  for (int currency : {1, 2}) {
+    SCOPED_TRACE(currency == 1 ? "pesos" : "dollars");
+    const int first = currency * 1000 + 1;
+    int number = first - 1;
+    for (int discount = 0; discount <= 10; ++discount) {
+      for (int k = 0; k < 20; ++k) {
+        Doc d;
+        d.number = ++number;
+        d.currency = currency;
+        d.dto1 = discount;
+        d.dto2 = k % 3 == 0 ? Decimal(0) : n("2.5");
+        Decimal sum;
+        for (int line = 1; line <= 3; ++line) {
+          const Decimal net = Decimal((number * 7919 + line * 104729) % 100000 + 1) / Decimal(100);
+          docLine(d, line, n("1001"), 1, net, net);
+          sum += net;
+        }
+        const Decimal sales = sum * discountFactor(d.dto1, d.dto2);
+        d.total = sales.round(2) + (sales * Decimal(22) / Decimal(100)).round(2);
+        doc(d);
       }
-      const Decimal sales = sum * discountFactor(d.dto1, d.dto2);
-      d.total = sales.round(2) + (sales * Decimal(22) / Decimal(100)).round(2);
-      doc(d);
     }
+    ASSERT_OK();
+    // The rounding lines merge into one line of the entry: the entry,
+    // balanced after each invoice, shows each invoice balanced.
+    int entryNo = 0;
+    for (int doc = first; doc <= number; ++doc) {
+      SCOPED_TRACE(doc);
+      EXPECT_EQ(PAsiVen2("FCCR", doc), db::kOk);
+      entryNo = head("FCCR", doc).posted;
+      ASSERT_GT(entryNo, 0);
+      Decimal apart, dollarsApart;
+      for (const LineRow& l : lines(entryNo)) {
+        apart += l.side == "D" ? l.mn : -l.mn;
+        dollarsApart += l.side == "D" ? l.us : -l.us;
+      }
+      EXPECT_TRUE(apart.isZero()) << apart.str();
+      // The dollars of a peso invoice are each line's own conversion; a
+      // dollar invoice's are its own amounts, and leave the entry's
+      // dollars as they found them.
+      if (currency == 2) EXPECT_EQ(dollarsApart, dollarsBefore);
+      dollarsBefore = dollarsApart;
+    }
+    expectTotalsMatchLines(entryNo, true);
+    expectBalancesMatchLines();
   }
-  ASSERT_OK();
-  // The rounding lines merge into one line of the entry: the entry,
-  // balanced after each invoice, shows each invoice balanced.
-  int entryNo = 0;
-  for (int doc = 101; doc <= number; ++doc) {
-    SCOPED_TRACE(doc);
-    EXPECT_EQ(PAsiVen2("FCCR", doc), db::kOk);
-    entryNo = head("FCCR", doc).posted;
-    ASSERT_GT(entryNo, 0);
-    Decimal apart;
-    for (const LineRow& l : lines(entryNo)) apart += l.side == "D" ? l.mn : -l.mn;
-    EXPECT_TRUE(apart.isZero()) << apart.str();
-  }
-  expectTotalsMatchLines(entryNo, true);
-  expectBalancesMatchLines();
 }
 
 // The document path: net amount, customer and VAT of the document's code,

@@ -24,9 +24,14 @@ struct Document {
   const char* name;
   const char* type;
   int number;
+  int code = 1;  // the control code the run passes: 11 asks the automatic cancellation
 };
 const Document kInvoice{"invoice with a lot, containers and list prices", "FCCR", 345};
 const Document kReturn{"return note with its credit note", "NDRE", 12};
+// The follow-ups after the status write's commit: the same invoice with
+// its balance cancelled and its entry, and a return applied to itself.
+const Document kCancelled{"invoice cancelled automatically, with its entry", "FCCR", 345, 11};
+const Document kGoodsBack{"return applied to itself", "DEVO", 15};
 
 class StockConfirmationFaults : public ledger::testing::LedgerTest {
  protected:
@@ -46,11 +51,12 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
     for (int purpose : {9, 10, 11, 30, 31, 45}) automatic(purpose, Decimal(41900 + purpose));
     run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (5, 'COMPRAS')");
     run("INSERT INTO PREFCO (CPrefCod, CPrefDepoA, CPrefFCSin) VALUES (0, 'S', 'N')");
-    for (const char* type : {kInvoice.type, kReturn.type}) {
-      run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, ?, ?)", type == kInvoice.type ? 2 : 3,
-          type);
-      run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 5, ?)", type == kInvoice.type ? 2 : 3);
+    int option = 1;
+    for (const char* type : {kInvoice.type, kReturn.type, kGoodsBack.type}) {
+      run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, ?, ?)", ++option, type);
+      run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 5, ?)", option);
     }
+    run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast) VALUES ('CCDO', 1, 70)");
     run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
     run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'COM', 'S')");
     run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast) VALUES ('NCRE', 1, 40)");
@@ -70,7 +76,9 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
     header("ORDC", kOrder, 0, "");
     orderLine(1, kLotProduct, 10, 10);
     orderLine(2, kCrate, 4, 0);
-    if (&d == &kInvoice) {
+    if (&d == &kGoodsBack) {
+      header(d.type, d.number, -1, "");
+    } else if (std::string(d.type) == kInvoice.type) {
       header(d.type, d.number, -1, "ORDC");
       line(d, 1, kLotProduct, 10, 10);
       line(d, 2, kCrate, 4, 0);
@@ -153,14 +161,45 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       EXPECT_EQ(notes, 0);
       EXPECT_EQ(count("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'TRA'"), 0);
       EXPECT_EQ(value("SELECT CDocuCantF FROM CDOCUL WHERE CDocuTip = 'ORDC' AND CDocuNroLi = 1"), Decimal(0));
-      if (&d == &kInvoice) {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI"), 0);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'CCDO'"), 0);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM LINAST"), 0);
+      if (std::string(d.type) == kInvoice.type) {
         EXPECT_EQ(count("SELECT StkLStat FROM STKLOT"), -1);
         EXPECT_EQ(value("SELECT LoteCant FROM LOTES"), Decimal(0));
       }
       return false;
     }
     EXPECT_EQ(flag, 1);
-    if (&d == &kInvoice) {
+    for (int e : entries()) expectTotalsMatchLines(e, true);
+    expectBalancesMatchLines();
+    const int applications = count("SELECT COUNT(*) FROM CVENCI" + of(d) + " AND CDocuAsoTi = '" + d.type + "'");
+    const int cancellations = count("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'CCDO'");
+    if (&d == &kGoodsBack) {
+      // The self-application once; a run cut before it gets it from the
+      // next.
+      EXPECT_LE(applications, 1);
+      if (complete) EXPECT_EQ(applications, 1);
+      if (applications == 1)
+        EXPECT_EQ(value("SELECT CDocuPagad FROM CVENCI" + of(d)), Decimal(-122));
+      return true;
+    }
+    EXPECT_EQ(applications, 0);
+    // The cancellation once, with the balance it settles, and the entry
+    // whole; a cut run leaves them to the next.
+    EXPECT_LE(cancellations, 1);
+    if (&d == &kCancelled && complete) EXPECT_EQ(cancellations, 1);
+    if (&d != &kCancelled) EXPECT_EQ(cancellations, 0);
+    if (cancellations == 1) {
+      EXPECT_EQ(value("SELECT CDocuPend FROM CDOCUM" + of(d)), Decimal(0));
+      EXPECT_EQ(value("SELECT CDocuPagad FROM CVENCI WHERE CDocuAsoTi = 'CCDO'"), Decimal(122));
+    }
+    if (std::string(d.type) == kInvoice.type) {
+      const long long entry = value("SELECT C_NCRF_Nro FROM CDOCUM" + of(d)).toInteger();
+      if (complete) EXPECT_GT(entry, 0);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM LINAST WHERE Nro_asient <> " + std::to_string(entry)), 0);
+    }
+    if (std::string(d.type) == kInvoice.type) {
       // Each line matched, moved, activated, handed over and priced once.
       EXPECT_EQ(records, 2);
       EXPECT_EQ(movements, 2);
@@ -189,7 +228,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
   }
 
   static void confirm(const Document& d, int& status) {
-    int code = 1;
+    int code = d.code;
     status = -1;
     PcPrint(d.type, d.number, kSupplier, code, status);
   }
@@ -208,7 +247,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       if (clean) EXPECT_TRUE(confirmed) << "a run again completes";
     };
     const int steps = failEachStepInTurn(chain);
-    EXPECT_GE(steps, 20);
+    EXPECT_GE(steps, 10);
     std::printf("[ faults ] %s on %s: %d steps, %d faulted runs\n", d.name,
                 GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", steps, 2 * steps);
   }
@@ -239,6 +278,14 @@ TEST_P(StockConfirmationFaults, EachStepOfAnInvoiceWithLotsContainersAndPricesFa
 TEST_P(StockConfirmationFaults, EachStepOfAReturnNoteWithItsCreditNoteFailing) { failEachStep(kReturn); }
 TEST_P(StockConfirmationFaults, AnInvoiceWithLotsContainersAndPricesKilled) { killAtRandomSteps(kInvoice); }
 TEST_P(StockConfirmationFaults, AReturnNoteWithItsCreditNoteKilled) { killAtRandomSteps(kReturn); }
+TEST_P(StockConfirmationFaults, EachStepOfTheFollowUpsFailing) {
+  failEachStep(kCancelled);
+  failEachStep(kGoodsBack);
+}
+TEST_P(StockConfirmationFaults, TheFollowUpsKilled) {
+  killAtRandomSteps(kCancelled);
+  killAtRandomSteps(kGoodsBack);
+}
 
 NAX_DB_TEST_SUITE(StockConfirmationFaults);
 

@@ -25,6 +25,7 @@ struct Document {
   const char* type;
   int number;
   int code = 1;  // the control code the run passes: 11 asks the automatic cancellation
+  bool vrk = true;  // the site edition of the matching; false: an ordinary site's, with its report
 };
 const Document kInvoice{"invoice with a lot, containers and list prices", "FCCR", 345};
 const Document kReturn{"return note with its credit note", "NDRE", 12};
@@ -32,6 +33,9 @@ const Document kReturn{"return note with its credit note", "NDRE", 12};
 // its balance cancelled and its entry, and a return applied to itself.
 const Document kCancelled{"invoice cancelled automatically, with its entry", "FCCR", 345, 11};
 const Document kGoodsBack{"return applied to itself", "DEVO", 15};
+// The same lines received on an ordinary site, matched line by line under
+// each line's lock.
+const Document kReceipt{"receipt matched on an ordinary site", "REMI", 7, 1, false};
 
 class StockConfirmationFaults : public ledger::testing::LedgerTest {
  protected:
@@ -52,7 +56,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
     run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (5, 'COMPRAS')");
     run("INSERT INTO PREFCO (CPrefCod, CPrefDepoA, CPrefFCSin) VALUES (0, 'S', 'N')");
     int option = 1;
-    for (const char* type : {kInvoice.type, kReturn.type, kGoodsBack.type}) {
+    for (const char* type : {kInvoice.type, kReturn.type, kGoodsBack.type, kReceipt.type}) {
       run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, ?, ?)", ++option, type);
       run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 5, ?)", option);
     }
@@ -73,12 +77,14 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
                               "STKMOV", "STKLOT", "LOTES", "LOTDEP", "FECHAP", "PRODPR", "CVENCI"})
       run(std::string("DELETE FROM ") + table);
     run("UPDATE NUMAST SET Ult_asto = 0");
+    run("DELETE FROM FOLDER WHERE CarpTipo = 'VRK'");
+    if (d.vrk) siteFlag("VRK");
     header("ORDC", kOrder, 0, "");
     orderLine(1, kLotProduct, 10, 10);
     orderLine(2, kCrate, 4, 0);
     if (&d == &kGoodsBack) {
       header(d.type, d.number, -1, "");
-    } else if (std::string(d.type) == kInvoice.type) {
+    } else if (movesTheLines(d)) {
       header(d.type, d.number, -1, "ORDC");
       line(d, 1, kLotProduct, 10, 10);
       line(d, 2, kCrate, 4, 0);
@@ -130,6 +136,8 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
         d.type, d.number, kSupplier, line, product, Decimal(quantity), Decimal(price), Decimal(quantity * price));
   }
 
+  static bool movesTheLines(const Document& d) { return d.type == std::string(kInvoice.type) || &d == &kReceipt; }
+
   Decimal value(const std::string& sql) {
     auto& q = db().stmt("t:" + sql, sql);
     const int rc = q.tryExec();
@@ -164,7 +172,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI"), 0);
       EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'CCDO'"), 0);
       EXPECT_EQ(count("SELECT COUNT(*) FROM LINAST"), 0);
-      if (std::string(d.type) == kInvoice.type) {
+      if (movesTheLines(d)) {
         EXPECT_EQ(count("SELECT StkLStat FROM STKLOT"), -1);
         EXPECT_EQ(value("SELECT LoteCant FROM LOTES"), Decimal(0));
       }
@@ -199,11 +207,12 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       if (complete) EXPECT_GT(entry, 0);
       EXPECT_EQ(count("SELECT COUNT(*) FROM LINAST WHERE Nro_asient <> " + std::to_string(entry)), 0);
     }
-    if (std::string(d.type) == kInvoice.type) {
+    if (movesTheLines(d)) {
       // Each line matched, moved, activated, handed over and priced once.
       EXPECT_EQ(records, 2);
       EXPECT_EQ(movements, 2);
-      EXPECT_EQ(value("SELECT CDocuCantF FROM CDOCUL WHERE CDocuTip = 'ORDC' AND CDocuNroLi = 1"), Decimal(10));
+      EXPECT_EQ(value("SELECT CDocuCantF FROM CDOCUL WHERE CDocuTip = 'ORDC' AND CDocuNroLi = 1"),
+                Decimal(&d == &kReceipt ? 0 : 10));
       EXPECT_EQ(count("SELECT StkLStat FROM STKLOT"), 0);
       EXPECT_EQ(value("SELECT LoteCant FROM LOTES"), Decimal(10));
       EXPECT_EQ(value("SELECT LoteStkD FROM LOTDEP"), Decimal(10));
@@ -278,6 +287,8 @@ TEST_P(StockConfirmationFaults, EachStepOfAnInvoiceWithLotsContainersAndPricesFa
 TEST_P(StockConfirmationFaults, EachStepOfAReturnNoteWithItsCreditNoteFailing) { failEachStep(kReturn); }
 TEST_P(StockConfirmationFaults, AnInvoiceWithLotsContainersAndPricesKilled) { killAtRandomSteps(kInvoice); }
 TEST_P(StockConfirmationFaults, AReturnNoteWithItsCreditNoteKilled) { killAtRandomSteps(kReturn); }
+TEST_P(StockConfirmationFaults, EachStepOfAReceiptMatchedOnAnOrdinarySiteFailing) { failEachStep(kReceipt); }
+TEST_P(StockConfirmationFaults, AReceiptMatchedOnAnOrdinarySiteKilled) { killAtRandomSteps(kReceipt); }
 TEST_P(StockConfirmationFaults, EachStepOfTheFollowUpsFailing) {
   failEachStep(kCancelled);
   failEachStep(kGoodsBack);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/site_flags.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/money/date.h"
 #include "prices/wholesale_freeze.h"
@@ -57,7 +58,9 @@ int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decim
   if (frozen == "S" && freezeEnd >= validFrom) stored = freezeEnd.addDays(1);
   if (const int rc = storeDated("Pnewprc:3", "Pnewprc:4", list, product, stored, price); rc != db::kOk)
     return stop(rc);
-  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  // A run that holds its commits (the purchase confirmation) stores the
+  // price with the rest of its work.
+  if (const int rc = db::commitWork(db); rc != db::kOk) return stop(rc);
   return PFixPriz(list, product);
 }
 
@@ -150,7 +153,7 @@ int PFixPriz(int list, const Decimal& product) {
       return stop(rc);
     break;
   }
-  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  if (const int rc = db::commitWork(db); rc != db::kOk) return stop(rc);
   return db::kOk;
 }
 

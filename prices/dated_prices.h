@@ -15,6 +15,8 @@ namespace nax::prices {
 // commits, and brings the price in force up to date (PFixPriz). Answers 0,
 // or the code of the lock, write or commit that failed: what was pending
 // is rolled back (the caller's work too) and the layer has told the person.
+// Inside a db::HeldCommits scope it commits nothing: the caller's commit
+// stores the price (PFixPriz alike).
 NAX_EXAMINED int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price);
 
 // Brings the product's PRODPR row of `list` in line with its dated prices:

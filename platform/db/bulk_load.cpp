@@ -342,7 +342,22 @@ void BulkLoad::afterRun() {
   while (!inFlight_.empty()) awaitOldest();
 }
 
+namespace {
+thread_local HeldCommits* innermostHeld = nullptr;
+}  // namespace
+
+HeldCommits::HeldCommits(Connection& db) : db_(&db), outer_(innermostHeld) { innermostHeld = this; }
+
+HeldCommits::~HeldCommits() { innermostHeld = outer_; }
+
+bool HeldCommits::on(const Connection& db) {
+  for (const HeldCommits* h = innermostHeld; h; h = h->outer_)
+    if (h->db_ == &db) return true;
+  return false;
+}
+
 int commitWork(Connection& db) {
+  if (HeldCommits::on(db)) return db.workGivenUp() ? kLocked : kOk;
   BulkLoad* load = db.bulkLoad();
   if (!load) return db.commit();
   if (db.engine() == Engine::SQLite) return kOk;

@@ -133,6 +133,28 @@ class BulkLoad {
 // changes no row; it forgets the locking reads, whose locks it releases.
 NAX_EXAMINED int commitWork(Connection& db);
 
+// A run that stores all its work in one commit of its own (a purchase
+// confirmation, whose stock lines' lots and containers and list prices
+// would otherwise commit line by line): while one is open on `db`,
+// commitWork() commits nothing and answers 0, or 103 when the work was
+// given up, so that the run's own commit stores everything and a run cut
+// before it leaves nothing. A procedure that fails still rolls back, the
+// run's work with it, and answers its code: the run stops. Scopes nest;
+// each belongs to the thread that opened it.
+class HeldCommits {
+ public:
+  explicit HeldCommits(Connection& db);
+  ~HeldCommits();
+  HeldCommits(const HeldCommits&) = delete;
+  HeldCommits& operator=(const HeldCommits&) = delete;
+  // Whether one is open on `db` on this thread.
+  static bool on(const Connection& db);
+
+ private:
+  Connection* db_;
+  HeldCommits* outer_;
+};
+
 // Writes one row of a load: queued when a bulk load is open on `db`, run at
 // once otherwise. A refused row throws LoadError, then or when its batch is
 // answered.

@@ -7,7 +7,7 @@
 
 namespace nax::purchases::confirm {
 
-void PCVencim(const std::string& affectedType, int affectedNumber, int supplier, const std::string& applyingType,
+int PCVencim(const std::string& affectedType, int affectedNumber, int supplier, const std::string& applyingType,
               int applyingNumber, Date& date, const Decimal& amount, const std::string& instalmentType) {
   auto& conn = db::Default();
   int debit = 0;
@@ -28,7 +28,7 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
       // written against it.
       head.close();
       conn.rollback();
-      return;
+      return headRc;
     }
     if (headRc == db::kOk) {
       const Date issued = head.date(0);
@@ -41,9 +41,9 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
         credited = (credited + Decimal(100) * amount / total).round(2);
       auto& put = conn.stmt("PCVencim:2",
                             "UPDATE CDOCUM SET C_NCRF_Des = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-      if (put.exec(credited, affectedType, affectedNumber, supplier) != db::kOk) {
+      if (const int rc = put.exec(credited, affectedType, affectedNumber, supplier); rc != db::kOk) {
         conn.rollback();
-        return;
+        return rc;
       }
     }
   }
@@ -53,17 +53,19 @@ void PCVencim(const std::string& affectedType, int affectedNumber, int supplier,
                            "CVencTipo, CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, CVencEfect) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 0, 0)");
   const int rc = insert.exec(rowType, rowNumber, supplier, date, assocType, assocNumber, kind3, amount);
-  if (rc == db::kOk) return;
+  if (rc == db::kOk) return db::kOk;
   if (rc != db::kDuplicate) {
     conn.rollback();
-    return;
+    return rc;
   }
   auto& add = conn.stmt("PCVencim:4",
                         "UPDATE CVENCI SET CDocuPagad = CDocuPagad + ? WHERE CDocuTip = ? AND CDocuNro = ? "
                         "AND Nro_acreed = ? AND CDocuFchVt = ? AND CDocuAsoTi = ? AND CDocuAsoNr = ? AND CVencTipo = ?");
   // A paid part not added is no payment recorded: nothing of it stays
   // pending (the layer has told the person).
-  if (add.exec(amount, rowType, rowNumber, supplier, date, assocType, assocNumber, kind3) != db::kOk) conn.rollback();
+  const int added = add.exec(amount, rowType, rowNumber, supplier, date, assocType, assocNumber, kind3);
+  if (added != db::kOk) conn.rollback();
+  return added;
 }
 
 }  // namespace nax::purchases::confirm

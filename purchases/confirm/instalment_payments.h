@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -16,8 +17,9 @@ using nax::Decimal;
 
 // `date` is raised to the affected debit document's issue date when that is
 // later. Commits nothing: the row and the header's lock wait for the
-// caller's commit.
-void PCVencim(const std::string& affectedType, int affectedNumber, int supplier, const std::string& applyingType,
+// caller's commit. Answers 0, or the code of the lock or write that failed,
+// with everything pending rolled back (the caller's work too).
+NAX_EXAMINED int PCVencim(const std::string& affectedType, int affectedNumber, int supplier, const std::string& applyingType,
               int applyingNumber, Date& date, const Decimal& amount, const std::string& instalmentType);
 
 }  // namespace nax::purchases::confirm

@@ -3,6 +3,8 @@
 #include "purchases/confirm/order_matching.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "common/account_currency.h"
 #include "common/fixed_text.h"
@@ -18,7 +20,18 @@
 
 namespace nax::purchases::confirm {
 
-int PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity) {
+namespace {
+
+// Delivery records of one multi-row insert: few statements, each one's
+// parameters well within what either engine binds.
+constexpr std::size_t kRecordsPerStatement = 128;
+
+// The invoiced quantities of some lines of one document (an order adds
+// them, another document stores them), and an order's status from all its
+// lines then: the header under its lock once, one write per line, one
+// reading of the order's lines and one status write. Commits nothing.
+int invoiceLines(const std::string& type, int number, int supplier,
+                 const std::vector<std::pair<int, Decimal>>& quantities) {
   auto& conn = db::Default();
   auto fail = [&](int rc) {
     conn.rollback();
@@ -35,14 +48,15 @@ int PCantFact(const std::string& type, int number, int supplier, int line, const
   int status = header.num(0);
   header.close();
   const bool order = family(type) == "OR";
-  // Only the named line changes: the others are counted as they stand, in
+  // Only the named lines change: the others are counted as they stand, in
   // one reading of the order's lines.
   auto& change = conn.stmt(order ? "PCantFact:2" : "PCantFact:3",
                            order ? "UPDATE CDOCUL SET CDocuCantF = COALESCE(CDocuCantF, 0) + ? WHERE CDocuTip = ? "
                                    "AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?"
                                  : "UPDATE CDOCUL SET CDocuCantF = ? WHERE CDocuTip = ? AND CDocuNro = ? "
                                    "AND Nro_acreed = ? AND CDocuNroLi = ?");
-  if (const int rc = change.exec(quantity, type, number, supplier, line); rc != db::kOk) return fail(rc);
+  for (const auto& [line, quantity] : quantities)
+    if (const int rc = change.exec(quantity, type, number, supplier, line); rc != db::kOk) return fail(rc);
   if (order) {
     auto& lines = conn.stmt("PCantFact:4",
                             "SELECT CDocuCantF, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -61,6 +75,12 @@ int PCantFact(const std::string& type, int number, int supplier, int line, const
                           "UPDATE CDOCUM SET CDocuStatu = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   if (const int rc = store.exec(status, type, number, supplier); rc != db::kOk) return fail(rc);
   return db::kOk;
+}
+
+}  // namespace
+
+int PCantFact(const std::string& type, int number, int supplier, int line, const Decimal& quantity) {
+  return invoiceLines(type, number, supplier, {{line, quantity}});
 }
 
 namespace {
@@ -524,71 +544,115 @@ void soFar(const std::vector<CandidateRow>& rows, std::size_t at, Decimal& recei
   }
 }
 
-}  // namespace
-
-void PAuxCaP2018(const std::string& type, int number, int supplier, int line, const std::string& namedType,
-                 int namedNumber, std::vector<CandidateRow>& rows, Decimal& unplaced) {
-  auto& conn = db::Default();
-  const std::size_t before = rows.size();
-  const std::string fam = family(type);
-  unplaced = Decimal(0);
-  auto& docLine = conn.stmt(
-      "PAuxCaP2018:1",
-      "SELECT L.Cod_prod, L.CDocuCanti, L.OrdcLin, H.CDocuAfcTi, H.CDocuAfcNr, S.ORDCActua FROM CDOCUL L "
-      "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro AND H.Nro_acreed = L.Nro_acreed "
-      "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-      "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? AND L.CDocuNroLi = ?");
+// One line of the document as the distribution reads it.
+struct LineFacts {
+  int line = 0;
   Decimal product, quantity;
   int orderLineRef = 0;
-  std::string affectedType;
-  int affectedNumber = 0;
-  if (docLine.exec(type, number, supplier, line) == db::kOk) {
-    if (docLine.s(5) == "N") return;
-    product = docLine.d(0);
-    quantity = docLine.d(1);
-    orderLineRef = docLine.num(2);
-    affectedType = docLine.s(3);
-    affectedNumber = docLine.num(4);
-  }
-  Decimal invoiceQuantity = fam == "FC" || fam == "NC" ? quantity : Decimal(0);
-  Decimal receiptQuantity = quantity;
-  if (fam == "FC" && family(affectedType) == "RE") receiptQuantity = Decimal(0);
-  if (fam == "NC") {
-    auto& affected = conn.stmt("PAuxCaP2018:2",
-                               "SELECT CDocuAfcTi FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-    if (affected.exec(affectedType, affectedNumber, supplier) == db::kOk && family(affected.s(0)) == "RE")
-      receiptQuantity = Decimal(0);
-  }
+  bool matched = true;  // false: its subfamily keeps out of the matching
+  std::string description;
+};
 
+// The document's lines (only `line` when above 0), in line order, in one
+// reading.
+std::vector<LineFacts> lineFacts(const std::string& type, int number, int supplier, int line) {
+  auto& q = db::Default().stmt(
+      "PAuxCaP2018:1",
+      "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuCanti, L.OrdcLin, S.ORDCActua, P.Des_prod FROM CDOCUL L "
+      "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+      "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? AND (L.CDocuNroLi = ? OR CAST(? AS INTEGER) = 0) "
+      "ORDER BY L.CDocuNroLi");
+  std::vector<LineFacts> out;
+  for (int rc = q.exec(type, number, supplier, line, line); rc == db::kOk; rc = q.next()) {
+    LineFacts f;
+    f.line = q.num(0);
+    f.product = q.d(1);
+    f.quantity = q.d(2);
+    f.orderLineRef = q.num(3);
+    f.matched = q.s(4) != "N";
+    f.description = q.s(5);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+// The supplier's open order lines of the products of the document's lines
+// (only of `line` when above 0), each with what its records expected,
+// received and invoiced so far, by product, in key order; in one reading.
+std::map<Decimal, std::vector<CandidateRow>> openOrderLines(const std::string& type, int number, int supplier,
+                                                            int line) {
+  auto& q = db::Default().stmt(
+      "PAuxCaP2018:3",
+      "SELECT L.CDocuTip, L.CDocuNro, L.Nro_acreed, L.CDocuNroLi, H.CDocuStatu, L.Cod_prod, "
+      "(SELECT SUM(E.CEntrPrevi) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
+      "AND E.Nro_acreed = L.Nro_acreed AND E.CDocuNroLi = L.CDocuNroLi), "
+      "(SELECT SUM(E.CEntrRemit) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
+      "AND E.Nro_acreed = L.Nro_acreed AND E.CDocuNroLi = L.CDocuNroLi), "
+      "(SELECT SUM(E.CEntrFactu) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
+      "AND E.Nro_acreed = L.Nro_acreed AND E.CDocuNroLi = L.CDocuNroLi) FROM CDOCUL L "
+      "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro AND H.Nro_acreed = L.Nro_acreed "
+      "WHERE L.CLinFlag = 0 AND L.Nro_acreed = ? AND L.Cod_prod IN (SELECT D.Cod_prod FROM CDOCUL D "
+      "WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ? AND (D.CDocuNroLi = ? OR CAST(? AS INTEGER) = 0)) "
+      "ORDER BY L.Cod_prod, L.CDocuTip, L.CDocuNro, L.CDocuNroLi");
+  const std::string fam = family(type);
   const bool reachesSettled = fam == "ND" || typeIs(type, "NCREZ");
-  auto& open = conn.stmt("PAuxCaP2018:3",
-                         "SELECT L.CDocuTip, L.CDocuNro, L.Nro_acreed, L.CDocuNroLi, H.CDocuStatu FROM CDOCUL L "
-                         "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro "
-                         "AND H.Nro_acreed = L.Nro_acreed WHERE L.Cod_prod = ? AND L.CLinFlag = 0 "
-                         "AND L.Nro_acreed = ? ORDER BY L.CDocuTip, L.CDocuNro, L.CDocuNroLi");
-  int namedRow = -1;
-  for (int rc = open.exec(product, supplier); rc == db::kOk; rc = open.next()) {
-    const std::string orderType = open.s(0);
-    const int status = open.num(4);
+  std::map<Decimal, std::vector<CandidateRow>> out;
+  for (int rc = q.exec(supplier, type, number, supplier, line, line); rc == db::kOk; rc = q.next()) {
+    const std::string orderType = q.s(0);
+    const int status = q.num(4);
     if (!typeIs(orderType, "OR") || status < 0 || (status >= 2 && !reachesSettled)) continue;
     CandidateRow r;
     r.orderType = orderType;
-    r.orderNumber = open.num(1);
-    r.orderSupplier = open.num(2);
-    r.orderLine = open.num(3);
-    const Sums s = deliverySums(r.orderType, r.orderNumber, r.orderSupplier, r.orderLine);
-    r.expected = s.expected;
-    r.receivedTotal = s.received;
-    r.invoicedTotal = s.invoiced;
-    r.documentLine = line;
-    r.product = product;
-    if (namedRow < 0 && r.orderType == namedType && r.orderNumber == namedNumber &&
-        (orderLineRef == 0 || orderLineRef == r.orderLine)) {
-      namedRow = static_cast<int>(rows.size());
-      r.named = true;
+    r.orderNumber = q.num(1);
+    r.orderSupplier = q.num(2);
+    r.orderLine = q.num(3);
+    r.product = q.d(5);
+    r.expected = q.d(6);
+    r.receivedTotal = q.d(7);
+    r.invoicedTotal = q.d(8);
+    out[r.product].push_back(std::move(r));
+  }
+  return out;
+}
+
+// Whether a credit note's affected document stands on a receipt: then it
+// gives back only invoiced quantities.
+bool creditsAReceipt(const std::string& type, const std::string& affectedType, int affectedNumber, int supplier) {
+  if (family(type) != "NC") return false;
+  auto& affected = db::Default().stmt(
+      "PAuxCaP2018:2", "SELECT CDocuAfcTi FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  return affected.exec(affectedType, affectedNumber, supplier) == db::kOk && family(affected.s(0)) == "RE";
+}
+
+// Distributes one line over its product's open order lines, the named
+// order line first, appending its rows to `rows`.
+void distribute(const std::string& type, const LineFacts& f, const std::string& affectedType, bool creditOfReceipt,
+                const std::string& namedType, int namedNumber,
+                const std::map<Decimal, std::vector<CandidateRow>>& open, std::vector<CandidateRow>& rows,
+                Decimal& unplaced) {
+  const std::size_t before = rows.size();
+  const std::string fam = family(type);
+  unplaced = Decimal(0);
+  if (!f.matched) return;
+  const Decimal quantity = f.quantity;
+  const int line = f.line, orderLineRef = f.orderLineRef;
+  Decimal invoiceQuantity = fam == "FC" || fam == "NC" ? quantity : Decimal(0);
+  Decimal receiptQuantity = quantity;
+  if (fam == "FC" && family(affectedType) == "RE") receiptQuantity = Decimal(0);
+  if (creditOfReceipt) receiptQuantity = Decimal(0);
+  int namedRow = -1;
+  if (auto it = open.find(f.product); it != open.end()) {
+    for (const CandidateRow& candidate : it->second) {
+      CandidateRow r = candidate;
+      r.documentLine = line;
+      if (namedRow < 0 && r.orderType == namedType && r.orderNumber == namedNumber &&
+          (orderLineRef == 0 || orderLineRef == r.orderLine)) {
+        namedRow = static_cast<int>(rows.size());
+        r.named = true;
+      }
+      rows.push_back(std::move(r));
     }
-    rows.push_back(std::move(r));
   }
 
   const Decimal zero(0);
@@ -647,6 +711,30 @@ void PAuxCaP2018(const std::string& type, int number, int supplier, int line, co
     }
   }
   unplaced = receiptQuantity;
+}
+
+}  // namespace
+
+void PAuxCaP2018(const std::string& type, int number, int supplier, int line, const std::string& namedType,
+                 int namedNumber, std::vector<CandidateRow>& rows, Decimal& unplaced) {
+  unplaced = Decimal(0);
+  auto& header = db::Default().stmt(
+      "PAuxCaP2018:8", "SELECT CDocuAfcTi, CDocuAfcNr FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  std::string affectedType;
+  int affectedNumber = 0;
+  if (header.exec(type, number, supplier) == db::kOk) {
+    affectedType = header.s(0);
+    affectedNumber = header.num(1);
+  }
+  header.close();
+  std::vector<LineFacts> facts = lineFacts(type, number, supplier, line);
+  if (facts.empty()) {
+    LineFacts none;
+    none.line = line;
+    facts.push_back(none);
+  }
+  distribute(type, facts.front(), affectedType, creditsAReceipt(type, affectedType, affectedNumber, supplier),
+             namedType, namedNumber, openOrderLines(type, number, supplier, line), rows, unplaced);
 }
 
 namespace {
@@ -720,44 +808,39 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
     list1 = header.num(9);
     list2 = header.num(10);
   }
+  const std::string affectedType = namedType;
+  const int affectedNumber = namedNumber;
   namedOrderOf(namedType, namedNumber, supplier);
 
-  auto& lines = conn.stmt("PCaPedi2018c:3",
-                          "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuCanti, P.Des_prod FROM CDOCUL L "
-                          "LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod WHERE L.CDocuTip = ? AND L.CDocuNro = ? "
-                          "AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  // Every line and every open order line of their products read once, and
+  // distributed before anything is written.
   struct Line {
     int number;
     Decimal unplaced;
+    std::string description;
   };
   std::vector<Line> seen;
   std::vector<CandidateRow> rows;
   rows.reserve(64);
-  for (int rc = lines.exec(type, number, supplier); rc == db::kOk; rc = lines.next()) {
-    const int lineNumber = lines.num(0);
-    const Decimal product = lines.d(1), quantity = lines.d(2);
-    const std::string description = lines.s(3);
-    Decimal unplaced;
-    PAuxCaP2018(type, number, supplier, lineNumber, namedType, namedNumber, rows, unplaced);
-    seen.push_back({lineNumber, unplaced});
-    if (unplaced >= Decimal("0.5") && acceptUncovered != "S") {
-      messages().error("Nax Compras", "No se Encontró Orden de Compra para Satisfacer: \r\r" +
-                                          formatPicture(product, "99999999 999 999") + " " + trimBlanks(description) +
-                                          "\r Cantidad: " + quantity.str(3) + " Excedida: " + unplaced.str(3));
-      messages().status("El Comprobante NO puede ser Confirmado");
-      return db::kOk;
+  {
+    const std::vector<LineFacts> facts = lineFacts(type, number, supplier, 0);
+    const auto open = openOrderLines(type, number, supplier, 0);
+    const bool creditOfReceipt = creditsAReceipt(type, affectedType, affectedNumber, supplier);
+    for (const LineFacts& f : facts) {
+      Decimal unplaced;
+      distribute(type, f, affectedType, creditOfReceipt, namedType, namedNumber, open, rows, unplaced);
+      seen.push_back({f.line, unplaced, f.description});
+      if (unplaced >= Decimal("0.5") && acceptUncovered != "S") {
+        messages().error("Nax Compras", "No se Encontró Orden de Compra para Satisfacer: \r\r" +
+                                            formatPicture(f.product, "99999999 999 999") + " " +
+                                            trimBlanks(f.description) + "\r Cantidad: " + f.quantity.str(3) +
+                                            " Excedida: " + unplaced.str(3));
+        messages().status("El Comprobante NO puede ser Confirmado");
+        return db::kOk;
+      }
     }
   }
 
-  auto& lock = conn.stmt("PCaPedi2018c:4",
-                         "SELECT Cod_prod, CDocuBoniL, CDocuDescL, CDocuCanti, CPrecio, CDocuCantB, CDocuNetoL, "
-                         "Cod_deposi, CLogCantid, CLogCriter, CLogCosMN, CLogCosMO, CLogCosUS FROM CDOCUL "
-                         "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ? FOR UPDATE");
-  auto& description = conn.stmt("PCaPedi2018c:5", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ?");
-  auto& insert = conn.stmt("PCaPedi2018c:6",
-                           "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, "
-                           "CEntrAsoNr, CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, "
-                           "CEntrStatu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, '')");
   auto& store = conn.stmt("PCaPedi2018c:7",
                           "UPDATE CDOCUL SET CDocuNetoL = ?, Cod_deposi = ?, CLogCantid = ?, CLogCriter = ?, "
                           "CLogCosMN = ?, CLogCosMO = ?, CLogCosUS = ? WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -766,40 +849,62 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
     for (const CandidateRow& r : rows)
       if (r.named)
         if (const int rc = copyOrderTerms(type, number, supplier, r.documentLine, r); rc != db::kOk) return fail(rc);
+  // Every line under its lock, in key order, before the first of their
+  // writes; a line deleted meanwhile is not there.
+  struct Locked {
+    Decimal product, bonus, discount, quantity, price;
+    int packages = 0;
+    Decimal net;
+    int depot = 0;
+    Decimal posted;
+    std::string criterion;
+    Decimal costMN, costMO, costUS;
+  };
+  std::map<int, Locked> locked;
+  {
+    auto& lock = conn.stmt("PCaPedi2018c:4",
+                           "SELECT CDocuNroLi, Cod_prod, CDocuBoniL, CDocuDescL, CDocuCanti, CPrecio, CDocuCantB, "
+                           "CDocuNetoL, Cod_deposi, CLogCantid, CLogCriter, CLogCosMN, CLogCosMO, CLogCosUS FROM CDOCUL "
+                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? ORDER BY CDocuNroLi FOR UPDATE");
+    int rc = lock.exec(type, number, supplier);
+    for (; rc == db::kOk; rc = lock.next())
+      locked[lock.num(0)] = Locked{lock.d(1), lock.d(2),   lock.d(3),  lock.d(4),  lock.d(5),
+                                   lock.num(6), lock.d(7), lock.num(8), lock.d(9), lock.s(10),
+                                   lock.d(11), lock.d(12), lock.d(13)};
+    lock.close();
+    if (rc != db::kNoMoreRows) return fail(rc);
+  }
+  // What the lines give their orders, written once the lines are through:
+  // the delivery records in multi-row inserts, each order's invoiced
+  // quantities under its header's lock once.
+  std::vector<const CandidateRow*> records;
+  std::map<std::tuple<std::string, int, int>, Decimal> invoiced;
   std::size_t pointer = 0;
   int processed = 0;
   for (const Line& l : seen) {
-    if (const int rc = lock.exec(type, number, supplier, l.number); rc != db::kOk) {
-      lock.close();
-      if (rc != db::kNoMoreRows) return fail(rc);
-      continue;  // deleted meanwhile
-    }
-    const Decimal lineProduct = lock.d(0), bonus = lock.d(1), discount = lock.d(2), quantity = lock.d(3),
-                  price = lock.d(4);
-    const int packagesRead = lock.num(5);
-    Decimal net = lock.d(6);
-    int depot = lock.num(7);
-    Decimal posted = lock.d(8);
-    std::string postedCriterion = lock.s(9);
-    Decimal costMN = lock.d(10), costMO = lock.d(11), costUS = lock.d(12);
-    const std::string desc = description.exec(lineProduct) == db::kOk ? description.s(0) : "";
+    auto held = locked.find(l.number);
+    if (held == locked.end()) continue;  // deleted meanwhile
+    const Locked& k = held->second;
+    const Decimal lineProduct = k.product, bonus = k.bonus, discount = k.discount, quantity = k.quantity,
+                  price = k.price;
+    const int packagesRead = k.packages;
+    Decimal net = k.net;
+    int depot = k.depot;
+    Decimal posted = k.posted;
+    std::string postedCriterion = k.criterion;
+    Decimal costMN = k.costMN, costMO = k.costMO, costUS = k.costUS;
     ++processed;
     messages().status("Procesando: " + formatPicture(lineProduct, "9999999 999 999") + " " +
-                      common::fixedWidth(desc, 40) + "  " + std::to_string(processed) + "/" +
+                      common::fixedWidth(l.description, 40) + "  " + std::to_string(processed) + "/" +
                       std::to_string(seen.size()));
     while (pointer < rows.size() && rows[pointer].documentLine != l.number) ++pointer;
     Decimal stockQuantity;
     for (; pointer < rows.size() && rows[pointer].documentLine == l.number; ++pointer) {
       const CandidateRow& r = rows[pointer];
       if (r.receivedNow.isZero() && r.invoicedNow.isZero()) continue;
-      if (const int rc = insert.exec(r.orderType, r.orderNumber, supplier, r.orderLine, issueDate, type, number,
-                                     l.number, r.receivedNow, r.invoicedNow, lineProduct);
-          rc != db::kOk)
-        return fail(rc);
+      records.push_back(&r);
       stockQuantity += r.receivedNow;
-      if (fam == "FC" || fam == "NC")
-        if (const int rc = PCantFact(r.orderType, r.orderNumber, supplier, r.orderLine, r.invoicedNow); rc != db::kOk)
-          return fail(rc);
+      if (fam == "FC" || fam == "NC") invoiced[{r.orderType, r.orderNumber, r.orderLine}] += r.invoicedNow;
     }
     if (stockQuantity.isZero() && l.unplaced > Decimal(0)) {
       if (fam == "FC") stockQuantity = l.unplaced;
@@ -837,6 +942,34 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
             store.exec(net, depot, posted, postedCriterion, costMN, costMO, costUS, type, number, supplier, l.number);
         rc != db::kOk)
       return fail(rc);
+  }
+  for (std::size_t from = 0; from < records.size(); from += kRecordsPerStatement) {
+    const std::size_t n = std::min(kRecordsPerStatement, records.size() - from);
+    std::string sql =
+        "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+        "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, CEntrStatu) VALUES ";
+    std::vector<db::Value> values;
+    values.reserve(n * 11);
+    for (std::size_t i = from; i < from + n; ++i) {
+      const CandidateRow& r = *records[i];
+      if (i > from) sql += ", ";
+      sql += "(?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 0, '')";
+      for (db::Value v : {db::toValue(r.orderType), db::toValue(r.orderNumber), db::toValue(supplier),
+                          db::toValue(r.orderLine), db::toValue(issueDate), db::toValue(type), db::toValue(number),
+                          db::toValue(r.documentLine), db::toValue(r.receivedNow), db::toValue(r.invoicedNow),
+                          db::toValue(r.product)})
+        values.push_back(std::move(v));
+    }
+    auto& insert = conn.stmt(n == 1 ? std::string("PCaPedi2018c:6") : "PCaPedi2018c:6/" + std::to_string(n), sql);
+    if (const int rc = insert.execValues(values); rc != db::kOk) return fail(rc);
+  }
+  for (auto it = invoiced.begin(); it != invoiced.end();) {
+    std::vector<std::pair<int, Decimal>> quantities;
+    const std::string sameType = std::get<0>(it->first);
+    const int sameNumber = std::get<1>(it->first);
+    for (; it != invoiced.end() && std::get<0>(it->first) == sameType && std::get<1>(it->first) == sameNumber; ++it)
+      quantities.emplace_back(std::get<2>(it->first), it->second);
+    if (const int rc = invoiceLines(sameType, sameNumber, supplier, quantities); rc != db::kOk) return fail(rc);
   }
   ok = 1;
   messages().status("");

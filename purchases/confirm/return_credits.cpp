@@ -113,8 +113,12 @@ void PcCarga3(const std::string& type, int number, int supplier) {
       "CDocuIvaLi, CPor_iva, CPrecio, CLogFecha, CDocuCantF, CDocuCantB, CDocuBoniL, CDocuDescL, CDocuNetoL, "
       "CLogCantid, CLogCosMN, CLogCosMO, CLogCosUS, OrdcNro, OrdcLin, cLinMargen, cLinPerfil, CLogCriter, OrdcTip, "
       "cLinMModo) VALUES ('NCRE', ?, ?, ?, ?, ?, -1, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '')");
-  char notes[80];
-  std::snprintf(notes, sizeof notes, "Automatico por Diferencias de Facturas contra Remito %7d", number);
+  char text[80];
+  std::snprintf(text, sizeof text, "Automatico por Diferencias de Facturas contra Remito %7d", number);
+  const std::string notes = text;
+  auto& existing = conn.stmt("PcCarga3:3",
+                             "SELECT CDocuNro, CDocuComen FROM CDOCUM WHERE CDocuTip = 'NCRE' AND Nro_acreed = ? "
+                             "AND CDocuAfcTi = ? AND CDocuAfcNr = ? ORDER BY CDocuNro");
 
   std::size_t at = 0;
   while (at < list.size()) {
@@ -124,6 +128,19 @@ void PcCarga3(const std::string& type, int number, int supplier) {
     const CreditEntry& last = list[end - 1];
     const std::string invoiceType = std::string(rtrimBlanks(group.substr(0, 7)));
     const int invoiceNumber = std::stoi(group.substr(7, 7));
+    // A note this return note made already (a confirmation cut after it and
+    // run again) is not made twice; its totals are brought up to date, in
+    // case the cut came before them.
+    int made = 0;
+    for (int rc = existing.exec(supplier, invoiceType, invoiceNumber); rc == db::kOk && made == 0; rc = existing.next())
+      if (rtrimBlanks(existing.s(1)) == notes) made = existing.num(0);
+    existing.close();
+    if (made > 0) {
+      Decimal net, vat, goods, rounding, total;
+      PCAjust("NCRE", made, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total);
+      at = end;
+      continue;
+    }
     int note = 0;
     PCSumDNu("NCRE", branch, note);
     if (note <= 0) {

@@ -42,7 +42,9 @@ void PcCarga4(const std::string& orderType, int orderNumber, int supplier, int o
               std::vector<CreditEntry>& list, InvoicedGiven& given);
 
 // The credit notes of the return note (kind NDRE), with their list.
-// Commits.
+// Commits, note by note. A note the return note made already against an
+// invoice (its comment names the return note) is not made again: run again
+// after a cut, it makes only the notes still missing.
 void PcCarga3(const std::string& type, int number, int supplier);
 
 }  // namespace nax::purchases::confirm

@@ -1,6 +1,8 @@
 // The confirmation of one purchase document, step by step.
 #include "purchases/driver/confirmation_driver.h"
 
+#include <optional>
+
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -9,6 +11,7 @@
 #include "kernel/number_format.h"
 #include "ledger/purchase_entry.h"
 #include "platform/core/session.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/db/read_once.h"
 #include "purchases/confirm/balance_cancellation.h"
@@ -48,27 +51,82 @@ bool takesEntry(const std::string& type) {
   return !typeIs(type, "NREG");
 }
 
-// A run cut after the status write was committed leaves the document
-// confirmed without its entry: the next confirmation posts it. Answers
-// whether the document was such a one.
-bool completeEntry(const std::string& type, int number, int supplier, int& status) {
-  if (!takesEntry(type)) return false;
-  auto& conn = db::Default();
-  auto& state = conn.stmt("PcPrint:7",
-                          "SELECT CDocuStatu, C_NCRF_Nro FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
-                          "AND Nro_acreed = ? AND CDocuFlag = 1");
-  if (state.exec(type, number, supplier) != db::kOk) {
-    state.close();
-    return false;
+// The follow-ups a run makes after the status write's commit, each
+// committing on its own: a return note's credit notes, a return's
+// application to itself, the automatic cancellation and the purchase
+// entry. Each is recognised when it stands already, so that a run cut among
+// them and run again completes them and does none twice.
+struct FollowUps {
+  bool creditNotes = false;  // a return note matched against its orders
+  bool autoApply = false;    // the automatic cancellation was asked
+};
+
+// What of them a confirmed document still lacks.
+struct Undone {
+  bool confirmed = false;
+  int status = -1;
+  bool selfApplication = false;
+  bool cancellation = false;
+  bool entry = false;
+  Decimal pending;
+  Date issued;
+  bool any() const { return selfApplication || cancellation || entry; }
+};
+
+Undone undoneOf(const std::string& type, int number, int supplier, const FollowUps& f) {
+  Undone u;
+  auto& state = db::Default().stmt(
+      "PcPrint:7",
+      "SELECT H.CDocuStatu, H.C_NCRF_Nro, H.CDocuPend, H.CDocuFchEm, (SELECT COUNT(*) FROM CVENCI V "
+      "WHERE V.CDocuTip = H.CDocuTip AND V.CDocuNro = H.CDocuNro AND V.Nro_acreed = H.Nro_acreed "
+      "AND V.CDocuAsoTi = H.CDocuTip AND V.CDocuAsoNr = H.CDocuNro) FROM CDOCUM H WHERE H.CDocuTip = ? "
+      "AND H.CDocuNro = ? AND H.Nro_acreed = ? AND H.CDocuFlag = 1");
+  if (state.exec(type, number, supplier) == db::kOk && state.num(0) >= 0) {
+    u.confirmed = true;
+    u.status = state.num(0);
+    u.pending = state.d(2);
+    u.issued = state.date(3);
+    u.entry = takesEntry(type) && state.i(1) <= 0;
+    u.selfApplication = kind(type) == "DEVO" && state.num(4) == 0;
+    u.cancellation = f.autoApply && state.d(2) > Decimal(0);
   }
-  const int confirmedStatus = state.num(0);
-  const long long entry = state.i(1);
   state.close();
-  if (confirmedStatus < 0 || entry > 0) return false;
-  messages().status("Procesando Generación de Asiento de Compras");
-  if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
+  return u;
+}
+
+void runFollowUps(const std::string& type, int number, int supplier, const FollowUps& f) {
+  auto& conn = db::Default();
+  if (f.creditNotes) confirm::PcCarga3(type, number, supplier);
+  const Undone u = undoneOf(type, number, supplier, f);
+  if (!u.confirmed) return;
+  messages().status("Actualizando Saldos");
+  if (u.selfApplication) {
+    // Committed at once: a cut before the entry must not take it along.
+    Date date = u.issued;
+    if (confirm::PCVencim(type, number, supplier, type, number, date, -u.pending, "") != db::kOk ||
+        conn.commit() != db::kOk)
+      conn.rollback();
+  }
+  if (u.cancellation) confirm::PCCCDO(type, number, supplier);
+  if (u.entry) {
+    messages().status("Procesando Generación de Asiento de Compras");
+    // An entry that is not stored leaves the document confirmed and
+    // unposted (the layer has told the person): confirming it again posts
+    // it.
+    if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
+  }
   messages().status(" ");
-  status = confirmedStatus;
+}
+
+// A document found confirmed by a run cut after its status write's commit
+// gets the follow-ups that run left undone. Answers whether it was such a
+// one, with `status` its status.
+bool completeFollowUps(const std::string& type, int number, int supplier, const FollowUps& f, int& status) {
+  if (f.creditNotes && undoneOf(type, number, supplier, f).confirmed) confirm::PcCarga3(type, number, supplier);
+  const Undone u = undoneOf(type, number, supplier, f);
+  if (!u.any()) return false;
+  runFollowUps(type, number, supplier, FollowUps{false, f.autoApply});
+  status = u.status;
   return true;
 }
 
@@ -148,9 +206,12 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   // A document another station took while this run waited is that
   // station's to post: only one found confirmed before the claim gets its
   // missing entry here.
+  FollowUps followUps;
+  followUps.creditNotes = matching && typeIs(type, "NDRE") && pilu == 0;
+  followUps.autoApply = autoApply;
   auto refused = [&](bool mayComplete) {
     conn.rollback();
-    if (mayComplete && completeEntry(type, number, supplier, status)) return;
+    if (mayComplete && confirming && completeFollowUps(type, number, supplier, followUps, status)) return;
     m.info("Nax Compras", "El Comprobante " + key + " no existe, ya está Confirmado o lo confirma otro Puesto");
     m.status(" ");
   };
@@ -188,11 +249,14 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     if (claim.affected() != 1) return refused(false);
   }
   // Gives the document back: what the run has pending goes, the claim with
-  // it. A step that commits on its own (the lots, containers and list
-  // prices of the matching, the return note's credit notes) has stored the
-  // claim with its work: such a document stays taken rather than have its
-  // stored part counted again by a later run.
+  // it.
   auto giveBack = [&] { conn.rollback(); };
+  // Nothing commits from the claim to the status write: the lots,
+  // containers and list prices of the matching, which commit line by line
+  // elsewhere, wait for the status write's commit here, so that a run cut
+  // anywhere before it leaves the document as it was, confirmable again.
+  std::optional<db::HeldCommits> held;
+  if (confirming) held.emplace(conn);
 
   if (fam == "FC") pcajust2(type, number, supplier);
   if (matching) {
@@ -215,13 +279,13 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
         return;
       }
     }
-    if (typeIs(type, "NDRE") && pilu == 0) confirm::PcCarga3(type, number, supplier);
   }
   if (printer > 0) output::screens::PCImpDoc(type, number, supplier, status, c, 0, "N", "PRN");
   if (c == 5) {
     m.status(" ");
     return;
   }
+  held.reset();
   int written = 0;
   PcPutZer(type, number, supplier, written);
   if (written < 0) {
@@ -231,27 +295,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   }
   status = written;
   pcajust2(type, number, supplier);
-  m.status("Actualizando Saldos");
-  if (kd == "DEVO") {
-    auto& own = conn.stmt("PcPrint:6",
-                          "SELECT CDocuPend, CDocuFchEm FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? "
-                          "AND Nro_acreed = ?");
-    if (own.exec(type, number, supplier) == db::kOk) {
-      const Decimal pending = own.d(0);
-      Date date = own.date(1);
-      confirm::PCVencim(type, number, supplier, type, number, date, -pending, "");
-    }
-  }
-  if (autoApply) confirm::PCCCDO(type, number, supplier);
-  if (!takesEntry(type)) {
-    if (conn.commit() != db::kOk) conn.rollback();
-    return;
-  }
-  m.status("Procesando Generación de Asiento de Compras");
-  // An entry that is not stored leaves the document confirmed and unposted
-  // (the layer has told the person): confirming it again posts it.
-  if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
-  m.status(" ");
+  runFollowUps(type, number, supplier, followUps);
 }
 
 }  // namespace nax::purchases::driver

@@ -13,6 +13,7 @@ namespace {
 
 struct LineFacts {
   bool found = false;
+  bool granted = true;  // false: the line's lock was not granted
   Decimal product, quantity;
   std::string description;
   int status = confirm::kNotConfirmed;
@@ -30,12 +31,15 @@ LineFacts readLine(const std::string& type, int number, int supplier, int line, 
                          "SELECT Cod_prod, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND "
                          "Nro_acreed = ? AND CDocuNroLi = ? FOR UPDATE");
   auto& q = lock ? locked : plain;
-  if (q.exec(type, number, supplier, line) == db::kOk) {
+  const int rc = q.exec(type, number, supplier, line);
+  if (rc == db::kOk) {
     f.found = true;
     f.product = q.d(0);
     f.quantity = q.d(1);
   }
   q.close();
+  // A lock not granted is no deleted line.
+  f.granted = rc == db::kOk || rc == db::kNoMoreRows;
   if (!f.found) return f;
   auto& header = db.stmt("PcDelLin:3",
                          "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
@@ -66,8 +70,16 @@ void PcDelLin(const std::string& type, int number, int supplier, int line, std::
   }
   if (go && ask == "S")
     go = messages().ask(kDeleteLineTitle, deleteLineQuestion(seen.product, seen.description, seen.quantity));
+  bool deleted = false;
   if (go) {
     const LineFacts now = readLine(type, number, supplier, line, true);
+    if (!now.granted) {
+      // Another station holds the line (the wait ended, or Esc): nothing
+      // is deleted, nothing stays pending, and the person is told.
+      db.rollback();
+      messages().exclaim(kLineNotGrantedText);
+      return;
+    }
     if (now.found && now.status != confirm::kNotConfirmed) messages().exclaim(kConfirmedLineText);
     if (now.found && now.status == confirm::kNotConfirmed) {
       auto& texts = db.stmt("PcDelLin:5",
@@ -82,17 +94,19 @@ void PcDelLin(const std::string& type, int number, int supplier, int line, std::
       const bool done = texts.exec(type, number, supplier, line) == db::kOk &&
                         deliveries.exec(type, number, supplier, line) == db::kOk &&
                         row.exec(type, number, supplier, line) == db::kOk;
-      if (done)
-        ask = "N";
-      else
-        db.rollback();  // the three stand or fall together
+      deleted = done;
+      if (!done) db.rollback();  // the three stand or fall together
     }
   }
   EscCheck esc;
   esc.afterRow();
   // A commit that fails has stored nothing of the deletion; nothing of it
-  // stays pending.
-  if (db.commit() != db::kOk) db.rollback();
+  // stays pending, and the line is not said deleted.
+  if (db.commit() != db::kOk) {
+    db.rollback();
+    deleted = false;
+  }
+  if (deleted) ask = "N";
 }
 
 }  // namespace nax::purchases::invoicepanel

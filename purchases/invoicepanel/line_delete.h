@@ -11,6 +11,8 @@ namespace nax::purchases::invoicepanel {
 
 inline constexpr const char* kDeleteLineTitle = "Elimina Línea de Compras";
 inline constexpr const char* kConfirmedLineText = "No se Puede Eliminar una Línea de un Comprobante Confirmado";
+inline constexpr const char* kLineNotGrantedText =
+    "Otro puesto tiene reservada la Línea: no se eliminó. Inténtelo de nuevo.";
 
 // The question that names the line: the product as "999999 999 999" with
 // its description, and the quantity in 11 characters with 3 decimals.
@@ -21,7 +23,9 @@ std::string deleteLineQuestion(const nax::Decimal& product, const std::string& d
 // "N" once the line is deleted. The question is asked before any lock is
 // taken; then the line is locked, the header's status read again, and the
 // texts, the delivery records and the line go in one transaction or not
-// at all (a refused delete leaves all three). Commits on every path.
+// at all (a refused delete leaves all three). Commits on every path but
+// one: a line whose lock is not granted is not taken for a deleted one;
+// nothing stays pending and the person is told (kLineNotGrantedText).
 void PcDelLin(const std::string& type, int number, int supplier, int line, std::string& ask);
 
 }  // namespace nax::purchases::invoicepanel

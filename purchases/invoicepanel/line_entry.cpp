@@ -22,20 +22,27 @@ struct OpenHeader {
 };
 
 // The header under its lock; "" when it stands unconfirmed. A refusal
-// commits at once, which frees the row: nothing was written.
+// commits at once, which frees the row: nothing was written. A lock not
+// granted (the wait ended, or Esc) is no missing header: nothing of the
+// transaction stays pending, and the person may save again.
 std::string lockOpenHeader(const InvoiceKey& key, OpenHeader& h) {
   auto& db = db::Default();
   auto& q = db.stmt("WvrkCFactur:lock",
                     "SELECT CDocuStatu, CDocuFchEm, CDocuUltLi, CLinTUltNr FROM CDOCUM WHERE CDocuTip = ? AND "
                     "CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
   std::string refusal = kNoDocumentText;
-  if (q.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed) == db::kOk) {
+  const int rc = q.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed);
+  if (rc == db::kOk) {
     refusal = q.num(0) == confirm::kNotConfirmed ? "" : kConfirmedText;
     h.issued = q.date(1);
     h.lastLine = q.num(2);
     h.lastText = q.num(3);
   }
   q.close();
+  if (rc != db::kOk && rc != db::kNoMoreRows) {
+    db.rollback();
+    return kNotGrantedText;
+  }
   if (!refusal.empty()) endRead();
   return refusal;
 }

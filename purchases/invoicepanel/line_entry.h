@@ -18,11 +18,16 @@ namespace nax::purchases::invoicepanel {
 inline constexpr const char* kConfirmedText = "El Comprobante está Confirmado";
 inline constexpr const char* kNoDocumentText = "No existe el Comprobante";
 inline constexpr const char* kNoProductText = "No existe el Producto";
+// The header's lock not granted: another station holds the document.
+inline constexpr const char* kNotGrantedText =
+    "Otro puesto tiene reservado el Comprobante: no se grabó ningún cambio. Inténtelo de nuevo.";
 inline constexpr int kTextWidth = 60;
 
 // The header under its lock: "" while the document stands unconfirmed,
-// else the refusal (committed at once, which frees the row). Whoever
-// writes into the document calls it first.
+// else the refusal (committed at once, which frees the row), or
+// kNotGrantedText when the lock was not granted (nothing left pending; the
+// transaction stays open to be saved again). Whoever writes into the
+// document calls it first.
 std::string lockOpenDocument(const InvoiceKey& key);
 
 // The values of a line that its transaction edits.

@@ -19,20 +19,25 @@ void PGetRubCom(int family, int subfamily, Decimal& account) {
 
 void PImCGCI(const Decimal& product, int sector, Decimal& account) {
   account = 0;
-  auto& prod = db::Default().stmt("PImCGCI:1", "SELECT Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?");
-  if (prod.exec(product) != db::kOk) {
+  // A sector outside the column's range has no rule: only the product is
+  // read, as for every sector.
+  if (!common::fitsSmallint(sector)) {
+    auto& prod = db::Default().stmt("PImCGCI:1", "SELECT Cod_famili, SFamCod FROM PRODUC WHERE Cod_prod = ?");
+    if (prod.exec(product) == db::kOk) messages().cancelRequested();
     prod.close();
     return;
   }
-  const long long family = prod.i(0), subfamily = prod.i(1);
-  prod.close();
-  messages().cancelRequested();
-  if (!common::fitsSmallint(sector)) return;
+  // The product's subfamily and the sector's rule for it in one reading: a
+  // purchase entry asks it for every line.
   auto& rule = db::Default().stmt("PImCGCI:2",
-                                  "SELECT SecImputac FROM SECIMP WHERE Cod_sector = ? AND Cod_famili = ? AND SFamCod = ?");
-  if (rule.exec(sector, family, subfamily) == db::kOk) {
-    if (rule.d(0).sign() > 0) account = rule.d(0);
+                                  "SELECT S.SecImputac FROM PRODUC P LEFT JOIN SECIMP S ON S.Cod_sector = ? "
+                                  "AND S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
+  if (rule.exec(sector, product) == db::kOk) {
     messages().cancelRequested();
+    if (!rule.isNull(0)) {
+      if (rule.d(0).sign() > 0) account = rule.d(0);
+      messages().cancelRequested();
+    }
   }
   rule.close();
 }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "ledger/testing/ledger_fixtures.h"
+#include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/driver/tests/stations_at_once.h"
 
@@ -29,10 +29,10 @@ struct Chain {
   int code;  // the control code the run passes
 };
 
-class PurchaseConfirmationFaults : public ledger::testing::LedgerTest {
+class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
  protected:
   void SetUp() override {
-    LedgerTest::SetUp();
+    ConfirmationChainTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     purchaseDay(kToday, n("21101"), n("11511"));
     subfamily(7, 1, n("41107"));
@@ -80,14 +80,6 @@ class PurchaseConfirmationFaults : public ledger::testing::LedgerTest {
         n(goods), n(vat), n(total), n(total));
   }
 
-  Decimal value(const std::string& sql) {
-    auto& q = db().stmt("t:" + sql, sql);
-    const int rc = q.tryExec();
-    const Decimal v = rc == db::kOk ? q.d(0) : Decimal(-1);
-    q.close();
-    return v;
-  }
-  int count(const std::string& sql) { return static_cast<int>(value(sql).toInteger()); }
 
   struct Seen {
     bool confirmed = false;
@@ -175,10 +167,7 @@ void PurchaseConfirmationFaults::failEachStep(const Chain& c) {
       EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), c.vrk ? 1 : 0);
     }
   };
-  const int steps = failEachStepInTurn(chain);
-  EXPECT_GE(steps, 12);
-  std::printf("[ faults ] %s on %s: %d steps, %d faulted runs\n", c.name,
-              GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", steps, 2 * steps);
+  EXPECT_GE(failEachStepTold(c.name, chain), 12);
 }
 
 // The station's process killed before steps picked at random: the same
@@ -203,10 +192,7 @@ void PurchaseConfirmationFaults::killAtRandomSteps(const Chain& c) {
     }
     ASSERT_EQ(db().commit(), db::kOk);
   };
-  const auto counts = killAtEachStep(chain);
-  EXPECT_EQ(counts.killed, chain.rounds);
-  std::printf("[ kills  ] %s on %s: %d steps, %d killed\n", c.name,
-              GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", counts.steps, counts.killed);
+  killTold(c.name, chain);
 }
 
 TEST_P(PurchaseConfirmationFaults, EachStepFailingOnAnOrdinarySite) { failEachStep(kOrdinary); }

@@ -5,9 +5,7 @@
 // commit line by line elsewhere; here every run ends with the document
 // unconfirmed and none of them stored, or confirmed with each of them
 // stored once, and a run again completes what a cut left undone.
-#include <cstdio>
-
-#include "ledger/testing/ledger_fixtures.h"
+#include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
 
 namespace nax::purchases::driver {
@@ -37,10 +35,10 @@ const Document kGoodsBack{"return applied to itself", "DEVO", 15};
 // each line's lock.
 const Document kReceipt{"receipt matched on an ordinary site", "REMI", 7, 1, false};
 
-class StockConfirmationFaults : public ledger::testing::LedgerTest {
+class StockConfirmationFaults : public testing::ConfirmationChainTest {
  protected:
   void SetUp() override {
-    LedgerTest::SetUp();
+    ConfirmationChainTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     purchaseDay(kToday, n("21101"), n("11511"));
     subfamily(7, 1, n("41107"));
@@ -138,14 +136,6 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
 
   static bool movesTheLines(const Document& d) { return d.type == std::string(kInvoice.type) || &d == &kReceipt; }
 
-  Decimal value(const std::string& sql) {
-    auto& q = db().stmt("t:" + sql, sql);
-    const int rc = q.tryExec();
-    const Decimal v = rc == db::kOk ? q.d(0) : Decimal(-1);
-    q.close();
-    return v;
-  }
-  int count(const std::string& sql) { return static_cast<int>(value(sql).toInteger()); }
   std::string of(const Document& d) {
     return " WHERE CDocuTip = '" + std::string(d.type) + "' AND CDocuNro = " + std::to_string(d.number);
   }
@@ -255,10 +245,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       if (!r.ended && !r.rerun) EXPECT_EQ(status == 0, confirmed) << "status " << status;
       if (clean) EXPECT_TRUE(confirmed) << "a run again completes";
     };
-    const int steps = failEachStepInTurn(chain);
-    EXPECT_GE(steps, 10);
-    std::printf("[ faults ] %s on %s: %d steps, %d faulted runs\n", d.name,
-                GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", steps, 2 * steps);
+    EXPECT_GE(failEachStepTold(d.name, chain), 10);
   }
 
   void killAtRandomSteps(const Document& d) {
@@ -276,10 +263,7 @@ class StockConfirmationFaults : public ledger::testing::LedgerTest {
       if (!r.killed) EXPECT_TRUE(confirmed);
       ASSERT_EQ(db().commit(), db::kOk);
     };
-    const auto counts = killAtEachStep(chain);
-    EXPECT_EQ(counts.killed, chain.rounds);
-    std::printf("[ kills  ] %s on %s: %d steps, %d killed\n", d.name,
-                GetParam() == db::Engine::SQLite ? "SQLite" : "PostgreSQL", counts.steps, counts.killed);
+    killTold(d.name, chain);
   }
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
-#include "stock/movement_writer.h"
 
 namespace nax::stock {
 namespace {
@@ -40,10 +39,11 @@ int PStkTras(const std::string& docType, int docNumber, int line, const Decimal&
   }
   if (rc == db::kOk && !blank(destinationClass))
     rc = holderRow(docType, docNumber, next, product, date, destinationClass, destinationNumber, -quantity);
-  // Inside a movement batch the caller's commit point commits it. A bulk
-  // load (the demo's stock) may keep the commit for itself. A commit that
-  // answers 103 stored nothing: the work had been given up.
-  if (rc == db::kOk && !MovementBatch::open()) rc = db::commitWork(db);
+  // A bulk load (the demo's stock) may keep the commit for itself, and
+  // inside a movement batch or a run's held commits the caller's commit
+  // point stores it. A commit that answers 103 stored nothing: the work
+  // had been given up.
+  if (rc == db::kOk) rc = db::commitWork(db);
   if (rc != db::kOk) db.rollback();
   return rc;
 }

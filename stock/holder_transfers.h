@@ -15,8 +15,9 @@ namespace nax::stock {
 // the origin's holding) when the origin class is not blank, and the
 // destination row (the next line after an origin row, the quantity
 // negated) when the destination class is not blank; then commits the
-// connection (inside a MovementBatch the caller's commit point does). A depot holder moves the logical stock as well; an account
-// holder only counts containers. A row already stored stays as it is.
+// connection (inside a MovementBatch or db::HeldCommits the caller's
+// commit point does). A depot holder moves the logical stock as well; an
+// account holder only counts containers. A row already stored stays as it is.
 // Answers 0 when written and committed, or the code of the write or commit
 // that failed, with everything pending rolled back.
 NAX_EXAMINED int PStkTras(const std::string& docType, int docNumber, int line, const Decimal& product, const Date& date,

@@ -4,7 +4,6 @@
 
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
-#include "stock/movement_writer.h"
 
 namespace nax::stock {
 namespace {
@@ -138,10 +137,10 @@ int PActLotes(const std::string& system, const std::string& movementType, int nu
                .write(m.quantity, m.packages, system, movementType, number, m.account, line, depot, m.lot, m.pallet);
     if (rc != db::kOk) return stop(rc);
   }
-  // Inside a movement batch the caller's commit point commits it. A bulk
-  // load (the demo's stock) may keep the commit for itself. A commit that
-  // answers 103 stored nothing: the work had been given up.
-  if (MovementBatch::open()) return db::kOk;
+  // A bulk load (the demo's stock) may keep the commit for itself, and
+  // inside a movement batch or a run's held commits the caller's commit
+  // point stores it. A commit that answers 103 stored nothing: the work
+  // had been given up.
   if (const int rc = db::commitWork(db); rc != db::kOk) return stop(rc);
   return db::kOk;
 }

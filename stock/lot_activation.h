@@ -2,7 +2,8 @@
 // pending lot rows become active, bring the lot's totals, its stock in the
 // depot and the pallet's depot up to date, and any pending row recorded in
 // another depot moves into the movement's depot. Commits the connection,
-// except inside a MovementBatch, whose caller's commit point commits it.
+// except inside a MovementBatch or db::HeldCommits, whose caller's commit
+// point commits it.
 #pragma once
 
 #include <string>

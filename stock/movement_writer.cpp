@@ -278,6 +278,7 @@ MovementBatch::MovementBatch() {
   } else {
     pending_ = std::make_unique<Pending>();
     openBatch = this;
+    if (hasSession() && session().connection) held_.emplace(*session().connection);
   }
 }
 

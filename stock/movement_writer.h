@@ -11,9 +11,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/db/bulk_load.h"
 #include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
@@ -114,6 +116,9 @@ class MovementBatch {
   int failure_ = 0;
   bool done_ = true;  // nothing held since the last write()
   MovementBatch* outer_ = nullptr;
+  // While the batch is open the lots' and containers' own commits store
+  // nothing: the caller's commit point stores them with the movements.
+  std::optional<db::HeldCommits> held_;
 };
 
 }  // namespace nax::stock

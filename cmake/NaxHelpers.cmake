@@ -27,12 +27,6 @@ function(nax_examine_results)
   endforeach()
 endfunction()
 
-# The shared reference files (tax authority samples and schemas) sit beside
-# the checkout, or beside the folder that holds its worktrees; pass
-# -DNAX_SHARED_DIR=... when they are elsewhere.
-find_path(NAX_SHARED_DIR NAMES dgi PATHS ${PROJECT_SOURCE_DIR}/../shared ${PROJECT_SOURCE_DIR}/../../shared
-          NO_DEFAULT_PATH DOC "The folder of the shared reference files")
-
 # One test program per folder; each GoogleTest case becomes a CTest test.
 # Pass GUI for screen tests. Screens run on Qt's offscreen platform; database cases run on SQLite and,
 # when NAX_TEST_PG names a server, on PostgreSQL too.
@@ -41,10 +35,9 @@ function(nax_tests name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${NAX_WARNINGS})
-  # Tests that read the sources or the shared reference files know their
-  # folders from here.
-  get_filename_component(shared "${NAX_SHARED_DIR}" ABSOLUTE)
-  target_compile_definitions(${name} PRIVATE NAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" NAX_SHARED_DIR="${shared}")
+  # Tests that read the sources know their folder from here (the tax
+  # authority's reference folder is found at run time: cfe/model/testing).
+  target_compile_definitions(${name} PRIVATE NAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Screen tests need a QApplication before the first widget: their main
   # comes from the screens layer.
   if(A_GUI)

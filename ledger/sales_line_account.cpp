@@ -25,12 +25,26 @@ constexpr std::size_t kProductsPerStatement = 64;
 
 SalesAccountReads* openReads = nullptr;
 
-// The statement of `n` products: `head`, n "?" and `tail`.
-db::Statement& productsStatement(const std::string& id, std::size_t n, const std::string& head,
-                                 const std::string& tail) {
-  std::string sql = head;
-  for (std::size_t i = 0; i < n; ++i) sql += i ? ", ?" : "?";
-  return db::Default().stmt(id + "/" + std::to_string(n), sql + tail);
+// Runs `head`, one "?" per product and `tail` over `products`, at most
+// kProductsPerStatement of them a statement and `leading` bound before
+// them, handing each row to `row`; false when a read did not end at its
+// last row.
+template <class Row>
+bool readByProducts(const std::string& id, const std::string& head, const std::string& tail,
+                    const std::vector<Decimal>& products, const std::vector<db::Value>& leading, Row row) {
+  for (std::size_t from = 0; from < products.size(); from += kProductsPerStatement) {
+    const std::size_t n = std::min(kProductsPerStatement, products.size() - from);
+    std::string sql = head;
+    for (std::size_t i = 0; i < n; ++i) sql += i ? ", ?" : "?";
+    auto& q = db::Default().stmt(id + "/" + std::to_string(n), sql + tail);
+    std::vector<db::Value> values = leading;
+    values.insert(values.end(), products.begin() + from, products.begin() + from + n);
+    int rc = q.execValues(values);
+    for (; rc == db::kOk; rc = q.next()) row(q);
+    q.close();
+    if (rc != db::kNoMoreRows) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,49 +69,27 @@ struct SalesAccountReads::Held {
   // PGetIVLI:1's read of all the products.
   State readSubfamilies() {
     if (subfamiliesState != State::kUnread) return subfamiliesState;
-    subfamiliesState = State::kRead;
-    for (std::size_t from = 0; from < products.size(); from += kProductsPerStatement) {
-      const std::size_t n = std::min(kProductsPerStatement, products.size() - from);
-      auto& q = productsStatement("SalesAccountReads:1", n,
-                                  "SELECT P.Cod_prod, S.ProdIva, S.Ven_Imputa FROM PRODUC P LEFT JOIN SUBFAM S "
-                                  "ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod IN (",
-                                  ")");
-      std::vector<db::Value> values(products.begin() + from, products.begin() + from + n);
-      int rc = q.execValues(values);
-      for (; rc == db::kOk; rc = q.next()) subfamilies[q.d(0)] = Subfamily{q.num(1), q.d(2)};
-      q.close();
-      if (rc != db::kNoMoreRows) subfamiliesState = State::kFailed;
-    }
-    return subfamiliesState;
+    const bool read = readByProducts(
+        "SalesAccountReads:1",
+        "SELECT P.Cod_prod, S.ProdIva, S.Ven_Imputa FROM PRODUC P LEFT JOIN SUBFAM S "
+        "ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod WHERE P.Cod_prod IN (",
+        ")", products, {}, [&](const db::Statement& q) { subfamilies[q.d(0)] = Subfamily{q.num(1), q.d(2)}; });
+    return subfamiliesState = read ? State::kRead : State::kFailed;
   }
 
   // PGetIVLI:3's read of all the products, each one's lists in list order.
   State readLists() {
     if (listsState != State::kUnread) return listsState;
-    listsState = State::kRead;
-    for (std::size_t from = 0; from < products.size(); from += kProductsPerStatement) {
-      const std::size_t n = std::min(kProductsPerStatement, products.size() - from);
-      auto& q = productsStatement("SalesAccountReads:2", n,
-                                  "SELECT P.Cod_prod, P.Cod_lista, P.Lista_impu, L.Cod_moneda, P.Pcod_iva FROM PRODPR P "
-                                  "JOIN LISTA L ON L.Cod_lista = P.Cod_lista "
-                                  "WHERE (L.ListaTipo = ? OR L.ListaTipo IS NULL) AND P.Cod_prod IN (",
-                                  ") ORDER BY P.Cod_prod, P.Cod_lista");
-      std::vector<db::Value> values{std::string()};
-      values.insert(values.end(), products.begin() + from, products.begin() + from + n);
-      for (std::size_t i = from; i < from + n; ++i) lists[products[i]];  // no list: none
-      int rc = q.execValues(values);
-      for (; rc == db::kOk; rc = q.next()) {
-        Candidate c;
-        c.list = q.num(1);
-        c.account = q.d(2);
-        c.currency = q.num(3);
-        c.vatCode = q.num(4);
-        lists[q.d(0)].push_back(c);
-      }
-      q.close();
-      if (rc != db::kNoMoreRows) listsState = State::kFailed;
-    }
-    return listsState;
+    for (const Decimal& p : products) lists[p];  // no list: none
+    const bool read = readByProducts(
+        "SalesAccountReads:2",
+        "SELECT P.Cod_prod, P.Cod_lista, P.Lista_impu, L.Cod_moneda, P.Pcod_iva FROM PRODPR P "
+        "JOIN LISTA L ON L.Cod_lista = P.Cod_lista WHERE (L.ListaTipo = ? OR L.ListaTipo IS NULL) AND P.Cod_prod IN (",
+        ") ORDER BY P.Cod_prod, P.Cod_lista", products, {std::string()}, [&](const db::Statement& q) {
+          lists[q.d(0)].push_back(Candidate{.list = q.num(1), .account = q.d(2), .currency = q.num(3),
+                                            .vatCode = q.num(4)});
+        });
+    return listsState = read ? State::kRead : State::kFailed;
   }
 
   // Whether these reads answer for the subfamily of `product`.

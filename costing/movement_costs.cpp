@@ -1,5 +1,6 @@
 #include "costing/movement_costs.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -55,12 +56,22 @@ class NewestFirst {
     return i < moves_.size() ? &moves_[i] : nullptr;
   }
 
- private:
   void readPage() {
     std::vector<Move> moves;
     for (int rc = w_.page.exec(product_, from_, upper_, page_); rc == db::kOk; rc = w_.page.next())
       moves.push_back(w_.read(w_.page));
     w_.page.close();
+    take(std::move(moves));
+  }
+  // The newest page, read already (by a ProductCostReads) with the
+  // statement's own order and limit: the walk goes on from it as from its
+  // own first page.
+  void seed(std::vector<Move> moves) {
+    if (moves_.empty() && !done_ && page_ == kFirstPage) take(std::move(moves));
+  }
+
+ private:
+  void take(std::vector<Move> moves) {
     const bool full = static_cast<int>(moves.size()) == page_;
     if (full) {
       const Date last = moves.back().date;
@@ -102,14 +113,17 @@ Move readInflow(const db::Statement& q) {
   return m;
 }
 
-Move readHistory(const db::Statement& q) {
+// A history row whose columns start at `c`.
+Move readHistoryAt(const db::Statement& q, int c) {
   Move m;
-  m.date = q.date(0), m.system = q.s(1), m.type = q.s(2), m.quantity = q.d(3);
-  m.avgN = q.d(4), m.avgO = q.d(5), m.avgD = q.d(6);
-  m.unitN = q.d(7), m.unitO = q.d(8), m.unitD = q.d(9);
-  m.folder = q.s(10);
+  m.date = q.date(c), m.system = q.s(c + 1), m.type = q.s(c + 2), m.quantity = q.d(c + 3);
+  m.avgN = q.d(c + 4), m.avgO = q.d(c + 5), m.avgD = q.d(c + 6);
+  m.unitN = q.d(c + 7), m.unitO = q.d(c + 8), m.unitD = q.d(c + 9);
+  m.folder = q.s(c + 10);
   return m;
 }
+
+Move readHistory(const db::Statement& q) { return readHistoryAt(q, 0); }
 
 // Takes `quantity` from the newest inflows (purchases, intakes) on or
 // before `date` and adds portion x unit cost to the three sums. Only the
@@ -139,15 +153,110 @@ void coverFromNewestInflows(const Decimal& product, const Date& date, const Deci
   });
 }
 
+// Products per statement of a ProductCostReads' reads.
+constexpr std::size_t kProductsPerStatement = 64;
+
+ProductCostReads* openReads = nullptr;
+
 }  // namespace
+
+// What a ProductCostReads read: per product, its purchase account (absent:
+// no product row) and the newest page of its history at the date.
+struct ProductCostReads::Held {
+  std::vector<Decimal> products;
+  Date date;
+  enum class State { kUnread, kRead, kFailed };
+  State accountsState = State::kUnread, historyState = State::kUnread;
+  std::map<Decimal, Decimal> accounts;
+  std::map<Decimal, std::vector<Move>> firstPages;
+
+  bool named(const Decimal& product) const {
+    return std::find(products.begin(), products.end(), product) != products.end();
+  }
+
+  // The purchase accounts of all the products (originCurrency:1's read).
+  State readAccounts() {
+    if (accountsState != State::kUnread) return accountsState;
+    accountsState = State::kRead;
+    for (std::size_t from = 0; from < products.size(); from += kProductsPerStatement) {
+      const std::size_t n = std::min(kProductsPerStatement, products.size() - from);
+      std::string sql =
+          "SELECT P.Cod_prod, S.Com_imputa FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili "
+          "AND S.SFamCod = P.SFamCod WHERE P.Cod_prod IN (";
+      for (std::size_t i = 0; i < n; ++i) sql += i ? ", ?" : "?";
+      sql += ")";
+      auto& q = db::Default().stmt("ProductCostReads:1/" + std::to_string(n), sql);
+      std::vector<db::Value> values(products.begin() + from, products.begin() + from + n);
+      int rc = q.execValues(values);
+      for (; rc == db::kOk; rc = q.next()) accounts[q.d(0)] = q.d(1);
+      q.close();
+      if (rc != db::kNoMoreRows) accountsState = State::kFailed;
+    }
+    return accountsState;
+  }
+
+  // The newest page of each product's history at the date, as PGetCosY:2
+  // reads it first: one subquery per product, each with the statement's own
+  // order and limit.
+  State readHistory() {
+    if (historyState != State::kUnread) return historyState;
+    historyState = State::kRead;
+    for (std::size_t from = 0; from < products.size(); from += kProductsPerStatement) {
+      const std::size_t n = std::min(kProductsPerStatement, products.size() - from);
+      std::string sql;
+      std::vector<db::Value> values;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i) sql += " UNION ALL ";
+        sql +=
+            "SELECT * FROM (SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
+            "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
+            "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi FROM STKMOV M "
+            "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
+            "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? "
+            "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
+            "M.Cod_deposi LIMIT ?) AS H" +
+            std::to_string(i);
+        values.insert(values.end(), {products[from + i], Date(), date, static_cast<long long>(kFirstPage)});
+        firstPages[products[from + i]];  // no movement: an empty page
+      }
+      // Each product's rows in the subquery's own order.
+      sql += " ORDER BY 1, 2 DESC, 13, 3, 4, 14, 15, 16, 17";
+      auto& q = db::Default().stmt("ProductCostReads:2/" + std::to_string(n), sql);
+      int rc = q.execValues(values);
+      for (; rc == db::kOk; rc = q.next()) firstPages[q.d(0)].push_back(readHistoryAt(q, 1));
+      q.close();
+      if (rc != db::kNoMoreRows) historyState = State::kFailed;
+    }
+    return historyState;
+  }
+};
+
+ProductCostReads::ProductCostReads(const std::vector<Decimal>& products, const Date& date)
+    : held_(std::make_unique<Held>()), outer_(openReads) {
+  for (const Decimal& p : products)
+    if (!held_->named(p)) held_->products.push_back(p);
+  held_->date = date;
+  openReads = this;
+}
+
+ProductCostReads::~ProductCostReads() { openReads = outer_; }
+
+ProductCostReads* ProductCostReads::open() { return openReads; }
 
 int originCurrency(const Decimal& product) {
   Decimal account;
-  auto& q = db::Default().stmt("originCurrency:1",
-                               "SELECT S.Com_imputa FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili "
-                               "AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
-  if (q.exec(product) == db::kOk) account = q.d(0);
-  q.close();
+  ProductCostReads* reads = ProductCostReads::open();
+  if (reads && reads->held().named(product) &&
+      reads->held().readAccounts() == ProductCostReads::Held::State::kRead) {
+    const auto& accounts = reads->held().accounts;
+    if (const auto it = accounts.find(product); it != accounts.end()) account = it->second;
+  } else {
+    auto& q = db::Default().stmt("originCurrency:1",
+                                 "SELECT S.Com_imputa FROM PRODUC P LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili "
+                                 "AND S.SFamCod = P.SFamCod WHERE P.Cod_prod = ?");
+    if (q.exec(product) == db::kOk) account = q.d(0);
+    q.close();
+  }
   int currency = 1;
   common::PGetMone(account, currency);
   return currency;
@@ -262,6 +371,10 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   // (its newest day is the oldest of the window before) without reading
   // them again.
   NewestFirst history({page, day, readHistory}, product, Date(), date);
+  if (ProductCostReads* reads = ProductCostReads::open();
+      reads && reads->held().date == date && reads->held().named(product) &&
+      reads->held().readHistory() == ProductCostReads::Held::State::kRead)
+    history.seed(reads->held().firstPages[product]);
   // Reads one window [from, to]; `cap` > 0 stops it once the counter passes it.
   auto window = [&](const Date& from, const Date& to, int cap) {
     std::size_t i = 0;

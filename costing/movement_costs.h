@@ -5,7 +5,10 @@
 // and US dollars, unrounded; none of these writes, locks or commits.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
@@ -41,5 +44,31 @@ void PGetFifK(const Decimal& product, const Date& date, const Decimal& quantity,
 // The product's origin currency: that of its subfamily's purchase account
 // (account 0 without subfamily).
 int originCurrency(const Decimal& product);
+
+// The cost reads of one document's products, made once: while one is open
+// on the program's connection, originCurrency of a named product, and the
+// newest page of its history that PGetCosY reads at `date`, come from one
+// read each for all the named products, made at the first call that asks
+// (a document none of whose lines asks reads nothing). The caller opens it
+// only around work that writes no movement, product or subfamily. For a
+// product or date it was not opened with, outside it, or when its read
+// fails, a call reads as it does alone. Reads only; no lock, no commit.
+class ProductCostReads {
+ public:
+  ProductCostReads(const std::vector<Decimal>& products, const Date& date);
+  ~ProductCostReads();
+  ProductCostReads(const ProductCostReads&) = delete;
+  ProductCostReads& operator=(const ProductCostReads&) = delete;
+
+  // The reads open on the program's connection, nullptr when none.
+  static ProductCostReads* open();
+
+  struct Held;
+  Held& held() { return *held_; }
+
+ private:
+  std::unique_ptr<Held> held_;
+  ProductCostReads* outer_ = nullptr;
+};
 
 }  // namespace nax::costing

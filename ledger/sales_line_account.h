@@ -3,6 +3,9 @@
 // or from the product's subfamily. Reads only; no lock, no commit.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -26,5 +29,30 @@ void PGetIVLI(int priceList, const Decimal& product, int& vatCode, int currency,
 // The sales account of the product's subfamily (0 without the subfamily
 // row); unchanged when the product has no row.
 void Pgetvenimp(const Decimal& product, Decimal& salesAccount);
+
+// The account reads of one document's sales lines, made once: while one is
+// open on the program's connection, PGetIVLI's and Pgetvenimp's reads of a
+// named product's subfamily, and of its ordinary lists, come from one read
+// each for all the named products, made at the first call that asks. The
+// caller opens it only around work that writes no product, subfamily or
+// list. For a product it was not opened with, outside it, or when its read
+// fails, a call reads as it does alone. Reads only; no lock, no commit.
+class SalesAccountReads {
+ public:
+  explicit SalesAccountReads(const std::vector<Decimal>& products);
+  ~SalesAccountReads();
+  SalesAccountReads(const SalesAccountReads&) = delete;
+  SalesAccountReads& operator=(const SalesAccountReads&) = delete;
+
+  // The reads open on the program's connection, nullptr when none.
+  static SalesAccountReads* open();
+
+  struct Held;
+  Held& held() { return *held_; }
+
+ private:
+  std::unique_ptr<Held> held_;
+  SalesAccountReads* outer_ = nullptr;
+};
 
 }  // namespace nax::ledger

@@ -256,6 +256,67 @@ TEST_P(MovementCosts, TheWindowsEndOnTheClampedDays) {
   }
 }
 
+// A document's products read their costs once: inside the reads each
+// criterion gives what it gives alone, for a history longer than a page
+// whose page ends inside a day, tied inflows, a product without movements
+// or row, a skipped movement, and a date or product the reads were not
+// opened with; the origin currency too.
+TEST_P(MovementCosts, ReadOnceForADocumentCostsAsAlone) {
+  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
+  product({.code = kFlour, .family = 10, .subfamily = 2});
+  const Decimal longer(31), tied(32), none(33), unknown(34), other(35);
+  // Forty movements over ten days, the cost only on the oldest: the first
+  // page ends inside a day and the walk goes on beyond it.
+  saleWithAverage(longer, d(2024, 3, 1), 3100, Decimal(6));
+  for (int i = 0; i < 40; ++i) saleWithAverage(longer, d(2024, 3, 10).addDays(i / 4), 3101 + i, Decimal(0));
+  for (int i = 0; i < 3; ++i)
+    movement({.system = "COM", .type = "FCCOM  ", .number = 3200, .account = 10 + i, .date = d(2024, 3, 15),
+              .product = tied, .quantity = Decimal(1), .national = Decimal(20 + i)});
+  bought(kFlour, d(2024, 3, 2), 3300, Decimal(2), Decimal(9));
+  bought(kFlour, d(2024, 3, 20), 3301, Decimal(2), Decimal(4));
+  bought(other, d(2024, 3, 3), 3500, Decimal(1), Decimal(5));
+  const Date date = d(2024, 3, 31), earlier = d(2024, 3, 10);
+  struct Case {
+    Decimal product;
+    const char* criterion;
+    Date date;
+    std::string skipSystem = "XXX";
+    Date skipDate;
+  };
+  std::vector<Case> cases;
+  for (const Decimal& p : {longer, tied, none, unknown, kFlour, other})
+    for (const char* criterion : {"POND", "UCOM", "URUT"})
+      for (const Date& at : {date, earlier}) cases.push_back({p, criterion, at});
+  cases.push_back({kFlour, "UCOM", date, "COM", d(2024, 3, 20)});
+  std::vector<Costs> alone;
+  std::vector<int> currencies;
+  for (const Case& c : cases) alone.push_back(cosY(c.product, c.criterion, c.date, c.skipSystem, c.skipDate));
+  for (const Decimal& p : {longer, unknown, kFlour, other}) currencies.push_back(originCurrency(p));
+
+  ProductCostReads reads({longer, tied, none, unknown, kFlour, longer}, date);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Costs got = cosY(c.product, c.criterion, c.date, c.skipSystem, c.skipDate);
+    EXPECT_EQ(got.n, alone[i].n) << c.product << " " << c.criterion << " " << c.date;
+    EXPECT_EQ(got.o, alone[i].o) << c.product << " " << c.criterion << " " << c.date;
+    EXPECT_EQ(got.d, alone[i].d) << c.product << " " << c.criterion << " " << c.date;
+  }
+  int i = 0;
+  for (const Decimal& p : {longer, unknown, kFlour, other}) EXPECT_EQ(originCurrency(p), currencies[i++]) << p;
+  EXPECT_EQ(currencies[2], 2);
+
+  // The newest pages of the named products in one read: the history of
+  // each after it costs no read of its own.
+  const long long before = db().statementCount();
+  for (const Decimal& p : {tied, none, unknown, kFlour}) cosY(p, "POND", date);
+  const long long inside = db().statementCount() - before;
+  for (const Decimal& p : {tied, none, unknown, kFlour}) {
+    const long long one = db().statementCount();
+    cosY(p, "POND", d(2024, 3, 30));  // another date: read alone
+    EXPECT_GT(db().statementCount() - one, inside / 4) << p;
+  }
+}
+
 // Three hundred inflows of one unit on one day under one key (one line of
 // one document, a depot each), each at its own cost: the walk takes each
 // once (the pages were once re-run at growing offsets over an order that

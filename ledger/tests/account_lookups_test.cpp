@@ -305,6 +305,61 @@ TEST_P(SalesLineAccount, TheSubfamilysSalesAccount) {
   }
 }
 
+// A document's lines read their accounts once for all its products, and
+// choose what each would choose alone: the subfamily, the own row, the
+// scored lists, a product without a row, one the reads were not opened
+// with.
+TEST_P(SalesLineAccount, ReadOnceForADocumentChoosesAsAlone) {
+  subfamily(7, 2, 0, n("41201"), 2);
+  product(n("1003"), "MATE", 7, 2);
+  list(3, 1);
+  list(7, 2);
+  list(8, 1, "C");
+  inList(3, "1001", 3, n("41103"), "10");
+  inList(7, "1001", 2, n("41107"));
+  inList(8, "1001", 3, n("41108"));
+  inList(7, "1003", 2, n("41207"), "5");
+  struct Case {
+    int wanted, request;
+    const char *product, *pct;
+  };
+  const Case cases[] = {{3, 0, "1001", "22"}, {7, 0, "1001", "10"}, {1, 0, "1001", "0"}, {8, 100, "1001", "22"},
+                        {4, 100, "1001", "22"}, {7, 0, "1003", "10"}, {1, 100, "1003", "22"},
+                        {1, 0, "1002", "22"},   {4, 100, "1002", "22"}, {1, 0, "9999", "22"}, {4, 100, "9999", "22"},
+                        {1, 0, "1004", "22"}};
+  std::vector<std::pair<int, Decimal>> alone;
+  const long long start = db().statementCount();
+  for (const Case& c : cases) alone.push_back(choose(c.wanted, c.request, c.product, c.pct));
+  std::vector<Decimal> subAlone;
+  for (const char* p : {"1001", "1002", "1003", "9999"}) {
+    Decimal account = 3;
+    Pgetvenimp(n(p), account);
+    subAlone.push_back(account);
+  }
+  const long long readAlone = db().statementCount() - start;
+  product(n("1004"), "NUEVO", 7, 2);  // not named below: read when asked
+
+  SalesAccountReads reads({n("1001"), n("1002"), n("1003"), n("9999"), n("1001")});
+  const long long before = db().statementCount();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const auto got = choose(c.wanted, c.request, c.product, c.pct);
+    if (std::string(c.product) == "1004")
+      EXPECT_EQ(got, std::make_pair(2, n("41201"))) << "read alone, as it stands now";
+    else
+      EXPECT_EQ(got, alone[i]) << c.wanted << " " << c.request << " " << c.product << " " << c.pct;
+  }
+  int i = 0;
+  for (const char* p : {"1001", "1002", "1003", "9999"}) {
+    Decimal account = 3;
+    Pgetvenimp(n(p), account);
+    EXPECT_EQ(account, subAlone[i++]) << p;
+  }
+  // The subfamilies and the lists in one read each, in place of one or
+  // two for each of the fifteen calls.
+  EXPECT_LE(db().statementCount() - before + 10, readAlone);
+}
+
 // A month's counter not granted is no missing counter: nothing is handed
 // out (it once gave 0 as for a month without its row and still reset the
 // opposite month) and the code says why; a write refused the same.

@@ -319,6 +319,13 @@ int SalesLines::productLines() {
   read.close();
   // A lock not granted is no document without lines.
   if (rc != db::kNoMoreRows) return rc;
+  // The lines' account and cost reads, once for all the document's
+  // products: nothing here writes a product, its subfamily, a list or a
+  // movement.
+  std::vector<Decimal> products;
+  for (const ProductLine& l : rows) products.push_back(l.product);
+  ledger::SalesAccountReads accountReads(products);
+  costing::ProductCostReads costReads(products, rateDate_);
   // Not reset between lines: each line's account starts from the last one's.
   Decimal salesAccount;
   for (const ProductLine& l : rows)

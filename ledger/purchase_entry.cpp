@@ -1,6 +1,7 @@
 #include "ledger/purchase_entry.h"
 
 #include <map>
+#include <optional>
 
 #include "common/audit.h"
 #include "common/currency.h"
@@ -114,7 +115,10 @@ class PurchasePosting {
   }
   // The account of a product line, and whether it is a tax line (its
   // subfamily has no purchase account, or a purchase VAT account).
-  Decimal lineAccount(const Decimal& product, const Decimal& purchase, bool& taxLine);
+  // `sectorRule` is the sector's account for the product's subfamily when
+  // it was read with the line (0 when there is none).
+  Decimal lineAccount(const Decimal& product, const Decimal& purchase, const std::optional<Decimal>& sectorRule,
+                      bool& taxLine);
   // A folder's provisioned expense item that the line's product stands for
   // is reversed, once.
   void reverseProvision(db::Statement& reverse, const Decimal& product, JournalPosting& posting);
@@ -302,7 +306,8 @@ void PurchasePosting::workOutValues() {
   other_ = d.accrual == "A" ? kAccruedLine : 0;
 }
 
-Decimal PurchasePosting::lineAccount(const Decimal& product, const Decimal& purchase, bool& taxLine) {
+Decimal PurchasePosting::lineAccount(const Decimal& product, const Decimal& purchase,
+                                     const std::optional<Decimal>& sectorRule, bool& taxLine) {
   taxLine = purchase.isZero();
   for (int code = 1; code <= common::kVatListLastCode && !taxLine; ++code)
     taxLine = purchase == vat_(code, kPurchaseVatCol);
@@ -313,7 +318,10 @@ Decimal PurchasePosting::lineAccount(const Decimal& product, const Decimal& purc
     PGetRubCom(d_.section, 1, found);
     return found.sign() > 0 ? found : purchase;
   }
-  PImCGCI(product, d_.sector, found);
+  if (sectorRule)
+    found = *sectorRule;
+  else
+    PImCGCI(product, d_.sector, found);
   return !found.isZero() ? found : purchase;
 }
 
@@ -339,22 +347,37 @@ void PurchasePosting::reverseProvision(db::Statement& reverse, const Decimal& pr
 
 void PurchasePosting::postLines(JournalPosting& posting) {
   auto& db = db::Default();
-  auto& lines = db.stmt("PAsiCom2:8",
-                        "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa "
-                        "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-                        "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
-                        "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
+  // The sector's rule for each line's subfamily comes with the lines (what
+  // PImCGCI would read for each product); a sector outside the column's
+  // range has none, and its lines ask PImCGCI as before.
+  const bool withRules = common::fitsSmallint(d_.sector);
+  auto& lines = withRules
+                    ? db.stmt("PAsiCom2:11",
+                              "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa, "
+                              "R.SecImputac FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+                              "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                              "LEFT JOIN SECIMP R ON R.Cod_sector = ? AND R.Cod_famili = P.Cod_famili "
+                              "AND R.SFamCod = P.SFamCod "
+                              "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi")
+                    : db.stmt("PAsiCom2:8",
+                              "SELECT L.CDocuNroLi, L.Cod_prod, L.CDocuNetoL, L.CDocuIvaLi, P.Des_prod, S.Com_imputa "
+                              "FROM CDOCUL L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+                              "LEFT JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili AND S.SFamCod = P.SFamCod "
+                              "WHERE L.CDocuTip = ? AND L.CDocuNro = ? AND L.Nro_acreed = ? ORDER BY L.CDocuNroLi");
   auto& reverse = db.stmt("PAsiCom2:9",
                           "UPDATE FLDRUB SET CRubPct = ? WHERE CarpTipo = ? AND CarpNro = ? AND CRubCod = ? "
                           "AND CRubPct = ? AND EXISTS (SELECT CRubCod FROM PRRUBR WHERE PRRUBR.CRubCod = ? "
                           "AND PRRUBR.CRubImpu > 0)");
-  for (int rc = lines.exec(type_, number_, supplier_); rc == db::kOk; rc = lines.next()) {
+  const int first = withRules ? lines.exec(d_.sector, type_, number_, supplier_) : lines.exec(type_, number_, supplier_);
+  for (int rc = first; rc == db::kOk; rc = lines.next()) {
     const int lineNo = static_cast<int>(lines.i(0));
     const Decimal product = lines.d(1);
     const Decimal amount = lines.d(2) * factor_;
     const int lineVat = static_cast<int>(lines.i(3));
     bool taxLine = false;
-    const Decimal acct = lineAccount(product, lines.d(5), taxLine);
+    std::optional<Decimal> rule;
+    if (withRules) rule = !lines.isNull(6) && lines.d(6).sign() > 0 ? lines.d(6) : Decimal(0);
+    const Decimal acct = lineAccount(product, lines.d(5), rule, taxLine);
     post(acct, amount, d_.currency, goodsSide_, lines.s(4), reference_ + " " + rightAligned(lineNo, 3),
          taxLine ? std::string() : folderType_, taxLine ? 0 : folderNumber_, taxLine ? 0 : d_.sector,
          taxLine ? 0 : d_.section, other_);

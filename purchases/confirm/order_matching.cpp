@@ -26,6 +26,15 @@ namespace {
 // parameters well within what either engine binds.
 constexpr std::size_t kRecordsPerStatement = 128;
 
+std::string repeated(const char* part, std::size_t n, const char* joint) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i) s += joint;
+    s += part;
+  }
+  return s;
+}
+
 // The invoiced quantities of some lines of one document (an order adds
 // them, another document stores them), and an order's status from all its
 // lines then: the header under its lock once, one write per line, one
@@ -49,14 +58,27 @@ int invoiceLines(const std::string& type, int number, int supplier,
   header.close();
   const bool order = family(type) == "OR";
   // Only the named lines change: the others are counted as they stand, in
-  // one reading of the order's lines.
-  auto& change = conn.stmt(order ? "PCantFact:2" : "PCantFact:3",
-                           order ? "UPDATE CDOCUL SET CDocuCantF = COALESCE(CDocuCantF, 0) + ? WHERE CDocuTip = ? "
-                                   "AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi = ?"
-                                 : "UPDATE CDOCUL SET CDocuCantF = ? WHERE CDocuTip = ? AND CDocuNro = ? "
-                                   "AND Nro_acreed = ? AND CDocuNroLi = ?");
-  for (const auto& [line, quantity] : quantities)
-    if (const int rc = change.exec(quantity, type, number, supplier, line); rc != db::kOk) return fail(rc);
+  // one reading of the order's lines. The named lines are written in
+  // one statement for up to kRecordsPerStatement of them.
+  for (std::size_t from = 0; from < quantities.size(); from += kRecordsPerStatement) {
+    const std::size_t n = std::min(kRecordsPerStatement, quantities.size() - from);
+    const std::string cases = repeated(order ? "WHEN ? THEN COALESCE(CDocuCantF, 0) + ?" : "WHEN ? THEN ?", n, " ");
+    auto& change = conn.stmt(std::string(order ? "PCantFact:2/" : "PCantFact:3/") + std::to_string(n),
+                             "UPDATE CDOCUL SET CDocuCantF = CASE CDocuNroLi " + cases +
+                                 " ELSE CDocuCantF END WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                                 "AND CDocuNroLi IN (" + repeated("?", n, ", ") + ")");
+    std::vector<db::Value> values;
+    values.reserve(n * 3 + 3);
+    for (std::size_t i = from; i < from + n; ++i) {
+      values.push_back(db::toValue(quantities[i].first));
+      values.push_back(db::toValue(quantities[i].second));
+    }
+    values.push_back(db::toValue(type));
+    values.push_back(db::toValue(number));
+    values.push_back(db::toValue(supplier));
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(db::toValue(quantities[i].first));
+    if (const int rc = change.execValues(values); rc != db::kOk) return fail(rc);
+  }
   if (order) {
     auto& lines = conn.stmt("PCantFact:4",
                             "SELECT CDocuCantF, CDocuCanti FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -769,6 +791,53 @@ int copyOrderTerms(const std::string& type, int number, int supplier, int line, 
   return terms.exec(vat, price, discount, bonus, type, number, supplier, line);
 }
 
+// A document line as read under its lock, and what the matching stores
+// back in it.
+struct LockedLine {
+  int line = 0;
+  Decimal product, bonus, discount, quantity, price;
+  int packages = 0;
+  Decimal net;
+  int depot = 0;
+  Decimal posted;
+  std::string criterion;
+  Decimal costMN, costMO, costUS;
+};
+
+// The net, depot, quantity posted, criterion and unit costs of the lines,
+// one statement for up to kRecordsPerStatement of them.
+int stampLines(const std::string& type, int number, int supplier, const std::vector<const LockedLine*>& lines) {
+  for (std::size_t from = 0; from < lines.size(); from += kRecordsPerStatement) {
+    const std::size_t n = std::min(kRecordsPerStatement, lines.size() - from);
+    std::vector<db::Value> values;
+    values.reserve(n * 15 + 3);
+    std::string sql = "UPDATE CDOCUL SET ";
+    auto column = [&](const char* name, auto value) {
+      if (values.size() > 0) sql += ", ";
+      sql += std::string(name) + " = CASE CDocuNroLi " + repeated("WHEN ? THEN ?", n, " ") + " ELSE " + name + " END";
+      for (std::size_t i = from; i < from + n; ++i) {
+        values.push_back(db::toValue(lines[i]->line));
+        values.push_back(db::toValue(value(*lines[i])));
+      }
+    };
+    column("CDocuNetoL", [](const LockedLine& k) { return k.net; });
+    column("Cod_deposi", [](const LockedLine& k) { return k.depot; });
+    column("CLogCantid", [](const LockedLine& k) { return k.posted; });
+    column("CLogCriter", [](const LockedLine& k) { return k.criterion; });
+    column("CLogCosMN", [](const LockedLine& k) { return k.costMN; });
+    column("CLogCosMO", [](const LockedLine& k) { return k.costMO; });
+    column("CLogCosUS", [](const LockedLine& k) { return k.costUS; });
+    sql += " WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi IN (" + repeated("?", n, ", ") + ")";
+    values.push_back(db::toValue(type));
+    values.push_back(db::toValue(number));
+    values.push_back(db::toValue(supplier));
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(db::toValue(lines[i]->line));
+    auto& w = db::Default().stmt("PCaPedi2018c:7/" + std::to_string(n), sql);
+    if (const int rc = w.execValues(values); rc != db::kOk) return rc;
+  }
+  return db::kOk;
+}
+
 }  // namespace
 
 int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
@@ -841,62 +910,48 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
     }
   }
 
-  auto& store = conn.stmt("PCaPedi2018c:7",
-                          "UPDATE CDOCUL SET CDocuNetoL = ?, Cod_deposi = ?, CLogCantid = ?, CLogCriter = ?, "
-                          "CLogCosMN = ?, CLogCosMO = ?, CLogCosUS = ? WHERE CDocuTip = ? AND CDocuNro = ? "
-                          "AND Nro_acreed = ? AND CDocuNroLi = ?");
   if (fam == "RE")
     for (const CandidateRow& r : rows)
       if (r.named)
         if (const int rc = copyOrderTerms(type, number, supplier, r.documentLine, r); rc != db::kOk) return fail(rc);
   // Every line under its lock, in key order, before the first of their
   // writes; a line deleted meanwhile is not there.
-  struct Locked {
-    Decimal product, bonus, discount, quantity, price;
-    int packages = 0;
-    Decimal net;
-    int depot = 0;
-    Decimal posted;
-    std::string criterion;
-    Decimal costMN, costMO, costUS;
-  };
-  std::map<int, Locked> locked;
+  std::map<int, LockedLine> locked;
   {
     auto& lock = conn.stmt("PCaPedi2018c:4",
                            "SELECT CDocuNroLi, Cod_prod, CDocuBoniL, CDocuDescL, CDocuCanti, CPrecio, CDocuCantB, "
                            "CDocuNetoL, Cod_deposi, CLogCantid, CLogCriter, CLogCosMN, CLogCosMO, CLogCosUS FROM CDOCUL "
                            "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? ORDER BY CDocuNroLi FOR UPDATE");
     int rc = lock.exec(type, number, supplier);
-    for (; rc == db::kOk; rc = lock.next())
-      locked[lock.num(0)] = Locked{lock.d(1), lock.d(2),   lock.d(3),  lock.d(4),  lock.d(5),
-                                   lock.num(6), lock.d(7), lock.num(8), lock.d(9), lock.s(10),
-                                   lock.d(11), lock.d(12), lock.d(13)};
+    for (; rc == db::kOk; rc = lock.next()) {
+      LockedLine& k = locked[lock.num(0)];
+      k.line = lock.num(0);
+      k.product = lock.d(1), k.bonus = lock.d(2), k.discount = lock.d(3), k.quantity = lock.d(4);
+      k.price = lock.d(5), k.packages = lock.num(6), k.net = lock.d(7), k.depot = lock.num(8);
+      k.posted = lock.d(9), k.criterion = lock.s(10);
+      k.costMN = lock.d(11), k.costMO = lock.d(12), k.costUS = lock.d(13);
+    }
     lock.close();
     if (rc != db::kNoMoreRows) return fail(rc);
   }
   // What the lines give their orders, written once the lines are through:
   // the delivery records in multi-row inserts, each order's invoiced
-  // quantities under its header's lock once.
+  // quantities under its header's lock once. The lines that move stock go
+  // through one movement batch: their products locked in key order before
+  // the first, their movements and last purchases written after the last.
   std::vector<const CandidateRow*> records;
   std::map<std::tuple<std::string, int, int>, Decimal> invoiced;
+  struct Taken {
+    const Line* line;
+    LockedLine* held;
+    Decimal stockQuantity;
+  };
+  std::vector<Taken> taken;
+  std::vector<Decimal> moving;
   std::size_t pointer = 0;
-  int processed = 0;
   for (const Line& l : seen) {
     auto held = locked.find(l.number);
     if (held == locked.end()) continue;  // deleted meanwhile
-    const Locked& k = held->second;
-    const Decimal lineProduct = k.product, bonus = k.bonus, discount = k.discount, quantity = k.quantity,
-                  price = k.price;
-    const int packagesRead = k.packages;
-    Decimal net = k.net;
-    int depot = k.depot;
-    Decimal posted = k.posted;
-    std::string postedCriterion = k.criterion;
-    Decimal costMN = k.costMN, costMO = k.costMO, costUS = k.costUS;
-    ++processed;
-    messages().status("Procesando: " + formatPicture(lineProduct, "9999999 999 999") + " " +
-                      common::fixedWidth(l.description, 40) + "  " + std::to_string(processed) + "/" +
-                      std::to_string(seen.size()));
     while (pointer < rows.size() && rows[pointer].documentLine != l.number) ++pointer;
     Decimal stockQuantity;
     for (; pointer < rows.size() && rows[pointer].documentLine == l.number; ++pointer) {
@@ -911,38 +966,51 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
       if (fam == "NC") stockQuantity = -l.unplaced;
     }
     if (typeIs(folderType, "CI")) stockFlag = "N";
-    if (stockFlag == "S" && !stockQuantity.isZero()) {
-      const Decimal fullNet = price * quantity * discountFactor(discount, bonus);
-      net = fullNet.round(2);
-      const Decimal unitCost = quantity.isZero() ? Decimal(0) : fullNet / quantity * headerFactor;
-      int packages = packagesRead;
-      if (stockQuantity < Decimal(0) && packages > 0) packages = -packages;
-      if (depot <= 0) {
-        if (headerDepot <= 0) headerDepot = 1;
-        depot = headerDepot;
-      }
-      posted = type.rfind("N", 0) == 0 ? -stockQuantity : stockQuantity;
-      postedCriterion = criterion;
-      Decimal product = lineProduct;
-      costMN = costMO = costUS = Decimal(0);
-      if (const int rc = stock::PStock(l.number, "COM", criterion, product, unitCost, currency, issueDate, depot,
-                                       stockQuantity, packages, type, number, supplier, costMN, costMO, costUS);
-          rc != db::kOk)
-        return fail(rc);
-      if (listsRule == "S" && namedNumber > 0) {
-        const int list = currency == 1 ? list1 : currency == 2 ? list2 : 0;
-        if (list > 0) {
-          if (const int rc = prices::Pnewprc(list, product, issueDate, price); rc != db::kOk) return fail(rc);
-          if (lineProduct > product)
-            if (const int rc = prices::Pnewprc(list, lineProduct, issueDate, price); rc != db::kOk) return fail(rc);
-        }
-      }
+    if (stockFlag == "S" && !stockQuantity.isZero()) moving.push_back(held->second.product);
+    taken.push_back({&l, &held->second, stockQuantity});
+  }
+  stock::MovementBatch batch;
+  if (!moving.empty())
+    if (const int rc = batch.lockProducts(moving); rc != db::kOk) return fail(rc);
+  int processed = 0;
+  for (const Taken& t : taken) {
+    const Line& l = *t.line;
+    LockedLine& k = *t.held;
+    ++processed;
+    messages().status("Procesando: " + formatPicture(k.product, "9999999 999 999") + " " +
+                      common::fixedWidth(l.description, 40) + "  " + std::to_string(processed) + "/" +
+                      std::to_string(seen.size()));
+    if (stockFlag != "S" || t.stockQuantity.isZero()) continue;
+    const Decimal fullNet = k.price * k.quantity * discountFactor(k.discount, k.bonus);
+    k.net = fullNet.round(2);
+    const Decimal unitCost = k.quantity.isZero() ? Decimal(0) : fullNet / k.quantity * headerFactor;
+    int packages = k.packages;
+    if (t.stockQuantity < Decimal(0) && packages > 0) packages = -packages;
+    if (k.depot <= 0) {
+      if (headerDepot <= 0) headerDepot = 1;
+      k.depot = headerDepot;
     }
-    if (const int rc =
-            store.exec(net, depot, posted, postedCriterion, costMN, costMO, costUS, type, number, supplier, l.number);
+    k.posted = type.rfind("N", 0) == 0 ? -t.stockQuantity : t.stockQuantity;
+    k.criterion = criterion;
+    Decimal product = k.product;
+    k.costMN = k.costMO = k.costUS = Decimal(0);
+    if (const int rc = stock::PStock(l.number, "COM", criterion, product, unitCost, currency, issueDate, k.depot,
+                                     t.stockQuantity, packages, type, number, supplier, k.costMN, k.costMO, k.costUS);
         rc != db::kOk)
       return fail(rc);
+    if (listsRule == "S" && namedNumber > 0) {
+      const int list = currency == 1 ? list1 : currency == 2 ? list2 : 0;
+      if (list > 0) {
+        if (const int rc = prices::Pnewprc(list, product, issueDate, k.price); rc != db::kOk) return fail(rc);
+        if (k.product > product)
+          if (const int rc = prices::Pnewprc(list, k.product, issueDate, k.price); rc != db::kOk) return fail(rc);
+      }
+    }
   }
+  if (const int rc = batch.write(); rc != db::kOk) return fail(rc);
+  std::vector<const LockedLine*> stamped;
+  for (const Taken& t : taken) stamped.push_back(t.held);
+  if (const int rc = stampLines(type, number, supplier, stamped); rc != db::kOk) return fail(rc);
   for (std::size_t from = 0; from < records.size(); from += kRecordsPerStatement) {
     const std::size_t n = std::min(kRecordsPerStatement, records.size() - from);
     std::string sql =

@@ -135,13 +135,12 @@ void BM_PcPrintInvoiceOnVrk(benchmark::State& state) {
     state.ResumeTiming();
     if (status != 0) state.SkipWithError("not confirmed");
   }
-  state.SetComplexityN(lines);
   state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
   state.counters["commits"] = benchmark::Counter(static_cast<double>(commits) / state.iterations());
   if (nax::testing::StatementTally::wanted())
     tally.print(std::cerr, "BM_PcPrintInvoiceOnVrk/" + std::to_string(lines) + " (one invoice)");
 }
-BENCHMARK(BM_PcPrintInvoiceOnVrk)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PcPrintInvoiceOnVrk)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

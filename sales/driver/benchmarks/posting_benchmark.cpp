@@ -79,9 +79,17 @@ struct World {
     run("INSERT INTO SUBFAM (Cod_famili, SFamCod, Com_imputa, Ven_Imputa, Cst_Imputa, ProdIva, StkActua, VenActua, "
         "LoteActua, PiezActua) VALUES (10, 1, ?, ?, ?, 1, 'S', 'S', 'N', 'N')",
         Decimal("1141.001"), Decimal("4111.010"), Decimal("5111.001"));
-    for (int p = 1; p <= 40; ++p)
+    // Each product bought ten days ago at 60 a unit, so that its cost of
+    // sales is found as a shop's products have it, on its newest movement.
+    for (int p = 1; p <= 40; ++p) {
       run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod) VALUES (?, ?, 10, 1)", 1000 + p,
           "PRODUCTO " + std::to_string(p));
+      run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, "
+          "StkMLogCan, StkMBltCan, StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMCMNPon, StkMCMOPon, "
+          "StkMCUSPon, StkMOriCan) VALUES ('COM', 'REMI', ?, 502, 1, 1, ?, ?, 100000, 0, 60, 1, 60, 60, 1.5, 60, 60, "
+          "1.5, 100000)",
+          p, Clock::today().addDays(-10), 1000 + p);
+    }
     run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Cod_imputa, DeudAdeuda, DeudWindow, DeudWindMN, Deu_ult_li) "
         "VALUES (1001, 'SOCIO', ?, 0, 100000, 100000, 0)",
         Decimal("1131.001"));

@@ -16,6 +16,7 @@
 #include "ledger/voucher_reference.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/multi_row.h"
 
 namespace nax::ledger {
 namespace {
@@ -118,10 +119,6 @@ struct BalanceSums {
   Decimal mnD, mnC, meD, meC, usD, usC;
 };
 
-// Rows of one multi-row write: few statements, and each one's parameters
-// well within what either engine binds.
-constexpr std::size_t kRowsPerStatement = 128;
-
 // The statement that writes `rows` rows at once: `head`, the rows, `tail`.
 // One text per number of rows, each under an id of its own.
 db::Statement& rowsStatement(const std::string& id, const char* head, const char* row, const char* tail,
@@ -189,8 +186,8 @@ struct JournalPosting::Pending {
 namespace {
 
 int insertLines(int entryNumber, const Date& entryDate, const std::vector<Line>& lines) {
-  for (std::size_t from = 0; from < lines.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, lines.size() - from);
+  for (std::size_t from = 0; from < lines.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, lines.size() - from);
     auto& ins = rowsStatement("PGrLiNew:5",
                               "INSERT INTO LINAST (Nro_asient, Nro_renglo, Cod_imputa, Imp_mn, Imp_me, Dol_ajusta, "
                               "Debe_haber, Fec_cotiza, Asto_compr, Line_conce, RengSucu, FechaAsien, CarpTipo, CarpNro, "
@@ -214,11 +211,11 @@ int insertLines(int entryNumber, const Date& entryDate, const std::vector<Line>&
 
 // The balances grow by the sums, each row created when the month has none
 // at the branch yet (or grown when another station created it meanwhile),
-// in one statement for up to kRowsPerStatement rows, in key order.
+// in one statement for up to db::kRowsPerStatement rows, in key order.
 int addToMonthlyBalances(const std::map<BalanceKey, BalanceSums>& balances) {
   auto it = balances.begin();
   while (it != balances.end()) {
-    const std::size_t n = std::min<std::size_t>(kRowsPerStatement, std::distance(it, balances.end()));
+    const std::size_t n = std::min<std::size_t>(db::kRowsPerStatement, std::distance(it, balances.end()));
     auto& upsert = rowsStatement(
         "PGrLiNew:9",
         "INSERT INTO COSAME (Cod_imputa, RubFecha, SucuCod, RubMnD, RubMnC, RubMeD, RubMeC, RubDaD, RubDaC, RubIPMD, "

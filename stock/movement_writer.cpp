@@ -11,6 +11,7 @@
 #include "common/site_flags.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/multi_row.h"
 #include "stock/holder_transfers.h"
 #include "stock/lot_activation.h"
 #include "stock/order_keys.h"
@@ -137,10 +138,6 @@ struct AffectedMove {
 
 using AffectedKey = std::tuple<std::string, std::string, int, int>;  // system, type, number, account
 
-// Rows of one multi-row statement: few statements, and each one's
-// parameters well within what either engine binds.
-constexpr std::size_t kRowsPerStatement = 128;
-
 // `head`, `rows` copies of `row` joined by `joint`, `tail`; under the id of
 // one row and the number of rows.
 db::Statement& rowsStatement(const std::string& id, const std::string& head, const std::string& row,
@@ -250,8 +247,8 @@ int writeLastPurchase(const Decimal& product, const StockRow& row, const Date& d
 }  // namespace
 
 int MovementBatch::Pending::write() {
-  for (std::size_t from = 0; from < movements.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, movements.size() - from);
+  for (std::size_t from = 0; from < movements.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, movements.size() - from);
     auto& ins = rowsStatement("PStock2015:10", kMovementColumns, kMovementRow, " ON CONFLICT DO NOTHING", n);
     std::vector<db::Value> values;
     values.reserve(n * 20);
@@ -317,8 +314,8 @@ int MovementBatch::lockProducts(const std::vector<Decimal>& named) {
     if (!p.behaviours.contains(product) && std::find(unread.begin(), unread.end(), product) == unread.end())
       unread.push_back(product);
   }
-  for (std::size_t from = 0; from < unread.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, unread.size() - from);
+  for (std::size_t from = 0; from < unread.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, unread.size() - from);
     auto& q = rowsStatement("MovementBatch:1",
                             "SELECT P.Cod_prod, P.ProdFactor, P.ProdMult, S.StkActua, S.VenActua, S.ComActua, "
                             "S.CstActua, P.Cod_famili, P.SFamCod, S.SFamTipo, S.PiezActua, S.LoteActua, S.Com_imputa "
@@ -349,8 +346,8 @@ int MovementBatch::lockProducts(const std::vector<Decimal>& named) {
   }
   std::sort(toLock.begin(), toLock.end());
   std::vector<std::pair<long long, long long>> unknown;
-  for (std::size_t from = 0; from < toLock.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, toLock.size() - from);
+  for (std::size_t from = 0; from < toLock.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, toLock.size() - from);
     auto& q = rowsStatement("MovementBatch:2",
                             "SELECT Cod_prod, Cod_famili, SFamCod, ProdUCOMFe FROM PRODUC WHERE Cod_prod IN (", "?",
                             ") ORDER BY Cod_prod FOR UPDATE", n);
@@ -375,8 +372,8 @@ int MovementBatch::lockProducts(const std::vector<Decimal>& named) {
   // The subfamilies of rows that moved to another since their first read.
   std::sort(unknown.begin(), unknown.end());
   unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
-  for (std::size_t from = 0; from < unknown.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, unknown.size() - from);
+  for (std::size_t from = 0; from < unknown.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, unknown.size() - from);
     auto& q = rowsStatement("MovementBatch:3",
                             "SELECT Cod_famili, SFamCod, SFamTipo, PiezActua, LoteActua, Com_imputa FROM SUBFAM WHERE ",
                             "(Cod_famili = ? AND SFamCod = ?)", "", n, " OR ");

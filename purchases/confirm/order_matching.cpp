@@ -13,6 +13,7 @@
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/multi_row.h"
 #include "prices/dated_prices.h"
 #include "purchases/confirm/confirmation_reports.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -21,19 +22,6 @@
 namespace nax::purchases::confirm {
 
 namespace {
-
-// Delivery records of one multi-row insert: few statements, each one's
-// parameters well within what either engine binds.
-constexpr std::size_t kRecordsPerStatement = 128;
-
-std::string repeated(const char* part, std::size_t n, const char* joint) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i) s += joint;
-    s += part;
-  }
-  return s;
-}
 
 // The invoiced quantities of some lines of one document (an order adds
 // them, another document stores them), and an order's status from all its
@@ -59,14 +47,14 @@ int invoiceLines(const std::string& type, int number, int supplier,
   const bool order = family(type) == "OR";
   // Only the named lines change: the others are counted as they stand, in
   // one reading of the order's lines. The named lines are written in
-  // one statement for up to kRecordsPerStatement of them.
-  for (std::size_t from = 0; from < quantities.size(); from += kRecordsPerStatement) {
-    const std::size_t n = std::min(kRecordsPerStatement, quantities.size() - from);
-    const std::string cases = repeated(order ? "WHEN ? THEN COALESCE(CDocuCantF, 0) + ?" : "WHEN ? THEN ?", n, " ");
+  // one statement for up to db::kRowsPerStatement of them.
+  for (std::size_t from = 0; from < quantities.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, quantities.size() - from);
+    const std::string cases = db::repeated(order ? "WHEN ? THEN COALESCE(CDocuCantF, 0) + ?" : "WHEN ? THEN ?", n, " ");
     auto& change = conn.stmt(std::string(order ? "PCantFact:2/" : "PCantFact:3/") + std::to_string(n),
                              "UPDATE CDOCUL SET CDocuCantF = CASE CDocuNroLi " + cases +
                                  " ELSE CDocuCantF END WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                                 "AND CDocuNroLi IN (" + repeated("?", n, ", ") + ")");
+                                 "AND CDocuNroLi IN (" + db::repeated("?", n, ", ") + ")");
     std::vector<db::Value> values;
     values.reserve(n * 3 + 3);
     for (std::size_t i = from; i < from + n; ++i) {
@@ -805,16 +793,16 @@ struct LockedLine {
 };
 
 // The net, depot, quantity posted, criterion and unit costs of the lines,
-// one statement for up to kRecordsPerStatement of them.
+// one statement for up to db::kRowsPerStatement of them.
 int stampLines(const std::string& type, int number, int supplier, const std::vector<const LockedLine*>& lines) {
-  for (std::size_t from = 0; from < lines.size(); from += kRecordsPerStatement) {
-    const std::size_t n = std::min(kRecordsPerStatement, lines.size() - from);
+  for (std::size_t from = 0; from < lines.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, lines.size() - from);
     std::vector<db::Value> values;
     values.reserve(n * 15 + 3);
     std::string sql = "UPDATE CDOCUL SET ";
     auto column = [&](const char* name, auto value) {
       if (values.size() > 0) sql += ", ";
-      sql += std::string(name) + " = CASE CDocuNroLi " + repeated("WHEN ? THEN ?", n, " ") + " ELSE " + name + " END";
+      sql += std::string(name) + " = CASE CDocuNroLi " + db::repeated("WHEN ? THEN ?", n, " ") + " ELSE " + name + " END";
       for (std::size_t i = from; i < from + n; ++i) {
         values.push_back(db::toValue(lines[i]->line));
         values.push_back(db::toValue(value(*lines[i])));
@@ -827,7 +815,7 @@ int stampLines(const std::string& type, int number, int supplier, const std::vec
     column("CLogCosMN", [](const LockedLine& k) { return k.costMN; });
     column("CLogCosMO", [](const LockedLine& k) { return k.costMO; });
     column("CLogCosUS", [](const LockedLine& k) { return k.costUS; });
-    sql += " WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi IN (" + repeated("?", n, ", ") + ")";
+    sql += " WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND CDocuNroLi IN (" + db::repeated("?", n, ", ") + ")";
     values.push_back(db::toValue(type));
     values.push_back(db::toValue(number));
     values.push_back(db::toValue(supplier));
@@ -1011,8 +999,8 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
   std::vector<const LockedLine*> stamped;
   for (const Taken& t : taken) stamped.push_back(t.held);
   if (const int rc = stampLines(type, number, supplier, stamped); rc != db::kOk) return fail(rc);
-  for (std::size_t from = 0; from < records.size(); from += kRecordsPerStatement) {
-    const std::size_t n = std::min(kRecordsPerStatement, records.size() - from);
+  for (std::size_t from = 0; from < records.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, records.size() - from);
     std::string sql =
         "INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
         "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu, CEntrProd, CEntrToler, CEntrStatu) VALUES ";

@@ -8,6 +8,7 @@
 #include "common/account_currency.h"
 #include "costing/movement_costs.h"
 #include "platform/db/connection.h"
+#include "platform/db/multi_row.h"
 #include "sales/confirm/sales_records.h"
 #include "stock/movement_writer.h"
 
@@ -96,19 +97,6 @@ struct Moving {
   Decimal quantity, national, dollars;
 };
 
-// Rows of one multi-row statement: few statements, and each one's
-// parameters well within what either engine binds.
-constexpr std::size_t kRowsPerStatement = 128;
-
-std::string repeated(const char* part, std::size_t n, const char* joint) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i) s += joint;
-    s += part;
-  }
-  return s;
-}
-
 // The statement of `n` rows has an id of its own, built from the one-row id.
 db::Statement& rowsStatement(const char* id, const std::string& sql, std::size_t n) {
   return db::Default().stmt(std::string(id) + "/" + std::to_string(n), sql);
@@ -119,13 +107,13 @@ db::Statement& rowsStatement(const char* id, const std::string& sql, std::size_t
 // what the matching adds.
 int writeDeliveries(const std::string& type, int number, const Date& issued, const std::vector<OrderLine>& orders,
                     const std::vector<Delivery>& deliveries) {
-  for (std::size_t from = 0; from < deliveries.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, deliveries.size() - from);
+  for (std::size_t from = 0; from < deliveries.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, deliveries.size() - from);
     auto& ins = rowsStatement(
         "PaPedi4:7",
         "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, EntrCantRe, "
         "EntrCantFa, EntrProd) VALUES " +
-            repeated("(?, ?, ?, ?, ?, ?, 0, ?, ?, ?)", n, ", ") +
+            db::repeated("(?, ?, ?, ?, ?, ?, 0, ?, ?, ?)", n, ", ") +
             " ON CONFLICT (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro) DO UPDATE SET "
             "EntrCantFa = ENTREG.EntrCantFa + excluded.EntrCantFa, EntrCantRe = ENTREG.EntrCantRe + excluded.EntrCantRe",
         n);
@@ -153,13 +141,13 @@ int writeInvoiced(const std::vector<OrderLine>& orders, std::vector<int> reached
   for (std::size_t from = 0; from < reached.size();) {
     const OrderLine& first = orders[reached[from]];
     std::size_t n = 0;
-    while (from + n < reached.size() && n < kRowsPerStatement && orders[reached[from + n]].type == first.type &&
+    while (from + n < reached.size() && n < db::kRowsPerStatement && orders[reached[from + n]].type == first.type &&
            orders[reached[from + n]].number == first.number)
       ++n;
     auto& w = rowsStatement("PaPedi4:9",
-                            "UPDATE DOCULI SET DocuCantFa = CASE DocuNroLin " + repeated("WHEN ? THEN ?", n, " ") +
+                            "UPDATE DOCULI SET DocuCantFa = CASE DocuNroLin " + db::repeated("WHEN ? THEN ?", n, " ") +
                                 " ELSE DocuCantFa END WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin IN (" +
-                                repeated("?", n, ", ") + ")",
+                                db::repeated("?", n, ", ") + ")",
                             n);
     std::vector<db::Value> values;
     for (std::size_t i = from; i < from + n; ++i) {
@@ -179,15 +167,15 @@ int writeInvoiced(const std::vector<OrderLine>& orders, std::vector<int> reached
 // the document counts it), the criterion and the unit costs.
 int stampLines(const std::string& type, int number, const std::string& criterion, const std::vector<Moving>& moving) {
   const bool note = typeIs(type, "N");
-  for (std::size_t from = 0; from < moving.size(); from += kRowsPerStatement) {
-    const std::size_t n = std::min(kRowsPerStatement, moving.size() - from);
-    const std::string cases = repeated("WHEN ? THEN ?", n, " ");
+  for (std::size_t from = 0; from < moving.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, moving.size() - from);
+    const std::string cases = db::repeated("WHEN ? THEN ?", n, " ");
     auto& w = rowsStatement("PaPedi4:14",
                             "UPDATE DOCULI SET LogCantida = CASE DocuNroLin " + cases +
                                 " ELSE LogCantida END, LogCriteri = ?, LogCosMN = CASE DocuNroLin " + cases +
                                 " ELSE LogCosMN END, LogCosUS = CASE DocuNroLin " + cases +
                                 " ELSE LogCosUS END WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin IN (" +
-                                repeated("?", n, ", ") + ")",
+                                db::repeated("?", n, ", ") + ")",
                             n);
     std::vector<db::Value> values;
     values.reserve(n * 8 + 3);

@@ -166,35 +166,27 @@ void PGetIVLI(int priceList, const Decimal& product, int& vatCode, int currency,
   auto& price = db.stmt("PGetIVLI:4",
                         "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec <= ? "
                         "ORDER BY Fecha_prec DESC LIMIT 1");
-  std::vector<Candidate> candidates;
-  bool cancelled = false;
+  // The lists as the document's scope read them, or read here.
+  std::vector<Candidate> listed;
   SalesAccountReads* reads = SalesAccountReads::open();
   if (reads && reads->held().named(product) && reads->held().readLists() == SalesAccountReads::Held::State::kRead) {
-    for (Candidate c : reads->held().lists[product]) {
-      c.priced = price.exec(c.list, product, date) == db::kOk && price.d(0).sign() > 0;
-      price.close();
-      candidates.push_back(c);
-      if (messages().cancelRequested()) {
-        cancelled = true;
-        break;
-      }
-    }
+    listed = reads->held().lists[product];
   } else {
-    for (int rc = lists.exec(product, std::string()); rc == db::kOk; rc = lists.next()) {
-      Candidate c;
-      c.list = lists.num(0);
-      c.account = lists.d(1);
-      c.currency = lists.num(2);
-      c.vatCode = lists.num(3);
-      c.priced = price.exec(c.list, product, date) == db::kOk && price.d(0).sign() > 0;
-      price.close();
-      candidates.push_back(c);
-      if (messages().cancelRequested()) {
-        cancelled = true;
-        break;
-      }
-    }
+    for (int rc = lists.exec(product, std::string()); rc == db::kOk; rc = lists.next())
+      listed.push_back(
+          Candidate{.list = lists.num(0), .account = lists.d(1), .currency = lists.num(2), .vatCode = lists.num(3)});
     lists.close();
+  }
+  std::vector<Candidate> candidates;
+  bool cancelled = false;
+  for (Candidate c : listed) {
+    c.priced = price.exec(c.list, product, date) == db::kOk && price.d(0).sign() > 0;
+    price.close();
+    candidates.push_back(c);
+    if (messages().cancelRequested()) {
+      cancelled = true;
+      break;
+    }
   }
 
   if (candidates.size() == 1) {

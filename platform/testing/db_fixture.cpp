@@ -126,9 +126,19 @@ void DbTest::TearDown() {
 }
 
 void DbTest::ddl(const std::string& sql) {
+  // On PostgreSQL a refused statement spoils the whole transaction it runs
+  // in, and the test's pending writes with it: inside one, each attempt runs
+  // under a savepoint, so that a table held for a moment (the server's own
+  // vacuum takes a table lock too) is asked again with the writes intact.
+  const bool guarded = GetParam() == db::Engine::PostgreSQL && db().inTransaction();
   int rc = db::kLocked;
   for (int tries = 0; rc == db::kLocked && tries < 500; ++tries) {
+    if (guarded) ASSERT_EQ(db().execDirect("SAVEPOINT nax_test_ddl"), db::kOk);
     rc = db().execDirect(sql);
+    if (guarded)
+      ASSERT_EQ(db().execDirect(rc == db::kOk ? "RELEASE SAVEPOINT nax_test_ddl"
+                                              : "ROLLBACK TO SAVEPOINT nax_test_ddl; RELEASE SAVEPOINT nax_test_ddl"),
+                db::kOk);
     if (rc == db::kLocked) std::this_thread::sleep_for(db::kLockRetryPause);
   }
   ASSERT_EQ(rc, db::kOk) << sql;

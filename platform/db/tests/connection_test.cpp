@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/db/tests/parent_child_tables.h"
 #include "platform/testing/db_fixture.h"
@@ -51,6 +53,25 @@ TEST_P(Connection_, MissingTableIsShownAndOtherErrorsEndTheProgram) {
   EXPECT_TRUE(messages().saw("105"));
   EXPECT_THROW(db().stmt("T007", "SELECT nosuchcolumn FROM TPARENT").exec(), FatalError);
   EXPECT_FALSE(db().isOpen());
+}
+
+// A test's schema change on a table another station holds for a moment
+// (as the server's vacuum does) is asked again, and the writes the test
+// had pending before it are still there to commit.
+TEST_P(Connection_, ATestsSchemaChangeWaitsOutAHeldTableAndKeepsThePendingWrites) {
+  if (GetParam() != Engine::PostgreSQL) GTEST_SKIP() << "a table lock another station holds is PostgreSQL's";
+  auto other = openStation("OTHER");
+  ASSERT_EQ(other->conn->execDirect("BEGIN"), kOk);
+  ASSERT_EQ(other->conn->execDirect("LOCK TABLE TPARENT IN SHARE UPDATE EXCLUSIVE MODE"), kOk);
+  ASSERT_EQ(insertParent(2, "PENDIENTE"), kOk);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other->conn->execDirect("COMMIT");
+  });
+  refuseWrites("TPARENT", "DELETE", kFatal);
+  release.join();
+  ASSERT_EQ(db().commit(), kOk);
+  EXPECT_EQ(countParents(), 2);
 }
 
 // While the box of an engine error waits for OK, another station writes

@@ -20,6 +20,9 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // reads each row about twice at most.
 constexpr int kFirstPage = 32;
 
+// The columns of a history row (readHistoryAt).
+constexpr int kHistoryColumns = 11;
+
 // One movement as the walks read it.
 struct Move {
   Date date;
@@ -32,12 +35,31 @@ struct Move {
 // The two statements of a walk: a page of the movements of a product dated
 // from .. upper, newest first (a day's by numeric key, then by primary key,
 // so the order is one and the same on every run), at most `limit` of them;
-// and every movement of one day in the same order.
+// and every movement of one day in the same order. A walk that counts its
+// head (the history scan) reads its pages with headPage instead.
 struct Walk {
   db::Statement& page;  // product, from, upper, limit
   db::Statement& day;   // product, day
   Move (*read)(const db::Statement&);
+  bool countsHead = false;
 };
+
+// What the history scan's statements add to a page when asked for its head:
+// the movements of the newest day (`upper`) are left out when none of them
+// can give a cost, and two columns count them (the day's movements, those
+// of them that can give a cost). A movement that can give a cost has an
+// average after it or is an inflow; one that can't leaves every criterion's
+// costs at 0 and is only counted. Asked with 0, the page is the plain one.
+constexpr const char* kHeadDay =
+    "CROSS JOIN (SELECT COUNT(*) AS Moves, COALESCE(SUM(CASE WHEN COALESCE(S.StkMCMNPon, 0) <> 0 OR "
+    "COALESCE(S.StkMCMOPon, 0) <> 0 OR COALESCE(S.StkMCUSPon, 0) <> 0 OR (COALESCE(S.StkMLogCan, 0) > 0 AND "
+    "(S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END), 0) AS Costed FROM STKMOV S "
+    "WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1) D ";
+constexpr const char* kHeadLeftOut = "AND (? = 0 OR M.StkMFech < ? OR D.Costed > 0) ";
+
+// The head's movements left out of a page whose columns `moves` and
+// `moves` + 1 are kHeadDay's.
+int headLeftOut(const db::Statement& q, int moves) { return q.d(moves + 1) > 0 ? 0 : q.num(moves); }
 
 // The product's movements dated from .. to, newest first, read as far as
 // they are asked for. Pages are never re-run at an offset: a page that
@@ -45,7 +67,11 @@ struct Walk {
 // the next page starts the day before. Every movement that stands when the
 // walk reaches its day is handed once, however many share a key and
 // whatever another station commits meanwhile; what was read stays, so a
-// caller may go back over it without reading again.
+// caller may go back over it without reading again. A walk that counts its
+// head leaves out the newest day when none of its movements can give a
+// cost (the day's own sales, however many) and only counts them: the count
+// is read with the first page (a first page without rows has nothing
+// after them either).
 class NewestFirst {
  public:
   NewestFirst(const Walk& w, const Decimal& product, const Date& from, const Date& to)
@@ -58,16 +84,27 @@ class NewestFirst {
 
   void readPage() {
     std::vector<Move> moves;
-    for (int rc = w_.page.exec(product_, from_, upper_, page_); rc == db::kOk; rc = w_.page.next())
-      moves.push_back(w_.read(w_.page));
+    const bool first = page_ == kFirstPage;
+    int rc = w_.countsHead ? w_.page.exec(product_, upper_, first ? 1 : 0, product_, from_, upper_, first ? 1 : 0,
+                                          upper_, page_)
+                           : w_.page.exec(product_, from_, upper_, page_);
+    if (rc == db::kOk && w_.countsHead && first) head_ = headLeftOut(w_.page, kHistoryColumns);
+    for (; rc == db::kOk; rc = w_.page.next()) moves.push_back(w_.read(w_.page));
     w_.page.close();
     take(std::move(moves));
   }
   // The newest page, read already (by a ProductCostReads) with the
-  // statement's own order and limit: the walk goes on from it as from its
-  // own first page.
-  void seed(std::vector<Move> moves) {
-    if (moves_.empty() && !done_ && page_ == kFirstPage) take(std::move(moves));
+  // statement's own order, limit and head: the walk goes on from it as
+  // from its own first page.
+  void seed(std::vector<Move> moves, int head) {
+    if (!moves_.empty() || done_ || page_ != kFirstPage) return;
+    head_ = head;
+    take(std::move(moves));
+  }
+  // The movements of the head left out (read with the first page).
+  int head() {
+    at(0);
+    return head_;
   }
 
  private:
@@ -93,6 +130,7 @@ class NewestFirst {
   Date upper_;
   int page_ = kFirstPage;
   bool done_ = false;
+  int head_ = 0;
   std::vector<Move> moves_;
 };
 
@@ -168,7 +206,11 @@ struct ProductCostReads::Held {
   enum class State { kUnread, kRead, kFailed };
   State accountsState = State::kUnread, historyState = State::kUnread;
   std::map<Decimal, Decimal> accounts;
-  std::map<Decimal, std::vector<Move>> firstPages;
+  struct FirstPage {
+    std::vector<Move> moves;
+    int head = 0;  // the newest day's movements left out
+  };
+  std::map<Decimal, FirstPage> firstPages;
 
   bool named(const Decimal& product) const {
     return std::find(products.begin(), products.end(), product) != products.end();
@@ -197,7 +239,7 @@ struct ProductCostReads::Held {
 
   // The newest page of each product's history at the date, as PGetCosY:2
   // reads it first: one subquery per product, each with the statement's own
-  // order and limit.
+  // order, limit and head.
   State readHistory() {
     if (historyState != State::kUnread) return historyState;
     historyState = State::kRead;
@@ -207,23 +249,29 @@ struct ProductCostReads::Held {
       std::vector<db::Value> values;
       for (std::size_t i = 0; i < n; ++i) {
         if (i) sql += " UNION ALL ";
-        sql +=
-            "SELECT * FROM (SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
-            "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
-            "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi FROM STKMOV M "
-            "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-            "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? "
-            "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
-            "M.Cod_deposi LIMIT ?) AS H" +
-            std::to_string(i);
-        values.insert(values.end(), {products[from + i], Date(), date, static_cast<long long>(kFirstPage)});
-        firstPages[products[from + i]];  // no movement: an empty page
+        sql += std::string(
+                   "SELECT * FROM (SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
+                   "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
+                   "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, D.Moves, D.Costed FROM STKMOV M "
+                   "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro ") +
+               kHeadDay + "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? " + kHeadLeftOut +
+               "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
+               "M.Cod_deposi LIMIT ?) AS H" +
+               std::to_string(i);
+        const Decimal& product = products[from + i];
+        values.insert(values.end(), {product, date, 1LL, product, Date(), date, 1LL, date,
+                                     static_cast<long long>(kFirstPage)});
+        firstPages[product];  // no movement: an empty page
       }
       // Each product's rows in the subquery's own order.
       sql += " ORDER BY 1, 2 DESC, 13, 3, 4, 14, 15, 16, 17";
       auto& q = db::Default().stmt("ProductCostReads:2/" + std::to_string(n), sql);
       int rc = q.execValues(values);
-      for (; rc == db::kOk; rc = q.next()) firstPages[q.d(0)].push_back(readHistoryAt(q, 1));
+      for (; rc == db::kOk; rc = q.next()) {
+        FirstPage& page = firstPages[q.d(0)];
+        page.head = headLeftOut(q, 17);
+        page.moves.push_back(readHistoryAt(q, 1));
+      }
       q.close();
       if (rc != db::kNoMoreRows) historyState = State::kFailed;
     }
@@ -349,14 +397,14 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
 
   // The history scan: newest first, a day's incoming purchases last.
   auto& db = db::Default();
-  auto& page = db.stmt(
-      "PGetCosY:2",
-      "SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, M.StkMCUSPon, "
-      "M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo FROM STKMOV M "
-      "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-      "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? "
-      "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
-      "M.Cod_deposi LIMIT ?");
+  auto& page = db.stmt("PGetCosY:2",
+                       std::string("SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, "
+                                   "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, D.Moves, "
+                                   "D.Costed FROM STKMOV M "
+                                   "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro ") +
+                           kHeadDay + "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? " + kHeadLeftOut +
+                           "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, "
+                           "M.StkMLin, M.Cod_deposi LIMIT ?");
   auto& day = db.stmt(
       "PGetCosY:3",
       "SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, M.StkMCUSPon, "
@@ -370,11 +418,11 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   // they need it: a window goes over the movements of its days again
   // (its newest day is the oldest of the window before) without reading
   // them again.
-  NewestFirst history({page, day, readHistory}, product, Date(), date);
+  NewestFirst history({page, day, readHistory, true}, product, Date(), date);
   if (ProductCostReads* reads = ProductCostReads::open();
       reads && reads->held().date == date && reads->held().named(product) &&
       reads->held().readHistory() == ProductCostReads::Held::State::kRead)
-    history.seed(reads->held().firstPages[product]);
+    history.seed(reads->held().firstPages[product].moves, reads->held().firstPages[product].head);
   // Reads one window [from, to]; `cap` > 0 stops it once the counter passes it.
   auto window = [&](const Date& from, const Date& to, int cap) {
     std::size_t i = 0;
@@ -410,6 +458,10 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   };
   const Date oneBack = date.addMonths(-1), sixBack = date.addMonths(-6);
   window(oneBack, date, 0);
+  // The cost date's own movements that can give no cost were left out of
+  // the walk: they come first, leave the costs at 0 and only count, in the
+  // first window, which has no cap of its own.
+  counted += history.head();
   if (found || counted > 150) return;
   if (national.isZero()) window(sixBack, oneBack, 0);
   if (found || counted > 300) return;

@@ -49,11 +49,13 @@ struct Walk {
 // can give a cost, and two columns count them (the day's movements, those
 // of them that can give a cost). A movement that can give a cost has an
 // average after it or is an inflow; one that can't leaves every criterion's
-// costs at 0 and is only counted. Asked with 0, the page is the plain one.
+// costs at 0 and is only counted (a null reads as 0 there, and is no case
+// here). The columns are compared as they stand, which SQLite compares as
+// numbers. Asked with 0, the page is the plain one.
 constexpr const char* kHeadDay =
-    "CROSS JOIN (SELECT COUNT(*) AS Moves, COALESCE(SUM(CASE WHEN COALESCE(S.StkMCMNPon, 0) <> 0 OR "
-    "COALESCE(S.StkMCMOPon, 0) <> 0 OR COALESCE(S.StkMCUSPon, 0) <> 0 OR (COALESCE(S.StkMLogCan, 0) > 0 AND "
-    "(S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END), 0) AS Costed FROM STKMOV S "
+    "CROSS JOIN (SELECT COUNT(*) AS Moves, COALESCE(SUM(CASE WHEN S.StkMCMNPon <> 0 OR S.StkMCMOPon <> 0 OR "
+    "S.StkMCUSPon <> 0 OR (S.StkMLogCan > 0 AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) "
+    "THEN 1 ELSE 0 END), 0) AS Costed FROM STKMOV S "
     "WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1) D ";
 constexpr const char* kHeadLeftOut = "AND (? = 0 OR M.StkMFech < ? OR D.Costed > 0) ";
 

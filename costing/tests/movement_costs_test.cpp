@@ -7,6 +7,7 @@
 
 #include "costing/tests/costing_fixture.h"
 #include "platform/testing/faults.h"
+#include "platform/testing/statement_tally.h"
 
 namespace nax::costing {
 namespace {
@@ -45,6 +46,17 @@ class MovementCosts : public testing::CostingTest {
               .quantity = Decimal(-1)},
              avg, avg * 2, avg / 4);
   }
+  // `count` sales of one unit on `date`, each at a unit cost but, as the
+  // sales stock writer leaves them, without an average after it.
+  void salesWithoutAverage(const Decimal& product, const Date& date, int count) {
+    for (int i = 0; i < count; ++i)
+      movement({.system = "VEN", .type = "FCCRTA ", .number = ++salesNumber_, .account = 1001, .date = date,
+                .product = product, .quantity = Decimal(-1), .national = Decimal(60), .dollars = Decimal("1.5"),
+                .origin = Decimal(60)});
+  }
+
+ private:
+  int salesNumber_ = 100000;
 };
 
 // The first line of the product that moved stock gives the movement; a
@@ -375,6 +387,116 @@ TEST_P(MovementCosts, AMovementCommittedBetweenPagesNeitherShiftsNorRepeatsTheWa
   EXPECT_TRUE(plan.allFired()) << "both walks went past their first page";
   EXPECT_EQ(got.n, Decimal("20.5"));  // (1 + ... + 40) / 40
   EXPECT_EQ(history.n, Decimal(7));
+}
+
+// The cost date's own movements that can give no cost (the day's sales,
+// however many) are counted, not walked: the answers at the caps and
+// around them are those of a walk over every row, alone and inside a
+// document's reads. Windows of 31 March: from 29 February, from 30
+// September, then the rest; the counter closes the second window above
+// 150, the third above 300, and the third stops above 450.
+TEST_P(MovementCosts, TheCostDatesOwnSalesCountWithoutBeingWalked) {
+  const Date date = d(2024, 3, 31);
+  struct Case {
+    const char* what;
+    int today;        // sales without an average on the cost date
+    int month;        // ... on 10 March (the first window)
+    int halfYear;     // ... on 1 December (the second window)
+    int older;        // ... on 1 June (the third window)
+    Date costed;      // the one average (9), or none
+    const char* pond;
+  };
+  const std::vector<Case> cases = {
+      {"more than a page, the average this month", 100, 0, 0, 0, d(2024, 3, 1), "9"},
+      {"the first window holds 150", 100, 50, 0, 0, d(2024, 1, 10), "9"},
+      {"the first window holds 151", 100, 51, 0, 0, d(2024, 1, 10), "0"},
+      {"all on the day, more than the cap", 151, 0, 0, 0, d(2024, 1, 10), "0"},
+      {"the second window ends at 300", 100, 0, 200, 0, d(2023, 6, 10), "9"},
+      {"the second window ends at 301", 100, 1, 200, 0, d(2023, 6, 10), "0"},
+      {"the third stops after 450", 100, 0, 200, 150, d(2023, 5, 1), "9"},
+      {"the third stops at 451", 100, 0, 200, 151, d(2023, 5, 1), "0"},
+      {"nothing but the day", 200, 0, 0, 0, Date(), "0"},
+  };
+  std::vector<Decimal> products;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const Decimal product(7000 + static_cast<int>(i));
+    products.push_back(product);
+    if (!c.costed.empty()) saleWithAverage(product, c.costed, 7000 + static_cast<int>(i), Decimal(9));
+    salesWithoutAverage(product, date, c.today);
+    salesWithoutAverage(product, d(2024, 3, 10), c.month);
+    salesWithoutAverage(product, d(2023, 12, 1), c.halfYear);
+    salesWithoutAverage(product, d(2023, 6, 1), c.older);
+  }
+  // The day holding a movement that can give a cost is walked as it is:
+  // a sale with an average, a purchase (an inflow, last within its day),
+  // a negative average that keeps the next window shut.
+  const Decimal averaged(7100), purchased(7101), negative(7102);
+  salesWithoutAverage(averaged, date, 40);
+  saleWithAverage(averaged, date, 7100, Decimal(12));
+  saleWithAverage(averaged, d(2024, 3, 1), 7101, Decimal(9));
+  salesWithoutAverage(purchased, date, 40);
+  bought(purchased, date, 7102, Decimal(1), Decimal(8));
+  saleWithAverage(purchased, d(2024, 3, 1), 7103, Decimal(9));
+  salesWithoutAverage(negative, date, 200);
+  saleWithAverage(negative, d(2024, 3, 20), 7104, Decimal(-4));
+  saleWithAverage(negative, d(2024, 1, 10), 7105, Decimal(9));
+
+  struct Expected {
+    Decimal product;
+    const char* criterion;
+    const char *n, *o, *d;
+  };
+  std::vector<Expected> expected;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Decimal n(cases[i].pond);
+    expected.push_back({products[i], "POND", cases[i].pond, "", ""});
+    expected.back().o = n.isZero() ? "0" : "18";
+    expected.back().d = n.isZero() ? "0" : "2.25";
+    expected.push_back({products[i], "UCOM", "0", "0", "0"});  // a sale is no inflow
+  }
+  expected.push_back({averaged, "POND", "12", "24", "3"});
+  expected.push_back({purchased, "POND", "9", "18", "2.25"});
+  expected.push_back({purchased, "UCOM", "8", "8", "8"});
+  expected.push_back({negative, "POND", "-4", "-8", "-1"});
+  auto check = [&](const char* where) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const Expected& e = expected[i];
+      const std::string what = i / 2 < cases.size() ? cases[i / 2].what : e.product.str();
+      const Costs got = cosY(e.product, e.criterion, date);
+      EXPECT_EQ(got.n, Decimal(e.n)) << where << ": " << what << " " << e.criterion;
+      EXPECT_EQ(got.o, Decimal(e.o)) << where << ": " << what << " " << e.criterion;
+      EXPECT_EQ(got.d, Decimal(e.d)) << where << ": " << what << " " << e.criterion;
+    }
+  };
+  check("alone");
+  products.insert(products.end(), {averaged, purchased, negative});
+  ProductCostReads reads(products, date);
+  check("inside the reads");
+}
+
+// The next line of a product sold a hundred times on the day costs the
+// statements of one never sold: alone, and inside a document's reads.
+TEST_P(MovementCosts, ADaysSalesCostNoStatements) {
+  const Date date = d(2024, 3, 31);
+  const Decimal busy(7200), quiet(7201);
+  for (const Decimal& p : {busy, quiet}) bought(p, d(2024, 3, 21), p.toInteger(), Decimal(500), Decimal(60));
+  salesWithoutAverage(busy, date, 100);
+  // The statements of one history scan, by id.
+  auto statements = [&](const Decimal& product, const char* criterion) {
+    nax::testing::StatementTally tally;
+    db().setStepHook(&tally);
+    cosY(product, criterion, date);
+    db().setStepHook(nullptr);
+    return tally.byCount();
+  };
+  for (const char* criterion : {"POND", "UCOM"}) {
+    EXPECT_EQ(statements(busy, criterion), statements(quiet, criterion)) << criterion;
+    ProductCostReads reads({busy, quiet}, date);
+    cosY(quiet, criterion, date);  // the document's one read
+    EXPECT_EQ(statements(busy, criterion), statements(quiet, criterion)) << criterion << " inside the reads";
+  }
+  EXPECT_EQ(cosY(busy, "UCOM", date).n, Decimal(60));
 }
 
 NAX_DB_TEST_SUITE(MovementCosts);

@@ -35,8 +35,10 @@ struct Move {
 // The two statements of a walk: a page of the movements of a product dated
 // from .. upper, newest first (a day's by numeric key, then by primary key,
 // so the order is one and the same on every run), at most `limit` of them;
-// and every movement of one day in the same order. A walk that counts its
-// head (the history scan) reads its pages with headPage instead.
+// and every movement of one day in the same order. The page of a walk that
+// counts its head (the history scan) holds kHeadLeftOut twice: product,
+// upper, first page (1 or 0) for its column; product, from, upper, upper;
+// product, upper, first page in the condition; limit.
 struct Walk {
   db::Statement& page;  // product, from, upper, limit
   db::Statement& day;   // product, day
@@ -44,24 +46,21 @@ struct Walk {
   bool countsHead = false;
 };
 
-// What the history scan's statements add to a page when asked for its head:
-// the movements of the newest day (`upper`) are left out when none of them
-// can give a cost, and two columns count them (the day's movements, those
-// of them that can give a cost). A movement that can give a cost has an
-// average after it or is an inflow; one that can't leaves every criterion's
-// costs at 0 and is only counted (a null reads as 0 there, and is no case
-// here). The columns are compared as they stand, which SQLite compares as
-// numbers. Asked with 0, the page is the plain one.
-constexpr const char* kHeadDay =
-    "CROSS JOIN (SELECT COUNT(*) AS Moves, COALESCE(SUM(CASE WHEN S.StkMCMNPon <> 0 OR S.StkMCMOPon <> 0 OR "
-    "S.StkMCUSPon <> 0 OR (S.StkMLogCan > 0 AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) "
-    "THEN 1 ELSE 0 END), 0) AS Costed FROM STKMOV S "
-    "WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1) D ";
-constexpr const char* kHeadLeftOut = "AND (? = 0 OR M.StkMFech < ? OR D.Costed > 0) ";
-
-// The head's movements left out of a page whose columns `moves` and
-// `moves` + 1 are kHeadDay's.
-int headLeftOut(const db::Statement& q, int moves) { return q.d(moves + 1) > 0 ? 0 : q.num(moves); }
+// What the history scan's statements add to a page when asked for its head
+// (with 1; with 0 the page is the plain one): the movements of the newest
+// day (`upper`) are left out when none of them can give a cost, and a
+// column counts them. A movement that can give a cost has an average after
+// it or is an inflow; one that can't leaves every criterion's costs at 0
+// and is only counted (a null, read as 0, gives no cost either). The
+// columns are compared as they stand, never through COALESCE: SQLite
+// compares a decimal column with a number only as the column itself. The
+// count is a subquery of its own (the server runs it once), so that the
+// page stays a range of the index: its rows are those before `upper` or,
+// when kHeadLeftOut is 0, of `upper` too.
+constexpr const char* kHeadLeftOut =
+    "(SELECT CASE WHEN SUM(CASE WHEN S.StkMCMNPon <> 0 OR S.StkMCMOPon <> 0 OR S.StkMCUSPon <> 0 OR "
+    "(S.StkMLogCan > 0 AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END) > 0 "
+    "THEN 0 ELSE COUNT(*) END FROM STKMOV S WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1)";
 
 // The product's movements dated from .. to, newest first, read as far as
 // they are asked for. Pages are never re-run at an offset: a page that
@@ -87,10 +86,11 @@ class NewestFirst {
   void readPage() {
     std::vector<Move> moves;
     const bool first = page_ == kFirstPage;
-    int rc = w_.countsHead ? w_.page.exec(product_, upper_, first ? 1 : 0, product_, from_, upper_, first ? 1 : 0,
-                                          upper_, page_)
+    const int asked = first ? 1 : 0;
+    int rc = w_.countsHead ? w_.page.exec(product_, upper_, asked, product_, from_, upper_, upper_, product_, upper_,
+                                          asked, page_)
                            : w_.page.exec(product_, from_, upper_, page_);
-    if (rc == db::kOk && w_.countsHead && first) head_ = headLeftOut(w_.page, kHistoryColumns);
+    if (rc == db::kOk && w_.countsHead && first) head_ = w_.page.num(kHistoryColumns);
     for (; rc == db::kOk; rc = w_.page.next()) moves.push_back(w_.read(w_.page));
     w_.page.close();
     take(std::move(moves));
@@ -254,14 +254,17 @@ struct ProductCostReads::Held {
         sql += std::string(
                    "SELECT * FROM (SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
                    "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
-                   "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, D.Moves, D.Costed FROM STKMOV M "
-                   "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro ") +
-               kHeadDay + "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? " + kHeadLeftOut +
+                   "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, ") +
+               kHeadLeftOut +
+               " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
+               "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND (M.StkMFech < ? OR " +
+               kHeadLeftOut +
+               " = 0) "
                "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
                "M.Cod_deposi LIMIT ?) AS H" +
                std::to_string(i);
         const Decimal& product = products[from + i];
-        values.insert(values.end(), {product, date, 1LL, product, Date(), date, 1LL, date,
+        values.insert(values.end(), {product, date, 1LL, product, Date(), date, date, product, date, 1LL,
                                      static_cast<long long>(kFirstPage)});
         firstPages[product];  // no movement: an empty page
       }
@@ -271,7 +274,7 @@ struct ProductCostReads::Held {
       int rc = q.execValues(values);
       for (; rc == db::kOk; rc = q.next()) {
         FirstPage& page = firstPages[q.d(0)];
-        page.head = headLeftOut(q, 17);
+        page.head = q.num(17);
         page.moves.push_back(readHistoryAt(q, 1));
       }
       q.close();
@@ -401,10 +404,12 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   auto& db = db::Default();
   auto& page = db.stmt("PGetCosY:2",
                        std::string("SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, "
-                                   "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, D.Moves, "
-                                   "D.Costed FROM STKMOV M "
-                                   "LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro ") +
-                           kHeadDay + "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? " + kHeadLeftOut +
+                                   "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, ") +
+                           kHeadLeftOut +
+                           " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
+                           "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND (M.StkMFech < ? OR " +
+                           kHeadLeftOut +
+                           " = 0) "
                            "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, "
                            "M.StkMLin, M.Cod_deposi LIMIT ?");
   auto& day = db.stmt(

@@ -54,7 +54,7 @@ struct Walk {
 // and is only counted (a null, read as 0, gives no cost either). The
 // columns are compared as they stand, never through COALESCE: SQLite
 // compares a decimal column with a number only as the column itself. The
-// count is a subquery of its own (the server runs it once), so that the
+// count is a subquery of its own (run once for the page), so that the
 // page stays a range of the index: its rows are those before `upper` or,
 // when kHeadLeftOut is 0, of `upper` too.
 constexpr const char* kHeadLeftOut =

@@ -36,9 +36,9 @@ struct Move {
 // from .. upper, newest first (a day's by numeric key, then by primary key,
 // so the order is one and the same on every run), at most `limit` of them;
 // and every movement of one day in the same order. The page of a walk that
-// counts its head (the history scan) holds kHeadLeftOut twice: product,
-// upper, first page (1 or 0) for its column; product, from, upper, upper;
-// product, upper, first page in the condition; limit.
+// counts its head (the history scan) opens with kHeadLeftOut: product,
+// upper, first page (1 or 0); then product, from, upper, the day after
+// upper, limit.
 struct Walk {
   db::Statement& page;  // product, from, upper, limit
   db::Statement& day;   // product, day
@@ -54,13 +54,19 @@ struct Walk {
 // and is only counted (a null, read as 0, gives no cost either). The
 // columns are compared as they stand, never through COALESCE: SQLite
 // compares a decimal column with a number only as the column itself. The
-// count is a subquery of its own (run once for the page), so that the
-// page stays a range of the index: its rows are those before `upper` or,
-// when kHeadLeftOut is 0, of `upper` too.
+// count is read once for the page (the day's rows are read once, however
+// many: N) and ends the page's range of the index: with rows left out, L
+// is their day and the page reads before it; otherwise L is null and the
+// page reads up to `upper` (the day after it is the bound that then
+// passes every row). L keeps the column's type, which a parameter alone
+// would not give the bound on PostgreSQL.
 constexpr const char* kHeadLeftOut =
-    "(SELECT CASE WHEN SUM(CASE WHEN S.StkMCMNPon <> 0 OR S.StkMCMOPon <> 0 OR S.StkMCUSPon <> 0 OR "
-    "(S.StkMLogCan > 0 AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END) > 0 "
-    "THEN 0 ELSE COUNT(*) END FROM STKMOV S WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1)";
+    "WITH HEAD AS MATERIALIZED (SELECT CASE WHEN C > 0 THEN 0 ELSE R END AS N, CASE WHEN C > 0 THEN NULL ELSE D END "
+    "AS L FROM (SELECT SUM(CASE WHEN S.StkMCMNPon <> 0 OR S.StkMCMOPon <> 0 OR S.StkMCUSPon <> 0 OR (S.StkMLogCan > 0 "
+    "AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END) AS C, COUNT(*) AS R, "
+    "MAX(S.StkMFech) AS D FROM STKMOV S WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1) X) ";
+constexpr const char* kHeadCount = "(SELECT N FROM HEAD)";
+constexpr const char* kHeadEnd = "? AND M.StkMFech < COALESCE((SELECT L FROM HEAD), ?)";
 
 // The product's movements dated from .. to, newest first, read as far as
 // they are asked for. Pages are never re-run at an offset: a page that
@@ -87,8 +93,7 @@ class NewestFirst {
     std::vector<Move> moves;
     const bool first = page_ == kFirstPage;
     const int asked = first ? 1 : 0;
-    int rc = w_.countsHead ? w_.page.exec(product_, upper_, asked, product_, from_, upper_, upper_, product_, upper_,
-                                          asked, page_)
+    int rc = w_.countsHead ? w_.page.exec(product_, upper_, asked, product_, from_, upper_, upper_.addDays(1), page_)
                            : w_.page.exec(product_, from_, upper_, page_);
     if (rc == db::kOk && w_.countsHead && first) head_ = w_.page.num(kHistoryColumns);
     for (; rc == db::kOk; rc = w_.page.next()) moves.push_back(w_.read(w_.page));
@@ -251,21 +256,20 @@ struct ProductCostReads::Held {
       std::vector<db::Value> values;
       for (std::size_t i = 0; i < n; ++i) {
         if (i) sql += " UNION ALL ";
-        sql += std::string(
-                   "SELECT * FROM (SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
-                   "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
-                   "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, ") +
-               kHeadLeftOut +
+        sql += std::string("SELECT * FROM (") + kHeadLeftOut +
+               "SELECT M.Cod_prod, M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, "
+               "M.StkMCMOPon, M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, M.StkMOriCan, "
+               "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, " +
+               kHeadCount +
                " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-               "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND (M.StkMFech < ? OR " +
-               kHeadLeftOut +
-               " = 0) "
-               "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
+               "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= " +
+               kHeadEnd +
+               " ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
                "M.Cod_deposi LIMIT ?) AS H" +
                std::to_string(i);
         const Decimal& product = products[from + i];
-        values.insert(values.end(), {product, date, 1LL, product, Date(), date, date, product, date, 1LL,
-                                     static_cast<long long>(kFirstPage)});
+        values.insert(values.end(),
+                      {product, date, 1LL, product, Date(), date, date.addDays(1), static_cast<long long>(kFirstPage)});
         firstPages[product];  // no movement: an empty page
       }
       // Each product's rows in the subquery's own order.
@@ -403,14 +407,14 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
   // The history scan: newest first, a day's incoming purchases last.
   auto& db = db::Default();
   auto& page = db.stmt("PGetCosY:2",
-                       std::string("SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, "
-                                   "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, ") +
-                           kHeadLeftOut +
+                       std::string(kHeadLeftOut) +
+                           "SELECT M.StkMFech, M.SisCod, M.StkMTipo, M.StkMLogCan, M.StkMCMNPon, M.StkMCMOPon, "
+                           "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, " +
+                           kHeadCount +
                            " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-                           "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND (M.StkMFech < ? OR " +
-                           kHeadLeftOut +
-                           " = 0) "
-                           "ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, "
+                           "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= " +
+                           kHeadEnd +
+                           " ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, "
                            "M.StkMLin, M.Cod_deposi LIMIT ?");
   auto& day = db.stmt(
       "PGetCosY:3",

@@ -33,8 +33,8 @@ void PGetSucu(int& branchCode);
 
 // The whole station context at once: user code and name (10), station name
 // (always written), branch code and name (25), company name (40, the EMPRES
-// row with the lowest code). User and branch come from one reading of the
-// station row.
+// row with the lowest code). User, branch and company come from one
+// reading of the station row.
 void PUsPuSu(int& userCode, std::string& userName, std::string& station, int& branchCode,
              std::string& branchName, std::string& companyName);
 

@@ -198,30 +198,41 @@ bool ReadOnce::byTable() {
   return db_->apart_ > 0;
 }
 
-void ReadOnce::forgetWrite(const Statement& st) {
+bool ReadOnce::forgetWrite(const Statement& st) {
   const Statement::Shape& shape = st.shape();
   const bool apart = byTable();
   // The table is listed before the write opens its transaction (a write
   // of no single table, or of no known kind, as any table).
   settle();
-  if (!shape.locks && !db_->bulk_) written_.insert(shape.written);
-  if (!apart) return forget();
   // A locking read changes nothing; on SQLite, inside the transaction the
   // connection writes in, no other station can change what it locks
-  // either. Elsewhere it forgets the reads of what it locked, which another
-  // station may have changed since.
-  if (shape.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
-  if (shape.written.empty()) return forget();
+  // either. Elsewhere the rows it locks may have changed since they were
+  // read: what it makes stale is forgotten once it has locked one
+  // (lockedRows).
+  if (shape.locks) return !apart || db_->engine() != Engine::SQLite || !db_->inTransaction();
+  if (!db_->bulk_) written_.insert(shape.written);
+  if (!apart || shape.written.empty()) {
+    forget();
+    return false;
+  }
   // An update changes only the columns it sets: a read that names none of
   // them (nor "*") reads the same rows and values as before.
-  if (!shape.locks) {
-    auto [set, fresh] = columnsSet_.try_emplace(&st);
-    if (fresh) set->second = columnsSet(st.sql());
-    if (!set->second.empty()) return forgetColumns(shape.written, set->second);
+  auto [set, fresh] = columnsSet_.try_emplace(&st);
+  if (fresh) set->second = columnsSet(st.sql());
+  if (!set->second.empty()) {
+    forgetColumns(shape.written, set->second);
+    return false;
   }
+  forgetTable(shape.written);
+  return false;
+}
+
+void ReadOnce::lockedRows(const Statement& st) {
+  const std::string& table = st.shape().written;
+  if (!byTable() || table.empty()) return forget();
   // The rows this connection holds locked are as they were read: another
   // lock of the same table leaves them kept.
-  forgetTable(shape.written, shape.locks);
+  forgetTable(table, true);
 }
 
 void ReadOnce::forgetColumns(const std::string& table, const std::vector<std::string>& columns) {

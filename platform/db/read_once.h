@@ -46,10 +46,11 @@ class ReadOnce {
   // At most this many reads of one statement are kept: a read asked with
   // ever new parameters does not grow without bound over a long load.
   static constexpr size_t kMostPerStatement = 4096;
-  // The rows of an earlier run, copied into a new result set; nullptr when
+  // The rows of an earlier run, shared by a new result set; nullptr when
   // there is none.
   std::unique_ptr<ResultSet> find(const Statement& st, const std::vector<Value>& params);
-  void keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows);
+  // Holds the rows of a read just run; `rows` comes back sharing them.
+  void keep(const Statement& st, const std::vector<Value>& params, std::unique_ptr<ResultSet>& rows);
   void forget() {
     reads_.clear();
     naming_.clear();

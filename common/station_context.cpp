@@ -72,6 +72,15 @@ void PGetUsua(int& userCode, std::string& userName_) {
   userName("PGetUsua:2", userCode, userName_);
 }
 
+bool stationUser(int& user) {
+  user = 0;
+  auto& q = db::Default().stmt("stationUser:1", "SELECT LogiWkSt, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  const int rc = q.exec(stationName());
+  if (rc == db::kOk) user = q.num(1);
+  q.close();
+  return rc == db::kOk || rc == db::kNoMoreRows;
+}
+
 void PGetSucu(int& branchCode) {
   auto& q = db::Default().stmt("PGetSucu:1", "SELECT LogiWkSt, SucuCod FROM LOGIN WHERE LogiWkSt = ?");
   if (q.exec(stationName()) == db::kOk) branchCode = q.num(1);

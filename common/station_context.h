@@ -28,6 +28,12 @@ void PGetNemp(std::string& companyName);
 // name is looked up.
 void PGetUsua(int& userCode, std::string& userName);
 
+// The station's logged-on user (LOGIN.WkstUsua) into `user`, 0 when the
+// station has no row; false when the row could not be read. The rights and
+// the journal entries ask it through this one statement, so that inside a
+// ReadOnce scope the row is read once.
+bool stationUser(int& user);
+
 // The station's branch code (LOGIN.SucuCod).
 void PGetSucu(int& branchCode);
 

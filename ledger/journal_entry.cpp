@@ -84,9 +84,7 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   common::PesPilun(pilu);
 
   if (user == 0) {
-    auto& login = db.stmt("PCAsSis:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-    if (login.exec(common::stationName()) == db::kOk) user = login.num(0);
-    login.close();
+    common::stationUser(user);
     if (user == 0) user = 1;
   }
   struct Asked {

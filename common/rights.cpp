@@ -8,17 +8,6 @@
 namespace nax::common {
 namespace {
 
-// The station's logged-on user into `user` (0 when the station has no row);
-// false when the station row could not be read.
-bool stationUser(const char* id, int& user) {
-  user = 0;
-  auto& q = db::Default().stmt(id, "SELECT LogiWkSt, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-  int rc = q.exec(stationName());
-  if (rc == db::kOk) user = q.num(1);
-  q.close();
-  return rc == db::kOk || rc == db::kNoMoreRows;
-}
-
 // Nobody logged on holds no right: 0 (and the codes no user has) never
 // reach the rights table.
 bool somebody(int user) { return user > 0; }
@@ -28,7 +17,7 @@ bool somebody(int user) { return user > 0; }
 void PTienePermiso(int menuCode, int option, int& result) {
   result = 0;
   int user = 0;
-  if (!stationUser("PTienePermiso:1", user)) return;
+  if (!stationUser(user)) return;
   // A code that the key columns cannot hold names no option and no right.
   if (!fitsSmallint(menuCode) || !fitsSmallint(option)) {
     result = 1;
@@ -56,7 +45,7 @@ void PTienePermiso(int menuCode, int option, int& result) {
 void PGetKey(int& keyLevel) {
   keyLevel = 0;
   int user = 0;
-  if (!stationUser("PGetKey:1", user) || !somebody(user)) return;
+  if (!stationUser(user) || !somebody(user)) return;
   auto& r = db::Default().stmt("PGetKey:2",
                                "SELECT MenuOpt, UsuaCod, MenuCod FROM RIGHTS "
                                "WHERE MenuCod = ? AND UsuaCod = ? AND MenuOpt < 10 "
@@ -73,7 +62,7 @@ void PPerCnf(const std::string& documentType, int menuCode, int& result) {
   result = -1;
   int option = 0;
   int user = 0;
-  bool readable = stationUser("PPerCnf:1", user);
+  bool readable = stationUser(user);
   if (readable && fitsSmallint(menuCode)) {
     // Of several options for one kind the last in option order decides.
     auto& o = db::Default().stmt("PPerCnf:2",

@@ -72,6 +72,15 @@ void PGetUsua(int& userCode, std::string& userName_) {
   userName("PGetUsua:2", userCode, userName_);
 }
 
+bool stationUser(int& user) {
+  user = 0;
+  auto& q = db::Default().stmt("stationUser:1", "SELECT LogiWkSt, WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  const int rc = q.exec(stationName());
+  if (rc == db::kOk) user = q.num(1);
+  q.close();
+  return rc == db::kOk || rc == db::kNoMoreRows;
+}
+
 void PGetSucu(int& branchCode) {
   auto& q = db::Default().stmt("PGetSucu:1", "SELECT LogiWkSt, SucuCod FROM LOGIN WHERE LogiWkSt = ?");
   if (q.exec(stationName()) == db::kOk) branchCode = q.num(1);
@@ -81,8 +90,11 @@ void PGetSucu(int& branchCode) {
 void PUsPuSu(int& userCode, std::string& userName_, std::string& station, int& branchCode,
              std::string& branchName_, std::string& companyName) {
   station = stationName();
+  // The company comes with the station row: null only when there is no
+  // company row.
   auto& q = db::Default().stmt("PUsPuSu:1",
-                               "SELECT L.WkstUsua, L.SucuCod, U.UsuaCod, U.UsuaNom, S.SucuCod, S.SucuNom "
+                               "SELECT L.WkstUsua, L.SucuCod, U.UsuaCod, U.UsuaNom, S.SucuCod, S.SucuNom, "
+                               "(SELECT COALESCE(E.Des_empres, '') FROM EMPRES E ORDER BY E.Cod_empres LIMIT 1) "
                                "FROM LOGIN L LEFT JOIN USUARI U ON U.UsuaCod = L.WkstUsua "
                                "LEFT JOIN SUCU S ON S.SucuCod = L.SucuCod WHERE L.LogiWkSt = ?");
   if (q.exec(station) == db::kOk) {
@@ -90,11 +102,12 @@ void PUsPuSu(int& userCode, std::string& userName_, std::string& station, int& b
     branchCode = q.num(1);
     if (!q.isNull(2)) userName_ = fixedWidth(q.s(3), kUserNameWidth);
     if (!q.isNull(4)) branchName_ = fixedWidth(q.s(5), kBranchNameWidth);
+    if (!q.isNull(6)) companyName = fixedWidth(q.s(6), kCompanyNameWidth);
     q.close();
-  } else {
-    userName("PUsPuSu:2", userCode, userName_);
-    branchName("PUsPuSu:3", branchCode, branchName_);
+    return;
   }
+  userName("PUsPuSu:2", userCode, userName_);
+  branchName("PUsPuSu:3", branchCode, branchName_);
   auto& e = db::Default().stmt("PUsPuSu:4",
                                "SELECT Des_empres, Cod_empres FROM EMPRES ORDER BY Cod_empres LIMIT 1");
   if (e.exec() == db::kOk) companyName = fixedWidth(e.s(0), kCompanyNameWidth);

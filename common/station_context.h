@@ -28,13 +28,19 @@ void PGetNemp(std::string& companyName);
 // name is looked up.
 void PGetUsua(int& userCode, std::string& userName);
 
+// The station's logged-on user (LOGIN.WkstUsua) into `user`, 0 when the
+// station has no row; false when the row could not be read. The rights and
+// the journal entries ask it through this one statement, so that inside a
+// ReadOnce scope the row is read once.
+bool stationUser(int& user);
+
 // The station's branch code (LOGIN.SucuCod).
 void PGetSucu(int& branchCode);
 
 // The whole station context at once: user code and name (10), station name
 // (always written), branch code and name (25), company name (40, the EMPRES
-// row with the lowest code). User and branch come from one reading of the
-// station row.
+// row with the lowest code). User, branch and company come from one
+// reading of the station row.
 void PUsPuSu(int& userCode, std::string& userName, std::string& station, int& branchCode,
              std::string& branchName, std::string& companyName);
 

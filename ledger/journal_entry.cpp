@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/fixed_text.h"
+#include "common/sales_preferences.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "ledger/journal_line.h"
@@ -29,7 +30,9 @@ void readForm(const char* id, const char* sql, std::string& form) {
 
 Journal journalOf(const std::string& systemCode, const std::string& kind, std::string& form) {
   if (systemCode == "VEN") {
-    readForm("PCAsSis:2", "SELECT PrefAsient FROM PREFVE WHERE PrefCod = 0", form);
+    // The sales row as the confirmation reads it: inside its scope, once.
+    const common::SalesPreferences p = common::salesPreferences();
+    if (p.found) form = p.entryForm;
     return {kJournalSales, "Por las Ventas al "};
   }
   if (systemCode == "COM") {
@@ -81,9 +84,7 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   common::PesPilun(pilu);
 
   if (user == 0) {
-    auto& login = db.stmt("PCAsSis:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-    if (login.exec(common::stationName()) == db::kOk) user = login.num(0);
-    login.close();
+    common::stationUser(user);
     if (user == 0) user = 1;
   }
   struct Asked {

@@ -257,10 +257,37 @@ int MovementBatch::Pending::write() {
     if (const int rc = ins.execValues(values); rc != db::kOk) return rc;
   }
   movements.clear();
-  for (auto& [product, row] : rows) {
-    if (!row.purchaseSet) continue;
-    if (const int rc = writeLastPurchase(product, row, row.lastPurchase); rc != db::kOk) return rc;
-    row.purchaseSet = false;
+  // The last purchases that moved, in key order (the order the rows were
+  // locked in): one update of up to kRowsPerStatement products, each
+  // column a CASE of the product.
+  std::vector<std::pair<const Decimal*, StockRow*>> moved;
+  for (auto& [product, row] : rows)
+    if (row.purchaseSet) moved.emplace_back(&product, &row);
+  for (std::size_t from = 0; from < moved.size(); from += db::kRowsPerStatement) {
+    const std::size_t n = std::min(db::kRowsPerStatement, moved.size() - from);
+    const std::string cases = db::repeated("WHEN ? THEN ?", n, " ");
+    auto& w = db::Default().stmt(
+        "PStock2015:11/" + std::to_string(n),
+        "UPDATE PRODUC SET ProdUCOMFe = CASE Cod_prod " + cases + " ELSE ProdUCOMFe END, Ucomn_prod = CASE Cod_prod " +
+            cases + " ELSE Ucomn_prod END, Ucodo_prod = CASE Cod_prod " + cases +
+            " ELSE Ucodo_prod END, UCOMCant = CASE Cod_prod " + cases + " ELSE UCOMCant END, UCOMMon = CASE Cod_prod " +
+            cases + " ELSE UCOMMon END WHERE Cod_prod IN (" + db::repeated("?", n, ", ") + ")");
+    std::vector<db::Value> values;
+    values.reserve(n * 11);
+    auto column = [&](auto value) {
+      for (std::size_t i = from; i < from + n; ++i) {
+        values.push_back(db::toValue(*moved[i].first));
+        values.push_back(db::toValue(value(*moved[i].second)));
+      }
+    };
+    column([](const StockRow& r) { return r.lastPurchase; });
+    column([](const StockRow& r) { return r.purchaseNational; });
+    column([](const StockRow& r) { return r.purchaseDollars; });
+    column([](const StockRow& r) { return r.purchaseQuantity; });
+    column([](const StockRow& r) { return r.purchaseCurrency; });
+    for (std::size_t i = from; i < from + n; ++i) values.push_back(db::toValue(*moved[i].first));
+    if (const int rc = w.execValues(values); rc != db::kOk) return rc;
+    for (std::size_t i = from; i < from + n; ++i) moved[i].second->purchaseSet = false;
   }
   return db::kOk;
 }

@@ -62,7 +62,7 @@ NAX_EXAMINED int PStock2015(int line, const std::string& system, const std::stri
 // currencies, the affected document and its movements once for the batch,
 // and holds the movements and the products' last purchases until write(),
 // which writes them in a few statements (the movements in multi-row
-// inserts, one update per product whose last purchase moved) and commits
+// inserts, the last purchases that moved in one update) and commits
 // nothing. The lots and containers of its lines are written as the lines
 // come and are not committed either: everything the lines wrote stands or
 // falls with the caller's commit point, so a run cut anywhere before it

@@ -141,8 +141,9 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   }
   // The writes a bulk load queued go first: this statement may read them.
   if (conn_.bulk_) conn_.bulk_->flushBefore(*this);
-  if (once && (!kept || heldLock)) once->forgetWrite(*this);
-  // Rows kept for a computation are copied whole; a raw run answers its
+  // A locking read forgets what it makes stale once it has locked a row.
+  const bool forgetsWhenLocked = once && (!kept || heldLock) && once->forgetWrite(*this);
+  // Rows kept for a computation are read whole; a raw run answers its
   // code at once: those are read in full at execution.
   walked_ = !kept && policy != Policy::Raw;
   // A test's fault stands for the engine's answer to the first try; a lock
@@ -170,7 +171,8 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         row_ = 0;
         rows_ = result_->known();
         columns_ = result_->columns();
-        if (kept && (!heldLock || conn_.inTransaction())) once->keep(*this, params_, result_.get());
+        if (forgetsWhenLocked && rows_ > 0) once->lockedRows(*this);
+        if (kept && (!heldLock || conn_.inTransaction())) once->keep(*this, params_, result_);
         return rows_ > 0 ? kOk : kNoMoreRows;
       }
       return kOk;

@@ -11,49 +11,7 @@
 namespace nax::db {
 namespace {
 
-// Rows held apart from any engine: a copy of another result set.
-class HeldRows : public ResultSet {
- public:
-  explicit HeldRows(const ResultSet& from) : rows_(from.rows()), cols_(from.columns()) {
-    for (int c = 0; c < cols_; ++c) names_.push_back(from.name(c));
-    cells_.reserve(static_cast<size_t>(rows_) * static_cast<size_t>(cols_));
-    for (int r = 0; r < rows_; ++r)
-      for (int c = 0; c < cols_; ++c) {
-        Cell x;
-        x.null = from.isNull(r, c);
-        x.isInteger = from.integer(r, c, x.value);
-        x.text = std::string(from.text(r, c));
-        cells_.push_back(std::move(x));
-      }
-  }
-  int rows() const override { return rows_; }
-  int columns() const override { return cols_; }
-  bool isNull(int r, int c) const override { return cell(r, c).null; }
-  std::string_view text(int r, int c) const override { return cell(r, c).text; }
-  bool integer(int r, int c, long long& out) const override {
-    const Cell& x = cell(r, c);
-    if (!x.isInteger) return false;
-    out = x.value;
-    return true;
-  }
-  std::string name(int c) const override { return names_[static_cast<size_t>(c)]; }
-
- private:
-  struct Cell {
-    bool null = false;
-    bool isInteger = false;
-    long long value = 0;
-    std::string text;
-  };
-  const Cell& cell(int r, int c) const {
-    return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
-  }
-  int rows_, cols_;
-  std::vector<std::string> names_;
-  std::vector<Cell> cells_;
-};
-
-// A copy that shares the held rows.
+// The held rows of a read, shared by each answer given from them.
 class SharedRows : public ResultSet {
  public:
   explicit SharedRows(std::shared_ptr<const ResultSet> rows) : rows_(std::move(rows)) {}
@@ -175,7 +133,7 @@ std::unique_ptr<ResultSet> ReadOnce::find(const Statement& st, const std::vector
   return std::make_unique<SharedRows>(it->second);
 }
 
-void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows) {
+void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, std::unique_ptr<ResultSet>& rows) {
   if (!rows) return;
   settle();
   auto [held, fresh] = reads_.try_emplace(&st);
@@ -183,7 +141,13 @@ void ReadOnce::keep(const Statement& st, const std::vector<Value>& params, const
     for (const std::string& name : st.shape().names) naming_[name].push_back(&st);
   auto& kept = held->second.rows;
   if (kept.size() >= kMostPerStatement) kept.clear();
-  kept[encode(params)] = std::make_shared<HeldRows>(*rows);
+  // The engine's rows themselves, read in full (a kept read is never
+  // walked), are held and shared with the statement: copying every cell
+  // cost more than most reads.
+  rows->rows();
+  std::shared_ptr<const ResultSet> shared(std::move(rows));
+  rows = std::make_unique<SharedRows>(shared);
+  kept[encode(params)] = std::move(shared);
 }
 
 bool ReadOnce::byTable() {
@@ -198,30 +162,41 @@ bool ReadOnce::byTable() {
   return db_->apart_ > 0;
 }
 
-void ReadOnce::forgetWrite(const Statement& st) {
+bool ReadOnce::forgetWrite(const Statement& st) {
   const Statement::Shape& shape = st.shape();
   const bool apart = byTable();
   // The table is listed before the write opens its transaction (a write
   // of no single table, or of no known kind, as any table).
   settle();
-  if (!shape.locks && !db_->bulk_) written_.insert(shape.written);
-  if (!apart) return forget();
   // A locking read changes nothing; on SQLite, inside the transaction the
   // connection writes in, no other station can change what it locks
-  // either. Elsewhere it forgets the reads of what it locked, which another
-  // station may have changed since.
-  if (shape.locks && db_->engine() == Engine::SQLite && db_->inTransaction()) return;
-  if (shape.written.empty()) return forget();
+  // either. Elsewhere the rows it locks may have changed since they were
+  // read: what it makes stale is forgotten once it has locked one
+  // (lockedRows).
+  if (shape.locks) return !apart || db_->engine() != Engine::SQLite || !db_->inTransaction();
+  if (!db_->bulk_) written_.insert(shape.written);
+  if (!apart || shape.written.empty()) {
+    forget();
+    return false;
+  }
   // An update changes only the columns it sets: a read that names none of
   // them (nor "*") reads the same rows and values as before.
-  if (!shape.locks) {
-    auto [set, fresh] = columnsSet_.try_emplace(&st);
-    if (fresh) set->second = columnsSet(st.sql());
-    if (!set->second.empty()) return forgetColumns(shape.written, set->second);
+  auto [set, fresh] = columnsSet_.try_emplace(&st);
+  if (fresh) set->second = columnsSet(st.sql());
+  if (!set->second.empty()) {
+    forgetColumns(shape.written, set->second);
+    return false;
   }
+  forgetTable(shape.written);
+  return false;
+}
+
+void ReadOnce::lockedRows(const Statement& st) {
+  const std::string& table = st.shape().written;
+  if (!byTable() || table.empty()) return forget();
   // The rows this connection holds locked are as they were read: another
   // lock of the same table leaves them kept.
-  forgetTable(shape.written, shape.locks);
+  forgetTable(table, true);
 }
 
 void ReadOnce::forgetColumns(const std::string& table, const std::vector<std::string>& columns) {

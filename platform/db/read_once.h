@@ -3,12 +3,14 @@
 // that asks the same site flag or the same row in several of its steps.
 // When the schema keeps every write in its own table (writesStayApart), a
 // write forgets only the reads whose text names its table (for an update,
-// and names one of the columns it sets, or "*"), a locking read those of
-// the table it locks (another station may have changed the row since),
-// and the end of a transaction the reads of the tables it wrote (a
-// rollback takes those writes back); otherwise any write, commit or
-// rollback forgets everything. A locking read always runs, but inside a
-// bulk load, where it is kept until the transaction that holds its rows
+// and names one of the columns it sets, or "*"), a locking read that
+// locked a row those of the table it locks (another station may have
+// changed the row since; one that found no row holds nothing newer than
+// what was read, and forgets nothing), and the end of a transaction the
+// reads of the tables it wrote (a rollback takes those writes back);
+// otherwise any write, commit or rollback forgets everything, and so does
+// a locking read that locked a row. A locking read always runs, but inside
+// a bulk load, where it is kept until the transaction that holds its rows
 // ends and a commit forgets only the locking reads (see bulk_load.h).
 #pragma once
 
@@ -44,10 +46,11 @@ class ReadOnce {
   // At most this many reads of one statement are kept: a read asked with
   // ever new parameters does not grow without bound over a long load.
   static constexpr size_t kMostPerStatement = 4096;
-  // The rows of an earlier run, copied into a new result set; nullptr when
+  // The rows of an earlier run, shared by a new result set; nullptr when
   // there is none.
   std::unique_ptr<ResultSet> find(const Statement& st, const std::vector<Value>& params);
-  void keep(const Statement& st, const std::vector<Value>& params, const ResultSet* rows);
+  // Holds the rows of a read just run; `rows` comes back sharing them.
+  void keep(const Statement& st, const std::vector<Value>& params, std::unique_ptr<ResultSet>& rows);
   void forget() {
     reads_.clear();
     naming_.clear();
@@ -66,8 +69,11 @@ class ReadOnce {
   // transaction that ended unseen (the engine's own rollback), first.
   void forgetWritten();
   void settle();
-  // What the write `st`, about to run, makes stale.
-  void forgetWrite(const Statement& st);
+  // What the write `st`, about to run, makes stale. For a locking read,
+  // whether lockedRows() must follow once it has locked a row: a locking
+  // read that finds no row holds nothing newer than what was read.
+  bool forgetWrite(const Statement& st);
+  void lockedRows(const Statement& st);
   // The reads that name `table` (upper case), but for the locking reads
   // when `keepLocked`.
   void forgetTable(const std::string& table, bool keepLocked = false);

@@ -1,13 +1,14 @@
 // The refund credit switch and the journal-entry switch.
 #include "sales/driver/confirm_switches.h"
 
+#include "common/sales_preferences.h"
 #include "platform/db/connection.h"
 
 namespace nax::sales::driver {
 
 void PAfctDEVO(std::string& answer) {
-  auto& q = db::Default().stmt("PAfctDEVO:1", "SELECT PrefDevoSa FROM PREFVE WHERE PrefCod = 0");
-  if (q.exec() == db::kOk) answer = q.s(0);
+  const common::SalesPreferences p = common::salesPreferences();
+  if (p.found) answer = p.refundCredit;
 }
 
 void PGenera(const std::string& system, std::string& answer) {

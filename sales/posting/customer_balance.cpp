@@ -68,28 +68,21 @@ int PSaldos(const std::string& docType, int docNumber) {
 
   // The customer under its lock first, then the header: a station that
   // comes second waits on the customer holding nothing, and one carrying
-  // the same document then finds its note. The terminal switch ("POS")
-  // comes with the first read.
-  auto& whose = db.stmt("PSaldos:7",
-                        "SELECT Nro_deudor, (SELECT S.SisCod FROM SISIMP S WHERE S.Global = 0 AND S.SisCod = ?) "
-                        "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-  if (whose.exec("POS", type, docNumber) != db::kOk) {
-    whose.close();
-    return db::kOk;
-  }
-  const int customer = whose.num(0);
-  const bool auditSwitch = !whose.isNull(1);
-  whose.close();
-
+  // the same document then finds its note. The customer is the header's
+  // (none as 0), and the terminal switch ("POS") comes in the same read.
   auto& acct = db.stmt("PSaldos:4",
-                       "SELECT DeudAdeuda, DeudWindow, DeudTimeSt, DeudWindMN FROM DEUDOR WHERE Nro_deudor = ? "
-                       "FOR UPDATE");
-  const int customerRead = acct.exec(customer);
+                       "SELECT DeudAdeuda, DeudWindow, DeudTimeSt, DeudWindMN, Nro_deudor, "
+                       "(SELECT S.SisCod FROM SISIMP S WHERE S.Global = 0 AND S.SisCod = ?) FROM DEUDOR "
+                       "WHERE Nro_deudor = (SELECT COALESCE(D.Nro_deudor, 0) FROM DOCUME D "
+                       "WHERE D.DocuTip = ? AND D.DocuNro = ?) FOR UPDATE");
+  const int customerRead = acct.exec("POS", type, docNumber);
   if (customerRead != db::kOk && customerRead != db::kNoMoreRows) {
     acct.close();
     return stop(customerRead);
   }
   const bool found = customerRead == db::kOk;
+  int customer = 0;
+  bool auditSwitch = false;
   Decimal balance, window, ceiling;
   DateTime stamp;
   if (found) {
@@ -97,8 +90,22 @@ int PSaldos(const std::string& docType, int docNumber) {
     window = acct.d(1);
     stamp = acct.timestamp(2);
     ceiling = acct.d(3);
+    customer = acct.num(4);
+    auditSwitch = !acct.isNull(5);
   }
   acct.close();
+  if (!found) {
+    // No customer row: the document's own, if there is a document. The
+    // switch only tells about the customer's audit line, which then is
+    // not written.
+    auto& whose = db.stmt("PSaldos:7", "SELECT Nro_deudor FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    if (whose.exec(type, docNumber) != db::kOk) {
+      whose.close();
+      return db::kOk;
+    }
+    customer = whose.num(0);
+    whose.close();
+  }
 
   // The header under its lock, and whether its trace note (which marks it
   // carried) is there, in one read.

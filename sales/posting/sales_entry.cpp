@@ -7,6 +7,7 @@
 #include "common/audit.h"
 #include "common/currency.h"
 #include "common/fixed_text.h"
+#include "common/sales_preferences.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "common/vat_rates.h"
@@ -85,22 +86,23 @@ void readSettings(Settings& s) {
   common::PGetCrit(s.criterion);
   common::PesVurak(s.vrk);
   common::PesPilun(s.pilu);
-  // The automatic accounts of the entry's purposes and the sales
-  // preferences in one read.
+  // The sales preferences as the confirmation read them (once inside its
+  // scope), and the automatic accounts of the entry's purposes in one read.
+  const common::SalesPreferences prefs = common::salesPreferences();
+  s.separateDiscounts = prefs.separateDiscounts;
+  s.costOfSales = prefs.costOfSales;
   static constexpr int kPurposes[] = {kSurcharge, kDiscount, kRounding, kInvoiceFolder, kReserve, kWithholding};
-  std::string sql = "SELECT (SELECT PrefSepDes FROM PREFVE WHERE PrefCod = 0), "
-                    "(SELECT PrefCstVta FROM PREFVE WHERE PrefCod = 0)";
+  std::string sql = "SELECT ";
   std::vector<db::Value> purposes;
   for (int purpose : kPurposes) {
-    sql += ", (SELECT Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant = ?)";
+    if (!purposes.empty()) sql += ", ";
+    sql += "(SELECT Cod_imputa FROM CONAUT WHERE Con_pre = 0 AND ConNroPant = ?)";
     purposes.push_back(db::toValue(purpose));
   }
   auto& read = db.stmt("PAsiVen2:1", sql);
   if (read.execValues(purposes) == db::kOk) {
-    s.separateDiscounts = read.s(0);
-    s.costOfSales = read.s(1);
     for (std::size_t i = 0; i < std::size(kPurposes); ++i)
-      if (!read.isNull(static_cast<int>(i) + 2)) s.automatic[kPurposes[i]] = read.d(static_cast<int>(i) + 2);
+      if (!read.isNull(static_cast<int>(i))) s.automatic[kPurposes[i]] = read.d(static_cast<int>(i));
   }
   read.close();
 }

@@ -92,9 +92,9 @@ TEST_P(ReadOnce_, AWriteForgetsOnlyTheReadsOfItsTable) {
     q.close();
     return std::make_pair(name, db().statementCount() - before);
   };
-  auto lockOther = [&] {
+  auto lockOther = [&](int cod = 1) {
     auto& q = db().stmt("R004", "SELECT Nom FROM TOTHER WHERE Cod = ? FOR UPDATE");
-    EXPECT_EQ(q.exec(1), kOk);
+    EXPECT_EQ(q.exec(cod), cod == 1 ? kOk : kNoMoreRows);
     q.close();
   };
   auto setOther = [&](const char* name) { run("UPDATE TOTHER SET Nom = ? WHERE Cod = ?", name, 1); };
@@ -116,6 +116,8 @@ TEST_P(ReadOnce_, AWriteForgetsOnlyTheReadsOfItsTable) {
       // Another station may have changed the row before it was locked; on
       // SQLite none writes inside the connection's write transaction.
       {"a locking read", [&] { lockOther(); }, 0, 1, "C"},
+      // One that finds no row holds nothing newer than what was read.
+      {"a locking read that finds no row", [&] { lockOther(2); }, 0, 0, "C"},
       {"a locking read inside the write transaction", [&] { setOther("D"); other(); lockOther(); }, 0,
        sqlite ? 0 : 1, "D", true},
       {"the commit of work pending from before the scope", [&] { ASSERT_EQ(db().commit(), kOk); }, 1, 1, "D"},

@@ -265,11 +265,10 @@ struct ProductCostReads::Held {
                "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= " +
                kHeadEnd +
                " ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
-               "M.Cod_deposi LIMIT ?) AS H" +
-               std::to_string(i);
+               "M.Cod_deposi LIMIT " + std::to_string(kFirstPage) + ") AS H" + std::to_string(i);
         const Decimal& product = products[from + i];
         values.insert(values.end(),
-                      {product, date, 1LL, product, Date(), date, date.addDays(1), static_cast<long long>(kFirstPage)});
+                      {product, date, 1LL, product, Date(), date, date.addDays(1)});
         firstPages[product];  // no movement: an empty page
       }
       // Each product's rows in the subquery's own order.

@@ -602,18 +602,20 @@ std::map<Decimal, std::vector<CandidateRow>> openOrderLines(const std::string& t
       "(SELECT SUM(E.CEntrFactu) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
       "AND E.Nro_acreed = L.Nro_acreed AND E.CDocuNroLi = L.CDocuNroLi) FROM CDOCUL L "
       "JOIN CDOCUM H ON H.CDocuTip = L.CDocuTip AND H.CDocuNro = L.CDocuNro AND H.Nro_acreed = L.Nro_acreed "
-      "WHERE L.CLinFlag = 0 AND L.Nro_acreed = ? AND L.Cod_prod IN (SELECT D.Cod_prod FROM CDOCUL D "
+      "WHERE L.CLinFlag = 0 AND L.Nro_acreed = ? AND SUBSTR(L.CDocuTip, 1, 2) = 'OR' "
+      "AND COALESCE(H.CDocuStatu, 0) >= 0 AND (COALESCE(H.CDocuStatu, 0) < 2 OR CAST(? AS INTEGER) = 1) "
+      "AND L.Cod_prod IN (SELECT D.Cod_prod FROM CDOCUL D "
       "WHERE D.CDocuTip = ? AND D.CDocuNro = ? AND D.Nro_acreed = ? AND (D.CDocuNroLi = ? OR CAST(? AS INTEGER) = 0)) "
       "ORDER BY L.Cod_prod, L.CDocuTip, L.CDocuNro, L.CDocuNroLi");
+  // Only orders that are open (or settled, for the documents that reach
+  // those) are read: the supplier's invoices and receipts of the same
+  // products, which pile up with the years, are left to the server.
   const std::string fam = family(type);
-  const bool reachesSettled = fam == "ND" || typeIs(type, "NCREZ");
+  const int reachesSettled = fam == "ND" || typeIs(type, "NCREZ") ? 1 : 0;
   std::map<Decimal, std::vector<CandidateRow>> out;
-  for (int rc = q.exec(supplier, type, number, supplier, line, line); rc == db::kOk; rc = q.next()) {
-    const std::string orderType = q.s(0);
-    const int status = q.num(4);
-    if (!typeIs(orderType, "OR") || status < 0 || (status >= 2 && !reachesSettled)) continue;
+  for (int rc = q.exec(supplier, reachesSettled, type, number, supplier, line, line); rc == db::kOk; rc = q.next()) {
     CandidateRow r;
-    r.orderType = orderType;
+    r.orderType = q.s(0);
     r.orderNumber = q.num(1);
     r.orderSupplier = q.num(2);
     r.orderLine = q.num(3);

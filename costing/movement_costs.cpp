@@ -66,7 +66,7 @@ constexpr const char* kHeadLeftOut =
     "AND (S.SisCod = 'COM' OR SUBSTR(S.StkMTipo, 1, 4) = 'TING')) THEN 1 ELSE 0 END) AS C, COUNT(*) AS R, "
     "MAX(S.StkMFech) AS D FROM STKMOV S WHERE S.Cod_prod = ? AND S.StkMFech = ? AND ? = 1) X) ";
 constexpr const char* kHeadCount = "(SELECT N FROM HEAD)";
-constexpr const char* kHeadEnd = "? AND M.StkMFech < COALESCE((SELECT L FROM HEAD), ?)";
+constexpr const char* kHeadEnd = "M.StkMFech < COALESCE((SELECT L FROM HEAD), ?)";
 
 // The product's movements dated from .. to, newest first, read as far as
 // they are asked for. Pages are never re-run at an offset: a page that
@@ -262,7 +262,7 @@ struct ProductCostReads::Held {
                "M.StkMNro, M.StkMCuen, M.StkMLin, M.Cod_deposi, " +
                kHeadCount +
                " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-               "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= " +
+               "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND " +
                kHeadEnd +
                " ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, M.StkMLin, "
                "M.Cod_deposi LIMIT " + std::to_string(kFirstPage) + ") AS H" + std::to_string(i);
@@ -411,7 +411,7 @@ void PGetCosY(const Decimal& product, const std::string& criterion, const Date& 
                            "M.StkMCUSPon, M.StkMCMNUCo, M.StkMCMOUCo, M.StkMCUSUCo, T.CarpTipo, " +
                            kHeadCount +
                            " FROM STKMOV M LEFT JOIN TRASIE T ON T.RasiTip = M.StkMTipo AND T.RasiNro = M.StkMNro "
-                           "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= " +
+                           "WHERE M.Cod_prod = ? AND M.StkMFech >= ? AND M.StkMFech <= ? AND " +
                            kHeadEnd +
                            " ORDER BY M.StkMFech DESC, M.StkMOriCan, M.SisCod, M.StkMTipo, M.StkMNro, M.StkMCuen, "
                            "M.StkMLin, M.Cod_deposi LIMIT ?");

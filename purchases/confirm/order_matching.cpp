@@ -594,7 +594,7 @@ std::map<Decimal, std::vector<CandidateRow>> openOrderLines(const std::string& t
                                                             int line) {
   auto& q = db::Default().stmt(
       "PAuxCaP2018:3",
-      "SELECT L.CDocuTip, L.CDocuNro, L.Nro_acreed, L.CDocuNroLi, H.CDocuStatu, L.Cod_prod, "
+      "SELECT L.CDocuTip, L.CDocuNro, L.Nro_acreed, L.CDocuNroLi, L.Cod_prod, "
       "(SELECT SUM(E.CEntrPrevi) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
       "AND E.Nro_acreed = L.Nro_acreed AND E.CDocuNroLi = L.CDocuNroLi), "
       "(SELECT SUM(E.CEntrRemit) FROM CENTRELE E WHERE E.CDocuTip = L.CDocuTip AND E.CDocuNro = L.CDocuNro "
@@ -619,10 +619,10 @@ std::map<Decimal, std::vector<CandidateRow>> openOrderLines(const std::string& t
     r.orderNumber = q.num(1);
     r.orderSupplier = q.num(2);
     r.orderLine = q.num(3);
-    r.product = q.d(5);
-    r.expected = q.d(6);
-    r.receivedTotal = q.d(7);
-    r.invoicedTotal = q.d(8);
+    r.product = q.d(4);
+    r.expected = q.d(5);
+    r.receivedTotal = q.d(6);
+    r.invoicedTotal = q.d(7);
     out[r.product].push_back(std::move(r));
   }
   return out;

@@ -72,8 +72,14 @@ void PIntPro9aCobol(Decimal& product, const std::string& mode, const Decimal& ca
       auto& lists = db.stmt("PIntPro9aCobol:3",
                             "SELECT PP.Cod_lista FROM PRODPR PP JOIN LISTA L ON L.Cod_lista = PP.Cod_lista "
                             "WHERE PP.Cod_prod = ? AND L.ListaTipo = 'C' ORDER BY PP.Cod_lista");
-      for (int rc = lists.exec(r.product); rc == db::kOk && r.supplier == 0; rc = lists.next())
-        r.supplier = costListSupplier(lists.num(0));
+      // The first list in a supplier's range ends the search, even list
+      // 100000 or 200000, whose supplier is 0.
+      for (int rc = lists.exec(r.product); rc == db::kOk; rc = lists.next()) {
+        const int list = lists.num(0);
+        if (list < 100000 || list > 299999) continue;
+        r.supplier = costListSupplier(list);
+        break;
+      }
       lists.close();
     }
     nax::array depots = nax::xarray(999, 9);

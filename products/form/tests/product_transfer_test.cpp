@@ -91,6 +91,17 @@ TEST_P(ProductTransfer, TheSupplierOfTheProductWinsOverTheCostLists) {
   EXPECT_EQ(task().first.substr(43, 6), "000042");
 }
 
+// List 100000 lies in the suppliers' range and names supplier 0: it is the
+// first that qualifies, so the search ends there with no supplier, and the
+// later list 100123 is never read.
+TEST_P(ProductTransfer, TheFirstListInTheSuppliersRangeEndsTheSearchEvenWithSupplierZero) {
+  run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda, CodListAso) VALUES (100000, 'C', 1, 0)");
+  run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva) VALUES (100000, ?, 1, 3)", kBase);
+  Decimal code = kBase;
+  PIntPro9aCobol(code, "M", 0, 0);
+  EXPECT_EQ(task().first.substr(43, 6), "000000");
+}
+
 TEST_P(ProductTransfer, NothingIsSentWithoutABaseRowOrWhenSwitchedOff) {
   Decimal lone("7770000001");
   run("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, 'SIN BASE')", lone);

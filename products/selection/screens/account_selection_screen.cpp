@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 
 #include "common/fixed_text.h"
@@ -22,6 +22,9 @@ namespace {
 
 using nax::screens::Grid;
 using nax::screens::Picture;
+
+// A heading code (`Cod_rubro`): nine digits in groups of 1, 1, 2, 2 and 3.
+const std::string kHeadingMask = "9,9,99,99,999";
 
 class WSelImpuForm : public nax::screens::Panel {
  public:
@@ -41,9 +44,16 @@ class WSelImpuForm : public nax::screens::Panel {
     account_ = new nax::screens::DecimalField(3, this);
     account_->setObjectName(QStringLiteral("Cod_imputa"));
     account_->setPictureLimits(4, false);
-    heading_ = new nax::screens::TextField(9, false, this);
+    // The heading takes up to nine digits under the mask "9,9,99,99,999":
+    // it is typed with or without its commas and shows grouped once left.
+    heading_ = new nax::screens::TextField(static_cast<int>(kHeadingMask.size()), false, this);
     heading_->setObjectName(QStringLiteral("Cod_rubro"));
-    heading_->setValidator(new QIntValidator(0, 999999999, heading_));
+    heading_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(,*[0-9]){0,9},*")), heading_));
+    connect(heading_, &QLineEdit::editingFinished, this, [this] {
+      const std::string digits = headingDigits();
+      heading_->setValue(digits.empty() ? "" : nax::screens::format(Decimal(digits), headingPicture()));
+    });
     line("Descripción   : :", name_);
     line("Imputación  >=", account_);
     line("Rubro          >=", heading_);
@@ -66,7 +76,7 @@ class WSelImpuForm : public nax::screens::Panel {
   void onShown() override { name_->setFocus(); }
   void confirm() override {
     if (isClosing()) return;
-    const std::string typed = trimBlanks(heading_->value());
+    const std::string typed = headingDigits();
     long long heading = typed.empty() ? 0 : std::stoll(typed);
     Decimal account = account_->value().value_or(Decimal(0));
     std::string name = name_->value();
@@ -83,6 +93,15 @@ class WSelImpuForm : public nax::screens::Panel {
   void last() override {}
 
  private:
+  static Picture headingPicture() { return Picture::mask(kHeadingMask); }
+  // The digits of the heading typed, without the mask's commas.
+  std::string headingDigits() const {
+    std::string digits;
+    for (char c : heading_->value())
+      if (c >= '0' && c <= '9') digits += c;
+    return digits;
+  }
+
   Decimal& code_;
   PlanBrowser byHeading_, byAccount_;
   nax::screens::TextField* name_ = nullptr;
@@ -100,7 +119,7 @@ class PlanBrowserForm : public nax::screens::Panel {
     grid_ = new Grid(body());
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->addColumn(" Imputación ", Picture::decimal(3, false), 9);
-    grid_->addColumn(" Rubro ", Picture::mask("9,9,99,99,999"), 13);
+    grid_->addColumn(" Rubro ", Picture::mask(kHeadingMask), 13);
     grid_->addColumn(" Descripción ", Picture::text(30, true), 30);
     grid_->onActivated([this](int) { confirm(); });
     bodyLayout()->addWidget(grid_, 1);

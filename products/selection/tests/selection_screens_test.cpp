@@ -250,6 +250,28 @@ TEST_P(AccountScreens, TheConfirmDispatchesToTheBrowserOfWhatWasTyped) {
   EXPECT_EQ(select(Decimal("5121.001"), [&](QWidget* w) { clickButton(w, "Confirmar"); }), Decimal("4111.030"));
 }
 
+// The heading takes nine digits under "9,9,99,99,999", typed with or without
+// its commas; a tenth digit is refused as it is typed.
+TEST_P(AccountScreens, TheHeadingIsTypedUnderItsMask) {
+  struct Case { QString typed; const char* shown; long long heading; };
+  for (const Case& c : std::vector<Case>{{"123456789", "1,2,34,56,789", 123456789},
+                                         {"1,2,34,56,789", "1,2,34,56,789", 123456789},
+                                         {"1234567890", "1,2,34,56,789", 123456789},
+                                         {"4111", "4,111", 4111}}) {
+    calls.clear();
+    std::string shown;
+    select(Decimal(0), [&](QWidget* w) {
+      typeInto(w, "Cod_rubro", c.typed);
+      field(w, "Cod_imputa")->setFocus();
+      shown = field(w, "Cod_rubro")->text().toStdString();
+      clickButton(w, "Confirmar");
+    });
+    EXPECT_EQ(shown, c.shown) << c.typed.toStdString();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].heading, c.heading);
+  }
+}
+
 // Esc, Salir and the close box open nothing and hand the caller's code
 // back, even after typing; Tab out of the heading confirms, Shift+Tab not,
 // nor Tab while a mouse button is held.

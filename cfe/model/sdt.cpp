@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "cfe/model/program_values.h"
+#include "cfe/model/sdt_schema.h"
+#include "kernel/text.h"
+#include "platform/core/session.h"
 #include "platform/pki/xml.h"
 
 namespace nax::cfe::model {
@@ -107,6 +110,12 @@ xObjIndex& xObjIndex::get() {
     c.rows.push_back(std::move(r));
   }
   for (auto& [name, c] : idx->classes_) idx->byId_[c.sdtid] = &c;
+  // The general messages declare the namespace word the installation names
+  // (a tool that runs without a session has no settings).
+  if (auto m = idx->classes_.find("Messages"); m != idx->classes_.end()) {
+    const std::string word = hasSession() ? trimBlanks(settings().get(kMessagesNsSetting)) : std::string();
+    m->second.xmlnspace = word.empty() ? std::string(kMessagesNs) : word;
+  }
   slot = std::move(idx);
   registerProgramValue("_objidx", [] { xObjIndex::release(); });
   return *slot;

@@ -49,6 +49,9 @@ inline constexpr const char* kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kXencNs = "http://www.w3.org/2001/04/xmlenc#";
 // The web services' own namespace, and the one the general message types declare.
 inline constexpr const char* kDgiNs = "http://dgi.gub.uy";
+// The general message types' namespace word: the setting
+// `cfe.messages.namespace`, this value when it is not set.
 inline constexpr const char* kMessagesNs = "Nax";
+inline constexpr const char* kMessagesNsSetting = "cfe.messages.namespace";
 
 }  // namespace nax::cfe::model

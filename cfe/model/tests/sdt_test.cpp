@@ -6,11 +6,13 @@
 #include "cfe/model/sdt.h"
 #include "cfe/model/sdt_schema.h"
 #include "cfe/model/testing/cfe_fixtures.h"
+#include "kernel/text.h"
 #include "kernel/xml_text.h"
 #include "platform/pki/pki.h"
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/pki/xml.h"
 #include "platform/testing/golden.h"
+#include "platform/testing/headless_session.h"
 
 namespace nax::cfe::model {
 namespace {
@@ -96,9 +98,10 @@ TEST_F(Sdt, EveryClassIsMadeCompleteWithItsMembersAndItemClasses) {
     ASSERT_NE(o, nullptr) << name;
     EXPECT_TRUE(o->esNulo()) << name;
     for (const auto& r : o->sdtClass().rows) {
-      if (r.kind == 'O') EXPECT_NO_THROW(o->obj(r.property)) << name << "." << r.property;
-      if (r.kind == 'L' && r.itemClass != "txt")
+      if (r.kind == 'O') { EXPECT_NO_THROW(o->obj(r.property)) << name << "." << r.property; }
+      if (r.kind == 'L' && r.itemClass != "txt") {
         EXPECT_NE(o->list(r.property).newItem(), nullptr) << name << "." << r.property;
+      }
     }
   }
 }
@@ -195,6 +198,21 @@ TEST_F(Sdt, TheServicePayloadAndTheMessageTypes) {
   sdt1->set("att1", Decimal(12));
   sdt1->set("att2", "doce");
   EXPECT_EQ(sdt1->toString(), "<SDT1>\n<Att1>12</Att1>\n<Att2>doce</Att2>\n</SDT1>\n");
+}
+
+// The general messages declare the namespace word of the installation's
+// setting, the system's own word when it names none.
+TEST_F(Sdt, TheMessagesNamespaceWordIsASetting) {
+  for (const char* word : {"", "urn:cooperativa", "  Caja  "}) {
+    SCOPED_TRACE(word);
+    nax::testing::HeadlessSession hs;
+    hs.session.settings.set(kMessagesNsSetting, word);
+    xObjIndex::release();
+    const std::string expected = std::string(word).empty() ? kMessagesNs : trimBlanks(word);
+    EXPECT_EQ(xsdt::create("Messages")->_xmlnspace, expected);
+    EXPECT_EQ(xsdt::create("LinkList")->_xmlnspace, "") << "only the messages declare it";
+  }
+  xObjIndex::release();
 }
 
 TEST_F(Sdt, TheThousandAndFirstAddGrowsTheCapacity) {

@@ -13,6 +13,10 @@ void HeadlessMessages::exclaim(const std::string& title, const std::string& text
 void HeadlessMessages::info(const std::string& title, const std::string& text) {
   entries_.push_back({"info", title, text});
 }
+void HeadlessMessages::notice(const std::string& title, const std::string& text) {
+  entries_.push_back({"notice", title, text});
+}
+void HeadlessMessages::waitForKey(int ms) { entries_.push_back({"wait", "", std::to_string(ms)}); }
 void HeadlessMessages::error(const std::string& title, const std::string& text) {
   entries_.push_back({"error", title, text});
 }

@@ -27,6 +27,9 @@ class Messages {
   virtual void exclaim(const std::string& title, const std::string& text) = 0;
   // A message box titled with the area's name ("Nax Ventas", "Nax Compras").
   virtual void info(const std::string& title, const std::string& text) = 0;
+  // A message box with the question-mark icon and only an OK button, where
+  // the rule shows a refusal that way ("Confirmación Denegada, ...").
+  virtual void notice(const std::string& title, const std::string& text) = 0;
   // An error box: engine errors, files that cannot be written.
   virtual void error(const std::string& title, const std::string& text) = 0;
   // A yes/no question; true for yes.
@@ -42,6 +45,8 @@ class Messages {
   virtual void lockedPrompt(const std::string& text) = 0;
   // The printer is not ready: true to retry, false to abort.
   virtual bool printerNotReady(const std::string& text) = 0;
+  // Waits up to `ms` milliseconds; a key press ends the wait sooner.
+  virtual void waitForKey(int ms) = 0;
   // Long procedures call this between rows: true when the user pressed Esc
   // and then answered yes to "¿Cancela el programa? (S/N)".
   virtual bool cancelRequested() = 0;
@@ -51,7 +56,7 @@ class Messages {
 class HeadlessMessages : public Messages {
  public:
   struct Entry {
-    std::string kind;  // status, exclaim, info, error, ask, recordInUse, lockedPrompt, printer
+    std::string kind;  // status, exclaim, info, notice, error, ask, recordInUse, lockedPrompt, printer, wait
     std::string title;
     std::string text;
   };
@@ -61,6 +66,7 @@ class HeadlessMessages : public Messages {
   void exclaim(const std::string& text) override;
   void exclaim(const std::string& title, const std::string& text) override;
   void info(const std::string& title, const std::string& text) override;
+  void notice(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;
   // Recorded as kind "ask" too; answers from its own queue, No when empty.
@@ -68,6 +74,8 @@ class HeadlessMessages : public Messages {
   void recordInUse(const std::string& text) override;
   void lockedPrompt(const std::string& text) override;
   bool printerNotReady(const std::string& text) override;
+  // Recorded as kind "wait" with the milliseconds as its text; returns at once.
+  void waitForKey(int ms) override;
   bool cancelRequested() override;
 
   // Answers to the next three-button questions, in order.

@@ -1,6 +1,7 @@
 #include "platform/screens/qt_messages.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,6 +107,10 @@ void QtMessages::info(const std::string& title, const std::string& text) {
   showOk(QMessageBox::Information, title, text);
 }
 
+void QtMessages::notice(const std::string& title, const std::string& text) {
+  showOk(QMessageBox::Question, title, text);
+}
+
 void QtMessages::error(const std::string& title, const std::string& text) {
   showOk(QMessageBox::Critical, title, text);
 }
@@ -150,6 +155,37 @@ bool QtMessages::printerNotReady(const std::string& text) {
   box->setEscapeButton(cancel);
   box->exec();
   return box->clickedButton() == retry;
+}
+
+namespace {
+
+// Ends a wait at the first key pressed, which goes nowhere else.
+class KeyEndsWait : public QObject {
+ public:
+  explicit KeyEndsWait(QEventLoop& loop) : loop_(loop) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      loop_.quit();
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
+void QtMessages::waitForKey(int ms) {
+  QEventLoop loop;
+  KeyEndsWait keys(loop);
+  qApp->installEventFilter(&keys);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  qApp->removeEventFilter(&keys);
 }
 
 bool QtMessages::cancelRequested() {

@@ -26,6 +26,7 @@ class QtMessages : public Messages {
   void exclaim(const std::string& text) override;
   void exclaim(const std::string& title, const std::string& text) override;
   void info(const std::string& title, const std::string& text) override;
+  void notice(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
   bool ask(const std::string& title, const std::string& question) override;
   // Sí, No, Cancelar with the exclamation sign; No preselected, Esc cancels.
@@ -33,6 +34,8 @@ class QtMessages : public Messages {
   void recordInUse(const std::string& text) override;
   void lockedPrompt(const std::string& text) override;
   bool printerNotReady(const std::string& text) override;
+  // Runs the event loop for up to `ms`; a key press ends it and is used up.
+  void waitForKey(int ms) override;
   // Looks at the keys typed since the last check (other input is dropped
   // meanwhile, so nothing else runs inside the procedure); an Esc asks
   // "¿Cancela el programa? (S/N)". Checks closer than 50 ms apart answer

@@ -144,7 +144,7 @@ void PPruCFMT(const std::string& type, int number, int /*supplier*/, const std::
     branch = login.num(1);
   }
   if (user == 0) {
-    m.info("Nax Compras", kUnknownUser);
+    m.notice("Nax Compras", kUnknownUser);
     m.status(" ");
     return;
   }
@@ -178,7 +178,7 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   const bool confirming = c != 5;
   if (confirming) {
     if (user == 0) {
-      m.info("Nax Compras", kUnknownUser);
+      m.notice("Nax Compras", kUnknownUser);
       return;
     }
     int granted = 0;

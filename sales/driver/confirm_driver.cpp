@@ -161,7 +161,7 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   }
   st.close();
   if (!found || user == 0) {
-    messages().info(kArea, "Confirmación Denegada, Usuario Desconocido");
+    messages().notice(kArea, "Confirmación Denegada, Usuario Desconocido");
     messages().status("");
     return db::kOk;
   }
@@ -196,6 +196,9 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
     if (base == 4) return db::kOk;
     if (c.noConfirm) return hold(type, number, status);
     if (remote) {
+      // The remote station's printer gets up to four seconds to take the
+      // copy before the person is told it was sent.
+      messages().waitForKey(4000);
       messages().info(kArea, "Impresión Enviada");
       common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
     }

@@ -168,7 +168,7 @@ TEST_P(Confirmation, RefusalsLeaveTheDocumentAsItWas) {
   run("UPDATE LOGIN SET WkstUsua = 0");
   messages().clear();
   EXPECT_EQ(confirm("REMI", 1), -1);
-  EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
+  EXPECT_EQ(messages().texts("notice"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
   // Confirmed once, refused the second time, with nothing written again.
   run("UPDATE LOGIN SET WkstUsua = 1");
   EXPECT_EQ(confirm("REMI", 1), 0);
@@ -365,7 +365,7 @@ TEST_P(Confirmation, FormatCheckRefusesAStationWithoutUser) {
   EXPECT_EQ(messages().texts("status")[0], "Nax Comprobando Comprobante REMI         12");
   run("UPDATE LOGIN SET WkstUsua = 0");
   PPruCFMT("REMI", 12, 0, "x");
-  EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
+  EXPECT_EQ(messages().texts("notice"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
   EXPECT_EQ(messages().lastStatus(), " ");
 }
 

@@ -143,6 +143,9 @@ TEST_P(ConfirmDriver, TheEdgeList) {
     EXPECT_EQ(status(c.type, 1), c.stored);
     EXPECT_EQ(shown("exclaim"), c.exclaims);
     EXPECT_EQ(shown("info"), c.infos);
+    // A remote station waits up to four seconds for its printer before it
+    // says the copy was sent.
+    EXPECT_EQ(shown("wait"), c.infos.empty() ? std::vector<std::string>{} : std::vector<std::string>{"4000"});
     EXPECT_EQ(audit(), c.audit);
     ++number;
   }
@@ -169,12 +172,14 @@ TEST_P(ConfirmDriver, RightsAndTheStationsUser) {
   run("UPDATE LOGIN SET WkstUsua = 0");
   EXPECT_EQ(drive("FCCR   ", 1, 5, -1), -1);
   EXPECT_EQ(messages().entries().back().kind, "status");
-  EXPECT_EQ(shown("info"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
+  EXPECT_EQ(shown("notice"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"})
+      << "a message box with the question-mark icon";
   EXPECT_TRUE(printed().empty());
   EXPECT_EQ(status("FCCR   ", 1), -1);
   run("DELETE FROM LOGIN");
   EXPECT_EQ(drive("FCCR   ", 1, 6, -1), -1);
-  EXPECT_EQ(shown("info"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"});
+  EXPECT_EQ(shown("notice"), std::vector<std::string>{"Confirmación Denegada, Usuario Desconocido"})
+      << "a message box with the question-mark icon";
 }
 
 // Without the stock set-up nothing moves; with it an invoice of an order

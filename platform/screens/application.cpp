@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -35,6 +37,27 @@ void applyScreenFont(QApplication& app) {
   f.setStyleHint(QFont::SansSerif);
   f.setPointSize(fontSizeForScreenWidth(width));
   app.setFont(f);
+}
+
+QFont fixedPitchFont() {
+  auto even = [](const QFont& f) {
+    const QFontMetricsF m(f);
+    return m.horizontalAdvance(QLatin1Char('M')) > 0 &&
+           m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('M'));
+  };
+  const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (even(system)) return system;
+  auto sized = [&](const QString& family) {
+    QFont f(family);
+    f.setStyleHint(QFont::TypeWriter);
+    if (system.pointSizeF() > 0) f.setPointSizeF(system.pointSizeF());
+    return f;
+  };
+  for (const char* family : {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Courier New"})
+    if (QFont f = sized(QString::fromLatin1(family)); even(f)) return f;
+  for (const QString& family : QFontDatabase::families())
+    if (QFont f = sized(family); even(f)) return f;
+  return system;
 }
 
 void setUpApplication(QApplication& app) {

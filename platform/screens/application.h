@@ -11,6 +11,7 @@
 #include <QString>
 
 class QApplication;
+class QFont;
 
 namespace nax::screens {
 
@@ -30,6 +31,12 @@ int fontSizeForScreenWidth(int pixels);
 // The main font ("MS Sans Serif", or the nearest sans font the station has)
 // in the size that the rule gives for the primary screen.
 void applyScreenFont(QApplication& app);
+
+// A font whose characters all take one width in fact ("i" as wide as "M"),
+// for texts laid out in columns (XML, addenda): the system's fixed font when
+// it is one, else the first monospaced family the station has. Qt's
+// fixed-pitch flag is not trusted: some monospaced families deny it.
+QFont fixedPitchFont();
 
 // The company name shown in the title band of every form. The station
 // context lives above this layer, so the program installs the lookup at

@@ -1,7 +1,6 @@
 // "Ver XML": shows the CFE of a sales document as stored and runs its status
 // query. The stored XML shows as plain text in a fixed-pitch read-only box:
 // it is the authority's and the customer's text, never markup to render.
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +42,7 @@ class WVerXMLForm : public nax::screens::Panel {
     xml_->setObjectName(QStringLiteral("DocuXML"));
     xml_->setReadOnly(true);
     xml_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    xml_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    xml_->setFont(nax::screens::fixedPitchFont());
     bodyLayout()->addWidget(xml_, 1);
     consulta_ = addButton("Consulta", "consulta", [this] { consulta(); });
     consulta_->setObjectName(QStringLiteral("consulta"));

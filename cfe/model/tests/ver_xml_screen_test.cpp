@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,7 +77,9 @@ TEST_P(VerXmlScreen, AnAcceptedAnswerSetsASignedDocumentAccepted) {
     ASSERT_NE(box, nullptr);
     xmlShown = box->toPlainText().toStdString();
     readOnly = box->isReadOnly();
-    fixed = QFontInfo(box->font()).fixedPitch();
+    // What the person sees: every character as wide as any other.
+    const QFontMetricsF m(box->font());
+    fixed = m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('M'));
     shownBefore = field(w, "DocuStatDG") + "|" + field(w, "Nom_deudor") + "|" + field(w, "DocuFirmaT") + "|" +
                   field(w, "DocuIdResp") + "|" + field(w, "DocuFchEmi");
     enabled = consulta(w)->isEnabled();

@@ -2,7 +2,6 @@
 // document and its addenda in a read-only box of fixed pitch. The key
 // fields always show the key; a document not found (or without its
 // supplier row) leaves everything else blank, the company line too.
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -41,7 +40,7 @@ class WcVerAdendaForm : public nax::screens::Panel {
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("cDocuAdend"));
     text_->setReadOnly(true);
-    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text_->setFont(nax::screens::fixedPitchFont());
     bodyLayout()->addWidget(text_, 1);
     nax::screens::setButtonTips(*this);
   }

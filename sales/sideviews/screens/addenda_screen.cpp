@@ -1,6 +1,5 @@
 #include "sales/sideviews/screens/addenda_screen.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 
 #include "cfe/model/fiscal_lookups.h"
 #include "common/site_flags.h"
+#include "platform/screens/application.h"
 #include "platform/screens/fields.h"
 #include "printing/screens/printing_screens.h"
 #include "sales/sideviews/screens/sideviews_screens.h"
@@ -62,7 +62,7 @@ WVerAdendaForm::WVerAdendaForm(std::string& type, int& number)
   adenda_ = new QPlainTextEdit(this);
   adenda_->setObjectName(QStringLiteral("DocuAdenda"));
   adenda_->setReadOnly(true);
-  adenda_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  adenda_->setFont(nax::screens::fixedPitchFont());
   body->addWidget(adenda_, 1);
 
   impactLine_ = new QWidget(this);

@@ -3,6 +3,18 @@
 
 set(NAX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
+# GCC 12 warns of overlapping copies inside std::string's own inlined
+# assign and append (GCC bug 105651, mended in GCC 13): every such warning
+# points into <bits/char_traits.h>, never at a copy of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND NAX_WARNINGS -Wno-restrict)
+endif()
+# CI builds with every warning an error, so no new one lands (scripts/build
+# passes NAX_WERROR from the environment).
+option(NAX_WERROR "Treat every compiler warning as an error" OFF)
+if(NAX_WERROR)
+  list(APPEND NAX_WARNINGS -Werror)
+endif()
 
 function(nax_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})

@@ -390,7 +390,7 @@ void TemplateData::procesarLineas() {
       }
       if (merged) continue;
     }
-    row.push_back(Value(std::string(rtrimBlanks(key.substr(0, 30)))));
+    row.emplace_back(std::string(rtrimBlanks(key.substr(0, 30))));
     out.rows.push_back(std::move(row));
   }
   (void)sinonCol;

@@ -73,12 +73,12 @@ class Walk {
       e.codeBlock = c.isText() ? c.text() : std::string();
       if (k.isNumber()) fields_[static_cast<int>(k.number().toInteger())] = e;
     }
-    ctx_.field = [this](int code) -> std::optional<TemplateField> {
-      auto it = fields_.find(code);
+    ctx_.field = [this](int fieldCode) -> std::optional<TemplateField> {
+      auto it = fields_.find(fieldCode);
       if (it == fields_.end()) return std::nullopt;
       return it->second.field;
     };
-    ctx_.evaluate = [this](int code) -> FieldValue { return d_.evaluate(fields_.at(code).codeBlock); };
+    ctx_.evaluate = [this](int fieldCode) -> FieldValue { return d_.evaluate(fields_.at(fieldCode).codeBlock); };
   }
 
   std::string decoded(const std::string& v) { return decod(v, ctx_); }

@@ -293,10 +293,10 @@ TEST_P(RunningAverageWriter, EachStepOfALineFailingInTurnWritesAllOrNothing) {
       SCOPED_TRACE(r.what());
       const bool ok = !r.ended && rc == db::kOk;
       if (ok) ++done;
-      if (r.step == 0 || r.rerun) EXPECT_TRUE(ok);
+      if (r.step == 0 || r.rerun) { EXPECT_TRUE(ok); }
       EXPECT_EQ(movementOf("COM", number).found, ok);
       EXPECT_EQ(row(moved).stock, Decimal(10 * done)) << "the product's stock is that of the movements stored";
-      if (!ok && !r.ended) EXPECT_EQ(back.n, Decimal(0)) << "the costs come back as they came";
+      if (!ok && !r.ended) { EXPECT_EQ(back.n, Decimal(0)) << "the costs come back as they came"; }
     };
     chain.rerun = false;  // each run is a line of its own
     // A commit of work given up answers 103: the caller's commit is a step

@@ -249,7 +249,7 @@ void LedgerTest::expectTotalsMatchLines(int entryNumber, bool balanced) {
   EXPECT_EQ(e.creditMn, cMn) << "entry " << entryNumber;
   EXPECT_EQ(e.debitUs, dUs) << "entry " << entryNumber;
   EXPECT_EQ(e.creditUs, cUs) << "entry " << entryNumber;
-  if (balanced) EXPECT_EQ(e.debitMn, e.creditMn) << "entry " << entryNumber << " is not balanced";
+  if (balanced) { EXPECT_EQ(e.debitMn, e.creditMn) << "entry " << entryNumber << " is not balanced"; }
 }
 
 void LedgerTest::expectBalancesMatchLines() {

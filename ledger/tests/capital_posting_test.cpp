@@ -154,7 +154,7 @@ TEST_P(CapitalPosting, EachStepOfAnInstalmentFailingInTurnPostsAllOrNothing) {
   chain.check = [&](const nax::testing::FaultRound& r) {
     SCOPED_TRACE(r.what());
     if (!r.ended && rc == db::kOk) ++done;
-    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    if (r.step == 0 || r.rerun) { EXPECT_EQ(rc, db::kOk); }
     EXPECT_EQ(capital(), Decimal(500 + 100 * done));
     const int e = entries().at(0);
     const auto l = lines(e);
@@ -194,8 +194,8 @@ TEST_P(CapitalPosting, AStationKilledWhilePostingLeavesTheCapitalAndTheEntryAgre
       for (const auto& line : l) EXPECT_EQ(line.mn, raised);
       expectTotalsMatchLines(e, true);
     }
-    if (entries().empty()) EXPECT_EQ(raised, Decimal(0));
-    if (!r.killed) EXPECT_EQ(raised, Decimal(100));
+    if (entries().empty()) { EXPECT_EQ(raised, Decimal(0)); }
+    if (!r.killed) { EXPECT_EQ(raised, Decimal(100)); }
     expectBalancesMatchLines();
     ASSERT_EQ(db().commit(), db::kOk);
   };

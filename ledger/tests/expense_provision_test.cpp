@@ -112,7 +112,7 @@ TEST_P(ExpenseProvision, EachStepFailingInTurnProvisionsAllOrNothing) {
   chain.check = [&](const nax::testing::FaultRound& r) {
     SCOPED_TRACE(r.what());
     const bool done = !r.ended && rc == db::kOk;
-    if (r.step == 0) EXPECT_TRUE(done);
+    if (r.step == 0) { EXPECT_TRUE(done); }
     EXPECT_EQ(lines(30).size(), done ? 2u : 0u);
     EXPECT_EQ(state(), Decimal(done ? 2 : 1));
     expectTotalsMatchLines(30, true);

@@ -201,7 +201,7 @@ TEST_P(DayEntry, EachStepOfOpeningAnEntryFailingInTurnOpensAllOrNothing) {
     if (entry != 0) {
       EXPECT_EQ(this->entry(entry).number, entry) << "a number handed back has its header";
     }
-    if (r.step == 0 || r.rerun) EXPECT_NE(entry, 0);
+    if (r.step == 0 || r.rerun) { EXPECT_NE(entry, 0); }
   };
   EXPECT_EQ(failEachStepInTurn(chain), 6);  // counter, advance, commit, footer, header, commit
 }
@@ -224,7 +224,7 @@ TEST_P(DayEntry, AStationKilledWhileOpeningAnEntryLeavesItWholeOrAbsent) {
   chain.check = [&](const nax::testing::KillRound& r) {
     SCOPED_TRACE(r.what());
     expectEntriesWhole(db());
-    if (!r.killed) EXPECT_EQ(entries().size(), 1u);
+    if (!r.killed) { EXPECT_EQ(entries().size(), 1u); }
     EXPECT_LE(entries().size(), 1u);
     ASSERT_EQ(db().commit(), db::kOk);
   };

@@ -215,7 +215,7 @@ TEST_P(LineWriter, LinesBeforeTheLockDateAreRecorded) {
     post(10)();
     const auto after = audit();
     EXPECT_EQ(after.size(), before + (c.recorded ? 1 : 0)) << c.lock;
-    if (c.recorded) EXPECT_EQ(after.back(), "Violación de Bloqueo Asto. 12 Lin. 5");
+    if (c.recorded) { EXPECT_EQ(after.back(), "Violación de Bloqueo Asto. 12 Lin. 5"); }
   }
   EXPECT_EQ(lines(12).size(), 3u);
   // A merged line is recorded with its own number.
@@ -405,7 +405,7 @@ TEST_P(LineWriter, EachStepOfALineFailingInTurnLeavesAllOrNothing) {
       SCOPED_TRACE(r.what());
       const auto l = lines(entryNo);
       const bool done = !r.ended && rc == db::kOk;
-      if (r.step == 0) EXPECT_TRUE(done);
+      if (r.step == 0) { EXPECT_TRUE(done); }
       if (merge) {
         ASSERT_EQ(l.size(), 1u);
         EXPECT_EQ(l[0].mn, done ? Decimal(20) : Decimal(10));

@@ -270,7 +270,7 @@ std::string isoUtc(int64_t instant) {
   time_t t = static_cast<time_t>(instant);
   struct tm tmv {};
   gmtime_r(&t, &tmv);
-  char buf[32];
+  char buf[64];  // room for any year an int holds
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday,
                 tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
   return buf;

@@ -133,12 +133,13 @@ void DbTest::ddl(const std::string& sql) {
   const bool guarded = GetParam() == db::Engine::PostgreSQL && db().inTransaction();
   int rc = db::kLocked;
   for (int tries = 0; rc == db::kLocked && tries < 500; ++tries) {
-    if (guarded) ASSERT_EQ(db().execDirect("SAVEPOINT nax_test_ddl"), db::kOk);
+    if (guarded) { ASSERT_EQ(db().execDirect("SAVEPOINT nax_test_ddl"), db::kOk); }
     rc = db().execDirect(sql);
-    if (guarded)
+    if (guarded) {
       ASSERT_EQ(db().execDirect(rc == db::kOk ? "RELEASE SAVEPOINT nax_test_ddl"
                                               : "ROLLBACK TO SAVEPOINT nax_test_ddl; RELEASE SAVEPOINT nax_test_ddl"),
                 db::kOk);
+    }
     if (rc == db::kLocked) std::this_thread::sleep_for(db::kLockRetryPause);
   }
   ASSERT_EQ(rc, db::kOk) << sql;

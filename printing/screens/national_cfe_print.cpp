@@ -72,6 +72,9 @@ void row(PageBlocks& p, const TableRow& r) {
     case TableRow::PlainText: p.text(133, 12, 412, 26, r.description, kValue9); break;
     case TableRow::Incomplete: p.text(130, 1, 751, 16, r.description, kValue9Bold); break;
     case TableRow::Empty: break;
+    // The e-Resguardo's and the export invoice's rows have tables of their own.
+    case TableRow::Withheld:
+    case TableRow::Goods: break;
   }
 }
 

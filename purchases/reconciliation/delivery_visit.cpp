@@ -47,7 +47,7 @@ bool carried(const Decimal& product) {
 }
 
 std::string timeText(int ms) {
-  char buf[16];
+  char buf[48];  // room for any hour count, not only a day's
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d:%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
   return buf;
 }

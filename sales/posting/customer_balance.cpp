@@ -27,7 +27,7 @@ long long msOfDay(const DateTime& t) {
 
 // A moment to the millisecond, as the trace note's key keeps it.
 std::string momentText(const Date& day, long long ms) {
-  char buf[16];
+  char buf[48];  // room for any hour count, not only a day's
   std::snprintf(buf, sizeof buf, " %02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
                 static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
   return day.iso() + buf;

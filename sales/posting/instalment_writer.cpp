@@ -78,11 +78,11 @@ int bookRetained(const std::string& type, int number, const Date& due, const std
     const std::string retained = common::fixedWidth(runs.s(3), 3);
     const bool matches = retained == paid || (std::string{retained[0], retained[2], '$'} == paid);
     if (!matches) continue;
-    if (const int rc = row.exec(member, runDate, unit, type, number); rc != db::kOk) {
+    if (const int read = row.exec(member, runDate, unit, type, number); read != db::kOk) {
       row.close();
-      if (rc == db::kNoMoreRows) continue;
+      if (read == db::kNoMoreRows) continue;
       runs.close();
-      return stop(rc);
+      return stop(read);
     }
     const bool asks = row.d(0).sign() > 0;
     row.close();

@@ -530,9 +530,9 @@ TEST_P(StockLineRuns, EachStepFailingInTurnLeavesALineThatCompletesWhenWrittenAg
     SCOPED_TRACE(r.what());
     const Left l = left(number);
     EXPECT_EQ(l.movement, l.lotActive);
-    if (l.containers) EXPECT_TRUE(l.movement);
-    if (!r.ended && rc == db::kOk) EXPECT_TRUE(l.movement && l.containers);
-    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    if (l.containers) { EXPECT_TRUE(l.movement); }
+    if (!r.ended && rc == db::kOk) { EXPECT_TRUE(l.movement && l.containers); }
+    if (r.step == 0 || r.rerun) { EXPECT_EQ(rc, db::kOk); }
     expectLotStockMatchesItsRows();
   };
   EXPECT_GE(failEachStepInTurn(chain), 10);
@@ -551,8 +551,8 @@ TEST_P(StockLineRuns, AStationKilledAnywhereLeavesALineThatCompletesWhenWrittenA
     SCOPED_TRACE(r.what());
     const Left l = left(number);
     EXPECT_EQ(l.movement, l.lotActive);
-    if (l.containers) EXPECT_TRUE(l.movement);
-    if (!r.killed) EXPECT_TRUE(l.movement && l.containers);
+    if (l.containers) { EXPECT_TRUE(l.movement); }
+    if (!r.killed) { EXPECT_TRUE(l.movement && l.containers); }
     expectLotStockMatchesItsRows();
     ASSERT_EQ(db().commit(), db::kOk);
   };
@@ -651,7 +651,7 @@ class MovementBatches : public MovementWriter {
         answers += std::to_string(rc) + " " + l.product.str() + " " + l.national.str() + " " + l.origin.str() + " " +
                    l.dollars.str() + "\n";
       }
-      if (batch) EXPECT_EQ(batch->write(), db::kOk);
+      if (batch) { EXPECT_EQ(batch->write(), db::kOk); }
       EXPECT_EQ(db().commit(), db::kOk);
     }
     return answers;
@@ -723,9 +723,9 @@ TEST_P(MovementBatches, EachStepFailingInTurnLeavesAllOrNone) {
     EXPECT_GT(whole, 1);
     EXPECT_TRUE((moved == whole && lot == 1 && lent == 1) || (moved == 0 && lot == 0 && lent == 0))
         << moved << " " << lot << " " << lent;
-    if (r.step == 0 || r.rerun || (!r.ended && rc == db::kOk)) EXPECT_EQ(moved, whole);
-    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
-    if (moved == 0 && !r.ended) EXPECT_NE(rc, db::kOk) << "a batch that wrote nothing is no success";
+    if (r.step == 0 || r.rerun || (!r.ended && rc == db::kOk)) { EXPECT_EQ(moved, whole); }
+    if (r.step == 0 || r.rerun) { EXPECT_EQ(rc, db::kOk); }
+    if (moved == 0 && !r.ended) { EXPECT_NE(rc, db::kOk) << "a batch that wrote nothing is no success"; }
   };
   EXPECT_GE(failEachStepInTurn(chain), 6);
 }

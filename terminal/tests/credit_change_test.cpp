@@ -345,10 +345,10 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
       const bool old = whole(r, before), done = whole(r, after);
       EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", monthly " << r.monthly.str(2) << ", global "
                                << r.global.str(2) << ", ceiling " << r.ceiling.str(2);
-      if (old) EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored";
+      if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
       // Stopped before its first line committed, the change is not
       // stored; after it, it is.
-      if (killed) EXPECT_EQ(done, i >= 3);
+      if (killed) { EXPECT_EQ(done, i >= 3); }
     }
   }
 }

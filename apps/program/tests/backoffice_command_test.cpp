@@ -71,9 +71,9 @@ TEST(BackofficeCommand, SeleccionFamiliaAndFotoTakeTheirCodes) {
     std::string error;
     EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << ::testing::PrintToString(c.words);
     if (!c.ok) continue;
-    if (c.words[0] == "seleccion") EXPECT_EQ(command.code, Decimal(c.code));
-    if (c.words[0] == "familia") EXPECT_EQ(command.number, std::stoi(c.code));
-    if (c.words[0] == "foto") EXPECT_EQ(command.product, Decimal(c.code));
+    if (c.words[0] == "seleccion") { EXPECT_EQ(command.code, Decimal(c.code)); }
+    if (c.words[0] == "familia") { EXPECT_EQ(command.number, std::stoi(c.code)); }
+    if (c.words[0] == "foto") { EXPECT_EQ(command.product, Decimal(c.code)); }
   }
   EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice seleccion iva|medida|elaboracion|empaque|imputacion"),
             std::string::npos);
@@ -133,7 +133,7 @@ TEST(BackofficeCommand, ConfirmarTakesATypeANumberAndAWholeControlCode) {
     BackofficeCommand command;
     std::string error;
     EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words.back();
-    if (c.ok) EXPECT_EQ(command.controlCode, c.code);
+    if (c.ok) { EXPECT_EQ(command.controlCode, c.code); }
   }
   EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice confirmar TIPO NUMERO CODIGO"), std::string::npos);
 }
@@ -161,7 +161,7 @@ TEST(BackofficeCommand, PurchaseConfirmationTakesItsKeyAndCode) {
     BackofficeCommand command;
     std::string error;
     EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words.size();
-    if (c.ok) EXPECT_EQ(command.printMode, c.code);
+    if (c.ok) { EXPECT_EQ(command.printMode, c.code); }
   }
   EXPECT_NE(std::string(backofficeUsage()).find("confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]"), std::string::npos);
 }
@@ -188,7 +188,7 @@ TEST(BackofficeCommand, EventAndRepairLogTakeTheirArguments) {
     BackofficeCommand command;
     std::string error;
     EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words.size();
-    if (c.ok) EXPECT_EQ(command.account, c.account);
+    if (c.ok) { EXPECT_EQ(command.account, c.account); }
   }
   EXPECT_NE(std::string(backofficeUsage()).find("evento CODIGO [USUARIO]"), std::string::npos);
 }

@@ -184,7 +184,7 @@ TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
     const int before = count("SELECT COUNT(*) FROM INSTAN");
     const Boxes boxes = boxCount();
     EXPECT_EQ(runBackofficeCommand(command), 0);
-    if (command.command == "evento") EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1);
+    if (command.command == "evento") { EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1); }
     EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{});
   }
   char day[16];
@@ -258,8 +258,9 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
           if (!supplier->text().trimmed().isEmpty()) rows = std::max(rows, 1);
         return rows > 0;
       };
-      // A panel may fill its rows from its start event, after it shows.
-      QTest::qWaitFor(count, 2000);
+      // A panel may fill its rows from its start event, after it shows;
+      // the rows counted are checked once the panel is closed.
+      (void)QTest::qWaitFor(count, 2000);
       std::string name = "demo_road_" + joined(words);
       std::replace(name.begin(), name.end(), ' ', '_');
       saveScreenshot(w, name);

@@ -295,7 +295,7 @@ TEST_P(EmissionBuild, ReRunsAfterACrashIssueOneCfePerNumber) {
     Columns c = columns(w::kInvoice, n);
     EXPECT_EQ(c.status, 1) << n;
     expectSignedAndValid(c.xml);
-    if (stored.count(n)) EXPECT_EQ(c.xml, stored[n]) << n << ": stored once, never rebuilt";
+    if (stored.count(n)) { EXPECT_EQ(c.xml, stored[n]) << n << ": stored once, never rebuilt"; }
     auto& posts = seen[std::to_string(n)];
     ASSERT_FALSE(posts.empty()) << n;
     for (const auto& p : posts) EXPECT_EQ(p, gettoken(c.xml, "CFE")) << n;
@@ -361,7 +361,7 @@ TEST_P(EmissionBuild, EachStepFailingOrKilledLeavesADocumentThatARunAgainSigns) 
   };
   kills.check = [&](const nax::testing::KillRound& r) {
     SCOPED_TRACE(r.what());
-    if (!r.killed && !r.rerun) EXPECT_EQ(r.exitCode, 0);
+    if (!r.killed && !r.rerun) { EXPECT_EQ(r.exitCode, 0); }
     expectLeft(!r.killed);
     ASSERT_EQ(db().commit(), db::kOk);
   };

@@ -51,8 +51,9 @@ TEST_P(BulkLoad_, WritesEveryRowInOrderAndReadsSeeThem) {
     const int prepared = db().prepareCount();
     for (int i = 1; i <= 40; ++i) parent(i, "P" + std::to_string(i));
     EXPECT_EQ(count("TPARENT"), 40);
-    if (db().engine() == Engine::PostgreSQL)
+    if (db().engine() == Engine::PostgreSQL) {
       EXPECT_EQ(db().prepareCount(), prepared) << "a long run of inserts is copied, not prepared";
+    }
     for (int i = 1; i <= 50; ++i) child(i, i % 30 + 1, "12.35");
     for (int i = 41; i <= 45; ++i) parent(i, "Q");
     loadRow(db(), "B006", "INSERT INTO TCHILD (Cod, Par, Imp, Fch, Xml) VALUES (?, ?, ?, ?, ?)", 51, 41, Null{},

@@ -477,7 +477,7 @@ TEST_P(Connection_, AmountsStayExactThroughRelativeUpdatesSumsAndComparisons) {
     above += amount > threshold ? 1 : 0;
     equal += amount == threshold ? 1 : 0;
     ASSERT_EQ(ins.exec(i, amount), kOk);
-    if (i % 5000 == 0) ASSERT_EQ(db().commit(), kOk);
+    if (i % 5000 == 0) { ASSERT_EQ(db().commit(), kOk); }
   }
   ASSERT_EQ(db().commit(), kOk);
   auto& sum = db().stmt("T115", "SELECT SUM(Imp), COUNT(*) FROM TCHILD");
@@ -550,7 +550,7 @@ TEST_P(Connection_, DeclaredSizesHoldOnBothEngines) {
 // on both engines; it once ended the program on PostgreSQL with the
 // server's encoding error, while SQLite kept the bytes.
 TEST_P(Connection_, TextThatIsNotUtf8IsRefusedInWords) {
-  for (const std::string bad : {std::string("CAF\xC9"), std::string("\xFF"), std::string("a\xE2\x82"),
+  for (const std::string& bad : {std::string("CAF\xC9"), std::string("\xFF"), std::string("a\xE2\x82"),
                                 std::string("\xED\xA0\x80")}) {
     EXPECT_EQ(insertParent(7, bad), kFatal);
     EXPECT_NE(db().stmt("T001", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").lastError().find("no es un texto válido"),

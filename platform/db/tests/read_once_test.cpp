@@ -137,7 +137,7 @@ TEST_P(ReadOnce_, AWriteForgetsOnlyTheReadsOfItsTable) {
     EXPECT_EQ(read(1), std::make_pair("UNO/" + Decimal("1.50").str(), c.flagRuns));
     EXPECT_EQ(other(), std::make_pair(std::string(c.otherName), c.otherRuns));
     EXPECT_EQ(other().second, 0);
-    if (!c.leavePending) ASSERT_EQ(db().commit(), kOk);
+    if (!c.leavePending) { ASSERT_EQ(db().commit(), kOk); }
   }
 
   // A trigger that writes another table: a write then forgets every read,

@@ -58,7 +58,7 @@ TEST(Https, ACertificateThatFailsTheChecksSendsNothing) {
     // A chain that fails ends the handshake; a name that does not match is
     // checked by the client once the handshake is done, so the server may
     // count that one, but no request reaches it.
-    if (cert != ServerCert::WrongName) EXPECT_EQ(server.handshakes(), 0) << static_cast<int>(cert);
+    if (cert != ServerCert::WrongName) { EXPECT_EQ(server.handshakes(), 0) << static_cast<int>(cert); }
   }
   // Without the test authority the system store does not know it either.
   TestHttpsServer server([](const Request&) { return httpReply(200, envelope("<r/>")); });

@@ -72,7 +72,7 @@ TEST_F(Frame, ARefusalStopsTheCursorOnTheFieldOrClosesTheForm) {
     f.setSweepMarkBefore("code");
     const MoveResult r = f.moveTo(f.index("grid"));
     EXPECT_EQ(r, c.result) << c.refusing;
-    if (r == MoveResult::Refused) EXPECT_EQ(f.control(f.cursor()).name, c.cursorAt) << c.refusing;
+    if (r == MoveResult::Refused) { EXPECT_EQ(f.control(f.cursor()).name, c.cursorAt) << c.refusing; }
     EXPECT_EQ(f.level(), 0) << c.refusing;
   }
 }

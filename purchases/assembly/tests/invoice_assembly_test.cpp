@@ -368,7 +368,7 @@ TEST_P(InvoiceAssembly, AnAssemblyCutAnywhereLeavesTheInvoiceWholeOrAbsent) {
   faults.check = [&](const nax::testing::FaultRound& r) {
     SCOPED_TRACE(r.what());
     const bool there = expectWholeOrAbsent();
-    if (r.step == 0 || r.rerun) EXPECT_TRUE(there) << "an assembly run again completes";
+    if (r.step == 0 || r.rerun) { EXPECT_TRUE(there) << "an assembly run again completes"; }
   };
   const int steps = failEachStepInTurn(faults);
   EXPECT_GE(steps, 8);
@@ -379,7 +379,7 @@ TEST_P(InvoiceAssembly, AnAssemblyCutAnywhereLeavesTheInvoiceWholeOrAbsent) {
   kills.check = [&](const nax::testing::KillRound& r) {
     SCOPED_TRACE(r.what());
     const bool there = expectWholeOrAbsent();
-    if (!r.killed) EXPECT_TRUE(there);
+    if (!r.killed) { EXPECT_TRUE(there); }
     ASSERT_EQ(db().commit(), db::kOk);
   };
   const auto counts = killAtEachStep(kills);

@@ -92,7 +92,7 @@ class PurchaseDeletion : public AssemblyTest {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM OFMOV WHERE OpFiAsocTi = 'FCRE'"), stands ? 4 : 1);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM OPFI WHERE OpFiNro = 'C'"), stands ? 1 : 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM STKLOT WHERE LoteCod = 'L1'"), stands ? 1 : 0);
-    if (stands) EXPECT_TRUE(audit().empty()) << "no audit line of a deletion not stored";
+    if (stands) { EXPECT_TRUE(audit().empty()) << "no audit line of a deletion not stored"; }
     return stands;
   }
   std::vector<std::string> audit() {
@@ -251,7 +251,7 @@ TEST_P(PurchaseDeletion, EachStepOfADeletionFailingInTurnDeletesAllOrNothing) {
       // left to delete.
       EXPECT_TRUE(rc == db::kOk || (r.rerun && rc == db::kNoMoreRows)) << rc;
     }
-    if (r.step == 0 || r.rerun) EXPECT_FALSE(stands);
+    if (r.step == 0 || r.rerun) { EXPECT_FALSE(stands); }
   };
   EXPECT_GE(failEachStepInTurn(chain), 15);
 }
@@ -271,7 +271,7 @@ TEST_P(PurchaseDeletion, AStationKilledAnywhereInADeletionLeavesTheDocumentWhole
   chain.check = [&](const nax::testing::KillRound& r) {
     SCOPED_TRACE(r.what());
     const bool stands = expectWholeOrGone();
-    if (!r.killed) EXPECT_FALSE(stands);
+    if (!r.killed) { EXPECT_FALSE(stands); }
     ASSERT_EQ(db().commit(), db::kOk);
   };
   const auto counts = killAtEachStep(chain);

@@ -155,7 +155,7 @@ void PurchaseConfirmationFaults::failEachStep(const Chain& c) {
     // The answer tells what was stored: 0 only for a confirmed invoice
     // (a run again of one confirmed already is refused, or posts its
     // entry).
-    if (!r.ended && !r.rerun) EXPECT_EQ(status == 0, s.confirmed) << "status " << status;
+    if (!r.ended && !r.rerun) { EXPECT_EQ(status == 0, s.confirmed) << "status " << status; }
     if (r.step == 0 || r.rerun) {
       EXPECT_TRUE(s.confirmed);
       EXPECT_TRUE(s.posted) << "a run again completes";

@@ -177,24 +177,25 @@ class StockConfirmationFaults : public testing::ConfirmationChainTest {
       // The self-application once; a run cut before it gets it from the
       // next.
       EXPECT_LE(applications, 1);
-      if (complete) EXPECT_EQ(applications, 1);
-      if (applications == 1)
+      if (complete) { EXPECT_EQ(applications, 1); }
+      if (applications == 1) {
         EXPECT_EQ(value("SELECT CDocuPagad FROM CVENCI" + of(d)), Decimal(-122));
+      }
       return true;
     }
     EXPECT_EQ(applications, 0);
     // The cancellation once, with the balance it settles, and the entry
     // whole; a cut run leaves them to the next.
     EXPECT_LE(cancellations, 1);
-    if (&d == &kCancelled && complete) EXPECT_EQ(cancellations, 1);
-    if (&d != &kCancelled) EXPECT_EQ(cancellations, 0);
+    if (&d == &kCancelled && complete) { EXPECT_EQ(cancellations, 1); }
+    if (&d != &kCancelled) { EXPECT_EQ(cancellations, 0); }
     if (cancellations == 1) {
       EXPECT_EQ(value("SELECT CDocuPend FROM CDOCUM" + of(d)), Decimal(0));
       EXPECT_EQ(value("SELECT CDocuPagad FROM CVENCI WHERE CDocuAsoTi = 'CCDO'"), Decimal(122));
     }
     if (std::string(d.type) == kInvoice.type) {
       const long long entry = value("SELECT C_NCRF_Nro FROM CDOCUM" + of(d)).toInteger();
-      if (complete) EXPECT_GT(entry, 0);
+      if (complete) { EXPECT_GT(entry, 0); }
       EXPECT_EQ(count("SELECT COUNT(*) FROM LINAST WHERE Nro_asient <> " + std::to_string(entry)), 0);
     }
     if (movesTheLines(d)) {
@@ -217,10 +218,10 @@ class StockConfirmationFaults : public testing::ConfirmationChainTest {
       // The credit note once, whole; a run cut among the follow-ups may
       // not have made it yet.
       EXPECT_LE(notes, 1);
-      if (complete) EXPECT_EQ(notes, 1);
+      if (complete) { EXPECT_EQ(notes, 1); }
       if (notes == 1) {
         EXPECT_EQ(value("SELECT SUM(CDocuCanti) FROM CDOCUL WHERE CDocuTip = 'NCRE'"), Decimal(4));
-        if (complete) EXPECT_GT(value("SELECT CDocuTotal FROM CDOCUM WHERE CDocuTip = 'NCRE'"), Decimal(0));
+        if (complete) { EXPECT_GT(value("SELECT CDocuTotal FROM CDOCUM WHERE CDocuTip = 'NCRE'"), Decimal(0)); }
       }
     }
     return true;
@@ -242,8 +243,8 @@ class StockConfirmationFaults : public testing::ConfirmationChainTest {
       SCOPED_TRACE(r.what());
       const bool clean = r.step == 0 || r.rerun;
       const bool confirmed = expectWholeOrNone(d, clean);
-      if (!r.ended && !r.rerun) EXPECT_EQ(status == 0, confirmed) << "status " << status;
-      if (clean) EXPECT_TRUE(confirmed) << "a run again completes";
+      if (!r.ended && !r.rerun) { EXPECT_EQ(status == 0, confirmed) << "status " << status; }
+      if (clean) { EXPECT_TRUE(confirmed) << "a run again completes"; }
     };
     EXPECT_GE(failEachStepTold(d.name, chain), 10);
   }
@@ -260,7 +261,7 @@ class StockConfirmationFaults : public testing::ConfirmationChainTest {
     chain.check = [&](const nax::testing::KillRound& r) {
       SCOPED_TRACE(r.what());
       const bool confirmed = expectWholeOrNone(d, !r.killed);
-      if (!r.killed) EXPECT_TRUE(confirmed);
+      if (!r.killed) { EXPECT_TRUE(confirmed); }
       ASSERT_EQ(db().commit(), db::kOk);
     };
     killTold(d.name, chain);

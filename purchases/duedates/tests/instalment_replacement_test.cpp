@@ -276,12 +276,12 @@ TEST_P(InstalmentReplacement, ASplitCutAnywhereIsWholeOrUndone) {
     const auto now = stored();
     EXPECT_TRUE(now == old || now == done) << now.size() << " rows";
     EXPECT_EQ(sums(), std::make_pair(Decimal(100), Decimal(30)));
-    if (!r.ended && !r.rerun) EXPECT_EQ(result == ModVtoResult::Done, now == done);
+    if (!r.ended && !r.rerun) { EXPECT_EQ(result == ModVtoResult::Done, now == done); }
     if (r.rerun && now == old) {
       EXPECT_EQ(change(), ModVtoResult::Done);
       EXPECT_EQ(stored(), done);
     }
-    if (r.step == 0) EXPECT_EQ(now, done);
+    if (r.step == 0) { EXPECT_EQ(now, done); }
   };
   const int steps = failEachStepInTurn(faults);
   EXPECT_GE(steps, 4);
@@ -297,10 +297,10 @@ TEST_P(InstalmentReplacement, ASplitCutAnywhereIsWholeOrUndone) {
     const auto now = stored();
     EXPECT_TRUE(now == old || now == done) << now.size() << " rows";
     EXPECT_EQ(sums(), std::make_pair(Decimal(100), Decimal(30)));
-    if (!r.killed) EXPECT_EQ(now, done);
+    if (!r.killed) { EXPECT_EQ(now, done); }
     // Made again, the change completes.
     ASSERT_EQ(db().commit(), db::kOk);
-    if (r.killed) EXPECT_EQ(change(), ModVtoResult::Done);
+    if (r.killed) { EXPECT_EQ(change(), ModVtoResult::Done); }
     EXPECT_EQ(stored(), done);
     ASSERT_EQ(db().commit(), db::kOk);
   };

@@ -299,7 +299,7 @@ TEST_P(InvoicePanelLogic, ACreditNoteWarnsOfNoCreditorBalanceAndAsks) {
             "ATENCION:\r\rEl Proveedor TEXTILES DEL SUR NO tiene Saldo Acreedor\r\rLa Confirmación será Auditada "
             "al Usuario ADMIN     ");
   for (const auto& e : messages().entries())
-    if (e.kind == "exclaim") EXPECT_EQ(e.title, "Confirmar Nota de Crédito");
+    if (e.kind == "exclaim") { EXPECT_EQ(e.title, "Confirmar Nota de Crédito"); }
 
   // A confirmed invoice of 500 pending gives a balance: no box; a yes
   // prints, and the confirmed note runs pcmatado.

@@ -80,9 +80,10 @@ TEST_P(LineFaults, ANewLineWithEachStepFailing) {
     // "no document".
     EXPECT_EQ(refusal.empty(), stands) << refusal;
     EXPECT_NE(refusal, kNoDocumentText);
-    if (r.fault == db::Fault::LockNotGranted && r.failed.id == "WvrkCFactur:lock" && !r.rerun)
+    if (r.fault == db::Fault::LockNotGranted && r.failed.id == "WvrkCFactur:lock" && !r.rerun) {
       EXPECT_EQ(refusal, kNotGrantedText);
-    if (r.step == 0 || r.rerun) EXPECT_TRUE(stands) << "a save again completes";
+    }
+    if (r.step == 0 || r.rerun) { EXPECT_TRUE(stands) << "a save again completes"; }
   };
   EXPECT_GE(failEachStepInTurn(chain), 3);
 }
@@ -101,9 +102,10 @@ TEST_P(LineFaults, ADeletionWithEachStepFailing) {
     const bool gone = lineGone();
     if (r.ended) return;
     EXPECT_EQ(ask == "N", gone) << "what the deletion answered is not what it stored";
-    if (r.fault == db::Fault::LockNotGranted && r.failed.id == "PcDelLin:2" && !r.rerun)
+    if (r.fault == db::Fault::LockNotGranted && r.failed.id == "PcDelLin:2" && !r.rerun) {
       EXPECT_EQ(r.told->texts("exclaim"), std::vector<std::string>{kLineNotGrantedText});
-    if (r.step == 0 || r.rerun) EXPECT_TRUE(gone) << "a deletion again completes";
+    }
+    if (r.step == 0 || r.rerun) { EXPECT_TRUE(gone) << "a deletion again completes"; }
   };
   EXPECT_GE(failEachStepInTurn(chain), 4);
 }
@@ -124,7 +126,7 @@ TEST_P(LineFaults, ANewLineAndADeletionKilled) {
     chain.check = [&](const nax::testing::KillRound& r) {
       SCOPED_TRACE(r.what());
       const bool done = deleting ? lineGone() : newLineStands();
-      if (!r.killed) EXPECT_TRUE(done);
+      if (!r.killed) { EXPECT_TRUE(done); }
       ASSERT_EQ(db().commit(), db::kOk);
     };
     const auto counts = killAtEachStep(chain);

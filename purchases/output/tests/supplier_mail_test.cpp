@@ -232,7 +232,7 @@ TEST_P(SupplierMail, TheBoxesAndAnotherMode) {
   EXPECT_FALSE(messages().saw("El Comprobante ha sido Enviado"));
   // Both boxes under the purchases' title, not the window in front's.
   for (const auto& e : messages().entries())
-    if (e.kind == "exclaim" || e.kind == "info") EXPECT_EQ(e.title, "Nax Compras") << e.kind;
+    if (e.kind == "exclaim" || e.kind == "info") { EXPECT_EQ(e.title, "Nax Compras") << e.kind; }
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_P(LotConfirmation, EachStepFailingInTurnLeavesTheLotsWholeOrUntouched) {
   chain.check = [&](const nax::testing::FaultRound& r) {
     SCOPED_TRACE(r.what());
     expectLeft(number, r.step == 0 || r.rerun || (!r.ended && rc == db::kOk));
-    if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+    if (r.step == 0 || r.rerun) { EXPECT_EQ(rc, db::kOk); }
     ASSERT_EQ(db().commit(), db::kOk);
   };
   const int steps = failEachStepInTurn(chain);
@@ -174,7 +174,7 @@ TEST_P(LotConfirmation, AStationKilledAnywhereLeavesTheLotsWholeOrUntouched) {
   };
   chain.check = [&](const nax::testing::KillRound& r) {
     SCOPED_TRACE(r.what());
-    if (!r.killed) EXPECT_EQ(r.exitCode, 0);
+    if (!r.killed) { EXPECT_EQ(r.exitCode, 0); }
     expectLeft(number, !r.killed);
     ASSERT_EQ(db().commit(), db::kOk);
   };

@@ -355,7 +355,7 @@ TEST_P(ConfirmChain, EachStepFailingInTurnLeavesAnInvoiceThatARunAgainCompletes)
     chain.check = [&](const nax::testing::FaultRound& r) {
       SCOPED_TRACE(r.what());
       expectLeft(number, code, r.step == 0 || r.rerun || (!r.ended && rc == db::kOk));
-      if (r.step == 0 || r.rerun) EXPECT_EQ(rc, db::kOk);
+      if (r.step == 0 || r.rerun) { EXPECT_EQ(rc, db::kOk); }
       ASSERT_EQ(db().commit(), db::kOk);
     };
     const int steps = failEachStepInTurn(chain);
@@ -378,7 +378,7 @@ TEST_P(ConfirmChain, AStationKilledAnywhereLeavesAnInvoiceThatARunAgainCompletes
     };
     chain.check = [&](const nax::testing::KillRound& r) {
       SCOPED_TRACE(r.what());
-      if (!r.killed) EXPECT_EQ(r.exitCode, 0);
+      if (!r.killed) { EXPECT_EQ(r.exitCode, 0); }
       expectLeft(number, code, !r.killed);
       ASSERT_EQ(db().commit(), db::kOk);
     };
@@ -405,8 +405,8 @@ TEST_P(ConfirmChain, TwoStationsConfirmingOneInvoiceAtOncePostItOnce) {
     ASSERT_GE(b, 0);
     // The one that comes second finds the invoice carried and posted; a
     // station the layer stopped was told and a run again completes it.
-    if (a != db::kOk) EXPECT_EQ(confirmNumbered(number, code), db::kOk);
-    if (b != 0) EXPECT_EQ(confirmNumbered(number, code), db::kOk);
+    if (a != db::kOk) { EXPECT_EQ(confirmNumbered(number, code), db::kOk); }
+    if (b != 0) { EXPECT_EQ(confirmNumbered(number, code), db::kOk); }
     expectLeft(number, code, true);
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'",
                     number),

@@ -282,7 +282,7 @@ class InstalmentRewriteRuns : public InstalmentRewrite {
                       bool whole) {
     const auto now = stored(doc);
     EXPECT_TRUE(now == before || now == after) << now.size() << " rows";
-    if (whole) EXPECT_EQ(now, after);
+    if (whole) { EXPECT_EQ(now, after); }
     const Sums s = sums(doc);
     EXPECT_EQ(s.amount, Decimal(100));
     EXPECT_EQ(s.paid, Decimal(30));
@@ -323,7 +323,7 @@ TEST_P(InstalmentRewriteRuns, EachStepFailingInTurnLeavesTheOldRowsOrTheNew) {
       SCOPED_TRACE(r.what());
       const bool whole = r.step == 0 || r.rerun || (!r.ended && result == ModiVtoResult::Done);
       expectOldOrNew(doc, before, ownedBy(after, doc), whole);
-      if (r.step > 0 && !r.rerun && !r.ended) EXPECT_NE(result == ModiVtoResult::Done, stored(doc) == before);
+      if (r.step > 0 && !r.rerun && !r.ended) { EXPECT_NE(result == ModiVtoResult::Done, stored(doc) == before); }
       ASSERT_EQ(db().commit(), db::kOk);
     };
     const int steps = failEachStepInTurn(chain);
@@ -345,7 +345,7 @@ TEST_P(InstalmentRewriteRuns, AStationKilledAnywhereLeavesTheOldRowsOrTheNew) {
     };
     chain.check = [&](const nax::testing::KillRound& r) {
       SCOPED_TRACE(r.what());
-      if (!r.killed && !r.rerun) EXPECT_EQ(r.exitCode, 0);
+      if (!r.killed && !r.rerun) { EXPECT_EQ(r.exitCode, 0); }
       expectOldOrNew(doc, before, ownedBy(after, doc), !r.killed);
       ASSERT_EQ(db().commit(), db::kOk);
     };

@@ -124,7 +124,7 @@ TEST_P(CustomerBalance, AWindowThatChangesSignWritesTheMemberLine) {
     PSaldos("FCCR", 12);
     ASSERT_EQ(db().commit(), db::kOk);
     EXPECT_EQ(memberAudit(1001), c.lines);
-    if (!c.lines.empty()) EXPECT_EQ(windowSignLine(-20, "FCCR", 12, "10:00:00", 150).size(), 60u);
+    if (!c.lines.empty()) { EXPECT_EQ(windowSignLine(-20, "FCCR", 12, "10:00:00", 150).size(), 60u); }
     EXPECT_EQ(account(1001).window, Decimal(150) - c.total);
   }
 }

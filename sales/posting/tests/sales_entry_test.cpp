@@ -144,7 +144,7 @@ TEST_P(SalesEntry, TheRoundingLineTakesTheBalancingSide) {
   docLine(d, 1, n("1002"), 1, n("99.99"), n("99.99"));
   const int e = post(d);
   for (const LineRow& l : lines(e))
-    if (l.voucher == "FCCR         30   1001") EXPECT_NE(l.text, "Redondeo");
+    if (l.voucher == "FCCR         30   1001") { EXPECT_NE(l.text, "Redondeo"); }
 }
 
 // Header discounts of 0 to 10 % over many invoices of three lines each,
@@ -199,7 +199,7 @@ TEST_P(SalesEntry, EveryInvoiceBalancesToTheCentAtAnyHeaderDiscount) {
       // The dollars of a peso invoice are each line's own conversion; a
       // dollar invoice's are its own amounts, and leave the entry's
       // dollars as they found them.
-      if (currency == 2) EXPECT_EQ(dollarsApart, dollarsBefore);
+      if (currency == 2) { EXPECT_EQ(dollarsApart, dollarsBefore); }
       dollarsBefore = dollarsApart;
     }
     expectTotalsMatchLines(entryNo, true);
@@ -471,7 +471,7 @@ TEST_P(SalesEntry, ADocumentIsPostedOnce) {
     EXPECT_TRUE(entries().empty());
     EXPECT_EQ(head("FCCR", 12).posted, c.posted);
     EXPECT_EQ(audit(), c.audit);
-    if (!c.audit.empty()) EXPECT_EQ(c.audit[0].size(), 44u);
+    if (!c.audit.empty()) { EXPECT_EQ(c.audit[0].size(), 44u); }
   }
   const Doc d;
   run("UPDATE DOCUME SET DocuNAsie = 0");

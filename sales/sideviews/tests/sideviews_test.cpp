@@ -61,7 +61,7 @@ TEST(CopyDispatch, TheFirstRuleThatHoldsNamesThePrint) {
   for (const Case& c : cases) {
     const CopyDispatch d = copyDispatch(c.type, c.dgi, c.afc, c.folder, c.site);
     EXPECT_EQ(d.target, c.target) << c.type << " " << c.dgi << " " << c.afc;
-    if (c.target == CopyTarget::ConfirmDriver) EXPECT_EQ(d.controlCode, c.code) << c.type << " " << c.folder;
+    if (c.target == CopyTarget::ConfirmDriver) { EXPECT_EQ(d.controlCode, c.code) << c.type << " " << c.folder; }
   }
 }
 

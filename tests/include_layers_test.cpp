@@ -2,9 +2,10 @@
 // says (the DEPS and PRIVATE_DEPS of nax_library, nax_tests and
 // nax_benchmark); this reads every CMakeLists and every source of the tree
 // and refuses what the build does not say: an include of a file whose
-// library the including target does not reach, folders that stand on one
-// another, and a root list of folders out of the order they build on each
-// other.
+// library the including target does not reach, a statement that names a
+// table whose schema file lies in a folder the naming library does not
+// reach, folders that stand on one another, and a root list of folders out
+// of the order they build on each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ using FolderPair = std::pair<std::string, std::string>;
 // The layer check lets them pass, and names an entry whose folders no
 // longer stand on each other, so that the list empties as the mends land.
 const std::vector<FolderPair> kKnownBreaks = {};
+
+// Tables named above their home being mended elsewhere, as (target, table),
+// on the same terms.
+const std::vector<FolderPair> kKnownTableBreaks = {};
 
 // One target of the build, as its folder's CMakeLists declares it.
 struct Target {
@@ -150,6 +155,7 @@ class Tree {
       }
       const std::string ext = p.extension().string();
       if (ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c") files_.insert(rel);
+      if (ext == ".sql") schemaFiles_.insert(rel);
       if (name != "CMakeLists.txt" && ext != ".cmake") continue;
       const std::string folder = fs::path(rel).parent_path().generic_string();
       for (Call& c : cmakeCalls(readFile(p))) {
@@ -184,6 +190,7 @@ class Tree {
       for (const auto& [folder, library] : demoSteps_) registry.privateDeps.push_back(library);
     }
     for (const auto& [name, t] : targets_) {
+      if (t.library) folderLibraries_[t.folder].insert(name);
       for (const std::string& s : t.sources) {
         inSources_.insert(s);
         if (!t.library) continue;
@@ -273,6 +280,23 @@ class Tree {
     return it->second;
   }
 
+  // The schema files of the tree (`*.sql`), from the root, and those the
+  // CMakeLists register (nax_schema), which init applies.
+  const std::set<std::string>& schemaFiles() const { return schemaFiles_; }
+  const std::set<std::string>& registeredSchema() const { return registeredSchema_; }
+
+  // The libraries a schema file belongs to: those that the nearest folder
+  // around it declares (common/tables/schema/x.sql is nax_common's, as
+  // common/tables declares none). Empty when no folder around it does.
+  std::set<std::string> schemaOwners(const std::string& file) const {
+    for (fs::path f = fs::path(file).parent_path(); !f.empty(); f = f.parent_path())
+      if (auto it = folderLibraries_.find(f.generic_string()); it != folderLibraries_.end()) return it->second;
+    return {};
+  }
+
+  // The text of a file of the tree.
+  std::string text(const std::string& file) const { return readFile(root_ / file); }
+
   // The folder of the root list that holds `folder` ("" when none does).
   std::string listedFolder(const std::string& folder) const {
     std::string best;
@@ -290,6 +314,11 @@ class Tree {
   }
 
   void readCall(const Call& c, const std::string& folder) {
+    if (c.name == "nax_schema") {
+      for (const std::string& a : c.args)
+        if (const std::string f = sourcePath(folder, a); !f.empty()) registeredSchema_.insert(f);
+      return;
+    }
     if (c.name == "nax_demo") {
       auto at = std::find(c.args.begin(), c.args.end(), "LIBRARY");
       if (at != c.args.end() && at + 1 != c.args.end()) demoSteps_.emplace_back(folder, *(at + 1));
@@ -336,7 +365,8 @@ class Tree {
   }
 
   fs::path root_;
-  std::set<std::string> files_;
+  std::set<std::string> files_, schemaFiles_, registeredSchema_;
+  std::map<std::string, std::set<std::string>> folderLibraries_;
   std::map<std::string, Target> targets_;
   std::map<std::string, std::string> aliases_;
   std::vector<std::pair<std::string, std::string>> demoSteps_;
@@ -375,6 +405,290 @@ std::vector<IncludeFault> includeFaults(Tree& tree) {
       }
     }
   }
+  return out;
+}
+
+// What the SQL of a statement names. The program's SQL is text in string
+// literals (adjacent literals are one text, as the compiler joins them);
+// a table is named where SQL puts one: after FROM (each name of its comma
+// list), JOIN, INTO, UPDATE and TABLE, and the ON of CREATE INDEX. Only
+// the tables the schema files make count, so a word of a message that
+// happens to follow "from" names nothing.
+std::vector<std::string> sqlWords(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (wordChar(c)) {
+      std::size_t j = i;
+      std::string w;
+      while (j < text.size() && wordChar(text[j]))
+        w += static_cast<char>(std::toupper(static_cast<unsigned char>(text[j++])));
+      out.push_back(std::move(w));
+      i = j;
+    } else if (c == '\'') {  // a value, never a name
+      const std::size_t end = text.find('\'', i + 1);
+      out.emplace_back("'");
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      const std::size_t end = text.find('\n', i);
+      i = end == std::string::npos ? text.size() : end;
+    } else if (c == '"') {  // a quoted name
+      const std::size_t end = text.find('"', i + 1);
+      std::string w = text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+      for (char& ch : w) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      out.push_back(std::move(w));
+      i = end == std::string::npos ? text.size() : end + 1;
+    } else {
+      if (!std::isspace(static_cast<unsigned char>(c))) out.emplace_back(1, c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The name after position `i` where SQL puts a table's, past IF NOT
+// EXISTS and ONLY; "" when a parenthesis (a subquery) or nothing comes.
+std::string nameAfter(const std::vector<std::string>& w, std::size_t& i) {
+  ++i;
+  if (i + 2 < w.size() && w[i] == "IF" && w[i + 1] == "NOT" && w[i + 2] == "EXISTS") i += 3;
+  else if (i + 1 < w.size() && w[i] == "IF" && w[i + 1] == "EXISTS") i += 2;
+  if (i < w.size() && w[i] == "ONLY") ++i;
+  if (i >= w.size() || !wordChar(w[i][0])) return "";
+  return w[i];
+}
+
+std::vector<std::string> tableNames(const std::string& sql) {
+  const std::vector<std::string> w = sqlWords(sql);
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    std::size_t i = k;
+    if (w[k] == "JOIN" || w[k] == "INTO" || w[k] == "UPDATE" || w[k] == "TABLE" || w[k] == "VIEW") {
+      if (std::string n = nameAfter(w, i); !n.empty()) out.push_back(n);
+    } else if (w[k] == "FROM") {
+      for (std::string n = nameAfter(w, i); !n.empty(); n = nameAfter(w, i)) {
+        out.push_back(n);
+        if (i + 1 < w.size() && w[i + 1] == "AS") ++i;
+        if (i + 1 < w.size() && wordChar(w[i + 1][0])) ++i;  // an alias
+        if (i + 1 >= w.size() || w[i + 1] != ",") break;
+        ++i;
+      }
+    } else if (w[k] == "INDEX") {
+      for (std::size_t j = k + 1; j < w.size() && j < k + 8; ++j)
+        if (w[j] == "ON") {
+          i = j;
+          if (std::string n = nameAfter(w, i); !n.empty()) out.push_back(n);
+          break;
+        }
+    }
+  }
+  return out;
+}
+
+// The tables a schema file makes: CREATE TABLE and CREATE VIEW.
+std::vector<std::string> createdTables(const std::string& sql) {
+  const std::vector<std::string> w = sqlWords(sql);
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k + 1 < w.size(); ++k)
+    if (w[k] == "CREATE" && (w[k + 1] == "TABLE" || w[k + 1] == "VIEW")) {
+      std::size_t i = k + 1;
+      if (std::string n = nameAfter(w, i); !n.empty()) out.push_back(n);
+    }
+  return out;
+}
+
+// A run of adjacent string literals of a C++ source, joined as the
+// compiler joins them, with the line it starts on. Comments and character
+// literals are skipped; raw strings are read whole; an escape stands for
+// its character (a blank for \n and \t).
+struct Literal {
+  int line = 0;
+  std::string text;
+};
+
+std::vector<Literal> literals(const std::string& s) {
+  std::vector<Literal> out;
+  bool joining = false;
+  int line = 1;
+  auto countLines = [&](std::size_t from, std::size_t to) {
+    line += static_cast<int>(std::count(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to), '\n'));
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '\n') {
+      ++line;
+      ++i;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+      i = std::min(s.find('\n', i), s.size());
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      const std::size_t end = std::min(s.find("*/", i + 2), s.size());
+      countLines(i, end);
+      i = std::min(end + 2, s.size());
+    } else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1])))) {
+      std::size_t j = i + 1;
+      while (j < s.size() && s[j] != '\'' && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+      i = j + 1;
+      joining = false;
+    } else if (c == '"') {
+      std::size_t start = i;
+      while (start > 0 && wordChar(s[start - 1])) --start;
+      const std::string prefix = s.substr(start, i - start);
+      std::string text;
+      const int first = line;
+      if (prefix == "R" || prefix == "u8R" || prefix == "uR" || prefix == "UR" || prefix == "LR") {
+        const std::size_t open = s.find('(', i);
+        const std::string close = ")" + s.substr(i + 1, open - i - 1) + "\"";
+        const std::size_t end = std::min(s.find(close, open), s.size());
+        text = s.substr(open + 1, end - open - 1);
+        countLines(i, end);
+        i = std::min(end + close.size(), s.size());
+      } else {
+        std::size_t j = i + 1;
+        for (; j < s.size() && s[j] != '"' && s[j] != '\n'; ++j) {
+          if (s[j] != '\\' || j + 1 >= s.size()) {
+            text += s[j];
+            continue;
+          }
+          ++j;
+          text += s[j] == 'n' || s[j] == 't' || s[j] == 'r' ? ' ' : s[j];
+        }
+        i = j + 1;
+      }
+      if (joining && !out.empty()) out.back().text += text;
+      else out.push_back({first, std::move(text)});
+      joining = true;
+    } else {
+      joining = false;
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The files a target's SQL is read from, as its includes are: a library's
+// sources and the headers it holds; a test's or a program's own sources
+// and the headers of its own that they include.
+std::vector<std::string> filesReadFor(Tree& tree, const std::string& name, const Target& target) {
+  std::vector<std::string> todo = target.sources;
+  if (target.library)
+    for (const std::string& f : tree.filesOf(name)) todo.push_back(f);
+  std::set<std::string> read;
+  std::vector<std::string> out;
+  while (!todo.empty()) {
+    const std::string file = todo.back();
+    todo.pop_back();
+    if (!read.insert(file).second) continue;
+    out.push_back(file);
+    if (target.library) continue;
+    for (const Include& inc : tree.includes(file))
+      if (tree.owners(inc.file).empty()) todo.push_back(inc.file);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each table with the schema file that makes it: the first in the order
+// the files apply (by name), as the engine makes it there. A file that
+// makes a table again (IF NOT EXISTS) counts as one that shapes it.
+std::map<std::string, std::string> tableHomes(const Tree& tree) {
+  std::vector<std::string> files(tree.schemaFiles().begin(), tree.schemaFiles().end());
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return fs::path(a).filename() < fs::path(b).filename();
+  });
+  std::map<std::string, std::string> homes;
+  for (const std::string& f : files)
+    for (const std::string& t : createdTables(tree.text(f))) homes.try_emplace(t, f);
+  return homes;
+}
+
+// A statement that names a table whose schema file lies where the naming
+// target does not reach.
+struct TableFault {
+  std::string where;  // file:line
+  std::string target, table, schemaFile;
+  std::string message() const {
+    return where + ": " + target + " names " + table + ", made in " + schemaFile +
+           ", which lies in no folder its deps reach";
+  }
+};
+
+// Where each target names each table, with the file and line.
+struct TableUse {
+  std::string target, table, where;
+};
+
+std::vector<TableUse> tableUses(Tree& tree, const std::map<std::string, std::string>& homes) {
+  std::vector<TableUse> out;
+  for (const auto& [name, target] : tree.targets())
+    for (const std::string& file : filesReadFor(tree, name, target))
+      for (const Literal& l : literals(tree.text(file)))
+        for (const std::string& t : tableNames(l.text))
+          if (homes.count(t)) out.push_back({name, t, file + ":" + std::to_string(l.line)});
+  // A schema file shapes (alters, indexes) only tables its folder reaches:
+  // it counts for the first library of its folder that reaches the table,
+  // or for the folder's first when none does.
+  for (const std::string& f : tree.schemaFiles()) {
+    const std::set<std::string> owners = tree.schemaOwners(f);
+    const std::vector<std::string> made = createdTables(tree.text(f));
+    for (const std::string& t : tableNames(tree.text(f))) {
+      if (owners.empty() || !homes.count(t) || std::find(made.begin(), made.end(), t) != made.end()) continue;
+      std::string lib = *owners.begin();
+      for (const std::string& o : owners)
+        for (const std::string& home : tree.schemaOwners(homes.at(t)))
+          if (tree.reach(o).count(home)) lib = o;
+      out.push_back({lib, t, f});
+    }
+  }
+  return out;
+}
+
+// The member road's demo world (road/) holds one row type per table of
+// the road and writes the rows for the demo steps, fixtures and tests of
+// the subsystems that stand on it, below all of them: it names a table
+// whose home one of the targets that link it reaches.
+bool roadWorld(const Target& t) { return t.folder == "road" || t.folder.starts_with("road/"); }
+
+// Every table a library or a program names, against what it reaches: the
+// table's schema file lies in the folder of a library the target reaches
+// (its own included), as an include's file must. A `_demo` or `_testing`
+// library is held to its deps like any other; the road to the targets
+// that link it. A test or a benchmark is not: its database holds the whole
+// program's schema (the testing layer applies every registered file), and
+// it seeds whatever rows its case needs. Known breaks, as (target, table),
+// pass, and one no statement makes any more is named, so that the list
+// empties as the mends land.
+std::vector<std::string> tableFaults(Tree& tree, const std::vector<FolderPair>& known) {
+  const std::map<std::string, std::string> homes = tableHomes(tree);
+  std::vector<std::string> out;
+  for (const std::string& f : tree.schemaFiles())
+    if (tree.schemaOwners(f).empty() && !createdTables(tree.text(f)).empty())
+      out.push_back(f + " lies in no library's folder, so no statement reaches its tables");
+  auto reaches = [&](const std::string& target, const std::set<std::string>& owners) {
+    const std::set<std::string>& reach = tree.reach(target);
+    return std::any_of(owners.begin(), owners.end(), [&](const std::string& o) { return reach.count(o) > 0; });
+  };
+  std::set<FolderPair> seen;
+  std::set<std::string> told;
+  for (const TableUse& u : tableUses(tree, homes)) {
+    const Target& target = tree.targets().at(u.target);
+    if (!target.library && !target.program) continue;
+    seen.insert({u.target, u.table});
+    const std::string& file = homes.at(u.table);
+    const std::set<std::string> owners = tree.schemaOwners(file);
+    bool reached = reaches(u.target, owners);
+    if (!reached && roadWorld(target))
+      for (const auto& [name, t] : tree.targets())
+        if (!roadWorld(t) && tree.reach(name).count(u.target) && reaches(name, owners)) {
+          reached = true;
+          break;
+        }
+    if (reached || std::find(known.begin(), known.end(), FolderPair{u.target, u.table}) != known.end()) continue;
+    const std::string m = TableFault{u.where, u.target, u.table, file}.message();
+    if (told.insert(m).second) out.push_back(m);
+  }
+  for (const FolderPair& k : known)
+    if (!seen.count(k)) out.push_back("known break " + k.first + " on " + k.second + " is mended: take it off the list");
   return out;
 }
 
@@ -628,6 +942,122 @@ TEST(IncludeLayers, EveryIncludeIsReachedByTheDeps) {
 
 TEST(IncludeLayers, EveryFolderIsOneLayer) {
   for (const std::string& f : layerFaults(sourceTree(), kKnownBreaks)) ADD_FAILURE() << f;
+}
+
+// Where SQL puts a table: each name of a FROM list, JOIN, INTO, UPDATE,
+// TABLE and the ON of CREATE INDEX; never a value, a subquery's
+// parenthesis or a column.
+TEST(IncludeLayers, TheTablesOfAStatementAreTheNamesWhereSqlPutsATable) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> tables;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"SELECT a FROM PRODUC WHERE Cod = ?", {"PRODUC"}},
+           {"select p.a from produc p, subfam s where p.x = s.x", {"PRODUC", "SUBFAM"}},
+           {"SELECT a FROM DOCUME AS d, DOCULI l", {"DOCUME", "DOCULI"}},
+           {"SELECT a FROM DOCUME d LEFT JOIN FOLDER f ON f.x = d.x", {"DOCUME", "FOLDER"}},
+           {"SELECT (SELECT MAX(a) FROM VMEMO) FROM (SELECT 1) x", {"VMEMO"}},
+           {"INSERT INTO LOGIN (a) VALUES ('FROM DEUDOR')", {"LOGIN"}},
+           {"UPDATE ONLY STKMOV SET a = 1", {"STKMOV"}},
+           {"DELETE FROM SPED WHERE a IN (SELECT a FROM KVENTA)", {"SPED", "KVENTA"}},
+           {"CREATE TABLE IF NOT EXISTS TALLES (a INTEGER)", {"TALLES"}},
+           {"ALTER TABLE SUBFAM ADD SfStock CHAR(1)", {"SUBFAM"}},
+           {"CREATE UNIQUE INDEX CDOCUL_PRO ON CDOCUL (Cod_prod)", {"CDOCUL"}},
+           {"SELECT \"Nom\" FROM \"produc\" -- FROM LOTES\n", {"PRODUC"}},
+           {"SELECT a, b FROM", {}},
+       })
+    EXPECT_EQ(tableNames(c.sql), c.tables) << c.sql;
+  EXPECT_EQ(createdTables("CREATE TABLE A (x INTEGER);\n-- CREATE TABLE B\nCREATE VIEW V AS SELECT x FROM A;\n"
+                          "CREATE INDEX A_X ON A (x); ALTER TABLE A ADD y INTEGER;"),
+            (std::vector<std::string>{"A", "V"}));
+}
+
+// A source's SQL is its literals as the compiler joins them: adjacent
+// literals are one text that starts on the first one's line, a raw string
+// is read whole, and comments and character literals are no text.
+TEST(IncludeLayers, TheSqlOfASourceIsItsJoinedLiterals) {
+  const std::string source =
+      "// \"FROM X\" in a comment\n"
+      "auto& st = db.stmt(\"S1\", \"SELECT a \"\n"
+      "                   \"FROM T\\n\" /* between */ \"WHERE b = 'x'\");\n"
+      "char q = '\"'; int n = 1'000;\n"
+      "auto r = R\"sql(UPDATE T\nSET a = \")\")sql\";\n";
+  std::vector<std::pair<int, std::string>> found;
+  for (const Literal& l : literals(source)) found.emplace_back(l.line, l.text);
+  EXPECT_EQ(found, (std::vector<std::pair<int, std::string>>{
+                       {2, "S1"}, {2, "SELECT a FROM T WHERE b = 'x'"}, {5, "UPDATE T\nSET a = \")\""}}));
+}
+
+// A library names the tables of its own folder and of the folders its deps
+// reach; a schema file shapes only tables its folder reaches; a demo
+// library is held to its deps, the road to the targets that link it, and
+// a test to nothing. A known break passes until no statement makes it.
+TEST(IncludeLayers, EachTableIsNamedOnlyWhereItsHomeIsReached) {
+  ScratchTree scratch({
+      {"CMakeLists.txt", "foreach(dir road base mid top)\nendforeach()\n"},
+      {"road/CMakeLists.txt", "nax_library(nax_road SOURCES rows.cpp)\n"},
+      {"road/rows.cpp", "const char* a = \"INSERT INTO MIDT (a) VALUES (?)\";\n"
+                        "const char* b = \"INSERT INTO TOPT (a) VALUES (?)\";\n"},
+      {"base/CMakeLists.txt", "nax_library(nax_base SOURCES base.cpp)\nnax_schema(schema/0001_base.sql)\n"},
+      {"base/base.cpp", "const char* a = \"SELECT a FROM BASET\";\n"},
+      {"base/schema/0001_base.sql", "CREATE TABLE BASET (a INTEGER);\n"},
+      {"base/schema/0004_shape.sql", "CREATE INDEX TOPT_A ON TOPT (a);\n"},
+      {"mid/CMakeLists.txt",
+       "nax_library(nax_mid SOURCES mid.cpp DEPS nax_base)\n"
+       "nax_library(nax_mid_demo SOURCES demo.cpp DEPS nax_mid nax_road)\n"},
+      {"mid/rooms/schema/0002_mid.sql", "CREATE TABLE MIDT (a INTEGER);\n"},
+      {"mid/mid.cpp",
+       "// Reads the rows from TOPT. \n"
+       "const char* a = \"SELECT a FROM MIDT m, \"\n  \"BASET b JOIN TOPT t ON 1 = 1\";\n"
+       "const char* b = R\"(UPDATE TOPT\n SET a = 1)\";\n"
+       "const char* c = \"copied from the list\";\n"},
+      {"mid/demo.cpp", "const char* a = \"INSERT INTO MIDT (a) VALUES (?)\";\n"
+                       "const char* b = \"DELETE FROM TOPT\";\n"},
+      {"top/CMakeLists.txt",
+       "nax_library(nax_top SOURCES top.cpp DEPS nax_mid)\nnax_schema(schema/0003_top.sql)\n"
+       "nax_tests(top_tests SOURCES tests/top_test.cpp DEPS nax_base)\n"},
+      {"top/schema/0003_top.sql", "CREATE TABLE TOPT (a INTEGER);\nALTER TABLE MIDT ADD b INTEGER;\n"},
+      {"top/top.cpp", "const char* a = \"SELECT a FROM TOPT, MIDT, BASET\";\n"},
+      {"top/tests/top_test.cpp", "const char* a = \"INSERT INTO TOPT (a) VALUES (1)\";\n"},
+  });
+  Tree tree(scratch.root());
+  std::vector<std::string> found = tableFaults(tree, {});
+  std::sort(found.begin(), found.end());
+  const std::string above = ", made in top/schema/0003_top.sql, which lies in no folder its deps reach";
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "base/schema/0004_shape.sql: nax_base names TOPT" + above,
+                       "mid/demo.cpp:2: nax_mid_demo names TOPT" + above,
+                       "mid/mid.cpp:2: nax_mid names TOPT" + above,
+                       "mid/mid.cpp:4: nax_mid names TOPT" + above,
+                       "road/rows.cpp:2: nax_road names TOPT" + above,
+                   }));
+  found = tableFaults(tree, {{"nax_mid", "TOPT"}, {"nax_base", "MIDT"}});
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "base/schema/0004_shape.sql: nax_base names TOPT" + above,
+                       "known break nax_base on MIDT is mended: take it off the list",
+                       "mid/demo.cpp:2: nax_mid_demo names TOPT" + above,
+                       "road/rows.cpp:2: nax_road names TOPT" + above,
+                   }));
+}
+
+// A schema file is applied only when its folder's CMakeLists registers it:
+// one placed without its nax_schema line, or a line left behind by a move,
+// is named.
+TEST(IncludeLayers, EverySchemaFileIsRegisteredWhereItLies) {
+  Tree& tree = sourceTree();
+  ASSERT_FALSE(tree.schemaFiles().empty());
+  for (const std::string& f : tree.schemaFiles())
+    EXPECT_TRUE(tree.registeredSchema().count(f)) << f << " is registered by no nax_schema of the CMakeLists around it";
+  for (const std::string& f : tree.registeredSchema())
+    EXPECT_TRUE(tree.schemaFiles().count(f)) << f << " is registered, but no such file lies there";
+}
+
+TEST(IncludeLayers, EveryStatementNamesOnlyTablesItsDepsReach) {
+  Tree& tree = sourceTree();
+  ASSERT_GT(tableHomes(tree).size(), 100u) << "the schema files make the program's tables";
+  for (const std::string& f : tableFaults(tree, kKnownTableBreaks)) ADD_FAILURE() << f;
 }
 
 // A library that links the road privately hands it to whoever links the

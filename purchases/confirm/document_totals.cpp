@@ -67,98 +67,109 @@ void PCGetCre(const std::string& type, int number, int supplier, const Date& dat
   amount = total - paid;
 }
 
-void PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
-             const Decimal& discount2, Decimal& net, Decimal& vat, Decimal& goods, Decimal& rounding, Decimal& total) {
+namespace {
+
+// A commit that fails has stored nothing, and leaves nothing pending.
+void commitOrDrop() {
   auto& conn = db::Default();
-  const Decimal factor = discountFactor(discount1, discount2);
+  if (conn.commit() != db::kOk) conn.rollback();
+}
+
+// A header not found ends the run with the caller's pending work stored;
+// a lock not granted is no missing document: nothing is totalled, and
+// nothing of the caller's pending work stands (the layer has told the
+// person).
+void endWithout(db::Statement& q, int rc) {
+  q.close();
+  if (rc == db::kNoMoreRows) {
+    commitOrDrop();
+    commitOrDrop();
+  } else {
+    db::Default().rollback();
+  }
+}
+
+// What the totals' phase found, for the pending amount's phase.
+struct Totalled {
+  int previousStatus = 0;
+  Decimal previousTotal;
+  int lines = 0, covered = 0;  // an order's lines, and those fully invoiced
+};
+
+// The lines of a line-priced document under their locks: each line's net
+// and rate stored, their sums, and an order's covered lines. False when a
+// lock was not granted or a write refused: everything pending rolled back.
+bool sumLines(const std::string& type, int number, int supplier, const Date& issued, Decimal& sumNet, Decimal& sumVat,
+              Totalled& t) {
+  auto& conn = db::Default();
+  const std::string fam = family(type);
+  auto& list = conn.stmt("PCAjust:3",
+                         "SELECT CDocuNroLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                         "AND CLinFlag <= 0 ORDER BY CDocuNroLi");
+  std::vector<int> numbers;
+  for (int rc = list.exec(type, number, supplier); rc == db::kOk; rc = list.next()) numbers.push_back(list.num(0));
+  auto& line = conn.stmt("PCAjust:4",
+                         "SELECT CLinFlag, CPrecio, CDocuCanti, CDocuDescL, CDocuBoniL, CDocuIvaLi, CPor_iva, "
+                         "CDocuCantF FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                         "AND CDocuNroLi = ? FOR UPDATE");
+  auto& write = conn.stmt("PCAjust:5",
+                          "UPDATE CDOCUL SET CDocuNetoL = ?, CPor_iva = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                          "AND Nro_acreed = ? AND CDocuNroLi = ?");
+  for (int nr : numbers) {
+    const int lineRc = line.exec(type, number, supplier, nr);
+    if (lineRc != db::kOk && lineRc != db::kNoMoreRows) {
+      // A line not granted is no deleted line: totals without it would
+      // be wrong.
+      line.close();
+      conn.rollback();
+      return false;
+    }
+    if (lineRc != db::kOk || line.num(0) > 0) continue;
+    const Decimal quantity = line.d(2);
+    const Decimal lineNet = line.d(1) * quantity * discountFactor(line.d(3), line.d(4));
+    Decimal rate = line.d(6);
+    const int vatCode = line.num(5);
+    if (rate == Decimal(0) && vatCode > 0) prices::PGetIva(vatCode, issued, issued, rate);
+    sumNet += lineNet;
+    sumVat += lineNet * rate / Decimal(100);
+    if (fam == "OR") {
+      ++t.lines;
+      if (line.d(7) >= quantity) ++t.covered;
+    }
+    // The stored line net keeps the column's two places.
+    if (write.exec(lineNet.round(2), rate, type, number, supplier, nr) != db::kOk) {
+      conn.rollback();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Phase A: the header's totals, from its lines or the amount entered,
+// under the header's lock, committed. False when the run ends here.
+bool storeTotals(const std::string& type, int number, int supplier, const Decimal& factor, const Decimal& goods,
+                 Decimal& rounding, Totalled& t) {
+  auto& conn = db::Default();
   const std::string fam = family(type);
   const Group group = groupOf(type);
-
-  // The creator is stamped before the header is locked: the stamp commits,
-  // and a commit between the lock and the totals' write would free the row.
-  auto& creator = conn.stmt("PCAjust:1",
-                            "SELECT CDocuCrUsu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  // A commit that fails has stored nothing, and leaves nothing pending.
-  auto finish = [&] {
-    if (conn.commit() != db::kOk) conn.rollback();
-  };
-  // A lock not granted is no missing document: nothing is totalled, and
-  // nothing of the caller's pending work stands (the layer has told the
-  // person).
-  auto notGranted = [&](db::Statement& q, int rc) {
-    q.close();
-    if (rc == db::kNoMoreRows) {
-      finish();
-      finish();
-    } else {
-      conn.rollback();
-    }
-  };
-  if (creator.exec(type, number, supplier) != db::kOk) {
-    finish();
-    finish();
-    return;
-  }
-  if (creator.num(0) == 0 && PGrbCrCo(type, number, supplier, "C", "I") != db::kOk) return;
-
-  // Phase A: the totals.
   auto& head = conn.stmt("PCAjust:2",
                          "SELECT CDocuFchEm, CDocuStatu, CDocuComet, CDocuNeto, CDocuIva, CDocuMerca, CDocuTotal "
                          "FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
   if (const int rc = head.exec(type, number, supplier); rc != db::kOk) {
-    notGranted(head, rc);
-    return;
+    endWithout(head, rc);
+    return false;
   }
   const Date issued = head.date(0);
   const int status = head.num(1);
   const Decimal comet = head.d(2);
   Decimal hNet = head.d(3), hVat = head.d(4), hGoods = head.d(5), hTotal = head.d(6);
-  const Decimal previousTotal = hTotal;
-  const int previousStatus = status;
-  int lines = 0, covered = 0;
+  t.previousTotal = hTotal;
+  t.previousStatus = status;
   if (status < 0 || fam == "OR") {
     if (rounding == Decimal(0) && comet != Decimal(0)) rounding = comet;
     if (group == Group::LinePriced) {
       Decimal sumNet = 0, sumVat = 0;
-      auto& list = conn.stmt("PCAjust:3",
-                             "SELECT CDocuNroLi FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                             "AND CLinFlag <= 0 ORDER BY CDocuNroLi");
-      std::vector<int> numbers;
-      for (int rc = list.exec(type, number, supplier); rc == db::kOk; rc = list.next()) numbers.push_back(list.num(0));
-      auto& line = conn.stmt("PCAjust:4",
-                             "SELECT CLinFlag, CPrecio, CDocuCanti, CDocuDescL, CDocuBoniL, CDocuIvaLi, CPor_iva, "
-                             "CDocuCantF FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                             "AND CDocuNroLi = ? FOR UPDATE");
-      auto& write = conn.stmt("PCAjust:5",
-                              "UPDATE CDOCUL SET CDocuNetoL = ?, CPor_iva = ? WHERE CDocuTip = ? AND CDocuNro = ? "
-                              "AND Nro_acreed = ? AND CDocuNroLi = ?");
-      for (int nr : numbers) {
-        const int lineRc = line.exec(type, number, supplier, nr);
-        if (lineRc != db::kOk && lineRc != db::kNoMoreRows) {
-          // A line not granted is no deleted line: totals without it would
-          // be wrong.
-          line.close();
-          conn.rollback();
-          return;
-        }
-        if (lineRc != db::kOk || line.num(0) > 0) continue;
-        const Decimal quantity = line.d(2);
-        const Decimal lineNet = line.d(1) * quantity * discountFactor(line.d(3), line.d(4));
-        Decimal rate = line.d(6);
-        const int vatCode = line.num(5);
-        if (rate == Decimal(0) && vatCode > 0) prices::PGetIva(vatCode, issued, issued, rate);
-        sumNet += lineNet;
-        sumVat += lineNet * rate / Decimal(100);
-        if (fam == "OR") {
-          ++lines;
-          if (line.d(7) >= quantity) ++covered;
-        }
-        // The stored line net keeps the column's two places.
-        if (write.exec(lineNet.round(2), rate, type, number, supplier, nr) != db::kOk) {
-          conn.rollback();
-          return;
-        }
-      }
+      if (!sumLines(type, number, supplier, issued, sumNet, sumVat, t)) return false;
       hNet = sumNet;
       hVat = sumVat;
       hGoods = 0;
@@ -180,21 +191,35 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
                            "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   if (totals.exec(hNet, hVat, hTotal, hGoods, type, number, supplier) != db::kOk) {
     conn.rollback();
-    return;
+    return false;
   }
-  if (conn.commit() != db::kOk) return;
+  return conn.commit() == db::kOk;
+}
 
-  // Phase B: the pending amount and the status.
+// A box kept until the header is free: the corrections of the amounts are
+// exclamations, the corrected status a message.
+struct Box {
+  bool exclamation;
+  std::string text;
+};
+
+// Phase B: the pending amount and the status, from the lines (an order),
+// the total or the instalments, under the header's lock, committed; the
+// header's amounts handed back. False when the run ends here.
+bool storePending(const std::string& type, int number, int supplier, const Totalled& t, Decimal& net, Decimal& vat,
+                  Decimal& goods, Decimal& total, std::vector<Box>& boxes, bool& recost) {
+  auto& conn = db::Default();
+  const std::string fam = family(type);
   auto& again = conn.stmt("PCAjust:7",
                           "SELECT CDocuPend, CDocuStatu, CDocuTotal, CDocuNeto, CDocuIva, CDocuMerca FROM CDOCUM "
                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
   if (const int rc = again.exec(type, number, supplier); rc != db::kOk) {
     again.close();
     if (rc == db::kNoMoreRows)
-      finish();
+      commitOrDrop();
     else
       conn.rollback();
-    return;
+    return false;
   }
   Decimal pending = again.d(0);
   int newStatus = again.num(1);
@@ -202,19 +227,14 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   net = again.d(3);
   vat = again.d(4);
   goods = again.d(5);
-  bool recost = false;
-  // Shown once the header is free: the corrections of the amounts are
-  // exclamations, the corrected status a message.
-  struct Box { bool exclamation; std::string text; };
-  std::vector<Box> boxes;
   if (fam == "OR") {
-    if (lines > 0 && covered == lines) {
+    if (t.lines > 0 && t.covered == t.lines) {
       pending = 0;
       newStatus = kSettled;
     } else {
       pending = newTotal;
     }
-    recost = previousStatus >= 0 && newTotal != previousTotal;
+    recost = t.previousStatus >= 0 && newTotal != t.previousTotal;
   } else if (newStatus < 1) {
     pending = newTotal;
   } else {
@@ -259,9 +279,32 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   if (store.exec(pending, newStatus, newTotal, type, number, supplier) != db::kOk) {
     conn.rollback();
+    return false;
+  }
+  return conn.commit() == db::kOk;
+}
+
+}  // namespace
+
+void PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
+             const Decimal& discount2, Decimal& net, Decimal& vat, Decimal& goods, Decimal& rounding, Decimal& total) {
+  auto& conn = db::Default();
+  // The creator is stamped before the header is locked: the stamp commits,
+  // and a commit between the lock and the totals' write would free the row.
+  auto& creator = conn.stmt("PCAjust:1",
+                            "SELECT CDocuCrUsu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  if (creator.exec(type, number, supplier) != db::kOk) {
+    commitOrDrop();
+    commitOrDrop();
     return;
   }
-  if (conn.commit() != db::kOk) return;
+  if (creator.num(0) == 0 && PGrbCrCo(type, number, supplier, "C", "I") != db::kOk) return;
+  Totalled t;
+  if (!storeTotals(type, number, supplier, discountFactor(discount1, discount2), goods, rounding, t)) return;
+  std::vector<Box> boxes;
+  bool recost = false;
+  if (!storePending(type, number, supplier, t, net, vat, goods, total, boxes, recost)) return;
+  // Shown once the header is free.
   for (const Box& box : boxes) {
     if (box.exclamation)
       nax::messages().exclaim(kTitle, box.text);
@@ -271,7 +314,7 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   // The receipts of a changed confirmed order are re-costed after its
   // totals stand.
   if (recost) {
-    nax::array rows(lines > 0 ? lines : 1, 4);
+    nax::array rows(t.lines > 0 ? t.lines : 1, 4);
     int count = 0;
     PRemachar(type, number, supplier, rows, count);
     if (count > 0) messages().info(kTitle, recostText(rows, count));

@@ -1,8 +1,6 @@
 // The confirmation of one purchase document, step by step.
 #include "purchases/driver/confirmation_driver.h"
 
-#include <optional>
-
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -19,6 +17,7 @@
 #include "purchases/confirm/order_matching.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/confirm/return_credits.h"
+#include "purchases/driver/control_code.h"
 #include "purchases/driver/format_check.h"
 #include "purchases/driver/status_write.h"
 #include "purchases/output/screens/purchase_print.h"
@@ -33,10 +32,6 @@ using confirm::typeIs;
 namespace {
 
 constexpr const char* kUnknownUser = "Confirmación Denegada, Usuario Desconocido";
-
-// Nothing relies on it: the totals of an invoice are settled before it is
-// confirmed.
-void pcajust2(const std::string&, int, int) {}
 
 bool isOneOf(const std::string& kd, std::initializer_list<const char*> kinds) {
   for (const char* k : kinds)
@@ -130,6 +125,182 @@ bool completeFollowUps(const std::string& type, int number, int supplier, const 
   return true;
 }
 
+// One run of the driver: the document, its code read once, the site and
+// station it runs at, and what the opening stages found.
+struct Run {
+  std::string type;
+  int number = 0, supplier = 0;
+  PurchaseControlCode code;
+  std::string fam, kd, key;
+  int vrk = 0, pilu = 0, user = 0;
+  int printer = 0;        // 0: the type has none at the branch
+  std::string stockFlag;  // "S": the matching moves stock
+  bool matching = false;  // the matching runs (and its order line is told)
+  FollowUps followUps;
+  // The matching's boxes wait until the rows are released: a person
+  // reading one holds no other station's confirmation.
+  confirm::LaterBoxes later;
+};
+
+// The site flags and the station's user.
+Run openRun(const std::string& type, int number, int supplier, const PurchaseControlCode& code) {
+  Run r;
+  r.type = type, r.number = number, r.supplier = supplier, r.code = code;
+  common::PesVurak(r.vrk);
+  common::PesPilun(r.pilu);
+  std::string userName = " ";
+  common::PGetUsua(r.user, userName);
+  r.fam = family(type), r.kd = kind(type);
+  r.key = documentKeyText(type, number, supplier, true);
+  r.matching = code.matching && (isOneOf(r.kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || r.fam == "FC");
+  r.followUps.creditNotes = r.matching && typeIs(type, "NDRE") && r.pilu == 0;
+  r.followUps.autoApply = code.autoApply;
+  return r;
+}
+
+// A confirming run needs a user at the station and the right to confirm
+// the type; each refusal has told the person.
+bool mayConfirm(const Run& r) {
+  if (r.user == 0) {
+    messages().notice("Nax Compras", kUnknownUser);
+    return false;
+  }
+  int granted = 0;
+  common::PPerCnf(r.type, 9010, granted);
+  return granted > 0;
+}
+
+// The printer of the type at the station's branch, and the purchase
+// system's stock switch; false when a printer is required and there is
+// none (the person is told).
+bool readSetup(Run& r) {
+  auto& conn = db::Default();
+  int branch = 0;
+  common::PGetSucu(branch);
+  messages().status("Nax Confirmando " + r.key);
+  auto& printerRow = conn.stmt("PcPrint:1", "SELECT CDocuImprD FROM CDSUC WHERE CDocuTip = ? AND SucuCod = ?");
+  r.printer = printerRow.exec(r.type, branch) == db::kOk ? printerRow.num(0) : 0;
+  if (r.printer == 0 && r.code.printerRequired) {
+    messages().exclaim("No existen Impresoras definidas para este Modo");
+    return false;
+  }
+  auto& limits = conn.stmt("PcPrint:2", "SELECT Global FROM IMPLIM WHERE Global = 0");
+  if (limits.exec() == db::kOk) {
+    auto& system = conn.stmt("PcPrint:3", "SELECT SisActStoc FROM SISIMP WHERE Global = 0 AND SisCod = 'COM'");
+    if (system.exec() == db::kOk) r.stockFlag = system.s(0);
+  }
+  return true;
+}
+
+void tellAborted(const Run& r) { common::PAudit(r.user, "Abortó Confirmación de: " + r.key); }
+
+// A document that cannot be claimed: a missing one, one confirmed or one
+// another station took. Only one found confirmed before the claim gets its
+// missing follow-ups here: one another station took while this run waited
+// is that station's to finish.
+void refuse(Run& r, bool mayComplete, int& status) {
+  db::Default().rollback();
+  // A run that told its order and then lost the document to another
+  // station ends as a refused one does, so that no order line stays
+  // without its end.
+  if (!mayComplete && r.matching) tellAborted(r);
+  if (mayComplete && completeFollowUps(r.type, r.number, r.supplier, r.followUps, status)) return;
+  messages().info("Nax Compras", "El Comprobante " + r.key + " no existe, ya está Confirmado o lo confirma otro Puesto");
+  messages().status(" ");
+}
+
+// The document becomes this run's before anything is written: a second
+// run, here or at another station, waits for this one and then finds it
+// confirmed, or given back. The claim is pending work of the run, so a run
+// cut before its status write is committed (killed, or ended by an engine
+// error) leaves the document unclaimed, as it was. False when the run
+// ends here.
+bool claim(Run& r, int& status) {
+  auto& conn = db::Default();
+  // A document that cannot be claimed is refused before anything is
+  // written, the order's audit line included.
+  auto& open = conn.stmt("PcPrint:8",
+                         "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
+  const bool claimable = open.exec(r.type, r.number, r.supplier) == db::kOk && open.num(0) > 0;
+  open.close();
+  if (!claimable) {
+    refuse(r, true, status);
+    return false;
+  }
+  // The order to confirm is told before the claim: its line commits, and
+  // the claim must not be committed apart from the confirmation.
+  if (r.matching) common::PAudit(r.user, "Ordeno Confirmar: " + r.key);
+  auto& take = conn.stmt("PcPrint:4",
+                         "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
+  if (take.exec(r.type, r.number, r.supplier) != db::kOk) {
+    // Not granted (the wait ended): the layer has told the person.
+    conn.rollback();
+    if (r.matching) tellAborted(r);
+    messages().status(" ");
+    return false;
+  }
+  // Another station took it meanwhile.
+  if (take.affected() != 1) {
+    refuse(r, false, status);
+    return false;
+  }
+  return true;
+}
+
+// The matching against the supplier's open orders: the site edition on a
+// VRK site, which may refuse, the delivery control report elsewhere. A
+// matching refused or failed (the layer told why) gives the document back
+// and ends the run; false then.
+bool match(Run& r) {
+  if (!r.matching) return true;
+  auto& conn = db::Default();
+  if (r.vrk != 0) {
+    int ok = 0;
+    const int rc = r.pilu == 0 ? confirm::PCaPedi2018c(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later)
+                               : confirm::pcapedi2018b(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later);
+    if (rc != db::kOk || ok == 0) {
+      conn.rollback();
+      tellAborted(r);
+      r.later.show();
+      return false;
+    }
+  } else if (r.kd == "REMI") {
+    int ok = 0;
+    if (confirm::PCaPedid(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later) != db::kOk) {
+      conn.rollback();
+      tellAborted(r);
+      messages().status(" ");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The printout, when the type has a printer at the branch; the code in
+// hand chooses its copies.
+void print(const Run& r, int& status) {
+  if (r.printer > 0) output::screens::PCImpDoc(r.type, r.number, r.supplier, status, r.code.code, 0, "N", "PRN");
+}
+
+// The final status write, whose one commit stores the claim and the
+// matching with it; then the matching's boxes. False when it did not
+// stand (the document given back, the status left as it was).
+bool writeStatus(Run& r, int& status) {
+  int written = 0;
+  PcPutZer(r.type, r.number, r.supplier, written);
+  // Committed or given back, the rows are free.
+  r.later.show();
+  if (written < 0) {
+    db::Default().rollback();
+    messages().status(" ");
+    return false;
+  }
+  status = written;
+  return true;
+}
+
 }  // namespace
 
 void PPruCFMT(const std::string& type, int number, int /*supplier*/, const std::string& /*format*/) {
@@ -161,141 +332,30 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   // The site flags, accounts and order lines every step and line asks again
   // are read once for the document; a write forgets what it changes.
   db::ReadOnce reads(conn);
-  auto& m = messages();
-  int vrk = 0, pilu = 0;
-  common::PesVurak(vrk);
-  common::PesPilun(pilu);
-  int user = 0;
-  std::string userName = " ";
-  common::PGetUsua(user, userName);
-  const std::string fam = family(type), kd = kind(type);
-  bool autoApply = false;
-  if (controlCode > 8) {
-    controlCode -= 10;
-    autoApply = true;
-  }
-  const int c = controlCode;
-  const bool confirming = c != 5;
-  if (confirming) {
-    if (user == 0) {
-      m.notice("Nax Compras", kUnknownUser);
-      return;
-    }
-    int granted = 0;
-    common::PPerCnf(type, 9010, granted);
-    if (granted <= 0) return;
-  }
-  int branch = 0;
-  common::PGetSucu(branch);
-  const std::string key = documentKeyText(type, number, supplier, true);
-  m.status("Nax Confirmando " + key);
-  auto& printerRow = conn.stmt("PcPrint:1", "SELECT CDocuImprD FROM CDSUC WHERE CDocuTip = ? AND SucuCod = ?");
-  const int printer = printerRow.exec(type, branch) == db::kOk ? printerRow.num(0) : 0;
-  if (printer == 0 && c < 1) {
-    m.exclaim("No existen Impresoras definidas para este Modo");
+  const PurchaseControlCode code = readControlCode(controlCode);
+  controlCode = code.code;
+  Run run = openRun(type, number, supplier, code);
+  if (code.rightCheck && !mayConfirm(run)) return;
+  if (!readSetup(run)) return;
+  if (!code.confirms) {
+    // A copy: printed, nothing confirmed.
+    print(run, status);
+    messages().status(" ");
     return;
   }
-  std::string stockFlag;
-  auto& limits = conn.stmt("PcPrint:2", "SELECT Global FROM IMPLIM WHERE Global = 0");
-  if (limits.exec() == db::kOk) {
-    auto& system = conn.stmt("PcPrint:3", "SELECT SisActStoc FROM SISIMP WHERE Global = 0 AND SisCod = 'COM'");
-    if (system.exec() == db::kOk) stockFlag = system.s(0);
+  if (!claim(run, status)) return;
+  {
+    // Nothing commits from the claim to the status write: the lots,
+    // containers and list prices of the matching, which commit line by
+    // line elsewhere, wait for the status write's commit here, so that a
+    // run cut anywhere before it leaves the document as it was,
+    // confirmable again.
+    db::HeldCommits held(conn);
+    if (!match(run)) return;
+    print(run, status);
   }
-
-  const bool matching = c < 3 && (isOneOf(kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || fam == "FC");
-  // A document another station took while this run waited is that
-  // station's to post: only one found confirmed before the claim gets its
-  // missing entry here.
-  FollowUps followUps;
-  followUps.creditNotes = matching && typeIs(type, "NDRE") && pilu == 0;
-  followUps.autoApply = autoApply;
-  auto refused = [&](bool mayComplete) {
-    conn.rollback();
-    if (mayComplete && confirming && completeFollowUps(type, number, supplier, followUps, status)) return;
-    m.info("Nax Compras", "El Comprobante " + key + " no existe, ya está Confirmado o lo confirma otro Puesto");
-    m.status(" ");
-  };
-  if (confirming) {
-    // A document that cannot be claimed is refused before anything is
-    // written, the order's audit line included.
-    auto& open = conn.stmt("PcPrint:8",
-                           "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                           "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-    const bool claimable = open.exec(type, number, supplier) == db::kOk && open.num(0) > 0;
-    open.close();
-    if (!claimable) return refused(true);
-  }
-  // The order to confirm is told before the claim: its line commits, and
-  // the claim must not be committed apart from the confirmation.
-  if (confirming && matching) common::PAudit(user, "Ordeno Confirmar: " + key);
-
-  // The document is this run's before anything is written: a second run,
-  // here or at another station, waits for this one and then finds it
-  // confirmed, or given back. The claim is pending work of the run, so a
-  // run cut before its status write is committed (killed, or ended by an
-  // engine error) leaves the document unclaimed, as it was.
-  if (confirming) {
-    auto& claim = conn.stmt("PcPrint:4",
-                            "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                            "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-    const int rc = claim.exec(type, number, supplier);
-    if (rc != db::kOk) {
-      // Not granted (the wait ended): the layer has told the person.
-      conn.rollback();
-      m.status(" ");
-      return;
-    }
-    // Another station took it meanwhile.
-    if (claim.affected() != 1) return refused(false);
-  }
-  // Gives the document back: what the run has pending goes, the claim with
-  // it.
-  auto giveBack = [&] { conn.rollback(); };
-  // Nothing commits from the claim to the status write: the lots,
-  // containers and list prices of the matching, which commit line by line
-  // elsewhere, wait for the status write's commit here, so that a run cut
-  // anywhere before it leaves the document as it was, confirmable again.
-  std::optional<db::HeldCommits> held;
-  if (confirming) held.emplace(conn);
-
-  if (fam == "FC") pcajust2(type, number, supplier);
-  if (matching) {
-    if (vrk != 0) {
-      int ok = 0;
-      // A matching that failed (the layer told why) aborts as a refused one.
-      const int rc = pilu == 0 ? confirm::PCaPedi2018c(type, number, supplier, ok, stockFlag)
-                               : confirm::pcapedi2018b(type, number, supplier, ok, stockFlag);
-      if (rc != db::kOk || ok == 0) {
-        giveBack();
-        common::PAudit(user, "Abortó Confirmación de: " + key);
-        return;
-      }
-    } else if (kd == "REMI") {
-      int ok = 0;
-      if (confirm::PCaPedid(type, number, supplier, ok, stockFlag) != db::kOk) {
-        giveBack();
-        common::PAudit(user, "Abortó Confirmación de: " + key);
-        m.status(" ");
-        return;
-      }
-    }
-  }
-  if (printer > 0) output::screens::PCImpDoc(type, number, supplier, status, c, 0, "N", "PRN");
-  if (c == 5) {
-    m.status(" ");
-    return;
-  }
-  held.reset();
-  int written = 0;
-  PcPutZer(type, number, supplier, written);
-  if (written < 0) {
-    giveBack();
-    m.status(" ");
-    return;
-  }
-  status = written;
-  pcajust2(type, number, supplier);
-  runFollowUps(type, number, supplier, followUps);
+  if (!writeStatus(run, status)) return;
+  runFollowUps(type, number, supplier, run.followUps);
 }
 
 }  // namespace nax::purchases::driver

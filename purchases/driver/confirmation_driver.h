@@ -24,9 +24,10 @@
 namespace nax::purchases::driver {
 
 // controlCode: above 8 loses 10 in place and asks the automatic
-// cancellation; of the value then in hand, below 4 tests the right 9010,
-// below 1 requires a printer for the type at the station's branch, below 3
-// runs the matching, 5 only prints, every other value confirms.
+// cancellation; of the value then in hand, 5 only prints (a copy, with no
+// right asked), every other value confirms and so needs a user at the
+// station and the right 9010 to confirm the type, below 1 requires a
+// printer for the type at the station's branch, below 3 runs the matching.
 // status: set to 0 when the final status write ran, else left as passed.
 void PcPrint(const std::string& type, int number, int supplier, int& controlCode, int& status);
 

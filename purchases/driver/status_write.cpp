@@ -57,11 +57,135 @@ void queueTask(const std::string& type, int number, int supplier) {
   messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
 }
 
+// What the status write reads of the document under its lock, and of its
+// folder.
+struct Header {
+  std::string folderType;
+  int folderNumber = 0;
+  Date issueDate;
+  int depot = 0;
+  std::string affectedType;
+  int affectedNumber = 0;
+  int currency = 0;
+  std::string vale;  // as read, or "N" once an order takes its folder
+  bool hasFolder = false;
+  int folderStatus = 0;
+};
+
+// The header and then its folder, each FOR UPDATE. Answers 0, 100 without
+// a header, or the code of a lock not granted.
+int lockHeader(const std::string& type, int number, int supplier, Header& h) {
+  auto& conn = db::Default();
+  auto& header = conn.stmt("PcPutZer:3",
+                           "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
+                           "CDocuVale FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
+  if (const int rc = header.exec(type, number, supplier); rc != db::kOk) {
+    header.close();
+    return rc;
+  }
+  h.folderType = header.s(0);
+  h.folderNumber = header.num(1);
+  h.issueDate = header.date(2);
+  h.depot = header.num(3);
+  h.affectedType = header.s(4);
+  h.affectedNumber = header.num(5);
+  h.currency = header.num(6);
+  h.vale = header.s(7);
+  header.close();
+  auto& folder = conn.stmt("PcPutZer:4", "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
+  const int rc = folder.exec(h.folderType, h.folderNumber);
+  h.hasFolder = rc == db::kOk;
+  h.folderStatus = h.hasFolder ? folder.num(0) : 0;
+  folder.close();
+  return h.hasFolder || rc == db::kNoMoreRows ? db::kOk : rc;
+}
+
+// The lines dated for stock, given the header's depot unless the
+// preference keeps each line's own ("S"; receipts, invoices, credit and
+// debit notes), or opened (orders), in one update.
+int dateLines(const std::string& type, int number, int supplier, const std::string& depotRule, const Header& h) {
+  auto& conn = db::Default();
+  const std::string fam = family(type);
+  if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
+    const bool headerDepot = depotRule != "S" && h.depot > 0;
+    auto& lines = conn.stmt(headerDepot ? "PcPutZer:5" : "PcPutZer:6",
+                            headerDepot ? "UPDATE CDOCUL SET CLogFecha = ?, Cod_deposi = ? WHERE CDocuTip = ? "
+                                          "AND CDocuNro = ? AND Nro_acreed = ?"
+                                        : "UPDATE CDOCUL SET CLogFecha = ? WHERE CDocuTip = ? AND CDocuNro = ? "
+                                          "AND Nro_acreed = ?");
+    return headerDepot ? lines.exec(h.issueDate, h.depot, type, number, supplier)
+                       : lines.exec(h.issueDate, type, number, supplier);
+  }
+  if (fam == "OR") {
+    auto& lines = conn.stmt("PcPutZer:8",
+                            "UPDATE CDOCUL SET CLogFecha = ?, CLinFlag = 0 WHERE CDocuTip = ? AND CDocuNro = ? "
+                            "AND Nro_acreed = ?");
+    return lines.exec(h.issueDate, type, number, supplier);
+  }
+  return db::kOk;
+}
+
+// A purchase order of an import folder that has no document yet becomes
+// the folder's document; its header's "vale" turns "N".
+int takeFolder(const std::string& type, int number, int supplier, Header& h) {
+  if (kind(type) != "ORDC" || !typeIs(h.folderType, "CI") || !h.hasFolder || h.folderStatus >= 0) return db::kOk;
+  auto& take = db::Default().stmt("PcPutZer:9",
+                                  "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpStat = 0, "
+                                  "CarpMone = ? WHERE CarpTipo = ? AND CarpNro = ?");
+  h.vale = "N";
+  return take.exec(supplier, number, type, h.currency, h.folderType, h.folderNumber);
+}
+
+int confirmHeader(const std::string& type, int number, int supplier, const Header& h) {
+  auto& confirmed = db::Default().stmt("PcPutZer:10",
+                                       "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? "
+                                       "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+  return confirmed.exec(h.vale, type, number, supplier);
+}
+
+// The mail of the supplier's PDF and the credit notes' event.
+void mailAndEvent(const std::string& type, int number, int supplier, int user, const Header& h) {
+  const bool order = typeIs(type, "ORDC") && !typeIs(type, "ORDCZ");
+  const bool creditNote = family(type) == "NC";
+  if (order || (creditNote && h.vale == "A")) {
+    std::string file;
+    output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
+  }
+  if (creditNote) output::PEvento("C-NCRE", user, type, number, supplier, "", "");
+}
+
+// The work the confirmation starts: the shipment's delivery visit, the
+// invoice-versus-delivery credit note, the closing of a delivery note, the
+// invoice assembled from a delivery note and the external system's task.
+void startFollowingWork(const std::string& type, int number, int supplier, int pilu, const Header& h) {
+  const std::string fam = family(type);
+  if (fam == "EN" && h.vale == "R") {
+    // A visit of the purchase side for the shipment: the visit takes the
+    // address, department, locality, line and product it finds.
+    std::string address;
+    int department = 0, locality = 1, line = 0, hourSlot = 0;
+    Decimal product;
+    reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
+                              type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
+  }
+  if (fam == "FC" && family(h.affectedType) == "RE" && pilu == 0)
+    reconciliation::screens::PcCargaFC(type, number, supplier, h.affectedType, h.affectedNumber);
+  if (fam == "ND" && family(h.affectedType) == "RE")
+    reconciliation::PCancelaRemi(type, number, supplier, h.affectedType, h.affectedNumber);
+  if (fam == "RE" || fam == "FC" || fam == "ND" || kind(type) == "NCRE") {
+    int vrk = 0;
+    common::PesVurak(vrk);
+    if (vrk != 0) {
+      if (fam == "RE") assembly::PArmaFCRE(type, number, supplier);
+      if (pilu == 0) queueTask(type, number, supplier);
+    }
+  }
+}
+
 }  // namespace
 
 void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   auto& conn = db::Default();
-  const std::string fam = family(type), kd = kind(type);
   int pilu = 0;
   common::PesPilun(pilu);
   auto& login = conn.stmt("PcPutZer:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
@@ -73,112 +197,23 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   // granted or a write refused drops the run's pending work (the matching's
   // too) and the document stays unconfirmed, with no follow-up and no
   // "Confirma: " line. The layer has told the person already.
-  auto stop = [&] {
-    conn.rollback();
-    status = kNotConfirmed;
-  };
-  auto& header = conn.stmt("PcPutZer:3",
-                           "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
-                           "CDocuVale FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (header.exec(type, number, supplier) != db::kOk) {
-    header.close();
-    stop();
-    return;
-  }
-  const std::string folderType = header.s(0);
-  const int folderNumber = header.num(1);
-  const Date issueDate = header.date(2);
-  const int depot = header.num(3);
-  const std::string affectedType = header.s(4);
-  const int affectedNumber = header.num(5);
-  const int currency = header.num(6);
-  std::string vale = header.s(7);
-  header.close();
-
-  auto& folder = conn.stmt("PcPutZer:4",
-                           "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
-  const int folderRc = folder.exec(folderType, folderNumber);
-  const bool hasFolder = folderRc == db::kOk;
-  const int folderStatus = hasFolder ? folder.num(0) : 0;
-  folder.close();
-  if (!hasFolder && folderRc != db::kNoMoreRows) {
-    stop();
-    return;
-  }
-
-  int rc = db::kOk;
-  if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
-    const bool headerDepot = depotRule != "S" && depot > 0;
-    auto& lines = conn.stmt(headerDepot ? "PcPutZer:5" : "PcPutZer:6",
-                            headerDepot ? "UPDATE CDOCUL SET CLogFecha = ?, Cod_deposi = ? WHERE CDocuTip = ? "
-                                          "AND CDocuNro = ? AND Nro_acreed = ?"
-                                        : "UPDATE CDOCUL SET CLogFecha = ? WHERE CDocuTip = ? AND CDocuNro = ? "
-                                          "AND Nro_acreed = ?");
-    rc = headerDepot ? lines.exec(issueDate, depot, type, number, supplier)
-                     : lines.exec(issueDate, type, number, supplier);
-  } else if (fam == "OR") {
-    auto& lines = conn.stmt("PcPutZer:8",
-                            "UPDATE CDOCUL SET CLogFecha = ?, CLinFlag = 0 WHERE CDocuTip = ? AND CDocuNro = ? "
-                            "AND Nro_acreed = ?");
-    rc = lines.exec(issueDate, type, number, supplier);
-  }
-  if (rc == db::kOk && kd == "ORDC" && typeIs(folderType, "CI") && hasFolder && folderStatus < 0) {
-    auto& take = conn.stmt("PcPutZer:9",
-                           "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpStat = 0, CarpMone = ? "
-                           "WHERE CarpTipo = ? AND CarpNro = ?");
-    rc = take.exec(supplier, number, type, currency, folderType, folderNumber);
-    vale = "N";
-  }
-  if (rc == db::kOk) {
-    auto& confirmHeader = conn.stmt("PcPutZer:10",
-                                    "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? WHERE CDocuTip = ? "
-                                    "AND CDocuNro = ? AND Nro_acreed = ?");
-    rc = confirmHeader.exec(vale, type, number, supplier);
-  }
-  if (rc != db::kOk) {
-    stop();
-    return;
-  }
+  Header h;
+  int rc = lockHeader(type, number, supplier, h);
+  if (rc == db::kOk) rc = dateLines(type, number, supplier, depotRule, h);
+  if (rc == db::kOk) rc = takeFolder(type, number, supplier, h);
+  if (rc == db::kOk) rc = confirmHeader(type, number, supplier, h);
   // The stamp's commit commits the confirmation with it, while the header
   // and the folder are still held; a stamp that is not stored has rolled
   // the confirmation back with it.
-  if (confirm::PGrbCrCo(type, number, supplier, "C", "C") != db::kOk) {
-    stop();
+  if (rc == db::kOk) rc = confirm::PGrbCrCo(type, number, supplier, "C", "C");
+  if (rc != db::kOk) {
+    conn.rollback();
+    status = kNotConfirmed;
     return;
   }
 
-  if (typeIs(type, "ORDC") && !typeIs(type, "ORDCZ")) {
-    std::string file;
-    output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
-  }
-  if (fam == "NC") {
-    if (vale == "A") {
-      std::string file;
-      output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
-    }
-    output::PEvento("C-NCRE", user, type, number, supplier, "", "");
-  }
-  if (fam == "EN" && vale == "R") {
-    // A visit of the purchase side for the shipment: the visit takes the
-    // address, department, locality, line and product it finds.
-    std::string address;
-    int department = 0, locality = 1, line = 0, hourSlot = 0;
-    Decimal product;
-    reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
-                              type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
-  }
-  if (fam == "FC" && family(affectedType) == "RE" && pilu == 0)
-    reconciliation::screens::PcCargaFC(type, number, supplier, affectedType, affectedNumber);
-  if (fam == "ND" && family(affectedType) == "RE")
-    reconciliation::PCancelaRemi(type, number, supplier, affectedType, affectedNumber);
-  if (fam == "RE" || fam == "FC" || fam == "ND" || kd == "NCRE") {
-    int vrk = 0;
-    common::PesVurak(vrk);
-    if (vrk != 0) {
-      if (fam == "RE") assembly::PArmaFCRE(type, number, supplier);
-      if (pilu == 0) queueTask(type, number, supplier);
-    }
-  }
+  mailAndEvent(type, number, supplier, user, h);
+  startFollowingWork(type, number, supplier, pilu, h);
   status = 0;
   common::PAudit(user, "Confirma: " + documentKeyText(type, number, supplier, false));
   messages().status("");

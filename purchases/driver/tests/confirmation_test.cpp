@@ -6,12 +6,19 @@
 // check.
 #include "purchases/driver/confirmation_driver.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/print/testing/test_capture.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/assembly/assembly_links.h"
+#include "purchases/confirm/purchase_conventions.h"
 #include "purchases/confirm/tests/purchase_world.h"
 #include "purchases/driver/format_check.h"
 #include "purchases/driver/status_write.h"
@@ -356,6 +363,109 @@ TEST_P(Confirmation, TwoStationsConfirmingOneDocumentOneConfirms) {
   EXPECT_EQ(answers, 2);
   EXPECT_EQ(sum, 1);
   EXPECT_EQ(number("SELECT SUM(CEntrRemit) FROM CENTRELE WHERE CEntrAsoTi = 'REMI'"), Decimal(10));
+}
+
+// A person who reads a box while it is on screen: another station runs its
+// work meanwhile, and the box stays until that work has answered.
+class ReadingPerson : public HeadlessMessages {
+ public:
+  using HeadlessMessages::exclaim;
+  std::function<int()> meanwhile;  // answers the other station's exit code
+  std::vector<int> answers;        // one per box read
+  void exclaim(const std::string& text) override {
+    HeadlessMessages::exclaim(text);
+    if (meanwhile) answers.push_back(meanwhile());
+  }
+};
+
+// The exit code of a station's process, or -1 when it has not ended within
+// `seconds` (a station waiting on a row for good): then it is ended.
+int exitWithin(pid_t child, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int waited = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(child, &waited, WNOHANG) == child) return WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &waited, 0);
+  return -1;
+}
+
+// No row is held while a person reads a box: the lines no order covers are
+// told once the status write is committed, so another station confirming a
+// receipt of the same product while the box is on screen confirms it (the
+// box shown in the matching held the document, its lines and the product's
+// stock, and that station gave its work up or waited on).
+TEST_P(Confirmation, ABoxOfTheMatchingHoldsNoOtherStationsConfirmation) {
+  order(1, 1, {{kProductA, "10"}});
+  run("INSERT INTO IMPLIM (Global) VALUES (0)");
+  run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'COM', 'S')");
+  header("REMI", 1, 3, -1, "ORDC", 1);
+  line("REMI", 1, 1, kProductA, "2");
+  line("REMI", 1, 2, kProductB, "1");  // no order for it: told
+  header("REMI", 2, 3, -1, "ORDC", 1);
+  line("REMI", 2, 1, kProductA, "3");
+  run("INSERT INTO LOGIN (LogiWkSt, WkstUsua, SucuCod) VALUES ('CAJA02', 1, 1)");
+  ASSERT_EQ(db().commit(), db::kOk);
+  ReadingPerson person;
+  person.meanwhile = [this] {
+    const pid_t child = runOnOtherStation("CAJA02", [](nax::testing::Station&) {
+      int code = 0, status = -1;
+      PcPrint("REMI", 2, kSupplier, code, status);
+      return status == 0 ? 0 : 2;
+    });
+    return exitWithin(child, 20);
+  };
+  Messages* own = session().messages;
+  session().messages = &person;
+  const int status = confirm("REMI", 1);
+  session().messages = own;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(person.texts("exclaim"), std::vector<std::string>{"No se encontró ORDC para Remitir PRODUCTO 102000"});
+  EXPECT_EQ(person.answers, std::vector<int>{0}) << "the other station could not confirm while the box was read";
+  EXPECT_EQ(this->status("REMI", 2), 0);
+  EXPECT_EQ(number("SELECT SUM(StkMLogCan) FROM STKMOV WHERE Cod_prod = ?", Decimal(kProductA)), Decimal(5));
+}
+
+// A run that told its order ("Ordeno Confirmar: ") and then lost the
+// document to another station, between its check and its claim or by a
+// claim not granted, ends with "Abortó Confirmación de: " as a refused run
+// does, and writes nothing else.
+TEST_P(Confirmation, ARunThatLosesItsClaimEndsItsOrderLine) {
+  struct Case {
+    const char* what;
+    bool takenMeanwhile;  // else: the claim is not granted
+  };
+  int n = 40;
+  for (const Case& c : {Case{"taken by another station", true}, Case{"claim not granted", false}}) {
+    SCOPED_TRACE(c.what);
+    run("DELETE FROM AUDITO");
+    header("REMI", ++n, 3, -1);
+    line("REMI", n, 1, kProductA, "2");
+    ASSERT_EQ(db().commit(), db::kOk);
+    nax::testing::FaultPlan plan;
+    const nax::testing::Steps claim{.kinds = nax::testing::Steps::kWrites, .id = "PcPrint:4"};
+    if (c.takenMeanwhile)
+      plan.before(1, [this, n] {
+        auto other = openStation("CAJA02");
+        ScopedSession scope(other->session);
+        auto& take = other->conn->stmt("test:take", "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = 'REMI' "
+                                                    "AND CDocuNro = ?");
+        ASSERT_EQ(take.exec(n), db::kOk);
+        ASSERT_EQ(other->conn->commit(), db::kOk);
+      }, claim);
+    else
+      plan.fail(1, db::Fault::LockNotGranted, claim);
+    db().setStepHook(&plan);
+    EXPECT_EQ(confirm("REMI", n), -1);
+    db().setStepHook(nullptr);
+    EXPECT_TRUE(plan.allFired());
+    const std::string key = confirm::documentKeyText("REMI", n, kSupplier, true);
+    EXPECT_EQ(audit(), (std::vector<std::string>{"Ordeno Confirmar: " + key, "Abortó Confirmación de: " + key}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CENTRELE WHERE CEntrAsoTi = 'REMI'"), 0);
+    EXPECT_EQ(this->status("REMI", n), -1);
+  }
 }
 
 TEST_P(Confirmation, FormatCheckRefusesAStationWithoutUser) {

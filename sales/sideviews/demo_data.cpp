@@ -15,7 +15,7 @@ namespace nax::sales::sideviews {
 namespace {
 
 constexpr const char* kTicket = "TICKVD ";
-constexpr const char* kETicket = "FCKVDA ";
+constexpr const char* kETicket = "FCKVDB ";
 constexpr const char* kSession = "CAJA1-0001";
 
 void sale(demo::Context& ctx, const char* tip, int nro, int account, const DateTime& at, const char* obs) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,29 +40,32 @@ namespace fs = std::filesystem;
 
 // One authorisation of the demo: the sales type whose documents it numbers,
 // the series those documents carry after it (the sixth character of their
-// type), and the correlative the authority gave it in its CAE number. Two
-// sales types of one CFE type never share a series: e-Ticket A is the credit
-// sales', e-Ticket B the terminal's, so no CFE number is two documents'.
+// type), the first number of its range and the correlative the authority
+// gave it in its CAE number. Two sales types of one CFE type and series
+// never share a range: the terminal's e-Tickets and the e-Resguardo
+// reversals draw on authorisations of their own, from 500001, so that no CFE
+// number, nor the envelope's id made of it, is two documents'.
 struct Authorisation {
   const char* type;    // the sales type, five characters
   const char* series;  // the CFE series
+  int first;           // the range's first number
   int correlative;     // digits 5 to 10 of the CAE number
   bool emitted;        // the demo signs its documents
 };
 const Authorisation kAuthorisations[] = {
-    {"FCCRT", "A", 1101, true},  // 101 e-Ticket
-    {"NCCRT", "A", 1102, true},  // 102 its credit note
-    {"DCCRT", "A", 1103, true},  // 103 its debit note
-    {"FCKVD", "B", 1104, true},  // 101 e-Ticket, billed from terminal sales
-    {"FCCRF", "A", 1111, true},  // 111 e-Factura
-    {"NCCRF", "A", 1112, true},  // 112 its credit note
-    {"DCCRF", "A", 1113, true},  // 113 its debit note
-    {"REMIT", "A", 1181, true},  // 181 e-Remito
-    {"ERESG", "A", 1182, true},  // 182 e-Resguardo
-    {"ERDEV", "B", 1183, true},  // 182 e-Resguardo, its reversals
+    {"FCCRT", "A", 1, 1101, true},       // 101 e-Ticket
+    {"NCCRT", "A", 1, 1102, true},       // 102 its credit note
+    {"DCCRT", "A", 1, 1103, true},       // 103 its debit note
+    {"FCKVD", "A", 500001, 1104, true},  // 101 e-Ticket, billed from terminal sales
+    {"FCCRF", "A", 1, 1111, true},       // 111 e-Factura
+    {"NCCRF", "A", 1, 1112, true},       // 112 its credit note
+    {"DCCRF", "A", 1, 1113, true},       // 113 its debit note
+    {"REMIT", "A", 1, 1181, true},       // 181 e-Remito
+    {"ERESG", "A", 1, 1182, true},       // 182 e-Resguardo
+    {"ERDEV", "A", 500001, 1183, true},  // 182 e-Resguardo, its reversals
     // 121 export e-Factura: the printed sample FCEXPA 1 is a member's, not a
     // buyer abroad's, and stays unsigned; its printout reads this CAE.
-    {"FCEXP", "A", 1121, false},
+    {"FCEXP", "A", 1, 1121, false},
 };
 
 // A CAE is asked for before the first document it numbers.
@@ -184,13 +188,23 @@ void fiscalDocuments(demo::Context& ctx) {
 // The demo's authorisations in CAETIPO and, at branches 1, 2 and 99, in
 // VTIPSUC: issued a week before the first document of their type and series
 // (the reference date when there is none), valid two years from issue as
-// the authority grants them, each range the blocks that hold its documents.
+// the authority grants them, each range the blocks from its first number
+// that hold its documents. Two ranges of one CFE type and series that
+// overlap (a demo so large that the credit sales' e-Tickets reach the
+// terminal's) stop the load: the numbers would be two documents'.
 // Answers the span they cover, for the certificate.
 struct Span {
   Date from, to;
 };
 Span ranges(demo::Context& ctx) {
   auto& first = ctx.db.stmt("demo13:1", "SELECT MIN(DocuFchEmi), MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");
+  auto& code = ctx.db.stmt("demo13:12", "SELECT VDocuDGI FROM VDTIPO WHERE VDTiTip = ?");
+  struct Granted {
+    int cfeType;
+    std::string series;
+    int first, last;
+  };
+  std::vector<Granted> granted;
   Span span;
   for (const Authorisation& a : kAuthorisations) {
     Date firstDay = ctx.today;
@@ -200,19 +214,27 @@ Span ranges(demo::Context& ctx) {
       last = first.num(1);
     }
     first.close();
+    const int cfeType = code.exec(a.type) == db::kOk ? code.num(0) : 0;
+    code.close();
     const Date from = firstDay.addDays(-kDaysAskedBefore);
     const Date to = from.addMonths(24);
-    const int end = (last / kRangeBlock + 1) * kRangeBlock;
+    const int used = std::max(last - a.first + 1, 0);
+    const int end = a.first - 1 + (used / kRangeBlock + 1) * kRangeBlock;
+    for (const Granted& g : granted)
+      if (g.cfeType == cfeType && g.series == a.series && a.first <= g.last && g.first <= end)
+        throw std::runtime_error(std::string("the CAE ranges of ") + a.type + " and another type of CFE " +
+                                 std::to_string(cfeType) + " overlap");
+    granted.push_back({cfeType, a.series, a.first, end});
     const Decimal cae = caeNumber(from.year(), a.correlative);
     ctx.insert("demo13:2",
                "INSERT INTO CAETIPO (VDTiTip, CAETDFch, CAETHFch, CAETSerie, CAETInicio, CAETFinal, CAETNro) "
                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-               a.type, from, to, a.series, 1, end, cae);
+               a.type, from, to, a.series, a.first, end, cae);
     for (int branch : {1, 2, 99})
       ctx.insert("demo13:3",
                  "INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, "
                  "CAESFinal, CAESUltNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 a.type, branch, from, to, cae, a.series, 1, end, last);
+                 a.type, branch, from, to, cae, a.series, a.first, end, last);
     if (span.from.empty() || from < span.from) span.from = from;
     if (span.to.empty() || to > span.to) span.to = to;
   }

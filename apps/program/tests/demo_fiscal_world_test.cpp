@@ -2,7 +2,8 @@
 // demo emits lies inside the authorisation (CAE) of its own CFE type and
 // series, as its CAE data says (number, range, expiry); it was signed while
 // that authorisation and the company's certificate were both in force; no
-// CFE type, series and number serves two documents; every kind the system
+// CFE type, series and number, nor envelope id, serves two documents; no two
+// authorisations of one type and series share a number; every kind the system
 // issues is there; and each one passes the authority's schema and verifies
 // with xmlsec1 once cut out of its envelope.
 #include <gtest/gtest.h>
@@ -45,6 +46,7 @@ std::optional<int64_t> instant(const std::string& stamp) {
 
 // An authorisation as CAETIPO holds it.
 struct Cae {
+  int cfeType = 0;
   Date from, to;
   std::string series;
   int first = 0, last = 0;
@@ -83,7 +85,8 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
   for (int rc = rows.exec(); rc == db::kOk; rc = rows.next()) {
     const std::string type = trimBlanks(rows.s(0));
     EXPECT_EQ(caes.count(type), 0u) << "one authorisation per sales type: " << type;
-    caes[type] = {rows.date(1), rows.date(2), trimBlanks(rows.s(3)), rows.num(4), rows.num(5), rows.d(6).str()};
+    caes[type] = {cfeTypes[type], rows.date(1), rows.date(2), trimBlanks(rows.s(3)), rows.num(4), rows.num(5),
+                  rows.d(6).str()};
     EXPECT_TRUE(caeNumbers.insert(rows.d(6).str()).second) << "a CAE number granted twice: " << rows.d(6).str();
     // The authority grants a CAE for two years from its issue.
     EXPECT_EQ(rows.date(2), rows.date(1).addMonths(24)) << type;
@@ -91,6 +94,12 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
     EXPECT_NE(rows.d(6).str(), "90120000194") << type;
   }
   rows.close();
+  // Two authorisations of one CFE type and series never grant a number twice.
+  for (const auto& [type, a] : caes)
+    for (const auto& [other, b] : caes)
+      if (type < other && a.cfeType == b.cfeType && a.series == b.series) {
+        EXPECT_TRUE(a.last < b.first || b.last < a.first) << type << " and " << other << " share numbers";
+      }
 
   struct Emitted {
     std::string docuTip;
@@ -105,6 +114,7 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
   ASSERT_GT(emitted.size(), 500u);
 
   std::set<std::tuple<int, std::string, int>> numbers;
+  std::set<std::string> envelopes;
   std::set<int> kinds;
   for (const Emitted& e : emitted) {
     const std::string docuTip = trimBlanks(e.docuTip);
@@ -118,6 +128,10 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
     EXPECT_EQ(field(cfe, "Nro"), std::to_string(e.docuNro));
     EXPECT_TRUE(numbers.insert({cfeType, series, e.docuNro}).second)
         << "CFE " << cfeType << " " << series << " " << e.docuNro << " is another document's too";
+    // The envelope's id is the sender's number of the envelope: two documents
+    // under one id would be one envelope twice for the authority.
+    const std::string envelope = field(e.xml, "Idemisor");
+    EXPECT_TRUE(envelopes.insert(envelope).second) << "envelope " << envelope << " is another document's too";
 
     ASSERT_EQ(caes.count(salesType), 1u) << "no authorisation of its type";
     const Cae& cae = caes[salesType];

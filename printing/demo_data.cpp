@@ -16,6 +16,10 @@ namespace nax::printing {
 namespace {
 
 constexpr int kCustomer = 1001;
+// The withholding the e-Resguardo certifies (its ProdDetAbr is the code).
+constexpr long long kWithholdingProduct = 99200001;
+// The e-Resguardo's reversal, first of the reversals' own range.
+constexpr int kReversal = 500001;
 
 // The demo's character-printer template, run on the e-ticket FCCRTA 3 by
 // `nax-backoffice formato`: a frame on blank paper, the copy's name, the
@@ -119,11 +123,20 @@ void demo(demo::Context& ctx) {
   line(ctx, "FCEXPA", 1, 2, 99100001, 1, 150, 0);
   line(ctx, "FCEXPA", 1, 3, 99100002, 1, 50, 0);
 
-  // An e-Resguardo and its reversal: 7 % of 1000.00.
+  // An e-Resguardo and its reversal: 7 % of 1000.00, on the withholding
+  // whose code the product carries. The reversal is of the same CFE type and
+  // draws on an authorisation of its own, from 500001.
+  ctx.insert("demo14:16",
+             "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdDetAbr) VALUES (?, ?, 99, 1, ?)",
+             Decimal(kWithholdingProduct), "RETENCION IRPF ARRENDAMIENTOS", "2183114");
   document(ctx, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
-  line(ctx, "ERESGA", 1, 1, 10003000, 1, 1000, 7);
-  document(ctx, "ERDEVA", 1, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
-  line(ctx, "ERDEVA", 1, 1, 10003000, 1, 1000, 7);
+  line(ctx, "ERESGA", 1, 1, kWithholdingProduct, 1, 1000, 7);
+  document(ctx, "ERDEVA", kReversal, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
+  line(ctx, "ERDEVA", kReversal, 1, kWithholdingProduct, 1, 1000, 7);
+  ctx.insert("demo14:15",
+             "UPDATE DOCUME SET DocuAfcTip = 'ERESGA', DocuAfcNro = 1, DocuAfcFch = DocuFchEmi "
+             "WHERE DocuTip = 'ERDEVA' AND DocuNro = ?",
+             kReversal);
 
   // A ticket-type document: its own key is the terminal sale's.
   document(ctx, "ECDTA", 1, Decimal(0), Decimal("1220.00"), "");

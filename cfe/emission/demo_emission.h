@@ -1,6 +1,8 @@
-// The demo's electronic documents: CAE ranges over the demo's documents,
-// a certificate of its own for the company, and every e-Ticket, credit and
-// debit note emitted with its preset signing timestamp, nothing posted.
+// The demo's electronic documents: an authorisation (CAE) per CFE type and
+// series over the demo's documents, a business customer's e-Factura with its
+// notes and e-Remito, a certificate of its own for the company in force over
+// every authorisation, and every electronic document emitted with its preset
+// signing timestamp, nothing posted.
 #pragma once
 
 #include "platform/db/demo.h"

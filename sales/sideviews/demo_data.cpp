@@ -6,6 +6,7 @@
 // no longer exists; its payment papers, each a payment document with its
 // movement; a payment receipt and a paper invoice not yet confirmed.
 #include <string_view>
+#include <utility>
 
 #include "common/fixed_text.h"
 #include "platform/db/demo.h"
@@ -16,6 +17,10 @@ namespace {
 
 constexpr const char* kTicket = "TICKVD ";
 constexpr const char* kETicket = "FCKVDA ";
+// The terminal's e-Tickets draw on an e-Ticket A authorisation of their own,
+// from this number: ticket N is e-Ticket A 500000 + N.
+constexpr int kETicketFirst = 500001;
+int eTicket(int ticket) { return kETicketFirst + ticket - 1; }
 constexpr const char* kSession = "CAJA1-0001";
 
 void sale(demo::Context& ctx, const char* tip, int nro, int account, const DateTime& at, const char* obs) {
@@ -86,7 +91,8 @@ void paper(demo::Context& ctx, const char* tip, const char* number, int issuer, 
   ctx.insert("demo16:ofmov",
              "INSERT INTO OFMOV (OpFiTipo, OpFiNro, OpFiEmitNr, OpFiMovimi, OpFiMoviFe, OpFiStatus, SisCod, "
              "OpFiAsocTi, OpFiAsocNr, OpFiAsocEm, OFMvImport, Cod_imputa) VALUES (?, ?, ?, 1, ?, 1, 'VEN', ?, ?, ?, ?, 0)",
-             tip, nro, issuer, due.addDays(-30), kETicket, common::fixedWidth(std::string(13, ' ') + std::to_string(ticket), 14),
+             tip, nro, issuer, due.addDays(-30), kETicket,
+             common::rightAligned(eTicket(ticket), 14),
              1001, Decimal(amount));
   ctx.insert("demo16:kpago",
              "INSERT INTO KPAGO (kventip, kvennro, OpFiTipo, kOpFiNro, kOpFiEmitN, kCod_moned, kOpFiImpor, kOpFiVencF) "
@@ -116,9 +122,9 @@ void demo(demo::Context& ctx) {
       {8, 10003000, "1", "100.00", "0", "0", "0", "A", 3},
       {9, 10003000, "1", "50.00", "0", "0", "0", "C", 3},
   };
-  for (const char* tip : {kTicket, kETicket}) {
-    sale(ctx, tip, 1, 1001, at, "ENTREGA EN DOMICILIO");
-    for (const Line& l : lines) line(ctx, tip, 1, l);
+  for (auto [tip, nro] : {std::pair{kTicket, 1}, std::pair{kETicket, eTicket(1)}}) {
+    sale(ctx, tip, nro, 1001, at, "ENTREGA EN DOMICILIO");
+    for (const Line& l : lines) line(ctx, tip, nro, l);
   }
   // Two more tickets of accounts with five and six digits, one line each.
   sale(ctx, kTicket, 2, 12345, at, "");
@@ -126,14 +132,14 @@ void demo(demo::Context& ctx) {
   sale(ctx, kTicket, 3, 123456, at, "");
   line(ctx, kTicket, 3, {1, 10003000, "2", "100.00", "0", "0", "0", "V", 999});
 
-  document(ctx, kETicket, 1, day, 1001, 1, kTicket, 1, 0, Decimal("1420.68"), Decimal("0"),
+  document(ctx, kETicket, eTicket(1), day, 1001, 1, kTicket, 1, 0, Decimal("1420.68"), Decimal("0"),
            "ENTREGAR DE 9 A 12 HS.\nLLAMAR AL TIMBRE DEL FONDO.\nPEDIDO TELEFONICO 4521", "AV. ITALIA 2345 AP 301");
-  document(ctx, kETicket, 2, day, 12345, 0, kTicket, 2, 0, Decimal("122.00"), Decimal("122.00"), "", "");
-  document(ctx, kETicket, 3, day, 123456, 0, kTicket, 3, 0, Decimal("244.00"), Decimal("100.00"), "", "");
-  note(ctx, kETicket, 1, at, 1001, "12500.00", "13920.68", "5000.00", "3579.32");
-  note(ctx, kETicket, 1, DateTime{day, 18, 5, 0}, 1001, "13920.68", "12500.00", "3579.32", "5000.00");
-  note(ctx, kETicket, 2, at, 12345, "800.00", "922.00", "2000.00", "1878.00");
-  note(ctx, kETicket, 3, at, 123456, "0.00", "244.00", "1000.00", "756.00");
+  document(ctx, kETicket, eTicket(2), day, 12345, 0, kTicket, 2, 0, Decimal("122.00"), Decimal("122.00"), "", "");
+  document(ctx, kETicket, eTicket(3), day, 123456, 0, kTicket, 3, 0, Decimal("244.00"), Decimal("100.00"), "", "");
+  note(ctx, kETicket, eTicket(1), at, 1001, "12500.00", "13920.68", "5000.00", "3579.32");
+  note(ctx, kETicket, eTicket(1), DateTime{day, 18, 5, 0}, 1001, "13920.68", "12500.00", "3579.32", "5000.00");
+  note(ctx, kETicket, eTicket(2), at, 12345, "800.00", "922.00", "2000.00", "1878.00");
+  note(ctx, kETicket, eTicket(3), at, 123456, "0.00", "244.00", "1000.00", "756.00");
 
   // The papers of the first ticket: two cheques, a card slip and a transfer.
   paper(ctx, "CHEQUE ", "TK00000001", 1, 1, "600.00", day.addDays(30), 1, "PEREZ, MARIA");

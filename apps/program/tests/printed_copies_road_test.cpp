@@ -201,7 +201,7 @@ TEST_P(PrintedCopiesRoad, TheTicketsDocumentOpensItsAddendaTicketAndPapers) {
     clickButton(header, QStringLiteral("Ver Asociado"));
     key(header, Qt::Key_Escape);
   });
-  EXPECT_EQ(run({"cabezal", "FCKVDA", "1"}), 0);
+  EXPECT_EQ(run({"cabezal", "FCKVDA", "500001"}), 0);
   EXPECT_NE(impact.find("G:"), std::string::npos) << impact;
   EXPECT_FALSE(addenda.empty());
   ASSERT_EQ(capture_->documents().size(), 1u) << "the ticket copy";

@@ -217,7 +217,7 @@ class SideviewsDemo : public nax::testing::DbTest {};
 
 TEST_P(SideviewsDemo, TheDemoTicketHasItsLinesAndPapersWithMovements) {
   loadDemo(5, Date::ymd(2024, 6, 15));
-  AddendaView v = loadAddenda("FCKVDA ", 1);
+  AddendaView v = loadAddenda("FCKVDA ", 500001);
   EXPECT_EQ(v.DocuAfcTip, "TICKVD");
   EXPECT_FALSE(v.impact.empty());
   int lines = 0;

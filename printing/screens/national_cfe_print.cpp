@@ -72,6 +72,10 @@ void row(PageBlocks& p, const TableRow& r) {
     case TableRow::BoldText: p.text(130, 1, 409, 16, r.description, kValue9Bold); break;
     case TableRow::PlainText: p.text(133, 12, 412, 26, r.description, kValue9); break;
     case TableRow::Incomplete: p.text(130, 1, 751, 16, r.description, kValue9Bold); break;
+    // The e-Resguardo's and the export CFE's rows never come to this
+    // printout: its read makes none.
+    case TableRow::Withheld:
+    case TableRow::Goods:
     case TableRow::Empty: break;
   }
 }

@@ -20,9 +20,15 @@ std::string CfeQrText(const CfeQrFields& f, bool withAddress) {
   std::snprintf(type, sizeof type, "%3d", f.cfeType);
   std::string t = withAddress ? qrAddress() : "";
   t += trimBlanks(f.issuerRut) + "," + type + "," + trimBlanks(f.series) + "," + std::to_string(f.number) + "," +
-       f.amount.str(2) + "," + (f.date.empty() ? std::string("  /  /  ") : f.date.dmy2()) + "," +
+       f.amount.str(2) + "," + f.date.dmy() + "," +
        trimBlanks(f.digest);
   return t;
+}
+
+std::string CfeVerifyText(int cfeType) {
+  const bool ticket = (cfeType >= 101 && cfeType <= 103) || (cfeType >= 131 && cfeType <= 133);
+  std::string web = ticket && hasSession() ? trimBlanks(settings().get(kCompanyWebSetting, "")) : "";
+  return "Puede verificar comprobante en " + (web.empty() ? std::string(kDgiWeb) : web);
 }
 
 std::string CfeSecurityCode(const std::string& digest) { return trimBlanks(digest).substr(0, 6); }

@@ -28,10 +28,18 @@ struct CfeQrFields {
 
 // The seven fields joined by ",": the trimmed RUT, the CFE type code in 3
 // places, the trimmed series, the number without leading blanks, the amount
-// with two decimals and its sign, the date as dd/mm/yy ("  /  /  " when
-// empty) and the trimmed digest; the verification address in front when
-// `withAddress`.
+// with two decimals and its sign, the signing date as dd/mm/yyyy, as the
+// authority's lookup reads it ("  /  /    " when empty) and the trimmed
+// digest; the verification address in front when `withAddress`.
 std::string CfeQrText(const CfeQrFields& f, bool withAddress = true);
+
+// Where the printed CFE says it can be checked, under its QR code: e-Tickets
+// and their notes (101 to 103, on another's account 131 to 133) at the
+// company's own address (the setting kCompanyWebSetting; the authority's
+// when it is blank), every other CFE at the authority's.
+inline constexpr const char* kCompanyWebSetting = "cfe.company_web";
+inline constexpr const char* kDgiWeb = "www.dgi.gub.uy";
+std::string CfeVerifyText(int cfeType);
 
 // The first 6 characters of the trimmed digest.
 std::string CfeSecurityCode(const std::string& digest);

@@ -33,8 +33,8 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
       "SELECT D.Nro_deudor, D.CarpTipo, D.CarpNro, D.DocuDigest, D.DocuAdenda, D.DocuAfcTip, D.DocuAfcNro, "
       "D.DocuAfcFch, D.DocuTotal, D.SucuCod, D.DocuCotiza, D.DocuMoneda, D.DocuFchEmi, D.DocuFirmaF, "
       "D.DocuComent, C.CateTip, C.DeuRazSoc, C.Nom_deudor, C.Dir_deudor, C.DeudDir2, C.Cod_postal, C.Ruc_deudor, "
-      "L.Des_loc, P.Des_dep, S.Des_pais, F.CarpNro4, F.CarpDes2, F.CarpDes3, M.Nom_moneda, M.Simbolo_mo "
-      "FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
+      "L.Des_loc, P.Des_dep, S.Des_pais, F.CarpNro4, F.CarpDes2, F.CarpDes3, M.Nom_moneda, M.Simbolo_mo, "
+      "D.DocuXML FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
       "LEFT JOIN LOCALI L ON L.Cod_loc = C.Cod_loc LEFT JOIN DEPART P ON P.Cod_dep = C.Cod_dep "
       "LEFT JOIN PAISES S ON S.Cod_pais = C.Cod_pais "
       "LEFT JOIN FOLDER F ON F.CarpTipo = D.CarpTipo AND F.CarpNro = D.CarpNro "
@@ -59,7 +59,7 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
   const std::string raz = st.s(16);
   h.receiverLines = {trimBlanks(raz).empty() ? st.s(17) : raz, st.s(18), st.s(19),
                      trimBlanks(st.s(22)) + " " + trimBlanks(st.s(23)) + " " + trimBlanks(st.s(24)),
-                     st.s(20) + "  " + st.s(21)};
+                     st.s(20) + "  " + receiverDocument(st.text(30), st.s(21))};
   const std::string clause = st.s(25);
   h.terms3Caption = "Cláusula";
   h.terms3 = trimBlanks(clause).empty() ? "Comprobante" : clause;

@@ -6,12 +6,14 @@
 
 #include <map>
 
+#include "cfe/model/cfe_files.h"
 #include "common/currency.h"
 #include "common/fixed_text.h"
 #include "common/vat_rates.h"
 #include "kernel/amount_words.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
+#include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 #include "printing/print_lookups.h"
 
@@ -38,6 +40,13 @@ std::string padded7(const std::string& s) {
 }
 
 }  // namespace
+
+std::string receiverDocument(const std::string& docuXml, const std::string& account) {
+  const std::string cfe = gettoken(docuXml, "CFE");
+  for (const char* name : {"DocRecep", "DocRecepExt"})
+    if (std::string v = trimBlanks(getValue(gettoken(cfe, name))); !v.empty()) return v;
+  return account;
+}
 
 Issuer readIssuer() {
   Issuer i;
@@ -113,7 +122,9 @@ FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, 
   FiscalFooter f;
   f.qrText = CfeQrText({issuer.rut, cae.cfeType, cae.series, docuNro, amount, signedOn, digest});
   f.qrImage = writeQrImage(f.qrText, qrImageFile(invoiceFolder, docuTip, docuNro));
+  f.qrModules = cfe::model::xQRModules(f.qrText);
   f.securityCode = CfeSecurityCode(digest);
+  f.verify = CfeVerifyText(cae.cfeType);
   f.resolution = issuer.resolution;
   f.cae = caeLine(cae);
   return f;
@@ -143,8 +154,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
       "SELECT D.Nro_deudor, D.DocuFchEmi, D.DocuAfcTip, D.DocuAfcNro, D.DocuAfcFch, D.DocuSCli, D.DocuAdenda, "
       "D.DocuComent, D.DocuCodIva, D.DocuIva, D.DocuNeto, D.DocuMerca, D.DocuDto1, D.DocuDto2, D.DocuTotal, "
       "D.DocuMoneda, D.DocuCotiza, D.SucuCod, D.DocuFirmaF, D.DocuDigest, C.CateTip, C.DeuRazSoc, "
-      "C.Nom_deudor, C.Ruc_deudor, C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda, M.Simbolo_mo "
-      "FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
+      "C.Nom_deudor, C.Ruc_deudor, C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda, M.Simbolo_mo, "
+      "D.DocuXML FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
       "LEFT JOIN LOCALI L ON L.Cod_loc = C.Cod_loc LEFT JOIN DEPART P ON P.Cod_dep = C.Cod_dep "
       "LEFT JOIN PAISES S ON S.Cod_pais = C.Cod_pais LEFT JOIN MONEDA M ON M.Cod_moneda = D.DocuMoneda "
       "WHERE D.DocuTip = ? AND D.DocuNro = ?");
@@ -169,7 +180,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   const std::string digest = st.s(19);
   const int category = st.num(20);
   std::string razSoc = st.s(21), nom = st.s(22);
-  c.buyerRut = st.s(23);
+  c.buyerRut = receiverDocument(st.text(30), st.s(23));
   c.buyerAddress = st.s(24);
   c.buyerPlace = joined({st.s(25), st.s(26), st.s(27)}, " ");
   c.currency = st.s(28);

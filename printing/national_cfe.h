@@ -45,6 +45,12 @@ class PrintCancel {
 };
 
 // The issuer, as every A4 printout shows it.
+// The receiver's document as the signed CFE in `docuXml` carries it
+// (DocRecep, a Uruguayan identity card with its check digit, or
+// DocRecepExt); `account` (the customer's Ruc_deudor) when it carries
+// none or nothing is signed yet.
+std::string receiverDocument(const std::string& docuXml, const std::string& account);
+
 struct Issuer {
   std::string name, address, rut, phone, resolution;
   std::string locality, department, country;
@@ -94,14 +100,17 @@ Date rateDateOf(const std::string& docuTip, const Date& issued, const Date& afcD
 // The fiscal footer as printed.
 struct FiscalFooter {
   std::string qrText, qrImage;  // the image file, "" when none was written
+  int qrModules = 0;            // the QR symbol's side in modules (its image adds the quiet zone)
   std::string securityCode, resolution;
+  std::string verify;           // "Puede verificar comprobante en ..."
   CaeLine cae;
 };
 
 // The fiscal footer of a document: the QR text (the address in front) of
 // its amount, signing date and digest, the QR image written into the
-// invoice folder (empty when none could be), the security code, the
-// issuer's resolution and the CAE line.
+// invoice folder (empty when none could be) with its symbol's modules, the
+// security code, the issuer's resolution, where the CFE can be checked and
+// the CAE line.
 FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
                           const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
                           const std::string& digest);

@@ -22,7 +22,7 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   auto& st = db::Default().stmt("RImpCFE4:1",
       "SELECT D.Nro_deudor, D.DocuFchEmi, D.DocuMoneda, D.DocuCotiza, D.SucuCod, D.DocuTotal, D.DocuFirmaF, "
       "D.DocuDigest, D.DocuComent, D.DocuAdenda, C.CateTip, C.DeuRazSoc, C.Nom_deudor, C.Ruc_deudor, "
-      "C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda FROM DOCUME D "
+      "C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda, D.DocuXML FROM DOCUME D "
       "LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor LEFT JOIN LOCALI L ON L.Cod_loc = C.Cod_loc "
       "LEFT JOIN DEPART P ON P.Cod_dep = C.Cod_dep LEFT JOIN PAISES S ON S.Cod_pais = C.Cod_pais "
       "LEFT JOIN MONEDA M ON M.Cod_moneda = D.DocuMoneda WHERE D.DocuTip = ? AND D.DocuNro = ?");
@@ -41,7 +41,7 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   r.adenda = trimBlanks(st.s(9));
   h.receiverCaption = st.num(10) == 1 ? "RUT COMPRADOR" : "CONSUMO FINAL";
   const std::string raz = st.s(11);
-  h.receiverLines = {st.s(13), trimBlanks(raz).empty() ? st.s(12) : raz, st.s(14),
+  h.receiverLines = {receiverDocument(st.text(19), st.s(13)), trimBlanks(raz).empty() ? st.s(12) : raz, st.s(14),
                      trimBlanks(st.s(15)) + " " + trimBlanks(st.s(16)) + " " + trimBlanks(st.s(17))};
   h.currency = st.s(18);
   PGetVDes(docuTip, h.typeDescription);

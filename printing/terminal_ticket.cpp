@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cfe/model/cfe_files.h"
 #include "cfe/model/fiscal_lookups.h"
 #include "common/vat_rates.h"
 #include "kernel/number_format.h"
@@ -173,6 +174,8 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   std::error_code ec;
   const std::string tmp = std::filesystem::temp_directory_path(ec).string() + "/";
   t.qrImage = writeQrImage(t.qrText, qrImageFile(tmp, kventip, kvennro));
+  t.qrModules = cfe::model::xQRModules(t.qrText);
+  t.verify = CfeVerifyText(t.cae.cfeType);
   t.cancelled = cancel.cancelled();
 }
 
@@ -254,6 +257,8 @@ void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p
   CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, pv.total.round(2), t.saleDate, t.digest};
   t.qrText = CfeQrText(q, !trimBlanks(t.resolution).empty());
   t.qrImage = writeQrImage(t.qrText, qrImageFile("", kventip, kvennro));
+  t.qrModules = cfe::model::xQRModules(t.qrText);
+  t.verify = CfeVerifyText(t.cae.cfeType);
   t.cancelled = cancel.cancelled();
 }
 

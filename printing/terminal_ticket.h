@@ -45,6 +45,8 @@ struct TerminalTicket {
   std::vector<TicketPlan> plans;
   // fiscal footer
   std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
+  int qrModules = 0;   // the QR symbol's side in modules
+  std::string verify;  // "Puede verificar comprobante en ..."
   bool cancelled = false;
   // what the reads gave
   cfe::model::CaeData cae;

@@ -1,6 +1,7 @@
 #include "cfe/emission/emission_driver.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "cfe/emission/cfe_builder.h"
 #include "cfe/emission/fiscal_helpers.h"
@@ -12,6 +13,7 @@
 #include "cfe/model/gateway_send.h"
 #include "cfe/model/sdt.h"
 #include "cfe/model/signature.h"
+#include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "kernel/dates_files.h"
 #include "kernel/text.h"
@@ -71,6 +73,43 @@ void mark(const std::string& docuTip, int docuNro, const std::string& reason) {
   // why nothing was stored.
   if (st.exec(db::Text{motivosMark(model::xmlEscape(reason))}, docuTip, docuNro, "%<CFE%") != db::kOk)
     db::Default().rollback();
+}
+
+// The document other than (docuTip, docuNro) that holds the signed CFE of
+// this type, series and number, as "FCCRTA 1"; "" when none does. The
+// number's row in CFENRO names it; a CFE stored before that table existed
+// is found as its document: a sales type of the CFE type with the series,
+// under the same number.
+std::string cfeNumberHolder(int cfeType, const std::string& series, int number, const std::string& docuTip,
+                            int docuNro) {
+  auto& db = db::Default();
+  std::string holder;
+  auto& own = db.stmt("PnaxEnviaCFE2:5",
+                      "SELECT DocuTip, DocuNro FROM CFENRO WHERE CfeTipo = ? AND CfeSerie = ? AND CfeNro = ?");
+  if (own.exec(cfeType, series, number) == db::kOk &&
+      !(common::fixedWidth(own.s(0), 7) == common::fixedWidth(docuTip, 7) && own.num(1) == docuNro))
+    holder = trimBlanks(own.s(0)) + " " + std::to_string(own.num(1));
+  own.close();
+  if (!holder.empty()) return holder;
+  auto& types = db.stmt("PnaxEnviaCFE2:6", "SELECT VDTiTip FROM VDTIPO WHERE VDocuDGI = ? ORDER BY VDTiTip");
+  std::vector<std::string> salesTypes;
+  for (int rc = types.exec(cfeType); rc == db::kOk; rc = types.next()) salesTypes.push_back(types.s(0));
+  types.close();
+  auto& doc = db.stmt("PnaxEnviaCFE2:7",
+                      "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? AND DocuXML LIKE ?");
+  for (const std::string& t : salesTypes) {
+    const std::string tip = common::fixedWidth(t, 5) + common::fixedWidth(series, 2);
+    if (tip == common::fixedWidth(docuTip, 7)) continue;
+    const bool found = doc.exec(tip, number, "%<CFE%") == db::kOk;
+    doc.close();
+    if (found) return trimBlanks(tip) + " " + std::to_string(number);
+  }
+  return holder;
+}
+
+std::string numberTakenText(int cfeType, const std::string& series, int number, const std::string& holder) {
+  return "El CFE tipo " + std::to_string(cfeType) + " serie " + series + " número " + std::to_string(number) +
+         " ya fue emitido en " + holder + ": un número fiscal no sirve a dos documentos";
 }
 
 }  // namespace
@@ -173,6 +212,16 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
       return finish();
     }
 
+    // One fiscal number, one document: the number the authority will know
+    // this CFE by is claimed in CFENRO, whose key refuses a second claim,
+    // in the transaction that stores the CFE (below).
+    const std::string series = value(unsignedCfe, "Serie");
+    if (std::string holder = cfeNumberHolder(code, series, docuNro, docuTip, docuNro); !holder.empty()) {
+      db.rollback();
+      mark(docuTip, docuNro, numberTakenText(code, series, docuNro, holder));
+      error = Decimal(kEmitNumberTaken);
+      return finish();
+    }
     Date signedOn;
     PgetIsoDate(stamp, signedOn);
     auto& store = db.stmt(
@@ -184,7 +233,31 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
                         docuTip, docuNro, "%<CFE%");
     // Another station that stored this document's CFE first keeps it; ours
     // is never stored nor posted.
-    if (rc != db::kOk || store.affected() != 1 || db.commit() != db::kOk) {
+    if (rc != db::kOk || store.affected() != 1) {
+      db.rollback();
+      error = Decimal(kEmitNotStored);
+      return finish();
+    }
+    // The claim comes after the document's own row: a wait for that row
+    // (another station storing this same document) is one with nothing
+    // of ours held yet.
+    auto& claim = db.stmt("PnaxEnviaCFE2:4",
+                          "INSERT INTO CFENRO (CfeTipo, CfeSerie, CfeNro, DocuTip, DocuNro) VALUES (?, ?, ?, ?, ?)");
+    if (const int claimed = claim.exec(code, series, docuNro, docuTip, docuNro); claimed != db::kOk) {
+      db.rollback();
+      if (claimed == db::kDuplicate) {
+        // Another document claimed the number first, on this station or
+        // another: ours is neither stored nor posted.
+        std::string holder = cfeNumberHolder(code, series, docuNro, docuTip, docuNro);
+        db.rollback();
+        mark(docuTip, docuNro, numberTakenText(code, series, docuNro, holder.empty() ? "otro documento" : holder));
+        error = Decimal(kEmitNumberTaken);
+      } else {
+        error = Decimal(kEmitNotStored);
+      }
+      return finish();
+    }
+    if (db.commit() != db::kOk) {
       db.rollback();
       error = Decimal(kEmitNotStored);
       return finish();

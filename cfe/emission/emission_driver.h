@@ -3,6 +3,11 @@
 // authority's envelope, signed, checked again, stored with the document's
 // CFE state and then handed to the CFE gateway.
 //
+// A fiscal number serves one document: a CFE whose type, series and number
+// another document's CFE already carries is refused (kEmitNumberTaken),
+// and the claim of the number in CFENRO is stored with the CFE, so two
+// stations storing at once cannot both keep it.
+//
 // A document gets one CFE: the six CFE columns are stored by a conditional
 // update (DGI status 0, no signed CFE in DocuXML, one row changed) that is
 // committed before anything is posted, and once at status 1 they never
@@ -27,6 +32,7 @@ inline constexpr int kEmitSignatureRefused = -6;  // the signed envelope fails o
 inline constexpr int kEmitTooLong = -7;           // the envelope passes DocuXML's 120,832 characters: marked
 inline constexpr int kEmitNotStored = -8;         // another station stored the document first, or the write failed
 inline constexpr int kEmitSignedAtZero = -9;      // status 0 holding a signed CFE: neither built again nor posted
+inline constexpr int kEmitNumberTaken = -10;      // another document holds a CFE of this type, series and number: marked
 
 // The longest text DocuXML holds, in characters.
 inline constexpr size_t kDocuXmlLimit = 120832;

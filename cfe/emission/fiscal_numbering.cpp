@@ -26,6 +26,8 @@ std::string rtrim(std::string s) {
 
 // One range as read under its lock.
 struct Range {
+  std::string salesType;
+  int branch = 0;
   Date from;
   Decimal cae;
   std::string series;
@@ -34,30 +36,95 @@ struct Range {
   int used = 0;
 };
 
-// The ranges of the sales type and branch valid at `day` (both bounds
-// inclusive), locked in ascending CAESDFch. 0, or the code of the read
-// when the lock could not be had (the layer has shown why).
-int lockRanges(const char* id, const std::string& salesType, int branch, const Date& day,
-                std::vector<Range>& out) {
-  out.clear();
+// The CFE type code of a sales type (VDocuDGI), 0 for a type that is no CFE
+// or has no row.
+int cfeTypeOf(const std::string& salesType) {
+  auto& q = db::Default().stmt("numbering:cfe", "SELECT VDocuDGI FROM VDTIPO WHERE VDTiTip = ?");
+  const int code = q.exec(salesType) == db::kOk ? q.num(0) : 0;
+  q.close();
+  return code > 0 ? code : 0;
+}
+
+// What a sales type numbers with: the CFE type code, and the sales types
+// whose documents are CFEs of that same type. A CFE is known to the tax
+// authority by its type, series and number alone, whatever sales type or
+// branch issued it, so every one of these types draws on one count. A type
+// that is no CFE numbers on its own.
+struct Numbering {
+  int cfeType = 0;
+  std::vector<std::string> salesTypes;
+};
+
+Numbering numberingOf(const std::string& salesType) {
+  Numbering n;
+  n.cfeType = cfeTypeOf(salesType);
+  n.salesTypes.push_back(salesType);
+  if (n.cfeType == 0) return n;
+  auto& q = db::Default().stmt("numbering:types", "SELECT VDTiTip FROM VDTIPO WHERE VDocuDGI = ? ORDER BY VDTiTip");
+  for (int rc = q.exec(n.cfeType); rc == db::kOk; rc = q.next()) {
+    const std::string t = common::fixedWidth(q.s(0), kSalesTypeWidth);
+    if (t != salesType) n.salesTypes.push_back(t);
+  }
+  q.close();
+  return n;
+}
+
+// The ranges valid at `day` (both bounds inclusive) of the sales type at
+// `branch` (`own`, in ascending CAESDFch) and, for a CFE type, those of
+// every sales type and branch numbering the same CFE type (`shared`). All
+// are locked in one statement in key order (VDTiTip, SucuCod, CAESDFch),
+// the order of every locker, so two stations never wait on each other in
+// a circle. 0, or the code of the read when the lock could not be had (the
+// layer has shown why).
+int lockRanges(const char* id, const std::string& salesType, int cfeType, int branch, const Date& day,
+               std::vector<Range>& own, std::vector<Range>& shared) {
+  own.clear();
+  shared.clear();
   if (!common::fitsSmallint(branch)) return db::kOk;
   auto& q = db::Default().stmt(id,
-                               "SELECT CAESDFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, CAESUltNum "
-                               "FROM VTIPSUC WHERE VDTiTip = ? AND SucuCod = ? AND CAESDFch <= ? "
-                               "AND CAESHFch >= ? ORDER BY CAESDFch FOR UPDATE");
-  int rc = q.exec(salesType, branch, day, day);
-  for (; rc == db::kOk; rc = q.next())
-    out.push_back({q.date(0), q.d(1), common::fixedWidth(q.s(2), 2), q.num(3), q.num(4), q.num(5)});
+                               "SELECT VDTiTip, SucuCod, CAESDFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
+                               "CAESUltNum FROM VTIPSUC WHERE (VDTiTip = ? OR VDTiTip IN (SELECT VDTiTip FROM "
+                               "VDTIPO WHERE VDocuDGI = ? AND VDocuDGI > 0)) AND CAESDFch <= ? AND CAESHFch >= ? "
+                               "ORDER BY VDTiTip, SucuCod, CAESDFch FOR UPDATE");
+  int rc = q.exec(salesType, cfeType, day, day);
+  for (; rc == db::kOk; rc = q.next()) {
+    Range r{common::fixedWidth(q.s(0), kSalesTypeWidth), q.num(1), q.date(2), q.d(3), common::fixedWidth(q.s(4), 2),
+            q.num(5), q.num(6), q.num(7)};
+    (r.salesType == salesType && r.branch == branch ? own : shared).push_back(r);
+  }
   q.close();
   if (db::Default().workGivenUp()) return db::kLocked;
   return rc == db::kNoMoreRows ? db::kOk : rc;
 }
 
-int writeLast(const std::string& salesType, int branch, const Range& r, int last) {
+// The last number of `r`'s count: its own, or the highest of the ranges
+// that number the same CFE type and series over numbers of its bounds.
+int lastOfCount(const Range& r, const std::vector<Range>& shared) {
+  int used = r.used;
+  for (const Range& s : shared)
+    if (s.series == r.series && s.first <= r.last && s.last >= r.first) used = std::max(used, s.used);
+  return used;
+}
+
+bool countShared(const Range& r, const std::vector<Range>& shared, const Numbering& n) {
+  if (n.salesTypes.size() > 1) return true;
+  for (const Range& s : shared)
+    if (s.series == r.series && s.first <= r.last && s.last >= r.first) return true;
+  return false;
+}
+
+// The document types of a count: each sales type with the series.
+std::vector<std::string> documentTypes(const Numbering& n, const std::string& series) {
+  std::vector<std::string> out;
+  for (const std::string& t : n.salesTypes) out.push_back(t + series);
+  return out;
+}
+
+int writeLast(const Range& r, int last) {
   auto& u = db::Default().stmt("VTIPSUC:last",
                                "UPDATE VTIPSUC SET CAESUltNum = ? WHERE VDTiTip = ? AND SucuCod = ? "
                                "AND CAESDFch = ?");
-  return u.exec(last, salesType, branch, r.from);
+  return u.exec(last, r.salesType, r.branch, r.from);
 }
 
 bool stationHasRow(const std::string& station) {
@@ -70,9 +137,9 @@ bool stationHasRow(const std::string& station) {
 
 constexpr int kWindow = 64;
 
-// The first number from `from` to `last` that no document of `docType` uses
-// and no station but `station` holds; last + 1 when there is none.
-int firstFree(const std::string& docType, const std::string& station, int from, int last) {
+// The first number from `from` to `last` that no document of `docTypes`
+// uses and no station but `station` holds; last + 1 when there is none.
+int firstFree(const std::vector<std::string>& docTypes, const std::string& station, int from, int last) {
   auto& db = db::Default();
   auto& docs = db.stmt("PGetDNum:docs",
                        "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? AND DocuNro >= ? AND DocuNro <= ?");
@@ -82,12 +149,14 @@ int firstFree(const std::string& docType, const std::string& station, int from, 
   for (int low = std::max(from, 1); low <= last;) {
     const int high = last - low < kWindow ? last : low + kWindow - 1;
     std::vector<bool> taken(static_cast<std::size_t>(high - low + 1), false);
-    for (int rc = docs.exec(docType, low, high); rc == db::kOk; rc = docs.next())
-      taken[static_cast<std::size_t>(docs.num(0) - low)] = true;
-    docs.close();
-    for (int rc = held.exec(docType, low, high, station); rc == db::kOk; rc = held.next())
-      taken[static_cast<std::size_t>(held.num(0) - low)] = true;
-    held.close();
+    for (const std::string& docType : docTypes) {
+      for (int rc = docs.exec(docType, low, high); rc == db::kOk; rc = docs.next())
+        taken[static_cast<std::size_t>(docs.num(0) - low)] = true;
+      docs.close();
+      for (int rc = held.exec(docType, low, high, station); rc == db::kOk; rc = held.next())
+        taken[static_cast<std::size_t>(held.num(0) - low)] = true;
+      held.close();
+    }
     for (std::size_t i = 0; i < taken.size(); ++i)
       if (!taken[i]) return low + static_cast<int>(i);
     if (high == last) break;
@@ -116,8 +185,11 @@ int PGetDNum(int& branch, std::string& type, int& number) {
     return db::kOk;
   }
 
-  std::vector<Range> ranges;
-  if (const int rc = lockRanges("PGetDNum:ranges", salesType, branch, Clock::today(), ranges); rc != db::kOk) {
+  const Numbering numbering = numberingOf(salesType);
+  std::vector<Range> ranges, shared;
+  if (const int rc = lockRanges("PGetDNum:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
+                                shared);
+      rc != db::kOk) {
     db.rollback();
     return rc;
   }
@@ -129,7 +201,9 @@ int PGetDNum(int& branch, std::string& type, int& number) {
     series = r.series;
     first = r.first;
     last = r.last;
-    candidate = std::max(r.used + 1, r.first);
+    // The count of every type numbering this CFE type and series over
+    // these numbers, not the range's alone.
+    candidate = std::max(lastOfCount(r, shared) + 1, r.first);
     if (candidate > r.last) {
       candidate = 0;
       continue;
@@ -148,10 +222,11 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   }
   if (!ranges.empty() && candidate < first) candidate = first;
 
-  // The first number from there that no document uses and no other station
-  // holds; the search ends at the range's end. Numbers are looked at a
-  // window at a time, two reads a window, to keep the ranges held briefly.
-  candidate = firstFree(docType, station, candidate, last);
+  // The first number from there that no document of the count uses and no
+  // other station holds; the search ends at the range's end. Numbers are
+  // looked at a window at a time, two reads a window and document type, to
+  // keep the ranges held briefly.
+  candidate = firstFree(documentTypes(numbering, series), station, candidate, last);
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
     // Commits, and with it lets the ranges go. A reservation not stored is
@@ -185,8 +260,10 @@ int PSumDNum(const std::string& type, int number) {
   if (branch <= 0) common::PGetSucu(branch);
   if (branch == 100) branch = 99;
 
-  std::vector<Range> ranges;
-  if (const int rc = day.empty() ? db::kOk : lockRanges("PSumDNum:ranges", salesType, branch, day, ranges);
+  std::vector<Range> ranges, shared;
+  if (const int rc = day.empty() ? db::kOk
+                                 : lockRanges("PSumDNum:ranges", salesType, cfeTypeOf(salesType), branch, day,
+                                              ranges, shared);
       rc != db::kOk) {
     db.rollback();
     return rc;
@@ -195,7 +272,7 @@ int PSumDNum(const std::string& type, int number) {
     // Only the document's own series, and never down: a gap filled below
     // the last number leaves the last number where it was.
     if (r.cae.sign() > 0 && rtrim(r.series) == series && number >= r.first && number <= r.last && number > r.used)
-      if (const int rc = writeLast(salesType, branch, r, number); rc != db::kOk) {
+      if (const int rc = writeLast(r, number); rc != db::kOk) {
         db.rollback();
         return rc;
       }
@@ -213,14 +290,28 @@ int PkGetNro(std::string& type, int& number, int branch) {
     number = 0;
     return rc;
   };
-  std::vector<Range> ranges;
-  if (const int rc = lockRanges("PkGetNro:ranges", salesType, branch, Clock::today(), ranges); rc != db::kOk)
+  const Numbering numbering = numberingOf(salesType);
+  std::vector<Range> ranges, shared;
+  if (const int rc = lockRanges("PkGetNro:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
+                                shared);
+      rc != db::kOk)
     return stop(rc);
   for (const Range& r : ranges) {
     if (r.cae.sign() <= 0) continue;
-    const int next = std::max(r.used + 1, r.first);
+    int next = std::max(lastOfCount(r, shared) + 1, r.first);
+    // A count another type numbers too: its documents and the numbers the
+    // stations hold for them are passed over, as PGetDNum does, so the two
+    // never hand out one number.
+    const bool sharedCount = countShared(r, shared, numbering);
+    if (next <= r.last && sharedCount) next = firstFree(documentTypes(numbering, r.series), "", next, r.last);
     if (next > r.last) continue;
-    if (const int rc = writeLast(salesType, branch, r, next); rc != db::kOk) return stop(rc);
+    if (const int rc = writeLast(r, next); rc != db::kOk) return stop(rc);
+    // On a shared count the number is also held for this station until
+    // its document is stored: PGetDNum of another type starts a little
+    // below the count's last number, and would otherwise see this one
+    // free until the document's insert commits. Commits.
+    if (sharedCount)
+      if (const int rc = common::PReservar(salesType + r.series, next); rc != db::kOk) return stop(rc);
     type = salesType + r.series;
     number = next;
     break;

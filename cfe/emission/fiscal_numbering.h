@@ -1,10 +1,18 @@
 // Fiscal numbers of sales documents inside their CAE ranges (VTIPSUC).
 //
-// Every reader takes a type and branch's ranges in ascending CAESDFch and
-// locks them in that order, so two stations never wait on each other in a
-// circle. PGetDNum holds the ranges it read until its reservation commits:
-// two stations choosing at once take turns, and the second sees the first
-// one's reservation. Nothing slow (network, signing) runs inside.
+// A CFE is known to the tax authority by its type, series and number alone:
+// every sales type whose documents are CFEs of one type (VDTIPO.VDocuDGI),
+// at every branch, numbers a series on one count. A range's next number is
+// past the highest last number of the ranges of that CFE type and series
+// over its numbers, and the search passes over the documents of all those
+// sales types and the numbers the stations hold for them.
+//
+// Every reader locks the ranges of a CFE type's sales types in one
+// statement in key order (VDTiTip, SucuCod, CAESDFch), so two stations
+// never wait on each other in a circle. PGetDNum holds the ranges it read
+// until its reservation commits: two stations choosing at once take turns,
+// and the second sees the first one's reservation. Nothing slow (network,
+// signing) runs inside.
 #pragma once
 
 #include <string>
@@ -19,7 +27,7 @@ inline constexpr const char* kNoStationText = "Estación sin registro, Imposible
 
 // A free number of the range valid today for the sales type (the first five
 // characters of `type`) at `branch` (0: the station's; 100: branch 99's
-// ranges), reserved for this station (committed). On success `type` is the
+// ranges), on the count of its CFE type and series, reserved for this station (committed). On success `type` is the
 // sales type and the range's series, `number` the number, `branch` the one
 // used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
 // sales type returns at once. A station without its LOGIN row, whose
@@ -40,6 +48,9 @@ NAX_EXAMINED int PSumDNum(const std::string& type, int number);
 // Draws and records, in one locked step, the next number of the first range
 // valid today for the sales type at `branch` (as passed) that has a CAE and
 // room; a range whose last number lies below its first starts at its first.
+// On a count another sales type shares, the numbers its documents use or a
+// station holds are passed over, and the number drawn is held for this
+// station (LOGIN) as PGetDNum's are.
 // `type` comes back as the sales type plus the series, or the five-character
 // sales type with `number` 0. Commits. Answers 0, or the code of the lock,
 // write or commit that failed: then `number` is 0 and everything pending

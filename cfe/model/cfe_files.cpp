@@ -111,6 +111,12 @@ bool xAdenda(const std::string& file, const std::string& observations, const std
   return pki::writeFile(adendaFileName(file), out);
 }
 
+int xQRModules(const std::string& text) {
+  std::unique_ptr<QRcode, decltype(&QRcode_free)> qr(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_L),
+                                                     QRcode_free);
+  return qr ? qr->width : 0;
+}
+
 int xQRBitMap(const std::string& text, const std::string& destination) {
   std::error_code ec;
   std::filesystem::remove(destination, ec);
@@ -118,7 +124,7 @@ int xQRBitMap(const std::string& text, const std::string& destination) {
   std::unique_ptr<QRcode, decltype(&QRcode_free)> qr(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_L),
                                                      QRcode_free);
   if (!qr) return 0;
-  const int scale = 3, margin = 4;
+  const int scale = 3, margin = kQrQuietModules;
   int modules = qr->width + 2 * margin;
   int side = modules * scale;
   int rowBytes = ((side + 31) / 32) * 4;  // 1 bit per pixel, rows padded to 4 bytes

@@ -31,6 +31,11 @@ std::string adendaFileName(const std::string& file);
 // of 4 modules; 1 only when this call wrote the destination (an earlier file
 // is removed first).
 int xQRBitMap(const std::string& text, const std::string& destination);
+// The modules of that image: its QR symbol's side (0 when the text gives
+// none) and the quiet zone on each side, so a printout can size the symbol
+// itself whatever the text's length.
+inline constexpr int kQrQuietModules = 4;
+int xQRModules(const std::string& text);
 
 // The DigestValue of the signed CFE of that type, series and number.
 std::string xGetHash(const std::string& text, int tipoCfe, const std::string& serie, long long nro);

@@ -1,6 +1,7 @@
 // RImpCFE: the national CFE on A4, drawn from what readNationalCfeCopy
 // computed. Header 316 units, rows 19 (a plain text row 39), footer 350.
 #include "printing/national_cfe.h"
+#include "cfe/model/cfe_files.h"
 #include "printing/screens/page_blocks.h"
 #include "printing/screens/printing_screens.h"
 
@@ -71,6 +72,10 @@ void row(PageBlocks& p, const TableRow& r) {
     case TableRow::BoldText: p.text(130, 1, 409, 16, r.description, kValue9Bold); break;
     case TableRow::PlainText: p.text(133, 12, 412, 26, r.description, kValue9); break;
     case TableRow::Incomplete: p.text(130, 1, 751, 16, r.description, kValue9Bold); break;
+    // The e-Resguardo's and the export CFE's rows never come to this
+    // printout: its read makes none.
+    case TableRow::Withheld:
+    case TableRow::Goods:
     case TableRow::Empty: break;
     // The e-Resguardo's and the export invoice's rows have tables of their own.
     case TableRow::Withheld:
@@ -89,14 +94,29 @@ void drawTextRow(PageBlocks& p, const TableRow& r, double left, double right) {
   }
 }
 
-// The fiscal column of the footer, the same on every CFE printout.
+// The QR symbol square: its modules span kQrSymbolMm whatever the text's
+// length (the authority asks 22 to 30 mm), around a fixed centre, the image
+// drawn with its quiet zone of white modules around them; nothing else is
+// drawn within kQrMarginMm of the modules (3 mm at least). The image's
+// side follows the symbol's modules, read from the QR text.
+void qrSquare(PageBlocks& p, double centreX, double centreY, int modules, const std::string& image) {
+  const double symbol = kQrSymbolMm * 96 / 25.4;
+  const int shown = modules > 0 ? modules : 41;
+  const double side = symbol * (shown + 2 * cfe::model::kQrQuietModules) / shown;
+  p.image(centreX - side / 2, centreY - side / 2, centreX + side / 2, centreY + side / 2, image);
+}
+
+// The fiscal column of the footer, the same on every CFE printout: the QR
+// symbol, under it the security code, the resolution, where the CFE can be
+// checked, VAT up to date and the CAE with its range and expiry.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
-  p.image(45, 21, 143, 119, f.qrImage);
-  p.text(31, 132, 129, 144, "Código de Seguridad", kFooterCaption);
-  p.text(137, 131, 178, 145, f.securityCode, kValue9);
-  p.text(31, 154, 86, 166, "Resolución ", kFooterCaption);
-  p.text(100, 153, 183, 167, f.resolution, kValue9);
-  p.text(31, 176, 79, 188, "IVA al Día", kFooterCaption);
+  qrSquare(p, 94, 70, f.qrModules, f.qrImage);
+  p.text(31, 127, 129, 139, "Código de Seguridad", kFooterCaption);
+  p.text(137, 126, 178, 140, f.securityCode, kValue9);
+  p.text(31, 145, 86, 157, "Resolución ", kFooterCaption);
+  p.text(100, 144, 183, 158, f.resolution, kValue9);
+  p.text(31, 163, 480, 175, f.verify, kFooterCaption);
+  p.text(31, 181, 79, 193, "IVA al Día", kFooterCaption);
   p.text(31, 198, 51, 210, "CAE", kFooterCaption);
   p.text(57, 197, 140, 211, f.cae.caeNro, kValue9, Align::Right);
   p.text(145, 197, 158, 211, f.cae.series, kValue9);

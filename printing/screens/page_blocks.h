@@ -122,6 +122,11 @@ void drawTextRow(PageBlocks& p, const TableRow& r, double left, double right);
 // The fiscal column of a CFE footer (QR image, security code, resolution,
 // "IVA al Día" and the CAE line), at the footer block placed last.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f);
+// The side of the QR symbol's modules on paper, and the least white around
+// them, in mm.
+inline constexpr double kQrSymbolMm = 24;
+inline constexpr double kQrMarginMm = 3;
+void qrSquare(PageBlocks& p, double centreX, double centreY, int modules, const std::string& image);
 
 // A framed box of the header's right column, 362 to 757 across, from `top`
 // to `bottom`: a caption band 23 units high with its captions 14 units high

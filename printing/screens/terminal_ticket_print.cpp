@@ -160,20 +160,22 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
     p.place(19);
     p.text(0, 3, kW, 16, kIncompleteMark, kT8Bold);
   }
-  p.place(194);
+  // The QR symbol 3 mm clear of the rule above and of the texts below.
+  p.place(219);
   p.rule(0, 3, kW, 3, print::kBlack);
-  p.image(87, 8, 185, 106, t.qrImage);
-  p.text(0, 112, 110, 125, "Código de Seguridad", kFooterCaption);
-  p.text(110, 111, kW, 126, t.securityCode, kValue9);
-  p.text(0, 130, 110, 143, "Resolución", kFooterCaption);
-  p.text(110, 130, kW, 143, t.resolution, kFooterCaption);
-  p.text(0, 148, 30, 161, "CAE", kFooterCaption);
-  p.text(30, 148, 150, 161, t.caeNro, kFooterCaption, Align::Right);
-  p.text(180, 148, kW, 161, "IVA al Día", kFooterCaption, Align::Right);
-  p.text(0, 166, 30, 179, "Serie", kFooterCaption);
-  p.text(30, 166, 60, 179, t.caeSeries, kFooterCaption);
-  p.text(80, 166, 120, 179, "Rango", kFooterCaption);
-  p.text(120, 166, kW, 179, t.range, kFooterCaption);
+  qrSquare(p, 136, 61, t.qrModules, t.qrImage);
+  p.text(0, 119, 110, 132, "Código de Seguridad", kFooterCaption);
+  p.text(110, 118, kW, 133, t.securityCode, kValue9);
+  p.text(0, 137, 110, 150, "Resolución", kFooterCaption);
+  p.text(110, 137, kW, 150, t.resolution, kFooterCaption);
+  p.text(0, 155, kW, 168, t.verify, kFooterCaption);
+  p.text(0, 173, 30, 186, "CAE", kFooterCaption);
+  p.text(30, 173, 150, 186, t.caeNro, kFooterCaption, Align::Right);
+  p.text(180, 173, kW, 186, "IVA al Día", kFooterCaption, Align::Right);
+  p.text(0, 191, 30, 204, "Serie", kFooterCaption);
+  p.text(30, 191, 60, 204, t.caeSeries, kFooterCaption);
+  p.text(80, 191, 120, 204, "Rango", kFooterCaption);
+  p.text(120, 191, kW, 204, t.range, kFooterCaption);
   saleMode = t.saleMode;
   doc.end();
   messages().status("");
@@ -260,16 +262,17 @@ void PkImpr(const std::string& kventip, int kvennro) {
     p.place(19);
     p.text(l, 3, r, 16, kIncompleteMark, kT8Bold);
   }
-  p.place(194);
+  p.place(201);
   p.rule(l, 3, r, 3, print::kBlack);
-  p.image(94, 8, 192, 106, t.qrImage);
-  p.text(l, 112, l + 110, 125, "Código de Seguridad", kFooterCaption);
-  p.text(l + 110, 111, r, 126, t.securityCode, kValue9);
-  p.text(l, 130, l + 30, 143, "Serie", kFooterCaption);
-  p.text(l + 30, 130, l + 60, 143, t.caeSeries, kFooterCaption);
-  p.text(l + 80, 130, l + 120, 143, "Rango", kFooterCaption);
-  p.text(l + 120, 130, r, 143, t.range, kFooterCaption);
-  p.text(l, 148, r, 161, "IVA al Día", kFooterCaption);
+  qrSquare(p, 143, 61, t.qrModules, t.qrImage);
+  p.text(l, 119, l + 110, 132, "Código de Seguridad", kFooterCaption);
+  p.text(l + 110, 118, r, 133, t.securityCode, kValue9);
+  p.text(l, 137, l + 30, 150, "Serie", kFooterCaption);
+  p.text(l + 30, 137, l + 60, 150, t.caeSeries, kFooterCaption);
+  p.text(l + 80, 137, l + 120, 150, "Rango", kFooterCaption);
+  p.text(l + 120, 137, r, 150, t.range, kFooterCaption);
+  p.text(l, 155, r, 168, "IVA al Día", kFooterCaption);
+  p.text(l, 173, r, 186, t.verify, kFooterCaption);
   messages().status("");
   doc.end();
 }

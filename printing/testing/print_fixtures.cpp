@@ -2,6 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
 #include <QProcess>
 
 namespace nax::printing::testing {
@@ -122,6 +129,119 @@ std::string pageQr(const std::string& pdf, int page, const std::string& folder) 
                                                          base + QStringLiteral(".png")});
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
+}
+
+namespace {
+
+// A binary PGM (P5) as pdftoppm -gray writes it.
+struct Gray {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  bool dark(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] < 128; }
+};
+
+Gray readPgm(const std::string& file) {
+  Gray g;
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> g.width >> g.height >> maxValue;
+  in.get();
+  if (magic != "P5" || g.width <= 0 || g.height <= 0 || maxValue != 255) return {};
+  g.pixels.resize(static_cast<size_t>(g.width) * g.height);
+  in.read(reinterpret_cast<char*>(g.pixels.data()), static_cast<std::streamsize>(g.pixels.size()));
+  return in ? g : Gray{};
+}
+
+}  // namespace
+
+QrMeasure pageQrMeasure(const std::string& pdf, int page, const std::string& folder) {
+  const QString base = QString::fromStdString(folder + "/measure");
+  runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                       QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                       QString::number(page), QStringLiteral("-singlefile"),
+                                       QString::fromStdString(pdf), base});
+  const Gray g = readPgm(base.toStdString() + ".pgm");
+  if (g.width == 0) return {};
+  // The three finder patterns: along each row a dark, light, dark, light,
+  // dark run in the ratio 1:1:3:1:1, the centres of one pattern on
+  // neighbouring rows gathered; a pattern is one whose centre run spans
+  // about three modules of rows.
+  struct Finder { double x = 0, y = 0, module = 0; int rows = 0; };
+  std::vector<Finder> finders;
+  for (int y = 0; y < g.height; ++y) {
+    std::vector<std::pair<int, int>> runs;  // start, length of alternating runs
+    for (int x = 0; x < g.width;) {
+      const bool d = g.dark(x, y);
+      int e = x;
+      while (e < g.width && g.dark(e, y) == d) ++e;
+      runs.push_back({x, e - x});
+      x = e;
+    }
+    for (size_t i = 0; i + 4 < runs.size(); ++i) {
+      if (!g.dark(runs[i].first, y)) continue;
+      const double u = (runs[i].second + runs[i + 1].second + runs[i + 2].second + runs[i + 3].second +
+                        runs[i + 4].second) / 7.0;
+      auto near = [&](int len, double want) { return std::abs(len - want * u) <= want * u * 0.5; };
+      if (u < 3 || !near(runs[i].second, 1) || !near(runs[i + 1].second, 1) || !near(runs[i + 2].second, 3) ||
+          !near(runs[i + 3].second, 1) || !near(runs[i + 4].second, 1))
+        continue;
+      const double cx = runs[i + 2].first + runs[i + 2].second / 2.0;
+      auto f = std::find_if(finders.begin(), finders.end(), [&](const Finder& k) {
+        return std::abs(k.x - cx) < 2 * u && y - k.y < 4 * u && y >= k.y;
+      });
+      if (f == finders.end()) finders.push_back({cx, static_cast<double>(y), u, 1});
+      else ++f->rows;
+    }
+  }
+  std::vector<Finder> patterns;
+  for (const Finder& f : finders)
+    if (f.rows >= 2 * f.module) patterns.push_back({f.x, f.y + f.rows / 2.0, f.module, f.rows});
+  if (patterns.size() < 3) return {};
+  std::sort(patterns.begin(), patterns.end(), [](const Finder& a, const Finder& b) { return a.rows > b.rows; });
+  patterns.resize(3);
+  double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1, u = 0;
+  for (const Finder& f : patterns) {
+    minX = std::min(minX, f.x), maxX = std::max(maxX, f.x), minY = std::min(minY, f.y), maxY = std::max(maxY, f.y);
+    u += f.module / 3;
+  }
+  int left = static_cast<int>(minX - 3.5 * u), right = static_cast<int>(maxX + 3.5 * u);
+  int top = static_cast<int>(minY - 3.5 * u), bottom = static_cast<int>(maxY + 3.5 * u);
+  auto inkInColumn = [&](int x, int y0, int y1) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, g.height - 1); ++y)
+      if (g.dark(x, y)) return true;
+    return false;
+  };
+  auto inkInRow = [&](int y, int x0, int x1) {
+    for (int x = std::max(x0, 0); x <= std::min(x1, g.width - 1); ++x)
+      if (g.dark(x, y)) return true;
+    return false;
+  };
+  // The square's edges where its ink ends: pulled in past white borders,
+  // pushed out while the next row or column still touches it.
+  while (left < right && !inkInColumn(left, top, bottom)) ++left;
+  while (right > left && !inkInColumn(right, top, bottom)) --right;
+  while (top < bottom && !inkInRow(top, left, right)) ++top;
+  while (bottom > top && !inkInRow(bottom, left, right)) --bottom;
+  for (int grown = 1; grown;) {
+    grown = 0;
+    if (left > 0 && inkInColumn(left - 1, top, bottom)) --left, grown = 1;
+    if (right < g.width - 1 && inkInColumn(right + 1, top, bottom)) ++right, grown = 1;
+    if (top > 0 && inkInRow(top - 1, left, right)) --top, grown = 1;
+    if (bottom < g.height - 1 && inkInRow(bottom + 1, left, right)) ++bottom, grown = 1;
+  }
+  const double mmPerPixel = 25.4 / 300;
+  QrMeasure m;
+  m.sideMm = std::min(right - left + 1, bottom - top + 1) * mmPerPixel;
+  // The white ring: how far out from the square the first ink lies.
+  int ring = 0;
+  for (; ring < 120; ++ring) {
+    const int l = left - ring - 1, r = right + ring + 1, t = top - ring - 1, b = bottom + ring + 1;
+    if (l < 0 || t < 0 || r >= g.width || b >= g.height) break;
+    if (inkInColumn(l, t, b) || inkInColumn(r, t, b) || inkInRow(t, l, r) || inkInRow(b, l, r)) break;
+  }
+  m.marginMm = ring * mmPerPixel;
+  return m;
 }
 
 }  // namespace nax::printing::testing

@@ -57,6 +57,15 @@ std::string collapsed(const std::string& text);
 // rasterised at 300 dpi: one text a line.
 std::string pageQr(const std::string& pdf, int page, const std::string& folder);
 
+// The QR symbol of one page as printed, measured on the page rasterised at
+// 300 dpi: the side of its modules (the dark square, from finder pattern
+// to finder pattern) and the white around it up to the nearest ink, both
+// in mm; 0 when no symbol was found.
+struct QrMeasure {
+  double sideMm = 0, marginMm = 0;
+};
+QrMeasure pageQrMeasure(const std::string& pdf, int page, const std::string& folder);
+
 // What a printout's read computes for a document, with a cancel nobody
 // presses.
 template <class Printout>

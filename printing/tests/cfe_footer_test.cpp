@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cfe/model/fiscal_lookups.h"
+#include "platform/testing/headless_session.h"
 #include "printing/cfe_footer.h"
 
 namespace nax::printing {
@@ -9,20 +10,47 @@ namespace {
 
 // The fields after the address: RUT trimmed, the type in 3 places, the
 // series trimmed, the number bare, the amount with two decimals and its
-// sign, the date dd/mm/yy or blanks, the digest trimmed.
+// sign, the signing date dd/mm/yyyy (the authority's lookup reads a
+// four-digit year) or blanks, the digest trimmed.
 TEST(CfeFooter, QrTextFieldsAsTheAuthorityReadsThem) {
   struct Case { CfeQrFields f; std::string text; } cases[] = {
       {{" 210000000012 ", 101, "A ", 345, Decimal("1220.5"), Date::ymd(2024, 3, 3), " dGVzdGRpZ2VzdA== "},
-       "210000000012,101,A,345,1220.50,03/03/24,dGVzdGRpZ2VzdA=="},
+       "210000000012,101,A,345,1220.50,03/03/2024,dGVzdGRpZ2VzdA=="},
       {{"210000000012", 111, "B", 7, Decimal("-150"), Date::ymd(2024, 12, 31), "abc"},
-       "210000000012,111,B,7,-150.00,31/12/24,abc"},
+       "210000000012,111,B,7,-150.00,31/12/2024,abc"},
       // Unsigned and not electronic: type 0 in three places, blank date,
       // nothing after the last comma.
-      {{"210000000012", 0, "", 1234567, Decimal(0), Date(), ""}, "210000000012,  0,,1234567,0.00,  /  /  ,"},
+      {{"210000000012", 0, "", 1234567, Decimal(0), Date(), ""}, "210000000012,  0,,1234567,0.00,  /  /    ,"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CfeQrText(c.f, false), c.text);
     EXPECT_EQ(CfeQrText(c.f), "https://www.efactura.dgi.gub.uy/consultaQR/cfe?" + c.text);
+  }
+}
+
+// Under the QR: e-Tickets and their notes, on the company's own account or
+// another's, send the reader to the company's address; every other CFE to
+// the authority's. A blank company address falls back to the authority's.
+TEST(CfeFooter, VerifyTextNamesTheCompanyForTicketsAndTheAuthorityForTheRest) {
+  nax::testing::HeadlessSession headless;
+  struct Case { int type; const char* web; const char* text; } cases[] = {
+      {101, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.coopmodelo.com.uy"},
+      {102, " www.coopmodelo.com.uy ", "Puede verificar comprobante en www.coopmodelo.com.uy"},
+      {103, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.coopmodelo.com.uy"},
+      {131, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.coopmodelo.com.uy"},
+      {133, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.coopmodelo.com.uy"},
+      {101, "  ", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {111, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {112, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {121, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {141, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {151, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {181, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+      {182, "www.coopmodelo.com.uy", "Puede verificar comprobante en www.dgi.gub.uy"},
+  };
+  for (const Case& c : cases) {
+    headless.session.settings.set(kCompanyWebSetting, c.web);
+    EXPECT_EQ(CfeVerifyText(c.type), c.text) << c.type;
   }
 }
 

@@ -64,7 +64,7 @@ TEST_P(ExportCfeTest, ExpenseLinesGoIntoTheTotals) {
   EXPECT_EQ(e.header.receiverCaption, "CONSUMO FINAL");
   EXPECT_EQ(e.adenda, "Gracias por su compra\r\nVencimientos:\r\n");
   // The QR text carries DocuTotal, not the printed grand total.
-  EXPECT_EQ(e.footer.qrText, qrAddress() + "210000000012,121,A,1,1220.50,03/03/24," + testing::kDigest);
+  EXPECT_EQ(e.footer.qrText, qrAddress() + "210000000012,121,A,1,1220.50,03/03/2024," + testing::kDigest);
 
   // Outside an export folder no line is an expense.
   exportDoc("FCEXPA ", 2, "GEST", 2);
@@ -92,6 +92,9 @@ TEST_P(ExportCfeTest, ZeroGrandTotalTakesTheDocumentTotal) {
 }
 
 TEST_P(ExportCfeTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
+  // Not an e-Ticket: checked at the authority's address, whatever the
+  // company's own.
+  session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   exportDoc("FCEXPA ", 4, "CEXP", 2);
   print::OutputCapture capture(folder_.string());
   screens::RImpCFE2("FCEXPA ", 4);
@@ -103,9 +106,14 @@ TEST_P(ExportCfeTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
   testing::expectTexts(text,
                        {"e-Factura Export.", "Cláusula", "Fecha / Date", "FOB", "Producto / Product",
                         "Precio Unitario / Unit Price", "CONTENEDOR 40", "SUBTOTAL MERCADERIA", "GASTO 2", "TOTAL FOB",
-                        "330.00", "Código de Seguridad", "Xk9fQ2"});
+                        "330.00", "Código de Seguridad", "Xk9fQ2",
+                        "Puede verificar comprobante en www.dgi.gub.uy"});
+  const testing::QrMeasure m = testing::pageQrMeasure(doc.pdf, 1, folder_.string());
+  EXPECT_GE(m.sideMm, 22.0);
+  EXPECT_LE(m.sideMm, 30.0);
+  EXPECT_GE(m.marginMm, 3.0);
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
-            qrAddress() + "210000000012,121,A,4,1220.50,03/03/24," + testing::kDigest);
+            qrAddress() + "210000000012,121,A,4,1220.50,03/03/2024," + testing::kDigest);
 }
 
 NAX_DB_TEST_SUITE(ExportCfeTest);

@@ -64,7 +64,7 @@ TEST_P(NationalCfe, InvoiceRowsAndVatBreakdownUnderHeaderDiscounts) {
   EXPECT_EQ(c.series, "A");
   EXPECT_EQ(c.adenda, "Gracias por su compra\r\nVencimientos:\r\n\r\n");
   EXPECT_EQ(c.footer.securityCode, "Xk9fQ2");
-  EXPECT_EQ(c.footer.qrText, qrAddress() + "210000000012,101,A,345,1220.50,03/03/24," +
+  EXPECT_EQ(c.footer.qrText, qrAddress() + "210000000012,101,A,345,1220.50,03/03/2024," +
                                  testing::kDigest);
   EXPECT_EQ(c.footer.qrImage, folder_.string() + "/EFACTUR/FCCRE345.bmp");
   EXPECT_TRUE(std::filesystem::exists(c.footer.qrImage));
@@ -142,8 +142,12 @@ TEST_P(NationalCfe, CancelledReadingCarriesTheIncompleteMark) {
 }
 
 // Two copies, each on its own page, read back from the PDF; the QR code of
-// each page decodes to the QR text; the text dump is the golden one.
+// each page decodes to the QR text, whose date is the signing date as
+// dd/mm/yyyy; its symbol measures 22 to 30 mm of modules with at least 3 mm
+// of white around; under it the e-Ticket sends the reader to the company's
+// address; the text dump is the golden one.
 TEST_P(NationalCfe, PrintoutReadsBackFromItsPdfWithItsQrCode) {
+  session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   eTicket("FCCREA ", 345, 10, 5);
   print::OutputCapture capture(folder_.string());
   screens::RImpCFE("FCCREA ", 345, 2, "SCR");
@@ -156,13 +160,37 @@ TEST_P(NationalCfe, PrintoutReadsBackFromItsPdfWithItsQrCode) {
                        {"RUT Emisor", "Tipo de Comprobante", "e-Ticket", "210000000012", "ACEITE DE GIRASOL CLIENTE",
                         "OFERTA", "Texto comun", "256.50", "18.81", "17.10", "1220.50", "Código de Seguridad",
                         "Xk9fQ2", "Res. 1234/2024", "IVA al Día", "90110002386", "31/12/2026", "CONSUMO FINAL",
-                        "Gracias por su compra"});
-  const std::string qr = qrAddress() + "210000000012,101,A,345,1220.50,03/03/24," + testing::kDigest;
+                        "Gracias por su compra", "Puede verificar comprobante en www.coopmodelo.com.uy"});
+  const std::string qr = qrAddress() + "210000000012,101,A,345,1220.50,03/03/2024," + testing::kDigest;
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()), qr);
   EXPECT_EQ(testing::pageQr(doc.pdf, 2, folder_.string()), qr);
+  for (int page : {1, 2}) {
+    const testing::QrMeasure m = testing::pageQrMeasure(doc.pdf, page, folder_.string());
+    EXPECT_GE(m.sideMm, 22.0) << "page " << page;
+    EXPECT_LE(m.sideMm, 30.0) << "page " << page;
+    EXPECT_GE(m.marginMm, 3.0) << "page " << page;
+  }
   std::string dump = print::textDump(doc.texts);
   EXPECT_TRUE(print::testing::matchesGoldenPrint(doc, "printing/tests/golden/rimpcfe.txt",
                                                  {nax::testing::kTestStation}));
+}
+
+// The receiver's document is printed as the signed CFE carries it: the
+// identity card with its check digit (DocRecep), not the account's number
+// without it; before the CFE is signed, the account's.
+TEST_P(NationalCfe, ReceiverDocumentIsTheCfesDocRecep) {
+  eTicket("FCCREA ", 346);
+  EXPECT_EQ(copy("FCCREA ", 346).buyerRut, "12345678");
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?",
+      db::Text{"<EnvioCFE><CFE><eTck><Encabezado><Receptor><TipoDocRecep>3</TipoDocRecep><CodPaisRecep>UY"
+               "</CodPaisRecep><DocRecep>12345672</DocRecep></Receptor></Encabezado></eTck></CFE></EnvioCFE>"},
+      "FCCREA ", 346);
+  EXPECT_EQ(copy("FCCREA ", 346).buyerRut, "12345672");
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE("FCCREA ", 346, 1, "SCR");
+  ASSERT_EQ(capture.documents().size(), 1u);
+  testing::expectTexts(testing::pdfText(capture.documents().back().pdf),
+                       {"12345672", "Puede verificar comprobante en www.dgi.gub.uy"});
 }
 
 // A station without printer: nothing drawn, no message.

@@ -78,11 +78,14 @@ TEST_P(ResguardoTest, UnsignedDocumentFooter) {
   run("UPDATE DOCUME SET DocuDigest = '', DocuFirmaF = NULL WHERE DocuNro = 4");
   Resguardo r = read("ERESGA ", 4);
   EXPECT_EQ(r.footer.securityCode, "");
-  EXPECT_EQ(r.footer.qrText, qrAddress() + "210000000012,182,A,4,1220.50,  /  /  ,");
+  EXPECT_EQ(r.footer.qrText, qrAddress() + "210000000012,182,A,4,1220.50,  /  /    ,");
   EXPECT_EQ(r.footer.cae.expiry, "00/00/0000");
 }
 
 TEST_P(ResguardoTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
+  // Not an e-Ticket: checked at the authority's address, whatever the
+  // company's own.
+  session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   document("ERESGA ", 5);
   withholding("ERESGA ", 5, 1, 1001, 1000, 7);
   run("UPDATE DOCUME SET DocuAdenda = 'Retencion de IRPF' WHERE DocuNro = 5");
@@ -95,9 +98,14 @@ TEST_P(ResguardoTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
   const std::string text = testing::pdfText(doc.pdf);
   testing::expectTexts(text,
                        {"e-Resguardo", "Monto Sujeto a Retención", "Valor Retención", "RET-ARR", "1000.00", "70.00",
-                        "Total Monto Retenido", "Código de Seguridad", "Xk9fQ2", "Retencion de IRPF", "Adenda"});
+                        "Total Monto Retenido", "Código de Seguridad", "Xk9fQ2", "Retencion de IRPF", "Adenda",
+                        "Puede verificar comprobante en www.dgi.gub.uy"});
+  const testing::QrMeasure m = testing::pageQrMeasure(doc.pdf, 1, folder_.string());
+  EXPECT_GE(m.sideMm, 22.0);
+  EXPECT_LE(m.sideMm, 30.0);
+  EXPECT_GE(m.marginMm, 3.0);
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
-            qrAddress() + "210000000012,182,A,5,1220.50,03/03/24," + testing::kDigest);
+            qrAddress() + "210000000012,182,A,5,1220.50,03/03/2024," + testing::kDigest);
 }
 
 NAX_DB_TEST_SUITE(ResguardoTest);

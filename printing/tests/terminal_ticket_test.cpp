@@ -70,7 +70,7 @@ TEST_P(TerminalTicketTest, WorkedTotals) {
   EXPECT_EQ(t.cashierName, "CAJERA");
   EXPECT_EQ(trimmed(t.caeNro), "90240001234");
   EXPECT_EQ(t.range, "1 - 9000");
-  EXPECT_EQ(t.qrText, qrAddress() + "210000000012,101,A,1,122.50,03/03/24," + testing::kDigest);
+  EXPECT_EQ(t.qrText, qrAddress() + "210000000012,101,A,1,122.50,03/03/2024," + testing::kDigest);
 }
 
 // Above 99999999 the typed number is a tax number; what is no number
@@ -128,7 +128,11 @@ TEST_P(TerminalTicketTest, DownPaymentQrAmountAndSurchargeVat) {
   EXPECT_EQ(t.qrText.substr(0, 13), "210000000012,");
 }
 
+// The ticket read back from its PDF: its QR decodes to its text, measures
+// 22 to 30 mm of modules with 3 mm of white around, and under it the
+// e-Ticket sends the reader to the company's address.
 TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
+  session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   sale(5, "100000000", "CR");
   kline(5, 1, 1001, "100", "1", "22", "V", 3);
   kline(5, 2, 1002, "20", "2", "10", "V");
@@ -143,9 +147,14 @@ TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   testing::expectTexts(text,
                        {"COOPERATIVA MODELO", "RUT COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",
                         "122.00", "Total a pagar", "Descuento Ley 19210", "Financiamiento", "Esta es una Copia",
-                        "Código de Seguridad", "Xk9fQ2", "CAJERA", "S-0001"});
+                        "Código de Seguridad", "Xk9fQ2", "CAJERA", "S-0001",
+                        "Puede verificar comprobante en www.coopmodelo.com.uy"});
   TerminalTicket t = ticket(5);
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()), t.qrText);
+  const testing::QrMeasure m = testing::pageQrMeasure(doc.pdf, 1, folder_.string());
+  EXPECT_GE(m.sideMm, 22.0);
+  EXPECT_LE(m.sideMm, 30.0);
+  EXPECT_GE(m.marginMm, 3.0);
 }
 
 NAX_DB_TEST_SUITE(TerminalTicketTest);

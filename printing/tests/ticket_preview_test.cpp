@@ -79,7 +79,7 @@ TEST_P(TicketPreviewTest, FinancingRowsByProfileFirstMet) {
   // A blank resolution leaves the address out of the QR text.
   run("UPDATE EMPRES SET EmprResolD = ''");
   pv = preview();
-  EXPECT_EQ(pv.ticket.qrText, std::string("210000000012,101,A,1,60.00,03/03/24,") + testing::kDigest);
+  EXPECT_EQ(pv.ticket.qrText, std::string("210000000012,101,A,1,60.00,03/03/2024,") + testing::kDigest);
 }
 
 // The preview prints the account as read: printing the shared accounts as 0
@@ -105,9 +105,15 @@ TEST_P(TicketPreviewTest, PreviewReadsBackFromItsPdfWithItsQrCode) {
   const std::string text = testing::collapsed(testing::pdfText(doc.pdf));
   testing::expectTexts(text,
                        {"COOPERATIVA MODELO", "CONSUMO FINAL", "ARROZ 1KG", "2.00 UNID x 109.80", "219.60",
-                        "SubTotal", "244.00", "Financiamiento", "TRES CUOTAS", "Código de Seguridad", "Xk9fQ2"});
+                        "SubTotal", "244.00", "Financiamiento", "TRES CUOTAS", "Código de Seguridad", "Xk9fQ2",
+                        "Puede verificar comprobante en www.dgi.gub.uy"});
   EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
-            qrAddress() + "210000000012,101,A,1,219.60,03/03/24," + testing::kDigest);
+            qrAddress() + "210000000012,101,A,1,219.60,03/03/2024," + testing::kDigest);
+  // The symbol: 22 to 30 mm of modules, 3 mm of white around.
+  const testing::QrMeasure m = testing::pageQrMeasure(doc.pdf, 1, folder_.string());
+  EXPECT_GE(m.sideMm, 22.0);
+  EXPECT_LE(m.sideMm, 30.0);
+  EXPECT_GE(m.marginMm, 3.0);
 }
 
 NAX_DB_TEST_SUITE(TicketPreviewTest);

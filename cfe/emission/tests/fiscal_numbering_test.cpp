@@ -258,6 +258,60 @@ TEST_P(FiscalNumbering, SumDNumThenGetDNumAfterAFilledGap) {
   EXPECT_EQ(number, 2011);
 }
 
+// Two sales types whose documents are CFEs of one type (e-Tickets FCCRT and
+// FCKVD, 101) share its numbers: e-Ticket A 41 is one CFE, whichever type
+// or branch issues it. Each draws on one count, the highest last number of
+// the ranges of that CFE type and series over its numbers, and passes over
+// the other type's documents and reservations; another series, or a type
+// of another CFE, counts on its own.
+TEST_P(FiscalNumbering, TypesOfOneCfeTypeDrawOnOneCount) {
+  struct Case {
+    const char* what;
+    const char* otherType;  // its VDocuDGI is 101 but for "NCCRT" (102)
+    int otherBranch;
+    const char* otherSeries;
+    const char* otherHeld;  // a station's reservation of the other type's 41
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"the other type is ahead", "FCKVD", 1, "A", "", 41},
+      {"the other type's held number passed over", "FCKVD", 1, "A", "FCKVDA ", 42},
+      {"another branch of the same CFE type", "FCKVD", 2, "A", "", 41},
+      {"the same type at another branch", "FCCRT", 2, "A", "", 41},
+      {"another series counts on its own", "FCKVD", 1, "B", "", 11},
+      {"another CFE type counts on its own", "NCCRT", 1, "A", "", 11},
+  };
+  for (const Case& c : cases) {
+    for (const char* t : {"DELETE FROM VTIPSUC", "DELETE FROM DOCUME", "DELETE FROM VDTIPO", "DELETE FROM LOGIN"})
+      run(t);
+    login(kTestStation, 1);
+    login("EST2", 1, c.otherHeld, *c.otherHeld ? 41 : 0);
+    run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'E-TICKET', 101)");
+    run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCKVD', 'E-TICKET DE CAJA', 101)");
+    run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('NCCRT', 'N/C E-TICKET', 102)");
+    range("FCCRT", 1, kRangeStart, 60, 9, "A", 1, 1000, 10);
+    docs("FCCRTA ", 1, 10);
+    range(c.otherType, c.otherBranch, kRangeStart, 60, 9, c.otherSeries, 1, 1000, 40);
+    for (int n = 11; n <= 40; ++n) doc(std::string(c.otherType) + c.otherSeries + " ", n, kToday, c.otherBranch);
+    ASSERT_EQ(db().commit(), db::kOk);
+
+    int branch = 1, number = 0;
+    std::string type = "FCCRT";
+    ASSERT_EQ(PGetDNum(branch, type, number), db::kOk) << c.what;
+    EXPECT_EQ(number, c.expected) << c.what << ": PGetDNum";
+
+    // PkGetNro on the same count, with PGetDNum's number now held by
+    // this station, passes over it too.
+    if (std::string(c.otherType) == "FCKVD" && std::string(c.otherSeries) == "A") {
+      std::string drawn = "FCKVD";
+      int next = 0;
+      ASSERT_EQ(PkGetNro(drawn, next, c.otherBranch), db::kOk) << c.what;
+      EXPECT_EQ(next, c.expected + 1) << c.what << ": PkGetNro";
+      EXPECT_EQ(drawn, "FCKVDA ") << c.what;
+    }
+  }
+}
+
 TEST_P(FiscalNumbering, KGetNroDrawsAndRecordsInOneStep) {
   struct Range { int days; int cae; const char* series; int first, last, used; };
   struct Case {
@@ -511,6 +565,55 @@ TEST_P(FiscalNumberingStations, KilledStationsLeaveOnlyTheirReservedNumbersUnuse
   // The stations that ran to the end hold the last numbers they were given,
   // each used.
   for (int n : a.reserved) EXPECT_TRUE(a.issued.count(n)) << n;
+}
+
+// Two stations, each in a process of its own, numbering two sales types of
+// one CFE type on one range at once, by PGetDNum (then the insert and
+// PSumDNum) and by PkGetNro in turn: every e-Ticket number from 1 up is
+// issued once, none twice across the two types, none lost.
+TEST_P(FiscalNumberingStations, TwoTypesOnOneRangeNeverShareANumber) {
+  constexpr int kEach = 200;
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'E-TICKET', 101)");
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCKVD', 'E-TICKET DE CAJA', 101)");
+  range("FCCRT", 1, kRangeStart, 60, 9, "A", 1, 100000, 0);
+  range("FCKVD", 1, kRangeStart, 60, 9, "A", 1, 100000, 0);
+  login("EST0", 1);
+  login("EST1", 1);
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto station = [&](const std::string& mine, const std::string& other) {
+    return [=](nax::testing::Station& st) {
+      int failures = 0;
+      auto& ins = insertStatement(*st.conn);
+      for (int i = 0; i < kEach; ++i) {
+        if (i % 2 == 0) {
+          int branch = 1, number = 0;
+          std::string type = mine;
+          if (PGetDNum(branch, type, number) != db::kOk || number <= 0 || !insertDocument(ins, type, number))
+            ++failures;
+          if (PSumDNum(type, number) != db::kOk) ++failures;
+        } else {
+          std::string type = other;
+          int number = 0;
+          if (PkGetNro(type, number, 1) != db::kOk || number <= 0 || !insertDocument(ins, type, number)) ++failures;
+          if (st.conn->commit() != db::kOk) ++failures;
+        }
+      }
+      return failures == 0 ? 0 : 1;
+    };
+  };
+  const pid_t first = runOnOtherStation("EST0", station("FCCRT", "FCKVD"));
+  const pid_t second = runOnOtherStation("EST1", station("FCKVD", "FCCRT"));
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  EXPECT_EQ(exitCodeOf(first), 0) << "a station was refused or got no number";
+  EXPECT_EQ(exitCodeOf(second), 0) << "a station was refused or got no number";
+  std::multiset<int> numbers;
+  auto& q = db().stmt("t:both", "SELECT DocuNro FROM DOCUME WHERE DocuTip = ? OR DocuTip = ?");
+  for (int rc = q.exec("FCCRTA ", "FCKVDA "); rc == db::kOk; rc = q.next()) numbers.insert(q.num(0));
+  q.close();
+  db().commit();
+  ASSERT_EQ(static_cast<int>(numbers.size()), 2 * kEach);
+  for (int n = 1; n <= 2 * kEach; ++n) EXPECT_EQ(numbers.count(n), 1u) << "e-Ticket A " << n;
 }
 
 NAX_DB_TEST_SUITE(FiscalNumberingStations);

@@ -5,6 +5,7 @@
 #include "printing/national_cfe.h"
 
 #include <map>
+#include <optional>
 
 #include "common/currency.h"
 #include "common/fixed_text.h"
@@ -12,6 +13,7 @@
 #include "kernel/amount_words.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
+#include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 #include "printing/print_lookups.h"
 
@@ -29,6 +31,15 @@ std::string joined(std::initializer_list<std::string> parts, const std::string& 
     first = false;
   }
   return out;
+}
+
+// An amount of the signed CFE's Totales; nothing when the document holds no
+// signed CFE or its CFE states no such element.
+std::optional<Decimal> signedAmount(const std::string& docuXml, const char* element) {
+  if (docuXml.find("<CFE") == std::string::npos) return std::nullopt;
+  std::string totals = gettoken(docuXml, "Totales");
+  if (totals.find(std::string("<") + element + ">") == std::string::npos) return std::nullopt;
+  return Decimal::parse(trimBlanks(getValue(gettoken(totals, element))));
 }
 
 std::string padded7(const std::string& s) {
@@ -143,8 +154,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
       "SELECT D.Nro_deudor, D.DocuFchEmi, D.DocuAfcTip, D.DocuAfcNro, D.DocuAfcFch, D.DocuSCli, D.DocuAdenda, "
       "D.DocuComent, D.DocuCodIva, D.DocuIva, D.DocuNeto, D.DocuMerca, D.DocuDto1, D.DocuDto2, D.DocuTotal, "
       "D.DocuMoneda, D.DocuCotiza, D.SucuCod, D.DocuFirmaF, D.DocuDigest, C.CateTip, C.DeuRazSoc, "
-      "C.Nom_deudor, C.Ruc_deudor, C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda, M.Simbolo_mo "
-      "FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
+      "C.Nom_deudor, C.Ruc_deudor, C.Dir_deudor, L.Des_loc, P.Des_dep, S.Des_pais, M.Nom_moneda, M.Simbolo_mo, "
+      "D.DocuXML FROM DOCUME D LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
       "LEFT JOIN LOCALI L ON L.Cod_loc = C.Cod_loc LEFT JOIN DEPART P ON P.Cod_dep = C.Cod_dep "
       "LEFT JOIN PAISES S ON S.Cod_pais = C.Cod_pais LEFT JOIN MONEDA M ON M.Cod_moneda = D.DocuMoneda "
       "WHERE D.DocuTip = ? AND D.DocuNro = ?");
@@ -174,6 +185,10 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.buyerPlace = joined({st.s(25), st.s(26), st.s(27)}, " ");
   c.currency = st.s(28);
   c.symbol = st.s(29);
+  const std::string docuXml = st.text(30);
+  // The copy of a signed CFE states what was signed: its amount to pay (the
+  // total and the QR's amount) and its VAT, the same as the document's.
+  const Decimal payable = signedAmount(docuXml, "MntPagar").value_or(total);
 
   // The rate date drives the VAT rates and the exchange rate; the header
   // shows the issue date all the same.
@@ -274,7 +289,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   endTableRows(c.rows, count, kMinTableRows, cancel);
 
   // The fiscal footer of this copy.
-  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, total, signedOn, digest);
+  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, payable, signedOn, digest);
   if (c.footer.qrImage.empty()) c.footer.qrImage = lastQrImage;
 
   const Decimal factor = headerDiscountFactor(dto1, dto2);
@@ -284,11 +299,11 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.dto1 = formatPicture(dto1, "99.99");
   c.dto2 = formatPicture(dto2, "99.99");
   c.merca = amount(merca);
-  c.exempt = amount((vb.exempt * factor).round(2));
-  c.minimum = amount((vb.minimum * factor).round(2));
-  c.basic = amount((vb.basic * factor).round(2));
+  c.exempt = amount(signedAmount(docuXml, "MntNoGrv").value_or((vb.exempt * factor).round(2)));
+  c.minimum = amount(signedAmount(docuXml, "MntIVATasaMin").value_or((vb.minimum * factor).round(2)));
+  c.basic = amount(signedAmount(docuXml, "MntIVATasaBasica").value_or((vb.basic * factor).round(2)));
   c.other = amount((vb.other * factor).round(2));
-  c.total = amount(total);
+  c.total = amount(payable);
 }
 
 }  // namespace nax::printing

@@ -193,7 +193,11 @@ void writeCfeTotales(model::xsdt& member, const CfeSourceData& src, const CfeAmo
     tot.set("tpomoneda", src.currencyDgi);
     if (src.currency > 1) tot.set("tpocambio", src.exchangeRate.round(3));
   };
-  tot.set("cantlindet", a.lineCount);
+  // The number of detail lines is the items' (A-C126): a line the amounts
+  // do not count (an e-Remito's of quantity 0, an e-Resguardo's without a
+  // price) is an item all the same.
+  int itemCount = member.obj("detalle").list("items").count;
+  tot.set("cantlindet", itemCount > 0 ? itemCount : a.lineCount);
   if (m == "etck" || m == "efact" || m == "efact_exp" || m == "eboleta") {
     currency();
     ItemSums sums = sumItems(member, src);
@@ -201,7 +205,7 @@ void writeCfeTotales(model::xsdt& member, const CfeSourceData& src, const CfeAmo
     if (addRoundingItem(member, src, sums, t)) {
       sums = sumItems(member, src);
       t = formatTotals(sums, src);
-      tot.set("cantlindet", a.lineCount + 1);
+      tot.set("cantlindet", sums.items);
     }
     if (m == "efact_exp") {
       tot.set("mntexpoyasim", t.exportAmount);

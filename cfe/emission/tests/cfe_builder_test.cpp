@@ -548,6 +548,23 @@ TEST_P(CfeBuilder, StatementsDoNotGrowWithTheLines) {
   EXPECT_LT(twenty, 25);
 }
 
+// The number of detail lines is the items' (A-C126), also where a line
+// counts in no amount: an e-Remito line of quantity 0 and an e-Resguardo
+// line without a price are items all the same.
+TEST_P(CfeBuilder, TheLineCountIsTheItems) {
+  document({.tip = "REMITA", .nro = 141, .deudor = 3},
+           {{1000001, Decimal(2), Decimal(100), Decimal(22)}, {1000002, Decimal(0), Decimal(10), Decimal(22)}});
+  document({.tip = "ERESGA", .nro = 151, .deudor = 3},
+           {{2000003, Decimal(1), Decimal(1000), Decimal(12)}, {2000004, Decimal(1), Decimal(0), Decimal(22)}});
+  for (auto [tip, nro] : {std::pair{"REMITA", 141}, {"ERESGA", 151}}) {
+    SCOPED_TRACE(tip);
+    Built b = build(tip, nro);
+    ASSERT_EQ(b.status, kCfeBuilt) << shown();
+    EXPECT_TRUE(b.has("<CantLinDet>2</CantLinDet>")) << b.xml();
+    signAndCheck(b.cfe);
+  }
+}
+
 // Every golden CFE of the tests, the builder's and the data classes', keeps
 // the authority's totals rules: a golden text accepted with a wrong total
 // would hold the fault in place.

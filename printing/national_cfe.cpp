@@ -5,6 +5,7 @@
 #include "printing/national_cfe.h"
 
 #include <map>
+#include <optional>
 
 #include "cfe/model/cfe_files.h"
 #include "common/currency.h"
@@ -31,6 +32,15 @@ std::string joined(std::initializer_list<std::string> parts, const std::string& 
     first = false;
   }
   return out;
+}
+
+// An amount of the signed CFE's Totales; nothing when the document holds no
+// signed CFE or its CFE states no such element.
+std::optional<Decimal> signedAmount(const std::string& docuXml, const char* element) {
+  if (docuXml.find("<CFE") == std::string::npos) return std::nullopt;
+  std::string totals = gettoken(docuXml, "Totales");
+  if (totals.find(std::string("<") + element + ">") == std::string::npos) return std::nullopt;
+  return Decimal::parse(trimBlanks(getValue(gettoken(totals, element))));
 }
 
 std::string padded7(const std::string& s) {
@@ -185,6 +195,10 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.buyerPlace = joined({st.s(25), st.s(26), st.s(27)}, " ");
   c.currency = st.s(28);
   c.symbol = st.s(29);
+  const std::string docuXml = st.text(30);
+  // The copy of a signed CFE states what was signed: its amount to pay (the
+  // total and the QR's amount) and its VAT, the same as the document's.
+  const Decimal payable = signedAmount(docuXml, "MntPagar").value_or(total);
 
   // The rate date drives the VAT rates and the exchange rate; the header
   // shows the issue date all the same.
@@ -285,7 +299,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   endTableRows(c.rows, count, kMinTableRows, cancel);
 
   // The fiscal footer of this copy.
-  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, total, signedOn, digest);
+  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, payable, signedOn, digest);
   if (c.footer.qrImage.empty()) c.footer.qrImage = lastQrImage;
 
   const Decimal factor = headerDiscountFactor(dto1, dto2);
@@ -295,11 +309,11 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.dto1 = formatPicture(dto1, "99.99");
   c.dto2 = formatPicture(dto2, "99.99");
   c.merca = amount(merca);
-  c.exempt = amount((vb.exempt * factor).round(2));
-  c.minimum = amount((vb.minimum * factor).round(2));
-  c.basic = amount((vb.basic * factor).round(2));
+  c.exempt = amount(signedAmount(docuXml, "MntNoGrv").value_or((vb.exempt * factor).round(2)));
+  c.minimum = amount(signedAmount(docuXml, "MntIVATasaMin").value_or((vb.minimum * factor).round(2)));
+  c.basic = amount(signedAmount(docuXml, "MntIVATasaBasica").value_or((vb.basic * factor).round(2)));
   c.other = amount((vb.other * factor).round(2));
-  c.total = amount(total);
+  c.total = amount(payable);
 }
 
 }  // namespace nax::printing

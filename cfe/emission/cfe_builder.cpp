@@ -31,8 +31,9 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
   CfeAmounts amounts = computeCfeAmounts(src);
   model::xsdt& member = cfe->obj(cfeMember(src));
   int boletaIndicator = fillCfeHead(member, src);
-  writeCfeTotales(member, src, amounts);
+  // The totals follow the items, as the authority sums them.
   CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
+  writeCfeTotales(member, src, amounts);
   completeCfe(member, src, items);
   if (db::Default().commit() != db::kOk) {
     // Work given up before the build: nothing of it stands, and no CFE is

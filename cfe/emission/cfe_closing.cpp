@@ -1,33 +1,15 @@
-// The closing parts of a CFE: the global discount lines of the VAT classes
-// its items used, the CAE data, the principal's complement of a CFE issued
-// on another party's account, and the reference to the document a note or
-// a return affects.
+// The closing parts of a CFE: the CAE data, the principal's complement of a
+// CFE issued on another party's account, and the reference to the document
+// a note or a return affects. A CFE carries no global discount line: its
+// items already carry the header discount as their DescuentoMonto, and the
+// format's nets per rate (A-C116, A-C117) take every global line off the
+// items again, so a line would count the discount twice.
 #include "cfe/emission/cfe_stages.h"
 #include "cfe/emission/fiscal_helpers.h"
 #include "kernel/text.h"
 
 namespace nax::cfe::emission {
 namespace {
-
-void globalDiscounts(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items) {
-  if (src.kind != CfeKind::Ticket && src.kind != CfeKind::Factura) return;
-  Decimal d1 = src.docuDto1, d2 = src.docuDto2;
-  if (d1 + d2 <= Decimal(0)) return;
-  Decimal combined = ((Decimal(1) - sequentialFactor(d1, d2)) * Decimal(100)).round(2);
-  auto& lines = member.obj("dscrcgglobal").list("dgi_dscrcgglobal");
-  int n = 0;
-  for (auto [used, ind] : {std::pair{items.exemptUsed, 1}, {items.minimumUsed, 2}, {items.basicUsed, 3}}) {
-    if (!used) continue;
-    auto line = lines.newItem();
-    line->set("nrolindr", ++n);
-    line->set("tpomovdr", "D");
-    line->set("tpodr", 2);
-    line->set("glosadr", "Descuento Global");
-    line->set("valordr", combined);
-    line->set("indfactdr", ind);
-    lines.add(line);
-  }
-}
 
 void caeData(model::xsdt& member, const CfeSourceData& src) {
   model::xsdt& cae = member.obj("caedata");
@@ -112,7 +94,6 @@ void reference(model::xsdt& member, const CfeSourceData& src, const CfeItemResul
 }  // namespace
 
 void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items) {
-  globalDiscounts(member, src, items);
   caeData(member, src);
   complement(member, src);
   reference(member, src, items);

@@ -93,7 +93,7 @@ void readDocument(CfeSourceData& src) {
       "SELECT D.DocuXML, D.DocuFchEmi, D.DocuAfcFch, D.DocuMoneda, D.SucuCod, D.Nro_deudor, D.DocuCotiza, "
       "D.DocuProvee, D.CarpTipo, D.CarpNro, D.DocuAfcTip, D.DocuAfcNro, D.DocuMerca, D.DocuPorIva, D.DocuDto1, "
       "D.DocuDto2, D.DocuComent, D.DocuFirmaT, F.CarpNro4, F.CarpViaTra, F.CarpDes2, S.SucuCDGI, C.Ruc_deudor, "
-      "C.CateTip FROM DOCUME D "
+      "C.CateTip, D.DocuTotal FROM DOCUME D "
       "LEFT JOIN FOLDER F ON F.CarpTipo = D.CarpTipo AND F.CarpNro = D.CarpNro "
       "LEFT JOIN SUCU S ON S.SucuCod = D.SucuCod "
       "LEFT JOIN DEUDOR C ON C.Nro_deudor = D.Nro_deudor "
@@ -125,6 +125,7 @@ void readDocument(CfeSourceData& src) {
   int sucuCdgi = st.num(21);
   src.branchCode = sucuCdgi > 0 ? sucuCdgi : sucuCod;
   src.kind = chooseCfeKind(src.docuTip, st.s(22), st.num(23));
+  src.docuTotal = st.d(24);
 
   if (src.docuCotiza > Decimal(0))
     src.exchangeRate = src.docuCotiza;

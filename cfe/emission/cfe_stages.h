@@ -1,7 +1,7 @@
 // The stages of the CFE builder: the source data and the CFE kind, the
-// amounts and totals, the head (identification, issuer, receiver), the
-// detail items, and the closing parts (global discounts, CAE data, the
-// principal's complement, the reference). PCargaCFE runs them in this order;
+// amounts, the head (identification, issuer, receiver), the detail items,
+// the totals of the items, and the closing parts (CAE data, the principal's
+// complement, the reference). PCargaCFE runs them in this order;
 // each stage fills the kind's member of the CFE object through the data
 // classes and never writes XML text.
 #pragma once
@@ -75,6 +75,7 @@ struct CfeSourceData {
   std::string docuAfcTip;  // 7 characters, blank-padded
   int docuAfcNro = 0;
   Decimal docuCotiza, docuMerca, docuPorIva, docuDto1, docuDto2;
+  Decimal docuTotal;  // the amount the customer is charged
   std::string docuComent, docuFirmaT;
   int docuProvee = 0;
 
@@ -131,7 +132,10 @@ struct CfeAmounts {
 };
 
 CfeAmounts computeCfeAmounts(const CfeSourceData& src);
-// Writes the Totales of the member.
+// Writes the Totales of the member, after its items: the sales kinds' from
+// the items' amounts by the format's formulas, with one non-billable
+// "Redondeo" item added when the document's amount to pay parts from them
+// by its own rounding.
 void writeCfeTotales(model::xsdt& member, const CfeSourceData& src, const CfeAmounts& amounts);
 
 // Writes TmstFirma, IdDoc, Emisor and Receptor; returns the e-Boleta line
@@ -150,7 +154,8 @@ struct CfeItemResults {
 CfeItemResults buildCfeItems(model::xsdt& member, const CfeSourceData& src, const CfeAmounts& amounts,
                              int boletaIndicator);
 
-// Global discounts, CAEData, Compl_Fiscal and Referencia.
+// CAEData, Compl_Fiscal and Referencia. No global discount line: the
+// items carry the header discount.
 void completeCfe(model::xsdt& member, const CfeSourceData& src, const CfeItemResults& items);
 
 }  // namespace nax::cfe::emission

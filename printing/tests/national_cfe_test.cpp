@@ -3,6 +3,7 @@
 // mark, and the printout read back from its PDF with its QR code.
 #include <gtest/gtest.h>
 
+#include "platform/db/connection.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "printing/national_cfe.h"
@@ -191,6 +192,33 @@ TEST_P(NationalCfe, ReceiverDocumentIsTheCfesDocRecep) {
   ASSERT_EQ(capture.documents().size(), 1u);
   testing::expectTexts(testing::pdfText(capture.documents().back().pdf),
                        {"12345672", "Puede verificar comprobante en www.dgi.gub.uy"});
+}
+
+// The copy of a signed CFE states what was signed: the CFE's amount to pay
+// is the printed total and the QR's amount, its VAT per rate and exempt
+// amount the printed ones, where the lines' own arithmetic would part from
+// them by a cent (17.10 and 18.81 from the lines, 1220.50 stored).
+TEST_P(NationalCfe, ASignedCfesCopyStatesItsSignedAmounts) {
+  eTicket("FCCREA ", 346, 10, 5);
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?",
+      db::Text{"<EnvioCFE><CFE><eTck><Encabezado><Totales><MntNoGrv>256.5</MntNoGrv>"
+               "<MntIVATasaMin>17.11</MntIVATasaMin><MntIVATasaBasica>18.8</MntIVATasaBasica>"
+               "<MntPagar>1220.51</MntPagar></Totales></Encabezado></eTck></CFE></EnvioCFE>"},
+      "FCCREA ", 346);
+  NationalCfeCopy c = copy("FCCREA ", 346);
+  ASSERT_TRUE(c.exists);
+  EXPECT_EQ(trimmed(c.exempt), "256.50");
+  EXPECT_EQ(trimmed(c.minimum), "17.11");
+  EXPECT_EQ(trimmed(c.basic), "18.80");
+  EXPECT_EQ(trimmed(c.total), "1220.51");
+  EXPECT_NE(c.footer.qrText.find(",1220.51,"), std::string::npos) << c.footer.qrText;
+
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE("FCCREA ", 346, 1, "SCR");
+  ASSERT_EQ(capture.documents().size(), 1u);
+  const auto& doc = capture.documents().back();
+  testing::expectTexts(testing::pdfText(doc.pdf), {"17.11", "18.80", "1220.51"});
+  EXPECT_NE(testing::pageQr(doc.pdf, 1, folder_.string()).find(",1220.51,"), std::string::npos);
 }
 
 // A station without printer: nothing drawn, no message.

@@ -14,6 +14,7 @@
 #include "apps/program/program_links.h"
 #include "apps/program/tests/demo_folder.h"
 #include "cfe/model/cfe_checks.h"
+#include "cfe/model/cfe_totals_rules.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/signature.h"
 #include "kernel/xml_text.h"
@@ -74,6 +75,44 @@ TEST_P(DemoCfeRoad, TheHeaderOfAnEmittedETicketShowsItsSignedEnvelope) {
   auto certificate = pki::Certificate::fromFile((dir_ / "naxdemo.pem").string());
   auto verified = pki::testing::xmlsecVerify(gettoken(shown, "CFE"), certificate);
   EXPECT_EQ(verified.status, 0) << verified.output;
+}
+
+// Every CFE the demo emits, whatever its kind: valid against the
+// authority's schema, signed (our check and xmlsec1 with the demo's
+// certificate), keeping the format's totals rules, and stating the
+// document's own amounts: MntPagar is DocuTotal and the VAT is DocuIva,
+// the amounts the printed copy, its QR, the journal entry and the balance
+// read.
+TEST_P(DemoCfeRoad, EveryEmittedCfeIsValidSignedKeepsTheTotalsRulesAndStatesItsDocumentsAmounts) {
+  auto certificate = pki::Certificate::fromFile((dir_ / "naxdemo.pem").string());
+  auto& q = db().stmt("DemoCfeRoad:1",
+                      "SELECT DocuTip, DocuNro, DocuXML, DocuTotal, DocuIva FROM DOCUME WHERE DocuXML LIKE ? "
+                      "ORDER BY DocuTip, DocuNro");
+  int seen = 0;
+  for (int rc = q.exec("%<CFE%"); rc == db::kOk; rc = q.next()) {
+    const std::string name = q.s(0) + " " + std::to_string(q.num(1));
+    const std::string xml = q.text(2);
+    const Decimal total = q.d(3), vat = q.d(4);
+    SCOPED_TRACE(name);
+    ++seen;
+    EXPECT_EQ(cfe::model::cfeSchemaError(xml, "EnvioCFE.xsd"), "");
+    std::string why;
+    EXPECT_TRUE(cfe::model::xCheckSigned(xml, &why)) << why;
+    auto verified = pki::testing::xmlsecVerify(gettoken(xml, "CFE"), certificate);
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    EXPECT_EQ(cfe::model::describe(cfe::model::cfeTotalsBreaches(xml)), "");
+    const std::string totals = gettoken(xml, "Totales");
+    if (auto pay = Decimal::parse(getValue(gettoken(totals, "MntPagar")))) {
+      EXPECT_EQ(*pay, total);
+    }
+    if (totals.find("<MntIVATasa") != std::string::npos) {
+      Decimal stated = Decimal::parse(getValue(gettoken(totals, "MntIVATasaMin"))).value_or(Decimal(0)) +
+                       Decimal::parse(getValue(gettoken(totals, "MntIVATasaBasica"))).value_or(Decimal(0));
+      EXPECT_EQ(stated, vat);
+    }
+  }
+  q.close();
+  EXPECT_GT(seen, 0);
 }
 
 NAX_DB_TEST_SUITE(DemoCfeRoad);

@@ -122,9 +122,10 @@ void insertDocument(const FixtureDocument& d, const std::vector<FixtureLine>& li
   put("CfeFixture:16",
       "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, "
       "Nro_deudor, DocuComent, SucuCod, DocuMerca, DocuDto1, DocuDto2, CarpTipo, CarpNro, DocuStatDG, DocuFirmaT, "
-      "DocuPorIva, DocuCotiza, DocuProvee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)",
+      "DocuPorIva, DocuCotiza, DocuProvee, DocuTotal, DocuIva) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
       d.tip, d.nro, d.emitida, d.afcTip, d.afcNro, d.afcFch, d.moneda, d.deudor, d.coment, d.merca, d.dto1, d.dto2,
-      d.carpTipo, d.carpNro, d.firmaT, d.porIva, d.cotiza, d.provee);
+      d.carpTipo, d.carpNro, d.firmaT, d.porIva, d.cotiza, d.provee, d.total, d.iva);
   int n = 0;
   for (const FixtureLine& l : lines) {
     Decimal neto = l.neto.isZero() ? (l.q * l.p).round(2) : l.neto;

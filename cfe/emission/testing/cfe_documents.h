@@ -48,6 +48,7 @@ struct FixtureDocument {
   int deudor = 1;
   int moneda = 1;
   Decimal cotiza, merca, porIva, dto1, dto2;
+  Decimal total, iva;  // DocuTotal and DocuIva; 0: a document that states no total
   std::string afcTip;
   int afcNro = 0;
   Date afcFch;

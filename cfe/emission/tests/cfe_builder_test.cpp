@@ -12,6 +12,7 @@
 #include "cfe/emission/cfe_stages.h"
 #include "cfe/emission/testing/cfe_documents.h"
 #include "cfe/model/company_certificate.h"
+#include "cfe/model/cfe_totals_rules.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/sdt.h"
 #include "cfe/model/signature.h"
@@ -87,10 +88,12 @@ class CfeBuilder : public nax::testing::DbTest {
     return set;
   }
   // The CFE signed in its envelope as the emission signs it, checked against
-  // the schemas and by xmlsec1 cut out of the envelope.
+  // the schemas, by xmlsec1 cut out of the envelope, and by the authority's
+  // totals rules.
   std::string signAndCheck(const std::shared_ptr<xsdt>& cfe) {
     std::string text = signedEnvelope(cfe);
     EXPECT_FALSE(text.empty());
+    EXPECT_EQ(model::describe(model::cfeTotalsBreaches(text)), "") << text;
     EXPECT_TRUE(schema().loaded());
     auto errors = schema().validate(text);
     EXPECT_TRUE(errors.empty()) << pki::describe(errors) << "\n" << text;
@@ -202,9 +205,11 @@ TEST_P(CfeBuilder, EveryKindIssuedIsSignedValidAndVerifies) {
 
 
 // The worked amounts: header discounts of 10 and 5 leave 855.00 of 1000 at
-// the basic rate, and a discount line per VAT class the items used; an
-// item of q 2 and p 100 with a discount factor of 0.9 is 180.00 on an
-// e-Factura and 219.60 with VAT on an e-Ticket.
+// the basic rate. The items carry the discount (DescuentoMonto) and no
+// global line takes it off again: the format's nets per rate (A-C116,
+// A-C117) take every global line off the items' amounts, so a line would
+// count the discount twice. An item of q 2 and p 100 with a discount factor
+// of 0.9 is 180.00 on an e-Factura and 219.60 with VAT on an e-Ticket.
 TEST_P(CfeBuilder, WorkedAmountsAndDiscounts) {
   document({.tip = "FCFACA", .nro = 101, .deudor = 3, .merca = Decimal(1100), .dto1 = Decimal(10), .dto2 = Decimal(5)},
            {{1000001, Decimal(1), Decimal(1000), Decimal(22)}, {1000002, Decimal(1), Decimal(100), Decimal(0)}});
@@ -212,10 +217,8 @@ TEST_P(CfeBuilder, WorkedAmountsAndDiscounts) {
   ASSERT_EQ(b.status, kCfeBuilt);
   EXPECT_TRUE(b.has("<MntNoGrv>85.5</MntNoGrv>\n<MntNetoIVATasaBasica>855</MntNetoIVATasaBasica>")) << b.xml();
   EXPECT_TRUE(b.has("<MntIVATasaBasica>188.1</MntIVATasaBasica>\n<MntTotal>1128.6</MntTotal>")) << b.xml();
-  EXPECT_TRUE(b.has("<DRG_Item>\n<NroLinDR>1</NroLinDR>\n<TpoMovDR>D</TpoMovDR>\n<TpoDR>2</TpoDR>\n"
-                    "<GlosaDR>Descuento Global</GlosaDR>\n<ValorDR>14.5</ValorDR>\n<IndFactDR>1</IndFactDR>\n"
-                    "</DRG_Item>\n<DRG_Item>\n<NroLinDR>2</NroLinDR>")) << b.xml();
-  EXPECT_TRUE(b.has("<ValorDR>14.5</ValorDR>\n<IndFactDR>3</IndFactDR>")) << b.xml();
+  EXPECT_TRUE(b.has("<DescuentoMonto>145</DescuentoMonto>\n<MontoItem>855</MontoItem>")) << b.xml();
+  EXPECT_FALSE(b.has("DscRcgGlobal")) << b.xml();
   signAndCheck(b.cfe);
 
   Line line{1000001, Decimal(2), Decimal(100), Decimal(22)};
@@ -543,6 +546,42 @@ TEST_P(CfeBuilder, StatementsDoNotGrowWithTheLines) {
   long long one = count(701), twenty = count(720);
   EXPECT_EQ(one, twenty);
   EXPECT_LT(twenty, 25);
+}
+
+// The number of detail lines is the items' (A-C126), also where a line
+// counts in no amount: an e-Remito line of quantity 0 and an e-Resguardo
+// line without a price are items all the same.
+TEST_P(CfeBuilder, TheLineCountIsTheItems) {
+  document({.tip = "REMITA", .nro = 141, .deudor = 3},
+           {{1000001, Decimal(2), Decimal(100), Decimal(22)}, {1000002, Decimal(0), Decimal(10), Decimal(22)}});
+  document({.tip = "ERESGA", .nro = 151, .deudor = 3},
+           {{2000003, Decimal(1), Decimal(1000), Decimal(12)}, {2000004, Decimal(1), Decimal(0), Decimal(22)}});
+  for (auto [tip, nro] : {std::pair{"REMITA", 141}, {"ERESGA", 151}}) {
+    SCOPED_TRACE(tip);
+    Built b = build(tip, nro);
+    ASSERT_EQ(b.status, kCfeBuilt) << shown();
+    EXPECT_TRUE(b.has("<CantLinDet>2</CantLinDet>")) << b.xml();
+    signAndCheck(b.cfe);
+  }
+}
+
+// Every golden CFE of the tests, the builder's and the data classes', keeps
+// the authority's totals rules: a golden text accepted with a wrong total
+// would hold the fault in place.
+TEST(CfeGoldens, EveryGoldenCfeKeepsTheTotalsRules) {
+  int read = 0;
+  for (const char* folder : {"cfe/emission/tests/golden", "cfe/model/tests/golden"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(nax::testing::sourceDir() + "/" + folder)) {
+      std::ifstream in(entry.path());
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string cfe = gettoken(text, "CFE");
+      if (cfe.empty()) continue;
+      SCOPED_TRACE(entry.path().string());
+      ++read;
+      EXPECT_EQ(model::describe(model::cfeTotalsBreaches(cfe)), "");
+    }
+  }
+  EXPECT_GT(read, 0);
 }
 
 NAX_DB_TEST_SUITE(CfeBuilder);

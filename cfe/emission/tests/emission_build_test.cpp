@@ -15,6 +15,7 @@
 #include "cfe/emission/testing/emission_world.h"
 #include "cfe/emission/tests/emission_fixture.h"
 #include "cfe/model/cfe_checks.h"
+#include "cfe/model/cfe_totals_rules.h"
 #include "cfe/model/company_certificate.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/gateway_send.h"
@@ -387,6 +388,57 @@ TEST_P(EmissionBuild, EachStepFailingOrKilledLeavesADocumentThatARunAgainSigns) 
     EXPECT_EQ(columns(w::kInvoice, 90).xml.find(kCustomerDataMissingReason) != std::string::npos, granted);
     ASSERT_EQ(db().commit(), db::kOk);
   }
+}
+
+// One sale states one amount. The sales document rounds each line's VAT on
+// its own (three lines of 33.333 at 10 %: 99.99 and 9.99, 109.98 to pay);
+// the format sums the items with VAT (3 × 36.67 = 110.01) and takes the net
+// and VAT from the sum (100.01 and 10.00). The CFE keeps the format's nets
+// and VAT and carries the document's rounding as a non-billable "Redondeo"
+// item (IndFact 7, 0.03), so that MntPagar is the 109.98 the customer is
+// charged; the document takes the CFE's VAT, its net the other way, its
+// total unchanged. A document priced away from its lines keeps its own.
+TEST_P(EmissionBuild, TheDocumentAndItsCfeStateOneAmountToPayAndOneVat) {
+  session().settings.set(kGatewayPostSetting, "0");
+  w::FixtureLine third{1000001, Decimal(1), Decimal("33.333"), Decimal(10)};
+  w::insertDocument({.tip = w::kTicket, .nro = 1300, .merca = Decimal("99.99"), .total = Decimal("109.98"),
+                     .iva = Decimal("9.99")},
+                    {third, third, third});
+  Decimal error(5);
+  PnaxEnviaCFE2(w::kTicket, 1300, error);
+  ASSERT_EQ(error, Decimal(0)) << (messages().entries().empty() ? "" : messages().entries().back().text);
+  std::string xml = columns(w::kTicket, 1300).xml;
+  expectSignedAndValid(xml);
+  EXPECT_EQ(m::describe(m::cfeTotalsBreaches(xml)), "") << xml;
+  std::string totals = gettoken(xml, "Totales");
+  EXPECT_EQ(getValue(gettoken(totals, "MntNetoIvaTasaMin")), "100.01") << totals;
+  EXPECT_EQ(getValue(gettoken(totals, "MntIVATasaMin")), "10") << totals;
+  EXPECT_EQ(getValue(gettoken(totals, "MontoNF")), "-0.03") << totals;
+  EXPECT_EQ(getValue(gettoken(totals, "MntPagar")), "109.98") << totals;
+  EXPECT_EQ(getValue(gettoken(totals, "CantLinDet")), "4") << totals;
+  EXPECT_NE(xml.find("<IndFact>7</IndFact>\n<NomItem>Redondeo</NomItem>"), std::string::npos) << xml;
+  auto amounts = [&](int number) {
+    auto& q = db().stmt("EmissionBuildTest:2",
+                        "SELECT DocuMerca, DocuIva, DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    std::vector<std::string> out;
+    if (q.exec(w::kTicket, number) == db::kOk) out = {q.d(0).str(), q.d(1).str(), q.d(2).str()};
+    q.close();
+    return out;
+  };
+  EXPECT_EQ(amounts(1300), (std::vector<std::string>{"99.98", "10", "109.98"}));
+
+  // 500 stated for 110.01 of items is no rounding: the CFE states its items,
+  // the document its own.
+  w::insertDocument({.tip = w::kTicket, .nro = 1301, .merca = Decimal(450), .total = Decimal(500),
+                     .iva = Decimal(50)},
+                    {third, third, third});
+  PnaxEnviaCFE2(w::kTicket, 1301, error);
+  ASSERT_EQ(error, Decimal(0));
+  xml = columns(w::kTicket, 1301).xml;
+  EXPECT_EQ(m::describe(m::cfeTotalsBreaches(xml)), "") << xml;
+  EXPECT_EQ(getValue(gettoken(gettoken(xml, "Totales"), "MntPagar")), "110.01");
+  EXPECT_EQ(xml.find("Redondeo"), std::string::npos);
+  EXPECT_EQ(amounts(1301), (std::vector<std::string>{"450", "50", "500"}));
 }
 
 NAX_DB_TEST_SUITE(EmissionBuild);

@@ -77,9 +77,6 @@ void row(PageBlocks& p, const TableRow& r) {
     case TableRow::Withheld:
     case TableRow::Goods:
     case TableRow::Empty: break;
-    // The e-Resguardo's and the export invoice's rows have tables of their own.
-    case TableRow::Withheld:
-    case TableRow::Goods: break;
   }
 }
 

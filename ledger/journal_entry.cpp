@@ -9,6 +9,7 @@
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "ledger/journal_line.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 
 namespace nax::ledger {
@@ -61,7 +62,9 @@ int PGenCab(int entryNumber, const Date& date, int journalType, int user, int br
   const int rc = ins.exec(entryNumber, date, journalType, user, branch, common::cutChars(kind, 1));
   if (rc != db::kOk) {
     // Neither a header refused nor one given up stands: nothing is written.
-    db.rollback();
+    // A number taken already stored nothing: inside a run that holds every
+    // commit, the run's work stays for its next number.
+    if (!(rc == db::kDuplicate && db::HeldCommits::everyCommit(db))) db.rollback();
     return rc;
   }
   return db.commit();
@@ -103,10 +106,8 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   }
 
   // The day's entries open already, of every journal asked, in one read.
-  std::vector<std::size_t> searched;
-  for (std::size_t i = 0; i < asked.size(); ++i)
-    if (asked[i].search) searched.push_back(i);
-  if (!searched.empty()) {
+  auto search = [&](const std::vector<std::size_t>& searched) {
+    if (searched.empty()) return;
     std::string sql =
         "SELECT Tipo_diari, Asto_actua, MIN(Nro_asient) FROM CABAST WHERE Fecha_asie = ? AND CSucuCod = ? "
         "AND UsuaCod = ? AND Cult_numer <= ? AND NroAsAn <= 0 AND (";
@@ -126,7 +127,11 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
         if (asked[i].journal.type == find.num(0) && db::charValue(asked[i].kind) == db::charValue(find.s(1)))
           asked[i].found = find.num(2);
     find.close();
-  }
+  };
+  std::vector<std::size_t> searched;
+  for (std::size_t i = 0; i < asked.size(); ++i)
+    if (asked[i].search) searched.push_back(i);
+  search(searched);
   std::vector<std::size_t> toOpen;
   for (std::size_t i = 0; i < asked.size(); ++i)
     if (asked[i].found == 0) toOpen.push_back(i);
@@ -152,6 +157,13 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   // The entries found open are handed back with those opened.
   for (std::size_t i = 0; i < asked.size(); ++i)
     if (asked[i].found != 0) entries[i].entryNumber = asked[i].found;
+  // Inside a run that holds every commit (a sales confirmation with its
+  // posting) the new entry is the run's: the counter stays locked and the
+  // header and footer pending until the run's commit, so that opening the
+  // entry commits nothing of what the run holds. A station that opens one
+  // at the same moment waits on the counter, and then finds the entry this
+  // one opened and posts into it.
+  const bool held = db::HeldCommits::everyCommit(db);
   int number = 0;
   while (!toOpen.empty()) {
     const int rc = counter.exec();
@@ -162,10 +174,26 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
       db.rollback();
       return rc;
     }
+    const int last = counter.num(0);
+    counter.close();
+    if (held && number == 0) {
+      // The counter's lock is the opener's: an entry another station opened
+      // meanwhile is committed and found now.
+      std::vector<std::size_t> again;
+      for (std::size_t i : toOpen)
+        if (asked[i].search) again.push_back(i);
+      search(again);
+      std::vector<std::size_t> still;
+      for (std::size_t i : toOpen) {
+        if (asked[i].found != 0) entries[i].entryNumber = asked[i].found;
+        else still.push_back(i);
+      }
+      toOpen = std::move(still);
+      if (toOpen.empty()) return db.commit();
+    }
     // Each try takes higher numbers than the last, so the search always
     // ends.
-    const int first = std::max(counter.num(0) + 1, number + 1);
-    counter.close();
+    const int first = std::max(last + 1, number + 1);
     number = first + static_cast<int>(toOpen.size()) - 1;
     int advanced = advance.exec(number);
     if (advanced == db::kOk) advanced = db.commit();
@@ -188,8 +216,17 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
         entries[i].entryNumber = drawn;
         continue;
       }
-      db.rollback();
+      if (header != db::kDuplicate || !held) db.rollback();
       if (header != db::kDuplicate) return header;
+      // A held run keeps its work: only this number's footer, when it was
+      // written, goes again.
+      if (held && footRc == db::kOk) {
+        auto& drop = db.stmt("PCAsSis:9", "DELETE FROM PIEAST WHERE Nro_asient = ? AND Pie_asient = 1");
+        if (const int dropped = drop.exec(drawn); dropped != db::kOk) {
+          db.rollback();
+          return dropped;
+        }
+      }
       passedOver.push_back(i);
     }
     toOpen = std::move(passedOver);

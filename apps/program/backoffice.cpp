@@ -315,9 +315,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     return result > 0 || (result == 0 && c.printMode == 5) ? 0 : 1;
   }
   if (c.command == "confirmar") {
-    // The driver runs on the status the document holds and commits nothing
-    // itself: what it leaves pending (a hold, a matching after a printout,
-    // a balance) is committed here.
+    // The driver runs on the status the document holds and commits the run
+    // its steps asked to store; what it leaves pending (the hold at -8) is
+    // committed here.
     sales::confirm::DocumeRow header;
     if (!sales::confirm::readDocume(type, number, header)) {
       std::cerr << "nax-backoffice: no sales document " << c.type << " " << number << "\n";

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ledger/testing/ledger_fixtures.h"
+#include "platform/db/bulk_load.h"
 
 namespace nax::ledger {
 namespace {
@@ -147,6 +148,48 @@ TEST_P(DayEntry, ANumberInUseIsPassedOver) {
   ASSERT_EQ(db().commit(), db::kOk);
   EXPECT_EQ(open("CYF", "S", kMarch5, 1), 0);
   EXPECT_EQ(entries(), (std::vector<int>{1, 2, 3}));
+}
+
+// Inside a run that holds every commit (a sales confirmation with its
+// posting) the entry is the run's: opening it commits nothing of what the
+// run holds, a number in use is passed over without taking the run's work
+// back, and the entry stands with the run's commit or not at all.
+TEST_P(DayEntry, InsideAHeldRunTheEntryIsTheRunsAndCommitsNothingOfIt) {
+  header(1, Date::ymd(2025, 1, 1), 1, 1, 1, "G");
+  header(2, Date::ymd(2025, 1, 2), 1, 1, 1, "G");
+  ASSERT_EQ(db().commit(), db::kOk);
+  const int start = counter();
+  // An engine may hand the text back padded.
+  auto runsFooter = [&] {
+    std::string s = footer(900);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "the run commits" : "the run rolls back");
+    {
+      db::HeldCommits held(db(), db::HeldCommits::Holds::EveryCommit);
+      // The run's own work, pending before the entry is asked for.
+      run("INSERT INTO PIEAST (Nro_asient, Pie_asient, Pie_concep, PNroAsAn) VALUES (900, 1, 'RUN', 0)");
+      EXPECT_EQ(open("VEN", "V", kMarch5, 1), 3);
+      EXPECT_TRUE(db().inTransaction()) << "nothing committed";
+      EXPECT_TRUE(held.commitsAsked());
+      EXPECT_EQ(runsFooter(), "RUN") << "the run's work kept";
+    }
+    if (stored) {
+      ASSERT_EQ(db().commit(), db::kOk);
+    } else {
+      db().rollback();
+    }
+    EXPECT_EQ(entries(), stored ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 2}));
+    EXPECT_EQ(counter(), stored ? 3 : start);
+    EXPECT_EQ(entry(1).footers, 0) << "the footer of a number passed over goes";
+    EXPECT_EQ(entry(2).footers, 0);
+    if (stored) {
+      EXPECT_EQ(entry(3).footers, 1);
+    }
+    EXPECT_EQ(runsFooter(), stored ? "RUN" : "<none>");
+  }
 }
 
 // Another station draws a number while this one waits for the counter:

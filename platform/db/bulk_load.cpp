@@ -346,7 +346,9 @@ namespace {
 thread_local HeldCommits* innermostHeld = nullptr;
 }  // namespace
 
-HeldCommits::HeldCommits(Connection& db) : db_(&db), outer_(innermostHeld) { innermostHeld = this; }
+HeldCommits::HeldCommits(Connection& db, Holds holds) : db_(&db), outer_(innermostHeld), holds_(holds) {
+  innermostHeld = this;
+}
 
 HeldCommits::~HeldCommits() { innermostHeld = outer_; }
 
@@ -356,8 +358,22 @@ bool HeldCommits::on(const Connection& db) {
   return false;
 }
 
+bool HeldCommits::everyCommit(const Connection& db) {
+  for (const HeldCommits* h = innermostHeld; h; h = h->outer_)
+    if (h->db_ == &db && h->holds_ == Holds::EveryCommit) return true;
+  return false;
+}
+
+void HeldCommits::asked(const Connection& db) {
+  for (HeldCommits* h = innermostHeld; h; h = h->outer_)
+    if (h->db_ == &db) h->asked_ = true;
+}
+
 int commitWork(Connection& db) {
-  if (HeldCommits::on(db)) return db.workGivenUp() ? kLocked : kOk;
+  if (HeldCommits::on(db)) {
+    HeldCommits::asked(db);
+    return db.workGivenUp() ? kLocked : kOk;
+  }
   BulkLoad* load = db.bulkLoad();
   if (!load) return db.commit();
   if (db.engine() == Engine::SQLite) return kOk;

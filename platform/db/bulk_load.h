@@ -141,18 +141,35 @@ NAX_EXAMINED int commitWork(Connection& db);
 // before it leaves nothing. A procedure that fails still rolls back, the
 // run's work with it, and answers its code: the run stops. Scopes nest;
 // each belongs to the thread that opened it.
+//
+// A scope opened with Holds::EveryCommit holds every commit of the
+// connection the same way, Connection::commit() included: a run whose
+// steps each commit as they go (a sales confirmation with its posting)
+// stores them all with the one commit its opener makes after it closes.
+// Nothing slow or outside the database (a gateway) may run inside one.
 class HeldCommits {
  public:
-  explicit HeldCommits(Connection& db);
+  enum class Holds { LineCommits, EveryCommit };
+  explicit HeldCommits(Connection& db, Holds holds = Holds::LineCommits);
   ~HeldCommits();
   HeldCommits(const HeldCommits&) = delete;
   HeldCommits& operator=(const HeldCommits&) = delete;
   // Whether one is open on `db` on this thread.
   static bool on(const Connection& db);
+  // Whether one that holds every commit is open on `db` on this thread.
+  static bool everyCommit(const Connection& db);
+  // Whether a commit was asked for, and held, while this scope was open.
+  bool commitsAsked() const { return asked_; }
 
  private:
+  friend int commitWork(Connection& db);
+  friend class Connection;
+  // A commit held: every scope open on `db` saw it asked for.
+  static void asked(const Connection& db);
   Connection* db_;
   HeldCommits* outer_;
+  Holds holds_;
+  bool asked_ = false;
 };
 
 // Writes one row of a load: queued when a bulk load is open on `db`, run at

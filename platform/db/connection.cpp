@@ -381,6 +381,12 @@ void Connection::giveUpWork() {
 
 int Connection::commit() {
   if (!open_) return kFatal;
+  if (HeldCommits::everyCommit(*this)) {
+    // Held for the run's own commit: nothing is stored yet. Work given up
+    // stays given up, so that the run's commit answers 103 too.
+    HeldCommits::asked(*this);
+    return givenUp_ ? kLocked : kOk;
+  }
   if (givenUp_) {
     // The work was dropped: there is nothing of it to commit.
     givenUp_ = false;

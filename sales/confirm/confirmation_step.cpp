@@ -9,6 +9,7 @@
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "platform/core/session.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "sales/confirm/confirmation_followups.h"
 #include "sales/confirm/sales_records.h"
@@ -119,6 +120,20 @@ int orderCash(const std::string& type, int number, const Header& h, const std::s
 }
 
 }  // namespace
+
+bool emitsAtConfirmation() {
+  int vurak = 0;
+  common::PesVurak(vurak);
+  if (vurak != 1) return false;
+  std::string certificate;
+  cfe::model::PGetCertEmp(certificate);
+  return !certificate.empty();
+}
+
+void emitConfirmed(const std::string& type, int number) {
+  Decimal error;
+  cfe::emission::PnaxEnviaCFE2(type, number, error);
+}
 
 std::string confirmAuditText(const std::string& type, int number, int account) {
   return "Confirma: " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7) + " " + rightAligned(account, 6);
@@ -256,25 +271,21 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     }
   }
 
-  // 12. Emission on the site that signs at confirmation.
-  int vurak = 0;
-  common::PesVurak(vurak);
-  if (vurak == 1) {
-    std::string certificate;
-    cfe::model::PGetCertEmp(certificate);
-    if (!certificate.empty()) {
-      // The emission commits on every end, and takes back what it had
-      // pending when its store fails: the confirmation is committed before
-      // it, so that no end of the emission takes it away unseen.
-      if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
-      Decimal error;
-      cfe::emission::PnaxEnviaCFE2(type, number, error);
-    }
+  // 12. Emission on the site that signs at confirmation. The emission
+  // commits on every end, and takes back what it had pending when its
+  // store fails: the confirmation is committed before it, so that no end
+  // of the emission takes it away unseen. A run that holds every commit
+  // (the driver's, which posts the document in the same commit) makes the
+  // emission itself once that commit stands.
+  if (!db::HeldCommits::everyCommit(db) && emitsAtConfirmation()) {
+    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    emitConfirmed(type, number);
   }
 
   // 13. Close. The confirmation is committed before its audit line, which
   // tells only of a confirmation that was stored; `status` becomes 0 only
-  // then.
+  // then. In a run that holds every commit both are stored by the run's
+  // commit, or neither.
   if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
   messages().status(" ");
   status = 0;

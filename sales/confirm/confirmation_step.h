@@ -19,7 +19,21 @@ namespace nax::sales::confirm {
 // write or commit that failed: then nothing of the confirmation is stored,
 // `status` keeps its value, the layer has told the person, and the caller
 // stops.
+//
+// Inside a run that holds every commit (db::HeldCommits::Holds::EveryCommit,
+// the sales driver's), the confirmation's commits are that run's, and the
+// emission is not made here: the emission stores its signed CFE with a
+// commit of its own and then posts it to the gateway, so it waits for the
+// run's commit, and the run's opener makes it (emitConfirmed).
 NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
+
+// Whether this site signs its documents at confirmation: the 'VRK' flag
+// and a company certificate.
+bool emitsAtConfirmation();
+
+// The emission of a confirmed document (PnaxEnviaCFE2): commits on every
+// end, and what it cannot store or send is left for a later sending.
+void emitConfirmed(const std::string& type, int number);
 
 // The audit text: "Confirma: ", the type in 7, a blank, the number in 7, a
 // blank, the account in 6.

@@ -9,6 +9,7 @@
 #include "common/rights.h"
 #include "common/station_context.h"
 #include "platform/core/session.h"
+#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/db/read_once.h"
 #include "printing/screens/printing_screens.h"
@@ -116,13 +117,10 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
   return db::kOk;
 }
 
-}  // namespace
-
-int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
+// The run of PVPrint, under its caller's hold of every commit. `confirmed`
+// tells whether the confirmation step confirmed the document.
+int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed) {
   auto& db = db::Default();
-  // The site flags, accounts and lines every step and line asks again are
-  // read once for the document; a write forgets what it changes.
-  db::ReadOnce reads(db);
   // 1. Refund switch.
   std::string refundSwitch = " ";
   PAfctDEVO(refundSwitch);
@@ -186,8 +184,10 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
       messages().status("Analizando Información de Entregas");
       if (const int rc = match(type, number, stockSwitch); rc != db::kOk) return stop(rc);
     }
-    if (base < 5)
+    if (base < 5) {
       if (const int rc = confirmStep(type, number, status); rc != db::kOk) return stop(rc);
+      confirmed = status == 0;
+    }
   } else {
     // 10. Printer found.
     if (!typeIs(format, "*")) {
@@ -204,9 +204,10 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
     }
     if (status == kNotConfirmed) {
       messages().status("Actualizando PUTZERO...");
-      int confirmed = 0;
-      if (const int rc = confirmStep(type, number, confirmed); rc != db::kOk) return stop(rc);
-      status = confirmed;
+      int stepStatus = 0;
+      if (const int rc = confirmStep(type, number, stepStatus); rc != db::kOk) return stop(rc);
+      status = stepStatus;
+      confirmed = stepStatus == 0;
     }
     messages().status("Actualizando Stock...");
     if (base < 3 && beginsWithAny(type, {"REMI", "NDRE", "FC", "NCRE", "NCDO"}))
@@ -221,6 +222,49 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
     }
   }
   return post(type, number, c, refundSwitch);
+}
+
+}  // namespace
+
+int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
+  auto& db = db::Default();
+  // The site flags, accounts and lines every step and line asks again are
+  // read once for the document; a write forgets what it changes.
+  db::ReadOnce reads(db);
+  // The steps commit as they go (the confirmation, the collection order,
+  // the cancellation's number, the day's entry, the posting, the audit
+  // lines): a run cut between two of them left an invoice confirmed
+  // without its stock, its balance or its entry. Every one of their commits
+  // is held, and the run's one commit below stores the document confirmed
+  // with all its effects; a run cut before it leaves none of them.
+  const int before = status;
+  bool confirmed = false, asked = false;
+  int rc = db::kOk;
+  {
+    db::HeldCommits held(db, db::HeldCommits::Holds::EveryCommit);
+    rc = confirmAndPost(type, number, controlCode, status, confirmed);
+    asked = held.commitsAsked();
+  }
+  if (rc != db::kOk) {
+    status = before;
+    return rc;
+  }
+  // A run that asked for no commit (the hold at -8, a run stopped before
+  // its first step) leaves its work to the caller's commit, as before.
+  if (!asked) return db::kOk;
+  if (const int committed = db.commit(); committed != db::kOk) {
+    db.rollback();
+    status = before;
+    messages().status("");
+    return committed;
+  }
+  // The emission of a site that signs at confirmation stores its CFE with
+  // its own commit and then posts it: after the document's commit, so that
+  // no CFE is signed or sent for a confirmation that was not stored. A run
+  // cut before it leaves the confirmed document unsigned, to be sent later,
+  // as an emission that failed leaves it.
+  if (confirmed && confirm::emitsAtConfirmation()) confirm::emitConfirmed(type, number);
+  return db::kOk;
 }
 
 }  // namespace nax::sales::driver

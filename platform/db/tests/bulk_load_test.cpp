@@ -433,6 +433,56 @@ TEST_P(BulkLoad_, TheProceduresCommitsAreLeftToTheLoad) {
   EXPECT_EQ(count("TPARENT"), 2);
 }
 
+// A scope that holds every commit: a procedure's own commit inside it
+// stores nothing (its work stays pending, and the scope knows it was asked
+// for), work given up stays given up for the opener's commit, and the
+// default scope still lets a plain commit through.
+TEST_P(BulkLoad_, AScopeHoldingEveryCommitLeavesTheCommitToItsOpener) {
+  {
+    HeldCommits held(db(), HeldCommits::Holds::EveryCommit);
+    EXPECT_TRUE(HeldCommits::everyCommit(db()));
+    EXPECT_FALSE(held.commitsAsked());
+    run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 1, "X");
+    {
+      HeldCommits lines(db());
+      ASSERT_EQ(commitWork(db()), kOk);
+      EXPECT_TRUE(lines.commitsAsked());
+    }
+    ASSERT_EQ(db().commit(), kOk);
+    EXPECT_TRUE(db().inTransaction()) << "nothing stored yet";
+    EXPECT_TRUE(held.commitsAsked());
+  }
+  EXPECT_FALSE(HeldCommits::everyCommit(db()));
+  ASSERT_EQ(db().commit(), kOk);
+  EXPECT_FALSE(db().inTransaction());
+  EXPECT_EQ(count("TPARENT"), 1);
+
+  {
+    HeldCommits held(db(), HeldCommits::Holds::EveryCommit);
+    run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 2, "Y");
+    // A row another station holds, waited for in vain: the work is given up.
+    nax::testing::FaultPlan plan;
+    plan.fail(1, Fault::LockNotGranted);
+    db().setStepHook(&plan);
+    auto& w = db().stmt("B:held", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)");
+    EXPECT_EQ(w.exec(3, "Z"), kLocked);
+    db().setStepHook(nullptr);
+    ASSERT_TRUE(db().workGivenUp());
+    EXPECT_EQ(db().commit(), kLocked);
+    EXPECT_TRUE(db().workGivenUp()) << "still given up for the opener";
+  }
+  EXPECT_EQ(db().commit(), kLocked);
+  EXPECT_EQ(count("TPARENT"), 1);
+
+  {
+    HeldCommits lines(db());
+    run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 4, "W");
+    ASSERT_EQ(db().commit(), kOk);
+    EXPECT_FALSE(db().inTransaction()) << "the default scope holds only commitWork()";
+  }
+  EXPECT_EQ(count("TPARENT"), 2);
+}
+
 // A write whose outcome nobody reads is queued inside a load and run at
 // once outside one; a row that meets a row of its key is left out, alone
 // or among the rows SQLite writes by one statement.

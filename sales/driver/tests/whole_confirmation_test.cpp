@@ -1,0 +1,495 @@
+// A sales confirmation with its posting, killed or failed anywhere, leaves
+// its invoice confirmed with every effect (the stock movements, the
+// balance and window with the trace note, the instalments and the payment
+// row, the cancellation document, the journal entry and the "Confirma: "
+// line) or unconfirmed with none of them. Its steps each committed as they
+// went: the confirmation step committed before the matching's stock (after
+// a printout) and before the balance, and finding the day's entry committed
+// what the run held before the entry's lines were written, so a run cut in
+// between left an invoice confirmed without its stock, balance or entry,
+// and nobody was told. Now the run's steps are stored by one commit.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "cfe/emission/testing/cfe_documents.h"
+#include "cfe/model/company_certificate.h"
+#include "cfe/model/crypto_session.h"
+#include "ledger/voucher_reference.h"
+#include "platform/pki/testing/xmlsec_tool.h"
+#include "platform/testing/faults.h"
+#include "sales/driver/confirm_driver.h"
+#include "sales/posting/tests/posting_fixture.h"
+
+namespace nax::sales::driver {
+namespace {
+
+using nax::testing::Steps;
+using posting::testing::Doc;
+using posting::testing::kToday;
+using posting::testing::n;
+
+const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kSales = n("41101");
+const Decimal kTotal = n("244");
+
+// How a case confirms: with a printer the confirmation step runs before
+// the matching; code 11 also cancels what the invoice owes.
+struct Path {
+  const char* name;
+  bool printer;
+  int code;
+};
+constexpr Path kNoPrinterCancelled{"no printer, code 11", false, 11};
+constexpr Path kPrinterPosted{"printer, code 1", true, 1};
+
+class WholeConfirmation : public posting::testing::PostingTest {
+ protected:
+  void SetUp() override {
+    PostingTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    group(2, 1);
+    account(kCustomerAcc, 2);
+    customer(1001, 1000, 500, 5000, kCustomerAcc);
+    customer(1002, 1000, 500, 5000, kCustomerAcc);
+    vatCode(1, 0, Decimal(22));
+    salesVat(1, kVat22);
+    subfamily(7, 1, n("11401"), kSales, 1);
+    run("UPDATE SUBFAM SET StkActua = 'S' WHERE Cod_famili = 7");
+    // Whole thousands: on the 'VRK' site a code's last three digits name a
+    // variant of the thousand's product, whose stock it moves.
+    for (const char* code : {"1000", "2000", "3000", "4000"}) product(n(code), "PRODUCTO", 7, 1);
+    automatic(11, n("41911"));
+    preferences("N", "N");
+    run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
+    run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
+    run("INSERT INTO SISUC (Global, SisCod, SucuCod) VALUES (0, 'VEN', 1)");
+    run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
+        "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 99999, 4)",
+        "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+
+  void usePath(const Path& p) {
+    path_ = p;
+    run("DELETE FROM VTSUC");
+    // A printer of the type at the branch, and no printout of its own ("*").
+    if (p.printer)
+      run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "
+          "VALUES ('FCCR', 1, '*', 3, 3, 0, 0)");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+
+  // Invoice `number` of customer `customer`, two stock lines, at -1 with
+  // its instalment inside the window, committed; the customer as it was.
+  void invoiceNumbered(int number, int customerNo = 1001, const Decimal& first = n("1000"),
+                       const Decimal& second = n("2000")) {
+    // The audit lines of earlier rounds go: every run meets the steps the
+    // counted run met.
+    run("DELETE FROM AUDITO");
+    Doc d;
+    d.number = number;
+    d.customer = customerNo;
+    d.status = -1;
+    d.total = d.pending = kTotal;
+    doc(d);
+    docLine(d, 1, first, 1, 100, 100);
+    docLine(d, 2, second, 2, 50, 100);
+    ownInstalment(d, kToday.addDays(20), kTotal);
+    ASSERT_EQ(db().commit(), db::kOk);
+    const auto a = account(customerNo);
+    owedBefore_ = a.owed, windowBefore_ = a.window;
+  }
+  static int confirmNumbered(int number, int code) {
+    int status = -1;
+    int rc = PVPrint("FCCR", number, code, status, "");
+    if (rc == db::kOk) rc = db::Default().commit();
+    return rc;
+  }
+
+  long long countOf(const std::string& sql, int number) {
+    auto& q = db().stmt(sql, sql);
+    const long long c = q.exec(number) == db::kOk ? q.i(0) : -1;
+    q.close();
+    return c;
+  }
+  int cancellation(int number) {
+    auto& q = db().stmt("t:ccdo",
+                        "SELECT DocuNro FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'");
+    const int found = q.exec(number) == db::kOk ? q.num(0) : 0;
+    q.close();
+    return found;
+  }
+
+  // What is half done of invoice `number` after a run: "" when it is
+  // confirmed with all its effects or unconfirmed with none; otherwise the
+  // effects it has and lacks. `customerNo` is the invoice's customer.
+  std::string halfDone(int number, int customerNo = 1001) {
+    const auto h = head("FCCR", number);
+    if (!h.found) return "no invoice";
+    const bool confirmed = h.status >= 0;
+    const bool cancels = path_.code == 11;
+    const long long movements =
+        countOf("SELECT COUNT(*) FROM STKMOV WHERE SisCod = 'VEN' AND StkMTipo = 'FCCR' AND StkMNro = ?", number);
+    const long long stamped =
+        countOf("SELECT COUNT(*) FROM DOCULI WHERE DocuTip = 'FCCR' AND DocuNro = ? AND LogCantida <> 0", number);
+    const size_t noted = notes("FCCR", number).size();
+    const int ccdo = cancellation(number);
+    const bool ccdoNoted = ccdo > 0 && notes("CCDO A", ccdo).size() == 1;
+    const size_t rows = instalments("FCCR", number).size();
+    const long long confirmLine = countOf(
+        "SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: FCCR%' AND AudiTexto LIKE '%' || "
+        "CAST(? AS VARCHAR(12)) || '%'",
+        number);
+    auto& q = db().stmt("t:voucher",
+                        "SELECT COUNT(*), COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 END), 0), "
+                        "COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
+                        "WHERE Asto_compr = ?");
+    long long written = -1;
+    Decimal debit, credit;
+    if (q.exec(ledger::documentReference("FCCR", number, customerNo)) == db::kOk)
+      written = q.i(0), debit = q.d(1), credit = q.d(2);
+    q.close();
+    const auto a = account(customerNo);
+
+    std::string wrong;
+    auto expect = [&](bool holds, const std::string& what) {
+      if (!holds) wrong += (wrong.empty() ? "" : ", ") + what;
+    };
+    if (confirmed) {
+      expect(movements == 2, "stock movements " + std::to_string(movements));
+      expect(stamped == 2, "lines stamped " + std::to_string(stamped));
+      expect(noted == 1, "trace notes " + std::to_string(noted));
+      expect(h.posted > 0 && written > 0 && debit == credit && debit == kTotal,
+             "entry " + std::to_string(h.posted) + " with " + std::to_string(written) + " lines");
+      expect(confirmLine == 1, "confirmation lines " + std::to_string(confirmLine));
+      if (cancels) {
+        expect(ccdoNoted && h.pending == Decimal(0) && h.status == 2, "cancellation " + std::to_string(ccdo));
+        expect(rows == 2, "instalment rows " + std::to_string(rows));
+        expect(a.owed == owedBefore_ && a.window == windowBefore_,
+               "balance " + a.owed.str() + " window " + a.window.str());
+      } else {
+        expect(ccdo == 0, "a cancellation");
+        expect(rows == 1, "instalment rows " + std::to_string(rows));
+        expect(a.owed == owedBefore_ + kTotal && a.window == windowBefore_ - kTotal,
+               "balance " + a.owed.str() + " window " + a.window.str());
+      }
+    } else {
+      expect(movements == 0, "stock movements " + std::to_string(movements));
+      expect(stamped == 0, "lines stamped " + std::to_string(stamped));
+      expect(noted == 0, "trace notes " + std::to_string(noted));
+      expect(h.posted == 0 && written == 0, "entry " + std::to_string(h.posted));
+      expect(confirmLine == 0, "confirmation lines " + std::to_string(confirmLine));
+      expect(ccdo == 0, "a cancellation");
+      expect(rows == 1, "instalment rows " + std::to_string(rows));
+      expect(a.owed == owedBefore_ && a.window == windowBefore_,
+             "balance " + a.owed.str() + " window " + a.window.str());
+    }
+    if (wrong.empty()) return "";
+    return (confirmed ? "confirmed (" + std::to_string(h.status) + ") with " : "unconfirmed with ") + wrong;
+  }
+  bool whole(int number) { return head("FCCR", number).status >= 0 && halfDone(number).empty(); }
+
+  // One invoice confirmed whole first: the day's entry and the cancellation
+  // range are open, so every run meets the steps the counted run met.
+  void warmUp(int number) {
+    invoiceNumbered(number);
+    ASSERT_EQ(confirmNumbered(number, path_.code), db::kOk);
+    ASSERT_EQ(halfDone(number), "");
+    ASSERT_TRUE(whole(number));
+  }
+
+  Path path_ = kNoPrinterCancelled;
+  Decimal owedBefore_, windowBefore_;
+};
+
+// The shape a kill found: with a printer the confirmation step committed
+// the invoice confirmed before the matching moved its stock, and the
+// balance and entry came after. Killed just before the matching, the
+// invoice stays unconfirmed with nothing of it; a run again makes it whole.
+TEST_P(WholeConfirmation, AKillBetweenTheConfirmationAndTheMatchingLeavesTheInvoiceUntouched) {
+  usePath(kPrinterPosted);
+  int number = 100;
+  warmUp(number);
+  nax::testing::KillEachStep chain;
+  chain.steps = Steps{.kinds = Steps::kLocks, .id = "PaPedi4:2"};
+  chain.prepare = [&] { invoiceNumbered(++number); };
+  chain.run = [&] {
+    if (confirmNumbered(number, path_.code) != db::kOk) _exit(4);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    if (!r.killed) {
+      EXPECT_EQ(r.exitCode, 0);
+    }
+    EXPECT_EQ(halfDone(number), "");
+    if (!r.killed) {
+      EXPECT_TRUE(whole(number));
+    }
+    if (r.killed) {
+      EXPECT_EQ(head("FCCR", number).status, -1);
+    }
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.steps, 1);
+  EXPECT_EQ(counts.killed, 1);
+}
+
+// The other shape: another station holds the day's entry header while this
+// one posts. Finding the entry committed the invoice confirmed with its
+// stock, balance and note, and the entry's lines then waited for the
+// header. Killed while it waits, or given up after its wait, the station
+// leaves the invoice untouched; given up, it was told; a run again, with
+// the header free, makes it whole.
+TEST_P(WholeConfirmation, AStationStoppedWhileAnotherHoldsTheDaysEntryLeavesItsInvoiceUntouched) {
+  // SQLite's locks are the whole database's: a station holding the header
+  // there holds every write, and the other waits before its first one,
+  // holding nothing.
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "a row held by another station, on the server";
+  usePath(kNoPrinterCancelled);
+  int number = 200;
+  warmUp(number);
+  const int entry = head("FCCR", number).posted;
+  station("CAJA02", 5, 1);
+  for (const bool kill : {true, false}) {
+    SCOPED_TRACE(kill ? "killed while it waits" : "given up after its wait");
+    invoiceNumbered(++number);
+    auto& hold = db().stmt("t:hold", "SELECT Cult_numer FROM CABAST WHERE Nro_asient = ? FOR UPDATE");
+    ASSERT_EQ(hold.exec(entry), db::kOk);
+    hold.close();
+    // The other station tells when it asks for the header; killed, it is
+    // killed waiting for it.
+    int asking[2];
+    ASSERT_EQ(::pipe(asking), 0);
+    const pid_t child = runOnOtherStation("CAJA02", [&](testing::Station& other) {
+      nax::testing::FaultPlan plan;
+      plan.before(1, [&] { (void)!::write(asking[1], "h", 1); }, Steps{.kinds = Steps::kLocks, .id = "PGrLiNew:1"});
+      other.conn->setStepHook(&plan);
+      const int rc = confirmNumbered(number, path_.code);
+      other.conn->setStepHook(nullptr);
+      bool told = false;
+      for (const auto& e : other.messages.entries())
+        if (e.text.find(db::kWorkGivenUpText) != std::string::npos) told = true;
+      return rc == db::kLocked && told ? 2 : rc == db::kOk ? 0 : 4;
+    });
+    ASSERT_GE(child, 0);
+    ::close(asking[1]);
+    char asked = 0;
+    const bool reached = ::read(asking[0], &asked, 1) == 1;
+    ::close(asking[0]);
+    int exit = -1;
+    if (kill && reached) {
+      // Well inside the station's wait for the header.
+      ::usleep(200 * 1000);
+      ::kill(child, SIGKILL);
+      int waited = 0;
+      ASSERT_EQ(::waitpid(child, &waited, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(waited)) << "the station ended before its kill";
+    } else {
+      exit = exitCodeOf(child);
+    }
+    if (kill && !reached) exit = exitCodeOf(child);
+    db().rollback();
+    EXPECT_TRUE(reached) << "the station never asked for the header";
+    if (!kill || !reached) {
+      EXPECT_EQ(exit, 2) << "given up and told";
+    }
+    EXPECT_EQ(halfDone(number), "");
+    EXPECT_EQ(head("FCCR", number).status, -1);
+    ASSERT_EQ(confirmNumbered(number, path_.code), db::kOk);
+    EXPECT_TRUE(whole(number)) << halfDone(number);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+}
+
+// Each write, locking read and commit failing in turn, with an engine error
+// and with a lock that gives up, on both paths: the invoice is whole or
+// untouched after every run, a run answered 0 made it whole, and a run
+// again completes it.
+TEST_P(WholeConfirmation, EachStepFailingInTurnLeavesTheInvoiceWholeOrUntouched) {
+  for (const Path& p : {kNoPrinterCancelled, kPrinterPosted}) {
+    SCOPED_TRACE(p.name);
+    usePath(p);
+    int number = p.printer ? 3000 : 4000, rc = -1;
+    warmUp(number);
+    nax::testing::EachStepFailing chain;
+    chain.steps.kinds = Steps::kWrites | Steps::kLocks | Steps::kCommits;
+    chain.prepare = [&] { invoiceNumbered(++number), rc = -1; };
+    chain.run = [&] { rc = confirmNumbered(number, path_.code); };
+    chain.check = [&](const nax::testing::FaultRound& r) {
+      SCOPED_TRACE(r.what());
+      EXPECT_EQ(halfDone(number), "");
+      if (r.step == 0 || r.rerun || (!r.ended && rc == db::kOk)) {
+        EXPECT_TRUE(whole(number));
+      }
+      if (r.step == 0 || r.rerun) {
+        EXPECT_EQ(rc, db::kOk);
+      }
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const int steps = failEachStepInTurn(chain);
+    EXPECT_GE(steps, 10);
+    RecordProperty(p.printer ? "printerSteps" : "noPrinterSteps", steps);
+  }
+}
+
+// The station process killed at random points (seeded: the same points on
+// every run) of many confirmations, on both paths: no invoice is ever left
+// half done, and the run to its end after each kill makes it whole. The
+// half-done invoices are counted.
+TEST_P(WholeConfirmation, StationsKilledAtRandomPointsLeaveNoInvoiceHalfDone) {
+  // Half done after a kill, and after the run again that follows it.
+  int halfDoneCount = 0, halfDoneAgain = 0, confirmations = 0, kills = 0;
+  for (const Path& p : {kNoPrinterCancelled, kPrinterPosted}) {
+    SCOPED_TRACE(p.name);
+    usePath(p);
+    int number = p.printer ? 10000 : 20000;
+    warmUp(number);
+    nax::testing::KillEachStep chain;
+    chain.rounds = 110;
+    chain.seed = p.printer ? 6401 : 6402;
+    chain.prepare = [&] { invoiceNumbered(++number); };
+    chain.run = [&] {
+      if (confirmNumbered(number, path_.code) != db::kOk) _exit(4);
+    };
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      if (!r.rerun) ++confirmations;
+      if (!r.killed) {
+        EXPECT_EQ(r.exitCode, 0);
+      }
+      const std::string half = halfDone(number);
+      if (!half.empty()) ++(r.rerun ? halfDoneAgain : halfDoneCount);
+      EXPECT_EQ(half, "");
+      if (!r.killed) {
+        EXPECT_TRUE(whole(number));
+      }
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const auto counts = killAtEachStep(chain);
+    kills += counts.killed;
+    EXPECT_GE(counts.killed, 100);
+  }
+  EXPECT_GE(confirmations, 200);
+  EXPECT_EQ(halfDoneCount, 0);
+  EXPECT_EQ(halfDoneAgain, 0);
+  RecordProperty("confirmations", confirmations);
+  RecordProperty("kills", kills);
+  RecordProperty("halfDone", halfDoneCount);
+  RecordProperty("halfDoneAfterARunAgain", halfDoneAgain);
+  std::printf("[ counts   ] %d confirmations, %d killed at random: %d half done after the kill, %d after the run again\n",
+              confirmations, kills, halfDoneCount, halfDoneAgain);
+}
+
+// On a site that signs at confirmation (the 'VRK' marker and a company
+// certificate) the emission commits on every end, and posts the signed CFE
+// to the gateway after that: called inside the confirmation step, its
+// commit stored the invoice confirmed before its balance, note and entry.
+// It now comes after the run's commit: a station killed as the emission
+// starts leaves the invoice whole (to be signed by a later sending), one
+// killed before it leaves it untouched.
+TEST_P(WholeConfirmation, OnASiteThatSignsTheEmissionComesAfterTheInvoiceIsStoredWhole) {
+  pki::testing::ScratchDir dir;
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Back {
+    std::filesystem::path home;
+    ~Back() {
+      cfe::model::xCrypClose();
+      std::filesystem::current_path(home);
+    }
+  } back{home};
+  cfe::emission::testing::installCompanyCertificate();
+  const std::string password = session().settings.get(cfe::model::kCertificatePasswordSetting);
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  run("INSERT INTO EMPRES (Cod_empres, Des_empres, Ruc_empres, EmprCertif) VALUES (0, ?, ?, ?)",
+      "Cooperativa de Prueba", cfe::emission::testing::kCompanyRuc, "empresa");
+  ASSERT_EQ(db().commit(), db::kOk);
+  usePath(kNoPrinterCancelled);
+  int number = 700;
+  warmUp(number);
+  for (const char* where : {"PgetE2:1", ""}) {
+    SCOPED_TRACE(*where ? "killed as the emission starts" : "killed at random points");
+    nax::testing::KillEachStep chain;
+    chain.steps = Steps{.kinds = Steps::kAll, .id = where};
+    if (!*where) chain.rounds = 40, chain.seed = 6403;
+    // Killed as the emission starts, the invoice is whole already: a run
+    // again would be a second confirmation.
+    chain.rerun = !*where;
+    chain.prepare = [&] { invoiceNumbered(++number); };
+    chain.run = [&] {
+      // The station's own settings hold the certificate's password.
+      nax::session().settings.set(cfe::model::kCertificatePasswordSetting, password);
+      if (confirmNumbered(number, path_.code) != db::kOk) _exit(4);
+    };
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      EXPECT_EQ(halfDone(number), "");
+      if (!r.killed || *where) {
+        EXPECT_TRUE(whole(number)) << "the emission runs once the invoice is stored";
+      }
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const auto counts = killAtEachStep(chain);
+    EXPECT_GE(counts.killed, 1);
+  }
+}
+
+// Two stations posting invoices of two customers at once on a day with no
+// entry yet: both open the day's entry at the same moment. Each invoice is
+// confirmed and posted whole, once, and both post into one entry: the
+// second to open waits on the counter and finds the entry the first
+// opened. A station the layer gave up was told, kept nothing, and a run
+// again completes it.
+TEST_P(WholeConfirmation, TwoStationsOpeningOneDaysEntryBothPostIntoIt) {
+  usePath(kPrinterPosted);
+  station("CAJA02", 5, 1);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    run("DELETE FROM LINAST");
+    run("DELETE FROM PIEAST");
+    run("DELETE FROM CABAST");
+    run("DELETE FROM COSAME");
+    const int mine = 300 + 2 * round, theirs = mine + 1;
+    invoiceNumbered(mine, 1001, n("1000"), n("2000"));
+    const Decimal mineOwed = owedBefore_, mineWindow = windowBefore_;
+    invoiceNumbered(theirs, 1002, n("3000"), n("4000"));
+    const Decimal theirsOwed = owedBefore_, theirsWindow = windowBefore_;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = runOnOtherStation(
+        "CAJA02", [&](testing::Station&) { return confirmNumbered(theirs, 1) == db::kOk ? 0 : 2; }, ready[1]);
+    ASSERT_GE(child, 0);
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    const int a = confirmNumbered(mine, 1);
+    const int b = exitCodeOf(child);
+    ASSERT_GE(b, 0);
+    if (a != db::kOk) {
+      EXPECT_EQ(confirmNumbered(mine, 1), db::kOk);
+    }
+    if (b != 0) {
+      EXPECT_EQ(confirmNumbered(theirs, 1), db::kOk);
+    }
+    owedBefore_ = mineOwed, windowBefore_ = mineWindow;
+    EXPECT_EQ(halfDone(mine, 1001), "");
+    EXPECT_GT(head("FCCR", mine).posted, 0);
+    owedBefore_ = theirsOwed, windowBefore_ = theirsWindow;
+    EXPECT_EQ(halfDone(theirs, 1002), "");
+    EXPECT_GT(head("FCCR", theirs).posted, 0);
+    EXPECT_EQ(head("FCCR", mine).posted, head("FCCR", theirs).posted) << "one day's entry";
+    EXPECT_EQ(entries().size(), 1u);
+    if (head("FCCR", mine).posted > 0) expectTotalsMatchLines(head("FCCR", mine).posted, true);
+    expectBalancesMatchLines();
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+}
+
+NAX_DB_TEST_SUITE(WholeConfirmation);
+
+}  // namespace
+}  // namespace nax::sales::driver

@@ -38,6 +38,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/core/settings.h"
 #include "platform/testing/db_fixture.h"
+#include "prices/vat_rate.h"
 #include "retention/retention_links.h"
 #include "platform/testing/scoped_links.h"
 #include "terminal/screens/terminal_form.h"
@@ -408,6 +409,30 @@ TEST_P(DemoRoad, EveryRefusalIsABoxInSpanish) {
     EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{c.told});
     EXPECT_EQ(stderrText.str(), "");
   }
+}
+
+// Every purchase line of the demo is at the rate its VAT code has in
+// IVAHIS at the document's date, and a header that names a code names its
+// rate (lines at 22 % once stood under code 2, MINIMO, which is 10 %).
+TEST_P(DemoRoad, EveryPurchaseLineIsAtTheRateOfItsVatCode) {
+  auto& q = db().stmt("t:vat",
+                      "SELECT L.CDocuTip, L.CDocuNro, L.CDocuNroLi, L.CDocuIvaLi, L.CPor_iva, M.CDocuFchEm, "
+                      "M.CDocuCodIv, M.CDocuPorIv FROM CDOCUL L JOIN CDOCUM M ON M.CDocuTip = L.CDocuTip "
+                      "AND M.CDocuNro = L.CDocuNro AND M.Nro_acreed = L.Nro_acreed ORDER BY 1, 2, 3");
+  int lines = 0;
+  for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
+    SCOPED_TRACE(q.s(0) + " " + std::to_string(q.num(1)) + " line " + std::to_string(q.num(2)));
+    ++lines;
+    Decimal rate;
+    prices::PGetIva(q.num(3), q.date(5), q.date(5), rate);
+    EXPECT_EQ(q.d(4), rate) << "code " << q.num(3);
+    if (q.num(6) > 0) {
+      prices::PGetIva(q.num(6), q.date(5), q.date(5), rate);
+      EXPECT_EQ(q.d(7), rate) << "header code " << q.num(6);
+    }
+  }
+  q.close();
+  EXPECT_GT(lines, 0);
 }
 
 // F8 at "Crédito del Socio" of account 1001 prints the "Retención

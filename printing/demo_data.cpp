@@ -55,16 +55,19 @@ const DemoField kDemoFields[] = {
     {10, "padr(trim(_letra[1]), 60)", "Total en letras", 60}};
 
 // `net` is what the lines add up to; `total` what the document is worth.
+// The samples are stored unsigned (DGI status 0), with their reason in
+// the place a confirmation writes it, so that the header says what they
+// are; their preset digest fills the printouts' security code and QR.
 void document(demo::Context& ctx, const char* tip, int nro, const Decimal& net, const Decimal& total,
               const char* adenda, const char* carpTipo = "", int carpNro = 0) {
   const Date day = ctx.today.addDays(-3);
   ctx.insert("demo14:doc",
              "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuMoneda, Nro_deudor, DocuStatus, SucuCod, "
              "DocuMerca, DocuNeto, DocuTotal, DocuPend, DocuIva, DocuDto1, DocuDto2, DocuCotiza, DocuAdenda, "
-             "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
-             "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, 1, ?, ?, '', 0)",
-             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro, day,
-             "dEm0DiGeStDeLaCoPiAdEmO1234=");
+             "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuXML, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
+             "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, 0, ?, ?, ?, '', 0)",
+             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro,
+             db::Text{"<Motivos>Muestra de Impresión de la Demo</Motivos>"}, day, "dEm0DiGeStDeLaCoPiAdEmO1234=");
 }
 
 void line(demo::Context& ctx, const char* tip, int nro, int lin, long long prod, const Decimal& qty,

@@ -30,6 +30,7 @@
 #include "apps/program/program_links.h"
 #include "apps/program/tests/demo_folder.h"
 #include "cfe/model/crypto_session.h"
+#include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "common/station_row.h"
 #include "platform/print/document.h"
@@ -41,6 +42,7 @@
 #include "prices/vat_rate.h"
 #include "retention/retention_links.h"
 #include "platform/testing/scoped_links.h"
+#include "sales/viewer/sales_header.h"
 #include "terminal/screens/terminal_form.h"
 #include "terminal/screens/terminal_screens.h"
 
@@ -433,6 +435,26 @@ TEST_P(DemoRoad, EveryPurchaseLineIsAtTheRateOfItsVatCode) {
   }
   q.close();
   EXPECT_GT(lines, 0);
+}
+
+// The status lines of the demo's documents that docs/demo.md calls
+// unsigned say so in words: the printout samples (once "Firmado. Sin
+// Enviar") and FCCRTA 3 with its mark (once shown with its tags).
+TEST_P(DemoRoad, TheUnsignedDocumentsSayTheyAreUnsigned) {
+  struct Case {
+    const char* type;
+    int number;
+    const char* told;
+  } cases[] = {
+      {"FCCRTA", 3, "Sin Firmar. Faltan Datos del Cliente"},
+      {"FCEXPA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+      {"ERESGA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+      {"ERDEVA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+      {"ECDTA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sales::viewer::loadSalesHeader(common::fixedWidth(c.type, 7), c.number).TextoDGI, c.told)
+        << c.type << " " << c.number;
 }
 
 // F8 at "Crédito del Socio" of account 1001 prints the "Retención

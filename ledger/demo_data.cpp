@@ -97,11 +97,15 @@ void purchase(demo::Context& ctx, const std::string& type, int number, const Dat
              type, number, kDemoSupplier, issued, discount, affected, affected, issued, merchandise, vat, total,
              total - merchandise - vat, Date());
   int n = 0;
-  for (const DemoLine& l : lines)
+  for (const DemoLine& l : lines) {
+    // Each line carries the rate of its code at the document's date.
+    Decimal pct;
+    prices::PGetIva(l.vat, issued, issued, pct);
     ctx.insert("demo08:8",
-               "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuNetoL, CDocuIvaLi) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?)",
-               type, number, kDemoSupplier, ++n, Decimal(l.product), dec(l.net), l.vat);
+               "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuNetoL, CDocuIvaLi, "
+               "CPor_iva) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               type, number, kDemoSupplier, ++n, Decimal(l.product), dec(l.net), l.vat, pct);
+  }
 }
 
 // The station's clock on the reference date while the postings run, and as

@@ -59,16 +59,25 @@ const DemoField kDemoFields[] = {
     {10, "padr(trim(_letra[1]), 60)", "Total en letras", 60}};
 
 // `net` is what the lines add up to; `total` what the document is worth.
-void document(demo::Context& ctx, const char* tip, int nro, const Decimal& net, const Decimal& total,
+// A document the emission signs (the e-Resguardo and its reversal) waits at
+// DGI status 1 with no envelope. The samples of the printouts alone are
+// stored unsigned (DGI status 0), with their reason in the place a
+// confirmation writes it, so that the header says what they are; their
+// preset digest fills the printouts' security code and QR.
+enum class Cfe { Emitted, SampleOnly };
+
+void document(demo::Context& ctx, Cfe cfe, const char* tip, int nro, const Decimal& net, const Decimal& total,
               const char* adenda, const char* carpTipo = "", int carpNro = 0) {
   const Date day = ctx.today.addDays(-3);
+  const bool sample = cfe == Cfe::SampleOnly;
   ctx.insert("demo14:doc",
              "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuMoneda, Nro_deudor, DocuStatus, SucuCod, "
              "DocuMerca, DocuNeto, DocuTotal, DocuPend, DocuIva, DocuDto1, DocuDto2, DocuCotiza, DocuAdenda, "
-             "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
-             "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, 1, ?, ?, '', 0)",
-             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro, day,
-             "dEm0DiGeStDeLaCoPiAdEmO1234=");
+             "DocuComent, CarpTipo, CarpNro, DocuStatDG, DocuXML, DocuFirmaF, DocuDigest, DocuAfcTip, DocuAfcNro) "
+             "VALUES (?, ?, ?, 1, ?, 0, 1, ?, ?, ?, 0, 0, 0, 0, 0, ?, 'COPIA DE DEMOSTRACION', ?, ?, ?, ?, ?, ?, '', 0)",
+             tip, nro, day, kCustomer, total, net, total, adenda, carpTipo, carpNro, sample ? 0 : 1,
+             sample ? db::Value{db::Text{"<Motivos>Muestra de Impresión de la Demo</Motivos>"}} : db::Value{db::Null{}},
+             day, "dEm0DiGeStDeLaCoPiAdEmO1234=");
 }
 
 void line(demo::Context& ctx, const char* tip, int nro, int lin, long long prod, const Decimal& qty,
@@ -118,7 +127,7 @@ void demo(demo::Context& ctx) {
     ctx.insert("demo14:7", "INSERT INTO PRRUBR (CRubCod, CRubProdCo) VALUES (?, ?)", rub, Decimal(prod));
     ctx.insert("demo14:8", "INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod) VALUES ('CEXP', 1, ?)", rub);
   }
-  document(ctx, "FCEXPA", 1, Decimal("1350.00"), Decimal("1350.00"), "EMBARQUE 01/2025", "CEXP", 1);
+  document(ctx, Cfe::SampleOnly, "FCEXPA", 1, Decimal("1350.00"), Decimal("1350.00"), "EMBARQUE 01/2025", "CEXP", 1);
   line(ctx, "FCEXPA", 1, 1, 10003000, 100, Decimal("11.5"), 0);
   line(ctx, "FCEXPA", 1, 2, 99100001, 1, 150, 0);
   line(ctx, "FCEXPA", 1, 3, 99100002, 1, 50, 0);
@@ -129,9 +138,9 @@ void demo(demo::Context& ctx) {
   ctx.insert("demo14:16",
              "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdDetAbr) VALUES (?, ?, 99, 1, ?)",
              Decimal(kWithholdingProduct), "RETENCION IRPF ARRENDAMIENTOS", "2183114");
-  document(ctx, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
+  document(ctx, Cfe::Emitted, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
   line(ctx, "ERESGA", 1, 1, kWithholdingProduct, 1, 1000, 7);
-  document(ctx, "ERDEVA", kReversal, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
+  document(ctx, Cfe::Emitted, "ERDEVA", kReversal, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");
   line(ctx, "ERDEVA", kReversal, 1, kWithholdingProduct, 1, 1000, 7);
   ctx.insert("demo14:15",
              "UPDATE DOCUME SET DocuAfcTip = 'ERESGA', DocuAfcNro = 1, DocuAfcFch = DocuFchEmi "
@@ -139,7 +148,7 @@ void demo(demo::Context& ctx) {
              kReversal);
 
   // A ticket-type document: its own key is the terminal sale's.
-  document(ctx, "ECDTA", 1, Decimal(0), Decimal("1220.00"), "");
+  document(ctx, Cfe::SampleOnly, "ECDTA", 1, Decimal(0), Decimal("1220.00"), "");
   ctx.insert("demo14:9", "INSERT INTO KSESION (ksescod, UsuaCod) VALUES ('CAJA1-0001', 2)");
   ctx.insert("demo14:10", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (1, 'OCOB', 'C', 'C')");
   ctx.insert("demo14:11", "INSERT INTO KMPAG (MPagCod, MPagDocu, MPagTipo, MPagClase) VALUES (2, 'PAGO', 'E', 'R')");

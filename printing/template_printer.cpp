@@ -452,7 +452,7 @@ TemplateRun xinterprBuild(const std::string& tip, int nro, int ctrl, const std::
 
   const size_t at = page.find(kPlaceholder);
   if (at == std::string::npos) {
-    if (!copies.empty()) msgnw("No se encontr\xc3\xb3 descripci\xc3\xb3n de v\xc3\xad" "a");
+    if (!copies.empty()) msgnw("No se encontró descripción de vía");
     for (size_t c = 0; c < copies.size(); ++c) run.bytes += page;
   } else {
     for (size_t c = 0; c < copies.size();) {

@@ -286,7 +286,12 @@ DemoMasters demoMasters(const Date& today) {
   demo2.LogiWkSt = "DEMO02";
   demo2.WkStDesc = "CAJA 1 CASA CENTRAL";
   demo2.WkstUsua = 2;
-  m.stations = {demo1, demo2};
+  // The back office's own station: closing the terminal logs DEMO01 out,
+  // and the back-office panels go on as ADMIN here.
+  Login demo3 = demo1;
+  demo3.LogiWkSt = "DEMO03";
+  demo3.WkStDesc = "OFICINA CASA CENTRAL";
+  m.stations = {demo1, demo2, demo3};
 
   m.salesmen = {{1, "VENTAS CASA CENTRAL"}, {2, "RAMIREZ, SUSANA"},   {3, "BENITEZ, OSCAR"},
                 {4, "ACOSTA, VERONICA"},    {5, "CABRERA, LUIS"},     {6, "VENTA TELEFONICA"},

@@ -77,10 +77,17 @@ bool selectionCode(const std::string& list, const std::string& text, Decimal& ou
   return true;
 }
 
+// A command that cannot open what it was asked for says so in a box, in
+// the system's words, titled with the area the command belongs to.
+int refuse(const char* area, const std::string& text) {
+  messages().exclaim(area, text);
+  return 1;
+}
+
 }  // namespace
 
 const char* backofficeUsage() {
-  return "usage: nax-backoffice retencion CUENTA [DD/MM/AAAA]\n"
+  return "uso: nax-backoffice retencion CUENTA [DD/MM/AAAA]\n"
          "       nax-backoffice vencimientos TIPO NUMERO [--afectados]\n"
          "       nax-backoffice vencimientos-compra TIPO NUMERO PROVEEDOR [--afectados]\n"
          "       nax-backoffice papeles TIPO NUMERO CUENTA\n"
@@ -118,7 +125,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() == 3) {
       auto d = Date::parseDmy(a[2]);
       if (!d || d->empty()) {
-        error = "the run date is written DD/MM/AAAA";
+        error = "la fecha del proceso se escribe DD/MM/AAAA";
         return false;
       }
       c.date = *d;
@@ -152,7 +159,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     c.templateFile = a[4];
     if (c.templateFile.empty() || c.templateFile.find_first_of("/\\") != std::string::npos || c.templateFile == "." ||
         c.templateFile == "..") {
-      error = "the template is a file name of the working folder";
+      error = "la plantilla es un nombre de archivo de la carpeta de trabajo";
       return false;
     }
     if (a.size() == 6) c.printOutput = a[5];
@@ -162,7 +169,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     if (a.size() != 4 || a[1].empty() || common::charCount(a[1]) > 7 || !wholeNumber(a[2], 0, 9999999, c.number))
       return false;
     if (!wholeNumber(a[3], -99, 99, c.controlCode)) {
-      error = "the control code is a whole number from -99 to 99";
+      error = "el código de control es un número entero de -99 a 99";
       return false;
     }
     return true;
@@ -185,7 +192,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
       return false;
     c.action = a[4];
     if (c.action != "E" && c.action != "C" && c.action != "L") {
-      error = "the action is E (delete), C (close) or L (close without the box)";
+      error = "la acción es E (eliminar), C (cerrar) o L (cerrar sin el cuadro)";
       return false;
     }
     return true;
@@ -224,10 +231,8 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
 
 int runBackofficeCommand(const BackofficeCommand& c) {
   if (c.command == "retencion") {
-    if (!retention::reviewMemberRetention(c.account, c.date)) {
-      std::cerr << "nax-backoffice: no account " << c.account << "\n";
-      return 1;
-    }
+    if (!retention::reviewMemberRetention(c.account, c.date))
+      return refuse("Nax Ventas", "No se encontró la Cuenta " + std::to_string(c.account));
     return 0;
   }
   if (c.command == "precio") {
@@ -254,10 +259,8 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     // reaches.
     int allowed = 0;
     common::PTienePermiso(2150, 20, allowed);
-    if (allowed != 1) {
-      std::cerr << "nax-backoffice: the station's user lacks the right 2150/20 to edit products\n";
-      return 1;
-    }
+    if (allowed != 1)
+      return refuse("Nax Ventas", "El Usuario no tiene permiso para modificar productos (2150/20)");
     int family = c.number, subfamily = 0;
     products::viewer::screens::WSelSFam(family, subfamily);
     std::cout << "SubFamilia " << subfamily << std::endl;
@@ -298,8 +301,15 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     return 0;
   }
   if (c.command == "evento") {
-    purchases::output::PEvento(c.type, c.account, "", 0, 0, "", "");
+    // The instance is raised whatever the mail does; a notice that could
+    // not go is told here as well as in the audit.
+    const std::vector<std::string> failed = purchases::output::PEvento(c.type, c.account, "", 0, 0, "", "");
     std::cout << "Evento " << c.type << std::endl;
+    if (!failed.empty()) {
+      std::string text;
+      for (const std::string& f : failed) text += (text.empty() ? "" : "\n") + f;
+      messages().exclaim("Nax Compras", text);
+    }
     return 0;
   }
   std::string type = common::fixedWidth(c.type, 7);
@@ -319,19 +329,15 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     // its steps asked to store; what it leaves pending (the hold at -8) is
     // committed here.
     sales::confirm::DocumeRow header;
-    if (!sales::confirm::readDocume(type, number, header)) {
-      std::cerr << "nax-backoffice: no sales document " << c.type << " " << number << "\n";
-      return 1;
-    }
+    if (!sales::confirm::readDocume(type, number, header))
+      return refuse("Nax Ventas", "No se encontró el Comprobante " + c.type + " " + std::to_string(number));
     int status = header.DocuStatus;
     int rc = sales::driver::PVPrint(type, number, c.controlCode, status, "");
     if (rc == db::kOk) rc = db::Default().commit();
     std::cout << "Estado de " << c.type << " " << number << ": " << status << std::endl;
-    if (rc != db::kOk) {
-      std::cerr << "nax-backoffice: la confirmación de " << c.type << " " << number << " no se completó (" << rc
-                << ")\n";
-      return 1;
-    }
+    if (rc != db::kOk)
+      return refuse("Nax Ventas", "La Confirmación de " + c.type + " " + std::to_string(number) +
+                                      " no se completó (" + std::to_string(rc) + ")");
     sales::viewer::screens::WvVerCab(type, number);
     return 0;
   }
@@ -363,15 +369,13 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     std::string text = paydocs::voucherNumber14(number), probe = text;
     int shown = 0;
     if (!paydocs::findVoucherKey(type, probe, c.account, shown))
-      std::cerr << "nax-backoffice: no payment paper moved for " << c.type << " " << number << " of account "
-                << c.account << "\n";
+      messages().exclaim("Nax Ventas", "No hay Papeles de Pago movidos por " + c.type + " " + std::to_string(number) +
+                                           " de la Cuenta " + std::to_string(c.account));
     paydocs::screens::PverDoc2015(type, text, c.account);
   } else if (c.command == "armar-fcre") {
-    if (!purchases::assembly::confirmedDeliveryNote(type, number, c.account)) {
-      std::cerr << "nax-backoffice: " << c.type << " " << number << " of supplier " << c.account
-                << " is no confirmed delivery note\n";
-      return 1;
-    }
+    if (!purchases::assembly::confirmedDeliveryNote(type, number, c.account))
+      return refuse("Nax Compras", c.type + " " + std::to_string(number) + " del Proveedor " +
+                                       std::to_string(c.account) + " no es un Remito Confirmado");
     purchases::assembly::PArmaFCRE(type, number, c.account);
   } else if (c.command == "eliminar-compra") {
     purchases::assembly::PDelORDC(type, number, c.account, c.action);

@@ -1,7 +1,10 @@
 #include "apps/program/program_session.h"
 
+#include <iostream>
+
 #include "common/station_context.h"
 #include "kernel/text.h"
+#include "platform/db/connect_failure.h"
 #include "platform/screens/application.h"
 
 namespace nax::program {
@@ -31,7 +34,10 @@ bool ProgramSession::connect() {
   try {
     conn_ = db::Connection::open(db::optionsFromSettings());
   } catch (const std::exception& e) {
-    messages_.error(area_, std::string("No se pudo conectar a la base de datos: ") + e.what());
+    // The box in the system's words; the engine's own account stays for
+    // the technician on the program's error output.
+    messages_.error(area_, db::connectFailureText(e));
+    std::cerr << e.what() << "\n";
     return false;
   }
   session_.connection = conn_.get();

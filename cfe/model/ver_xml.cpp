@@ -37,6 +37,7 @@ VerXmlRecord loadVerXml(const std::string& docuTip, int docuNro) {
 }
 
 std::string consultaText(const std::string& reply, const std::string& stateMessage, const std::string& stampMessage) {
+  if (reply.empty() || reply.rfind("  ", 0) == 0) return "No hubo respuesta de DGI";
   return " Se ha recibido esta respuesta de la DGI\r" + reply + "\r" + trimBlanks(stateMessage) + "\r" + stampMessage;
 }
 

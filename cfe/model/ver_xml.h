@@ -37,7 +37,8 @@ VerXmlRecord loadVerXml(const std::string& docuTip, int docuNro);
 // minute replaces the stored one).
 void consultaVerXml(const std::string& docuTip, int docuNro, int shownState, const std::string& shownStamp);
 
-// The text of the "Consulta de Estado" box.
+// The text of the "Consulta de Estado" box. A query that got no answer
+// (the reply without a status code) says only that: nothing was received.
 std::string consultaText(const std::string& reply, const std::string& stateMessage, const std::string& stampMessage);
 
 }  // namespace nax::cfe::model

@@ -11,6 +11,7 @@
 #include "platform/core/utf8.h"
 #include "platform/db/backend.h"
 #include "platform/db/bulk_load.h"
+#include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
 #include "platform/db/read_once.h"
 #include "platform/db/step_hook.h"
@@ -450,6 +451,14 @@ std::string Connection::translate(std::string_view sql) const {
   return translateSql(sql, engine_).sql;
 }
 
+std::string connectFailureText(const std::exception& e) {
+  if (const auto* refusal = dynamic_cast<const ConnectRefusal*>(&e)) return refusal->told();
+  if (dynamic_cast<const ConnectError*>(&e)) {
+    return "No se pudo conectar a la base de datos de la opción db: el motor no la abrió";
+  }
+  return "No se pudo conectar a la base de datos: una opción de la base de datos en nax.conf no es válida";
+}
+
 namespace {
 
 std::unique_ptr<Connection> openBackend(const ConnectOptions& o) {
@@ -460,8 +469,11 @@ std::unique_ptr<Connection> openBackend(const ConnectOptions& o) {
   if (starts("postgresql://") || starts("postgres://")) return openPostgres(o, u);
   if (starts("pg:")) return openPostgres(o, u.substr(3));
   if (!u.empty() && u.find("://") == std::string::npos) return openSqlite(o, u);
-  throw ConnectError("unknown database address: " + u +
-                     " (the setting db takes sqlite:FILE, postgresql://... or pg:key=value ...)");
+  throw ConnectRefusal("unknown database address: " + u +
+                         " (the setting db takes sqlite:FILE, postgresql://... or pg:key=value ...)",
+                     "No se pudo conectar a la base de datos: la dirección " + u +
+                         " de la opción db no es válida (se escribe sqlite:ARCHIVO, postgresql://... o "
+                         "pg:clave=valor ...)");
 }
 
 int hexDigit(char c) {
@@ -551,6 +563,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
   try {
     c = openBackend(o);
   } catch (const ConnectError& e) {
+    if (const auto* refusal = dynamic_cast<const ConnectRefusal*>(&e))
+      throw ConnectRefusal(maskSecrets(e.what(), o), maskSecrets(refusal->told(), o));
     throw ConnectError(maskSecrets(e.what(), o));
   }
   c->secrets_ = passwordsIn(o.url);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/db/backend.h"
+#include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -691,9 +692,14 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
     std::string msg = c ? PQerrorMessage(c) : "out of memory";
     PQfinish(c);
     if (askedForPassword)
-      throw ConnectError("the database server asks for a password and none is set: set db.password in nax.conf "
-                         "(or the environment variable NAX_DB_PASSWORD)");
-    throw ConnectError("cannot connect to the database server: " + msg);
+      throw ConnectRefusal("the database server asks for a password and none is set: set db.password in nax.conf "
+                         "(or the environment variable NAX_DB_PASSWORD)",
+                         "No se pudo conectar a la base de datos: el servidor pide una contraseña y no hay "
+                         "ninguna. Escríbala en db.password de nax.conf (o en la variable de entorno "
+                         "NAX_DB_PASSWORD)");
+    throw ConnectRefusal("cannot connect to the database server: " + msg,
+                       "No se pudo conectar a la base de datos: el servidor de la opción db no respondió o "
+                       "rechazó la conexión");
   }
   const int lockTimeout = o.lockTimeoutMs > 0 ? o.lockTimeoutMs : 1;
   std::string setup = "SET lock_timeout = '" + std::to_string(lockTimeout) +

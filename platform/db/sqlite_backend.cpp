@@ -22,6 +22,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/bulk_load.h"
+#include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
 
 namespace nax::db {
@@ -1232,8 +1233,12 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
   // A mistyped setting must not start an empty database under a new name:
   // only the admin tool's "init" creates the file.
   if (!o.createFile && !std::filesystem::exists(path))
-    throw ConnectError("the database file " + path +
-                       " does not exist (setting db); create it with nax-admin init --db sqlite:" + path);
+    throw ConnectRefusal("the database file " + path +
+                           " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
+                       "No se pudo conectar a la base de datos: no existe el archivo " + path +
+                           " (opción db). La base de datos de la demo está en la carpeta demo: ejecute el "
+                           "programa allí (cd demo). Una base de datos nueva se crea con nax-admin init --db "
+                           "sqlite:" + path);
   // The engine counts its memory under a process-wide lock on every
   // allocation unless told before its first use; nothing here reads the
   // count. Refused (harmlessly) once the engine is in use.

@@ -11,6 +11,27 @@
 namespace nax::net {
 namespace {
 
+// Why a call failed, in the system's words: the library's own text is
+// English and names its internals, and a person reads it on the status
+// line.
+std::string reasonOf(CURLcode rc) {
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "no se encontró el servidor";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "no se encontró el proxy";
+    case CURLE_COULDNT_CONNECT: return "el servidor no aceptó la conexión";
+    case CURLE_OPERATION_TIMEDOUT: return "se agotó el tiempo de espera";
+    case CURLE_SSL_CONNECT_ERROR: return "falló la conexión segura";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "el certificado del servidor no es de confianza o no es el de su nombre";
+    case CURLE_SSL_CACERT_BADFILE: return "no se pudo leer el archivo de autoridades (net.ca_file)";
+    case CURLE_SSL_CERTPROBLEM: return "el certificado del cliente no es válido";
+    case CURLE_SEND_ERROR: return "falló el envío";
+    case CURLE_RECV_ERROR: return "falló la recepción";
+    case CURLE_GOT_NOTHING: return "el servidor cerró la conexión sin responder";
+    default: return "error de conexión " + std::to_string(static_cast<int>(rc));
+  }
+}
+
 void globalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -81,7 +102,6 @@ HttpsAnswer perform(const std::string& url, const std::string* body, const std::
   }
   CURL* c = curl.get();
   Sink sink{&out.body, options.maxAnswerBytes};
-  char errbuf[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "https,http" : "https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -95,7 +115,6 @@ HttpsAnswer perform(const std::string& url, const std::string* body, const std::
   curl_easy_setopt(c, CURLOPT_NOPROXY, "127.0.0.1,localhost");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
   curl_off_t limit = static_cast<curl_off_t>(options.maxAnswerBytes);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, limit);
   struct curl_slist* list = nullptr;
@@ -123,7 +142,7 @@ HttpsAnswer perform(const std::string& url, const std::string* body, const std::
     return out;
   }
   out.body.clear();
-  std::string why = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+  const std::string why = reasonOf(rc);
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     out.outcome = Outcome::TooLarge;
     out.error = "La respuesta excede el tamaño admitido";

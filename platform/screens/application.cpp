@@ -1,6 +1,8 @@
 #include "platform/screens/application.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -8,9 +10,16 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTranslator>
+#include <QUrl>
+
+#include "platform/core/messages.h"
+#include "platform/core/session.h"
 
 namespace nax::screens {
 namespace {
+
+// The help file of the working folder.
+constexpr const char* kHelpFile = "APPHLP.CHM";
 
 std::function<std::string()>& companyProvider() {
   static std::function<std::string()> f;
@@ -82,8 +91,23 @@ std::string companyName() {
 void setHelpHandler(std::function<void(const std::string&, int)> handler) { helpHandler() = std::move(handler); }
 
 void openHelp(const std::string& panelId, int topic) {
-  auto& f = helpHandler();
-  if (f) f(panelId, topic);
+  if (auto& f = helpHandler()) {
+    f(panelId, topic);
+    return;
+  }
+  // The help file of the working folder, opened with the desktop. Without
+  // it, or without a program to show it, the person is told: a help
+  // button that does nothing says nothing about why.
+  auto tell = [](const std::string& text) {
+    if (hasSession() && session().messages) messages().exclaim("Ayuda", text);
+  };
+  const QFileInfo file(QString::fromUtf8(kHelpFile));
+  if (!file.isFile()) {
+    tell(std::string("No se encontró el archivo de ayuda ") + kHelpFile + " en la carpeta de trabajo");
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+    tell(std::string("No se pudo abrir el archivo de ayuda ") + kHelpFile + ": no hay un programa que lo muestre");
 }
 
 }  // namespace nax::screens

@@ -44,8 +44,9 @@ QFont fixedPitchFont();
 void setCompanyNameProvider(std::function<std::string()> provider);
 std::string companyName();
 
-// Opens a form's help topic. The program installs it when a help file
-// exists; without one the help buttons and entries do nothing.
+// Opens a form's help topic: through the handler installed, if any; else
+// the working folder's help file with the desktop's program for it, and
+// without the file or such a program an exclamation box says so.
 void setHelpHandler(std::function<void(const std::string& panelId, int topic)> handler);
 void openHelp(const std::string& panelId, int topic);
 

@@ -164,9 +164,13 @@ TEST_P(TemplatePrint, PrintModesAndFailuresOfTheTemplate) {
   // With one copy "doble" prints the page once, not side by side.
   const std::string single = print("FCCRE", 345, 1, templ("doble.fmt", itemTemplate(true)), 1);
   EXPECT_EQ(single.find("ORIGINAL"), single.rfind("ORIGINAL"));
-  // A template with no copy placeholder prints once per copy all the same.
+  // A template with no copy placeholder prints once per copy all the same,
+  // and says so whole: the text once ended in "\xada", an escape the
+  // compiler read as one, so its last letter was lost in invalid UTF-8.
+  messages().clear();
   EXPECT_NE(print("FCCRE", 345, 1, templ("simple.fmt", "[cabezal]\r\n1=hola\r\n"), 1).find("hola\r\n\f"),
             std::string::npos);
+  EXPECT_TRUE(messages().saw("No se encontró descripción de vía")) << messages().lastStatus();
   // A delivery hides the hideable fields on blank paper too.
   run("UPDATE DOCUME SET DocuTip = 'REMIT'");
   run("UPDATE DOCULI SET DocuTip = 'REMIT'");

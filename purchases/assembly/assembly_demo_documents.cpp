@@ -40,7 +40,7 @@ void document(demo::Context& ctx, const char* type, int number, int daysAgo, int
                "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
                "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogFecha, "
                "CLogCantid, CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
-               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 2, 22, 1, ?, ?, ?, 0, ?, ?, ?, ' ', 0, 0)",
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 3, 22, 1, ?, ?, ?, 0, ?, ?, ?, ' ', 0, 0)",
                type, number, kSupplier, l.number, Decimal(l.product), Decimal(l.quantity), Decimal(l.price), lineNet,
                std::string(type) == "ORDC" && status >= 0 ? 0 : -1, status >= 0 ? issued : Date(),
                status >= 0 ? Decimal(l.quantity) : Decimal(0), l.orderLine > 0 ? "ORDC" : "",
@@ -49,10 +49,11 @@ void document(demo::Context& ctx, const char* type, int number, int daysAgo, int
   const Decimal vat = (net * Decimal("0.22")).round(2), total = net + vat;
   ctx.insert("demo21a:2",
              "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuAfcTi, "
-             "CDocuAfcNr, CDocuAfcFc, CDocuMoned, CDocuNeto, CDocuDto1, CDocuDto2, CDocuMerca, CDocuIva, "
-             "CDocuComet, CDocuTotal, CDocuPend, SucuCod, CDocuDepos, Cod_sector, Cod_seccio, CarpTipo, CarpNro, "
-             "CDocuComen, CDocuUltLi, CLinTUltNr, CDocuCrUsu, CDocuCrFec, CDocuVale, cOrdPerfil) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0, ?, ?, 0, ?, ?, 1, 1, 0, 0, '', 0, '', ?, 0, 1, ?, '', 0)",
+             "CDocuAfcNr, CDocuAfcFc, CDocuMoned, CDocuNeto, CDocuDto1, CDocuDto2, CDocuMerca, CDocuCodIv, "
+             "CDocuPorIv, CDocuIva, CDocuComet, CDocuTotal, CDocuPend, SucuCod, CDocuDepos, Cod_sector, Cod_seccio, "
+             "CarpTipo, CarpNro, CDocuComen, CDocuUltLi, CLinTUltNr, CDocuCrUsu, CDocuCrFec, CDocuVale, cOrdPerfil) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0, ?, 3, 22, ?, 0, ?, ?, 1, 1, 0, 0, '', 0, '', ?, 0, 1, ?, '', "
+             "0)",
              type, number, kSupplier, issued, status, status >= 0 ? 1 : 0, affectedType, affectedNumber,
              affectedNumber ? issued : Date(), net, net, vat, total, status == 2 ? Decimal(0) : total,
              static_cast<int>(lines.size()), DateTime{issued, 9, 0, 0});

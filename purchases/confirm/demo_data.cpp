@@ -73,10 +73,11 @@ Totals writeDoc(demo::Context& ctx, const Doc& d, const char* paidOverride = nul
              "CDocuCrFec, CDocuCoUsu, CDocuCoFec, CDocuApUsu, C_NCRF_Nro, CDocuFcCon, DREL_Inver, cDocuDeven, "
              "CDocuVale, cDocuNCNro, cOrdPerfil, cOrdMModo, cOrdMargen, DORD_MESES, DORD_MINI, DORD_PERFI, "
              "CDocuStatD, cDocuPreSt, CDocuSeq) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 0, 0, ?, 0, ?, ?, 0, 1, 1, 0, 0, '', 0, '', '', "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, 0, ?, ?, 0, 1, 1, 0, 0, '', 0, '', '', "
              "?, 0, 1, ?, ?, ?, 0, 0, ?, 0, '', ?, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0)",
              d.type, d.number, d.supplier, issued, d.status, d.status >= 0 ? 1 : 0, d.affectedType, d.affectedNumber,
-             d.affectedNumber ? ctx.today.addDays(-d.daysAgo - 2) : Date(), Date(), d.currency, Date(), net, net, vat,
+             d.affectedNumber ? ctx.today.addDays(-d.daysAgo - 2) : Date(), Date(), d.currency, Date(), net, net,
+             kVatCode, rate, vat,
              total, pending, n, DateTime{issued, 9, 0, 0}, d.status >= 0 ? 1 : 0,
              d.status >= 0 ? DateTime{issued, 10, 0, 0} : DateTime{}, Date(), family(d.type) == "NC" ? "A" : "");
   return {net, vat, total};

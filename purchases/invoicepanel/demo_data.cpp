@@ -38,7 +38,7 @@ void document(demo::Context& ctx, const char* type, int number, int supplier, co
                "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
                "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogFecha, "
                "CLogCantid, CLogCriter, CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
-               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 2, ?, 1, -1, ?, 0, '', ?, '', 0, 0, ' ', 0, 0)",
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 3, ?, 1, -1, ?, 0, '', ?, '', 0, 0, ' ', 0, 0)",
                type, number, supplier, ++n, Decimal(l.product), Decimal(l.qty), Decimal(l.price), lineNet,
                Decimal(22), Date(), Decimal(l.seq));
     for (const char* text : l.texts)
@@ -55,7 +55,7 @@ void document(demo::Context& ctx, const char* type, int number, int supplier, co
              "CDocuPorIv, CDocuIva, CDocuComet, CDocuTotal, CDocuPend, SucuCod, CDocuDepos, Cod_sector, Cod_seccio, "
              "CarpTipo, CarpNro, CDocuComen, CDocuCom2, CDocuUltLi, CLinTUltNr, CDocuCrUsu, CDocuCrFec, CDocuVale, "
              "cOrdPerfil, cOrdMModo, cOrdMargen) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0, ?, 0, 0, ?, 0, ?, ?, 1, 1, 0, 0, ?, ?, ?, '', ?, ?, 1, ?, ?, "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 0, 0, ?, 3, 22, ?, 0, ?, ?, 1, 1, 0, 0, ?, ?, ?, '', ?, ?, 1, ?, ?, "
              "0, ' ', 0)",
              type, number, supplier, issued, status, status >= 0 ? 1 : 0, associatedType, associated,
              associated ? issued.addDays(-2) : Date(), net, net, vat, total, total, folderType, folder,

@@ -60,7 +60,7 @@ void demo(demo::Context& ctx) {
     ctx.insert("demo20:10",
                "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, "
                "CPrecio, CPor_iva, CDocuIvaLi, CDocuNetoL, CDocuDescL, CDocuBoniL, cLinMargen, cLinMModo, Cod_deposi) "
-               "VALUES ('ORDC', ?, ?, ?, 0, ?, ?, ?, 22, 2, ?, 0, 0, ?, 'O', 1)",
+               "VALUES ('ORDC', ?, ?, ?, 0, ?, ?, ?, 22, 3, ?, 0, 0, ?, 'O', 1)",
                kOrder, kLocal, l.n, Decimal(l.product), Decimal(l.qty), Decimal(l.price), Decimal(l.net),
                Decimal(l.margin));
     for (int t = 1; t <= 2; ++t)
@@ -82,14 +82,14 @@ void demo(demo::Context& ctx) {
   ctx.insert("demo20:17",
              "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuMoned, "
              "SucuCod, CDocuDepos, CDocuNeto, CDocuMerca, CDocuIva, CDocuTotal, CDocuPend, CDocuDto1, CDocuDto2, "
-             "CDocuAfcTi, CDocuAfcNr, CDocuComen, CDocuUltLi, CLinTUltNr, CDocuVale, CDocuCodIv) "
-             "VALUES ('NCRE', ?, ?, ?, -1, 0, 1, 1, 1, ?, ?, ?, ?, ?, 0, 0, ' ', 0, ?, 1, 0, 'A', 2)",
+             "CDocuAfcTi, CDocuAfcNr, CDocuComen, CDocuUltLi, CLinTUltNr, CDocuVale, CDocuCodIv, CDocuPorIv) "
+             "VALUES ('NCRE', ?, ?, ?, -1, 0, 1, 1, 1, ?, ?, ?, ?, ?, 0, 0, ' ', 0, ?, 1, 0, 'A', 3, 22)",
              kCreditNote, kLocal, ctx.today, Decimal("100.00"), Decimal("100.00"), Decimal("22.00"),
              Decimal("122.00"), Decimal("122.00"), "Bonificación por volumen");
   ctx.insert("demo20:18",
              "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinFlag, Cod_prod, CDocuCanti, "
              "CPrecio, CPor_iva, CDocuIvaLi, CDocuNetoL, CDocuDescL, CDocuBoniL, Cod_deposi, OrdcTip, OrdcNro, OrdcLin) "
-             "VALUES ('NCRE', ?, ?, 1, 0, ?, 1, ?, 22, 2, ?, 0, 0, 1, ' ', 0, 0)",
+             "VALUES ('NCRE', ?, ?, 1, 0, ?, 1, ?, 22, 3, ?, 0, 0, 1, ' ', 0, 0)",
              kCreditNote, kLocal, Decimal(10005000), Decimal("100.00"), Decimal("100.00"));
 
   // A repair shipment for the day's repair log.

@@ -194,9 +194,27 @@ void PvrkSendEvent(const std::string& eventCode, int instance, int user, int& re
   messages().status("");
 }
 
-void PEvento(const std::string& eventCode, int user, const std::string& type, int number, int account,
-             const std::string& memo, const std::string& attachment) {
-  if (timeOfDayMs() < kGateMs) return;
+std::string failedNoticeLine(const std::string& eventCode, const std::string& userName, const std::string& reason) {
+  constexpr size_t kAuditWidth = 80;
+  const std::string head = "Falló Notificación de Evento " + trimBlanks(eventCode) + " a " + trimBlanks(userName) +
+                           " Motivo: ";
+  const std::string whole = head + reason;
+  if (common::charCount(whole) <= kAuditWidth) return whole;
+  const size_t room = kAuditWidth > common::charCount(head) + 3 ? kAuditWidth - common::charCount(head) - 3 : 0;
+  std::string cut = common::cutChars(reason, room);
+  // The cut lands inside a word unless the reason's next character is a
+  // blank: back to the last blank.
+  if (cut.size() < reason.size() && reason[cut.size()] != ' ') {
+    const size_t blank = cut.rfind(' ');
+    cut.resize(blank == std::string::npos ? 0 : blank);
+  }
+  return common::cutChars(head + trimBlanks(cut) + "...", kAuditWidth);
+}
+
+std::vector<std::string> PEvento(const std::string& eventCode, int user, const std::string& type, int number,
+                                 int account, const std::string& memo, const std::string& attachment) {
+  std::vector<std::string> failed;
+  if (timeOfDayMs() < kGateMs) return failed;
   int eventUser = user;
   if (user == 0 || user > 999) {
     eventUser = 0;
@@ -218,13 +236,13 @@ void PEvento(const std::string& eventCode, int user, const std::string& type, in
     // may take: the layer has told the person.
     if (rc != db::kOk) {
       db.rollback();
-      return;
+      return failed;
     }
   } else if (evRc != db::kNoMoreRows) {
     // A counter not granted is no missing event.
     ev.close();
     db.rollback();
-    return;
+    return failed;
   }
   messages().status("Notificando Evento " + common::fixedWidth(eventName, 40) + ". Por Favor Espere....");
 
@@ -243,9 +261,11 @@ void PEvento(const std::string& eventCode, int user, const std::string& type, in
     if (trimBlanks(subs.s(3)).empty()) continue;
     int result = 0;
     PvrkSendEvent(subs.s(0), instance, subs.num(1), result);
-    if (result > 0)
-      common::PAudit(eventUser, "Falló Notificación de Evento " + common::fixedWidth(eventCode, 10) + " a " +
-                                    common::fixedWidth(subs.s(2), 10) + " Motivo: " + reasonOf(result));
+    if (result > 0) {
+      common::PAudit(eventUser, failedNoticeLine(eventCode, subs.s(2), reasonOf(result)));
+      failed.push_back("No se pudo notificar el Evento " + trimBlanks(eventCode) + " a " + trimBlanks(subs.s(2)) +
+                       ": " + reasonOf(result));
+    }
   }
   messages().status("");
 
@@ -254,6 +274,7 @@ void PEvento(const std::string& eventCode, int user, const std::string& type, in
     if (!(now > kQuietFromMs && now < kQuietToMs)) restartDaemon(user, eventUser);
   }
   if (db.commit() != db::kOk) db.rollback();
+  return failed;
 }
 
 }  // namespace nax::purchases::output

@@ -16,8 +16,16 @@ namespace nax::purchases::output {
 
 // Raises an event. User 0 or above 999: the station's user. Nothing happens
 // before 00:15. Commits the instance number at once and the rest at its end.
-void PEvento(const std::string& eventCode, int user, const std::string& type, int number, int account,
-             const std::string& memo, const std::string& attachment);
+// Answers, one sentence each, the notices that could not be sent (each
+// also an audit line), for a caller that shows them.
+std::vector<std::string> PEvento(const std::string& eventCode, int user, const std::string& type, int number,
+                                 int account, const std::string& memo, const std::string& attachment);
+
+// The audit line of a notice that failed, whole within the audit text's
+// 80 characters: the event code and the user's name without their
+// padding; a reason that still does not fit is cut at a word and marked
+// "...", never in the middle of a word.
+std::string failedNoticeLine(const std::string& eventCode, const std::string& userName, const std::string& reason);
 
 // The notice of one instance to one user: result 0 sent, 1 no address,
 // 2 no sender or server, 3 the mail session failed, 4 a sender without at

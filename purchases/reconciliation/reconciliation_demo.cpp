@@ -39,7 +39,7 @@ void writeDoc(demo::Context& ctx, const char* type, int number, int supplier, in
                "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
                "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogFecha, "
                "CLogCantid, CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
-               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 2, 22, 1, ?, ?, ?, 0, ?, ?, ?, ' ', 0, 0)",
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 3, 22, 1, ?, ?, ?, 0, ?, ?, ?, ' ', 0, 0)",
                type, number, supplier, ++n, Decimal(l.product), Decimal(l.qty), Decimal(l.price), lineNet,
                isOrder && status >= 0 ? 0 : -1, status >= 0 ? issued : Date(),
                status >= 0 && !isOrder ? Decimal(l.qty) : Decimal(0), l.orderLine > 0 ? "ORDC" : "",
@@ -55,7 +55,7 @@ void writeDoc(demo::Context& ctx, const char* type, int number, int supplier, in
              "CDocuCrFec, CDocuCoUsu, CDocuCoFec, CDocuApUsu, C_NCRF_Nro, CDocuFcCon, DREL_Inver, cDocuDeven, "
              "CDocuVale, cDocuNCNro, cOrdPerfil, cOrdMModo, cOrdMargen, DORD_MESES, DORD_MINI, DORD_PERFI, "
              "CDocuStatD, cDocuPreSt, CDocuSeq) "
-             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, 0, ?, 0, 0, ?, 0, ?, ?, 0, 1, 1, 0, 0, '', 0, ?, '', "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 0, 0, ?, 3, 22, ?, 0, ?, ?, 0, 1, 1, 0, 0, '', 0, ?, '', "
              "?, 0, 1, ?, ?, ?, 0, 0, ?, 0, '', ?, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0)",
              type, number, supplier, issued, status, status >= 0 ? 1 : 0, affectedType, affectedNumber,
              affectedNumber ? ctx.today.addDays(-daysAgo - 1) : Date(), Date(), Date(), net, net, vat, total,

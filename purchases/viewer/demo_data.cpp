@@ -102,7 +102,7 @@ void demo(demo::Context& ctx) {
                "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
                "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogFecha, "
                "CLogCantid, CLogCriter, CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
-               "VALUES ('REMI', ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 2, ?, 1, -1, ?, ?, 'POND', ?, 'ORDC', 1, ?, 'O', ?, 0)",
+               "VALUES ('REMI', ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, 3, ?, 1, -1, ?, ?, 'POND', ?, 'ORDC', 1, ?, 'O', ?, 0)",
                kReceipt, kLocal, n, Decimal(l.product), Decimal(l.qty), Decimal(l.price), lineNet, Decimal(22),
                received, Decimal(l.qty), Decimal(l.invoiced), n, Decimal(30));
     int t = 0;
@@ -120,7 +120,7 @@ void demo(demo::Context& ctx) {
              "CDocuPorIv, CDocuIva, CDocuComet, CDocuTotal, CDocuPend, SucuCod, CDocuDepos, Cod_sector, Cod_seccio, "
              "CarpTipo, CarpNro, CDocuComen, CDocuCom2, cDocuAdend, CDocuUltLi, CDocuCrUsu, CDocuCrFec, CDocuCoUsu, "
              "CDocuCoFec, CDocuApUsu, C_NCRF_Nro, cDocuNCNro, cOrdMModo, cOrdMargen, CDocuVale) "
-             "VALUES ('REMI', ?, ?, ?, 0, 1, 'ORDC', 1, ?, 1, ?, ?, ?, ?, 2, ?, ?, 0, ?, ?, 1, 1, 0, 0, '', 0, ?, ?, ?, "
+             "VALUES ('REMI', ?, ?, ?, 0, 1, 'ORDC', 1, ?, 1, ?, ?, ?, ?, 3, ?, ?, 0, ?, ?, 1, 1, 0, 0, '', 0, ?, ?, ?, "
              "?, 1, ?, 1, ?, 0, 0, 0, 'O', ?, '')",
              kReceipt, kLocal, received, ctx.today.addDays(-25), net, Decimal(10), Decimal(5), merca, Decimal(22),
              vat, merca + vat, merca + vat, "Recepción parcial de la orden 1", "Entregado en el depósito central",
@@ -144,13 +144,13 @@ void demo(demo::Context& ctx) {
              "INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CDocuCantB, "
              "CPrecio, CDocuDescL, CDocuBoniL, CDocuNetoL, CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CLogCantid, "
              "CDocuCantF, OrdcTip, OrdcNro, OrdcLin, cLinMModo, cLinMargen, cLinPerfil) "
-             "VALUES ('FC', ?, ?, 1, ?, 2, 0, ?, 0, 0, ?, 2, ?, 1, -1, 0, 0, '', 0, 0, ' ', 0, 0)",
+             "VALUES ('FC', ?, ?, 1, ?, 2, 0, ?, 0, 0, ?, 3, ?, 1, -1, 0, 0, '', 0, 0, ' ', 0, 0)",
              kUndatedInvoice, kDollar, Decimal(kJeans + 5), Decimal("30.5"), Decimal("61"), Decimal(22));
   ctx.insert("demo17:11",
              "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuMoned, "
              "CDocuNeto, CDocuDto1, CDocuDto2, CDocuMerca, CDocuCodIv, CDocuPorIv, CDocuIva, CDocuComet, CDocuTotal, "
              "CDocuPend, SucuCod, CDocuDepos, CDocuUltLi, CDocuCrUsu, CDocuCrFec, cOrdMModo, cOrdMargen) "
-             "VALUES ('FC', ?, ?, ?, 2, 1, 2, ?, 0, 0, ?, 2, ?, ?, 0, ?, 0, 1, 1, 1, 1, ?, ' ', 0)",
+             "VALUES ('FC', ?, ?, ?, 2, 1, 2, ?, 0, 0, ?, 3, ?, ?, 0, ?, 0, 1, 1, 1, 1, ?, ' ', 0)",
              kUndatedInvoice, kDollar, undated, Decimal("61"), Decimal("61"), Decimal(22), Decimal("13.42"),
              Decimal("74.42"), DateTime{undated, 10, 0, 0});
 }

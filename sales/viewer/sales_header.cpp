@@ -1,5 +1,7 @@
 #include "sales/viewer/sales_header.h"
 
+#include <utility>
+
 #include "cfe/model/dgi_status.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
@@ -31,16 +33,64 @@ int statusShown(int docuStatus, const Decimal& pending, const Decimal& total) {
 
 bool electronicType(std::string_view type) { return type.size() >= 5 && type[4] != ' '; }
 
+namespace {
+
+// The words of the element named `name`, as a person reads them: its text
+// without the tags (of the element and of those nested in it), the pieces
+// parted by one blank, the five XML escapes read back.
+std::string elementWords(const std::string& xml, std::string_view name) {
+  const std::string element = gettoken(xml, name, 1);
+  std::string words;
+  bool inTag = false, gap = false;
+  for (size_t i = 0; i < element.size(); ++i) {
+    const char c = element[i];
+    if (inTag) {
+      inTag = c != '>';
+      if (!inTag) gap = true;
+      continue;
+    }
+    if (c == '<') {
+      inTag = true;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      gap = true;
+      continue;
+    }
+    if (gap && !words.empty()) words += ' ';
+    gap = false;
+    if (c == '&') {
+      static constexpr std::pair<std::string_view, char> kEscapes[] = {
+          {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+      bool read = false;
+      for (const auto& [escape, letter] : kEscapes)
+        if (std::string_view(element).substr(i, escape.size()) == escape) {
+          words += letter;
+          i += escape.size() - 1;
+          read = true;
+          break;
+        }
+      if (read) continue;
+    }
+    words += c;
+  }
+  return words;
+}
+
+}  // namespace
+
 std::string dgiStatusText(int statusDG, std::string_view xml) {
   const std::string text = trimSpace(xml);
   using State = cfe::model::DgiDocState;
   switch (statusDG) {
-    case State::NotSigned: return "Sin Firmar. " + gettoken(text, "Motivos", 1);
+    // The reasons are told in words: the stored elements' tags are no text
+    // for the person at the screen.
+    case State::NotSigned: return "Sin Firmar. " + elementWords(text, "Motivos");
     case State::Signed:
       return gettoken(text, "Token", 1).empty() ? "Firmado. Sin Enviar" : "Enviado. Aguardando Respuesta";
     case State::Accepted: return "Comprobante Aceptado por DGI";
-    case State::Rejected: return "Comprobante RECHAZADO por DGI. " + gettoken(text, "Glosa", 1);
-    case State::EnvelopeRejected: return "Sobre RECHAZADO por DGI. " + gettoken(text, "MotivosRechazo", 1);
+    case State::Rejected: return "Comprobante RECHAZADO por DGI. " + elementWords(text, "Glosa");
+    case State::EnvelopeRejected: return "Sobre RECHAZADO por DGI. " + elementWords(text, "MotivosRechazo");
     case State::RejectedCloned: return "Comprobante Rechazado y Clonado para Reenviar";
     default: return "";
   }

@@ -1,14 +1,13 @@
 #include "terminal/screens/startup.h"
 
 #include <exception>
+#include <iostream>
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include "cfe/model/crypto_session.h"
+#include "platform/db/connect_failure.h"
 #include "platform/screens/application.h"
 #include "platform/screens/main_window.h"
 #include "platform/screens/qt_messages.h"
@@ -29,7 +28,10 @@ bool Connector::connectOnce(Session& session) {
     conn_ = db::Connection::open(db::optionsFromSettings());
   } catch (const std::exception& e) {
     connected_ = false;
-    session.messages->error("Tesmira", std::string("No se pudo conectar a la base de datos: ") + e.what());
+    // The box in the system's words; the engine's own account stays for
+    // the technician on the program's error output.
+    session.messages->error("Tesmira", db::connectFailureText(e));
+    std::cerr << e.what() << "\n";
     return false;
   }
   session.connection = conn_.get();
@@ -61,11 +63,8 @@ int UTesm_Main(int argc, char** argv) {
     return 1;
   }
 
-  if (QFileInfo::exists(QStringLiteral("APPHLP.CHM"))) {
-    const QString help = QFileInfo(QStringLiteral("APPHLP.CHM")).absoluteFilePath();
-    nax::screens::setHelpHandler(
-        [help](const std::string&, int) { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });
-  }
+  // The help buttons open the working folder's help file (openHelp's own
+  // way), or say that there is none.
 
   int rc = 0;
   {

@@ -411,6 +411,15 @@ TEST(Startup, ConnectsOnce) {
   Connector c;
   EXPECT_FALSE(c.connectOnce(session));
   EXPECT_TRUE(messages.saw(file)) << "the missing file is named";
+  // In the system's words whole (the box once carried the data layer's
+  // English sentence), sending the newcomer to the demo's folder as well as
+  // to the making of a new database.
+  ASSERT_FALSE(messages.texts("error").empty());
+  const std::string missing = messages.texts("error").back();
+  EXPECT_NE(missing.find("no existe el archivo " + file), std::string::npos) << missing;
+  EXPECT_NE(missing.find("(cd demo)"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("nax-admin init --db sqlite:" + file), std::string::npos) << missing;
+  EXPECT_EQ(missing.find("does not exist"), std::string::npos) << missing;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
   db::Connection::open({.url = "sqlite:" + file, .createFile = true})->close();
   ASSERT_TRUE(c.connectOnce(session));
@@ -426,6 +435,7 @@ TEST(Startup, ConnectsOnce) {
   EXPECT_FALSE(c.connectOnce(session));
   EXPECT_FALSE(c.connected());
   EXPECT_TRUE(messages.saw("No se pudo conectar a la base de datos"));
+  EXPECT_EQ(messages.texts("error").back().find("cannot connect"), std::string::npos) << messages.texts("error").back();
 }
 
 }  // namespace

@@ -21,13 +21,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
 #include "apps/program/tests/demo_folder.h"
 #include "cfe/model/crypto_session.h"
+#include "common/fixed_text.h"
+#include "common/station_context.h"
 #include "common/station_row.h"
 #include "platform/print/document.h"
 #include "platform/print/print_settings.h"
@@ -35,8 +39,11 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/core/settings.h"
 #include "platform/testing/db_fixture.h"
+#include "prices/vat_rate.h"
 #include "retention/retention_links.h"
 #include "platform/testing/scoped_links.h"
+#include "sales/viewer/sales_header.h"
+#include "terminal/screens/terminal_form.h"
 #include "terminal/screens/terminal_screens.h"
 
 namespace nax::program {
@@ -98,19 +105,32 @@ class DemoRoad : public nax::testing::DbTest {
     if (IsSkipped() || HasFailure()) return;
     // As a newcomer has it: `nax-admin demo` in the working folder, at the
     // real today, on the demo's site, then what scripts/demo adds there
-    // (the terminal's station, the print settings, ADMIN logged on at
-    // DEMO01); the programs' settings are that folder's files and nothing
-    // else.
+    // (the back office's station, the print settings, ADMIN logged on at
+    // DEMO03 and DEMO01); the programs' settings are that folder's files and
+    // nothing else.
     demo_.emplace(db(), "naxroad_", 200);
     dir_ = demo_->dir();
     ASSERT_EQ(db().commit(), db::kOk);
-    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO01\n";
+    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO03\n";
     std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
     session().settings = Settings::fromWorkingFolder();
     print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
     common::PLogin(1);
     ASSERT_EQ(db().commit(), db::kOk);
     installProgramLinks();
+    // The README's road starts at the terminal, which scripts/demo runs as
+    // DEMO01 with ADMIN logged on; F12 closes it and logs DEMO01 out. The
+    // back-office examples come after, as the newcomer meets them (they
+    // once met permission boxes here).
+    ::setenv("NAX_STATION", "DEMO01", 1);
+    common::PLogin(1);
+    whenModal([](QWidget* query) { key(query, Qt::Key_F12); });
+    terminal::screens::runTerminalLoop(terminal::screens::WTesmira, 0);
+    int terminalUser = -1;
+    ASSERT_TRUE(common::stationUser(terminalUser));
+    ::unsetenv("NAX_STATION");
+    ASSERT_EQ(terminalUser, 0) << "F12 logged the terminal's station out";
+    ASSERT_EQ(common::stationName().substr(0, 6), "DEMO03");
     // A question for the run's rate is recorded and left unanswered.
     retention::RetentionLinks hooks = retention::retentionLinks();
     hooks.askAmount = [this](std::string&, Decimal& amount) {
@@ -129,6 +149,7 @@ class DemoRoad : public nax::testing::DbTest {
     // The certificate session is the process's: the next test's demo makes
     // a certificate of its own.
     cfe::model::xCrypClose();
+    ::unsetenv("NAX_STATION");
     demo_.reset();
     DbTest::TearDown();
   }
@@ -184,7 +205,14 @@ TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
     const int before = count("SELECT COUNT(*) FROM INSTAN");
     const Boxes boxes = boxCount();
     EXPECT_EQ(runBackofficeCommand(command), 0);
-    if (command.command == "evento") { EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1); }
+    if (command.command == "evento") {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), before + 1);
+      // Without the demo's mail server on localhost:2525 the notice cannot
+      // go, and the box says so (once nothing showed); with one, no box.
+      for (const std::string& box : boxesSince(boxes))
+        EXPECT_EQ(box.rfind("No se pudo notificar el Evento C-NCRE a ADMIN: ", 0), 0u) << box;
+      continue;
+    }
     EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{});
   }
   char day[16];
@@ -228,7 +256,9 @@ TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
       EXPECT_EQ(runBackofficeCommand(command), 0);
       watch.stop();
       if (command.command == "etiquetas") {
-        EXPECT_GT(capture_->documents().size(), printed) << "the labels were printed";
+        // One label a document, as many as asked for.
+        EXPECT_EQ(capture_->documents().size() - printed, std::stoul(command.quantity.round(0).str(0)))
+            << "the labels were printed";
       } else {
         const auto told = messages().texts("info");
         ASSERT_FALSE(told.empty());
@@ -349,6 +379,81 @@ TEST_P(DemoRoad, TheSelectionExamplesOpenWithTheirRows) {
     }
   }
   EXPECT_GE(seen, 5);
+}
+
+// A command that cannot open what it was asked for says so in a box, in
+// the system's words, and nothing on the error output (the subfamily list
+// once refused in English on stderr alone, and opened no window). CAJERA
+// of the cash desk DEMO02 lacks the right to edit products.
+TEST_P(DemoRoad, EveryRefusalIsABoxInSpanish) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* station;
+    const char* told;
+  } cases[] = {
+      {{"retencion", "999999"}, "", "No se encontró la Cuenta 999999"},
+      {{"confirmar", "FCCR", "8999999", "1"}, "", "No se encontró el Comprobante FCCR 8999999"},
+      {{"armar-fcre", "REMI", "1", "502"}, "", "REMI 1 del Proveedor 502 no es un Remito Confirmado"},
+      {{"familia", "65"}, "DEMO02", "El Usuario no tiene permiso para modificar productos (2150/20)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.words));
+    if (*c.station) ::setenv("NAX_STATION", c.station, 1);
+    BackofficeCommand command;
+    std::string error;
+    ASSERT_TRUE(parseBackofficeCommand(c.words, command, error)) << error;
+    const Boxes boxes = boxCount();
+    std::ostringstream stderrText;
+    std::streambuf* was = std::cerr.rdbuf(stderrText.rdbuf());
+    const int rc = runBackofficeCommand(command);
+    std::cerr.rdbuf(was);
+    ::unsetenv("NAX_STATION");
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(boxesSince(boxes), std::vector<std::string>{c.told});
+    EXPECT_EQ(stderrText.str(), "");
+  }
+}
+
+// Every purchase line of the demo is at the rate its VAT code has in
+// IVAHIS at the document's date, and a header that names a code names its
+// rate (lines at 22 % once stood under code 2, MINIMO, which is 10 %).
+TEST_P(DemoRoad, EveryPurchaseLineIsAtTheRateOfItsVatCode) {
+  auto& q = db().stmt("t:vat",
+                      "SELECT L.CDocuTip, L.CDocuNro, L.CDocuNroLi, L.CDocuIvaLi, L.CPor_iva, M.CDocuFchEm, "
+                      "M.CDocuCodIv, M.CDocuPorIv FROM CDOCUL L JOIN CDOCUM M ON M.CDocuTip = L.CDocuTip "
+                      "AND M.CDocuNro = L.CDocuNro AND M.Nro_acreed = L.Nro_acreed ORDER BY 1, 2, 3");
+  int lines = 0;
+  for (int rc = q.exec(); rc == db::kOk; rc = q.next()) {
+    SCOPED_TRACE(q.s(0) + " " + std::to_string(q.num(1)) + " line " + std::to_string(q.num(2)));
+    ++lines;
+    Decimal rate;
+    prices::PGetIva(q.num(3), q.date(5), q.date(5), rate);
+    EXPECT_EQ(q.d(4), rate) << "code " << q.num(3);
+    if (q.num(6) > 0) {
+      prices::PGetIva(q.num(6), q.date(5), q.date(5), rate);
+      EXPECT_EQ(q.d(7), rate) << "header code " << q.num(6);
+    }
+  }
+  q.close();
+  EXPECT_GT(lines, 0);
+}
+
+// The status lines of the demo's documents that docs/demo.md calls
+// unsigned say so in words: the printout samples (once "Firmado. Sin
+// Enviar") and FCCRTA 3 with its mark (once shown with its tags).
+TEST_P(DemoRoad, TheUnsignedDocumentsSayTheyAreUnsigned) {
+  struct Case {
+    const char* type;
+    int number;
+    const char* told;
+  } cases[] = {
+      {"FCCRTA", 3, "Sin Firmar. Faltan Datos del Cliente"},
+      {"FCEXPA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+      {"ECDTA", 1, "Sin Firmar. Muestra de Impresión de la Demo"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sales::viewer::loadSalesHeader(common::fixedWidth(c.type, 7), c.number).TextoDGI, c.told)
+        << c.type << " " << c.number;
 }
 
 // F8 at "Crédito del Socio" of account 1001 prints the "Retención

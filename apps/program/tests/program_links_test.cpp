@@ -247,7 +247,7 @@ TEST_P(ProgramLinks, FromAnInstalmentsPapersToTheLineReport) {
       whenModal([&](QWidget* header) {
         EXPECT_EQ(fieldText(header, "DocuTip"), invoiceType);
         EXPECT_EQ(fieldText(header, "Nom_deudor"), "PEREZ, MARIA");
-        EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. <Motivos>Faltan Datos del Cliente</Motivos>");
+        EXPECT_EQ(fieldText(header, "TextoDGI"), "Sin Firmar. Faltan Datos del Cliente");
         whenModal([&](QWidget* lines) {
           auto* grid = dynamic_cast<sales::viewer::screens::WvVerLinForm*>(lines)->grid();
           ASSERT_GT(grid->rowCount(), 0);

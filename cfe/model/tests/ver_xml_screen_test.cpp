@@ -167,7 +167,9 @@ TEST_P(VerXmlScreen, WithoutTheServicesTheButtonIsOff) {
   EXPECT_FALSE(enabled);
   EXPECT_EQ(status, "En este Puesto no ha sido Registrada la Biblioteca para consumir WebServices");
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0], " Se ha recibido esta respuesta de la DGI\r  \r\nNo hubo respuesta de DGI\r\r");
+  // Nothing was received, and the box says no more (it once opened with
+  // "Se ha recibido esta respuesta de la DGI").
+  EXPECT_EQ(boxes()[0], "No hubo respuesta de DGI");
   EXPECT_TRUE(dgi_.requests().empty());
 
   consultaVerXml("REMITA ", 1, 0, "");

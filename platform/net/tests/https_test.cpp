@@ -79,8 +79,10 @@ TEST(Https, RefusedCallsAreToldApartFromUnansweredOnes) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   int closedPort = ntohs(addr.sin_port);
   close(fd);
-  EXPECT_EQ(httpsPost("https://127.0.0.1:" + std::to_string(closedPort) + "/", "x", {}, trusting()).outcome,
-            Outcome::Refused);
+  const HttpsAnswer closed = httpsPost("https://127.0.0.1:" + std::to_string(closedPort) + "/", "x", {}, trusting());
+  EXPECT_EQ(closed.outcome, Outcome::Refused);
+  // Told in the system's words, not the library's English.
+  EXPECT_EQ(closed.error, "No se pudo conectar: el servidor no aceptó la conexión");
   EXPECT_EQ(httpsPost("http://127.0.0.1:" + std::to_string(closedPort) + "/", "x", {}, trusting()).outcome,
             Outcome::Refused);
 

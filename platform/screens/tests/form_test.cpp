@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/core/messages.h"
+#include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/screens/tests/sample_panel.h"
@@ -122,6 +124,21 @@ TEST(Panels, SharedLayoutOffersTheMenusAndButtons) {
   setHelpHandler(nullptr);
   EXPECT_EQ(helpedPanel, "WSample");
   EXPECT_EQ(helpedTopic, 262244);
+}
+
+// "Ayuda" without the help file in the working folder says so in a box
+// (once the button did nothing and said nothing).
+TEST(Panels, HelpWithoutTheHelpFileSaysSo) {
+  ASSERT_FALSE(QFileInfo::exists(QStringLiteral("APPHLP.CHM")));
+  HeadlessMessages told;
+  Session s;
+  s.messages = &told;
+  ScopedSession scope(s);
+  long long picked = 0;
+  WSample panel(picked);
+  panel.button(Form::Button::Help)->click();
+  EXPECT_EQ(told.texts("exclaim"),
+            std::vector<std::string>{"No se encontró el archivo de ayuda APPHLP.CHM en la carpeta de trabajo"});
 }
 
 // The program-wide company name fills the band of a form that was given

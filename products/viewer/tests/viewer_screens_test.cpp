@@ -345,7 +345,7 @@ TEST_P(ViewerScreens, ThePhotoScreenShowsTheMastersPictureOrTheNotice) {
   session().settings.set("station", nax::testing::kTestStation);
   // A picture of one white pixel, as a GIF (Qt reads GIF but does not write it).
   const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
-                     "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+                     "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
   std::ofstream(root / "FOTOPRO" / "6501.gif", std::ios::binary).write(gif, sizeof gif - 1);
   Decimal code = kProduct;
   whenModal([&](QWidget* w) {

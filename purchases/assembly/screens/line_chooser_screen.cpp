@@ -1,7 +1,6 @@
 // WArmaFCRE: a thin panel over the chooser's rows. The grid holds the rows
 // with their load place in a hidden column, so a sorted grid still hands
 // each row back to the list row it came from.
-#include <filesystem>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -80,7 +79,9 @@ class LineChooserForm : public Panel {
     auto* folder = caption("", body());
     folder->setObjectName(QStringLiteral("directorio"));
     folder->setToolTip(QStringLiteral("Directorio de la Aplicación"));
-    folder->setText(QString::fromStdString(std::filesystem::current_path().string()));
+    // Bound to an application-folder value this screen never fills: it
+    // stays blank (it once showed the working folder's absolute path, a
+    // text that told the person nothing about the invoice).
     bodyLayout()->addWidget(folder);
     addButton("Cargar otro Remito", "Cargar otro Remito ->F6", [this] { addNote(); });
     addButton("Aplicar", "Aplicar Cantidad a Pedida", [this] { applyPending(); });

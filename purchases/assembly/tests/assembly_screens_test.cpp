@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include "platform/screens/fields.h"
@@ -77,6 +78,19 @@ TEST_P(AssemblyScreens, ASortedGridHandsEachRowBackToItsSlot) {
   EXPECT_EQ(list.getInt(2, 13), 10);
   EXPECT_EQ(list.getDecimal(3, 5), Decimal(0));
   EXPECT_EQ(list.getInt(3, 13), 11);
+}
+
+// The foot line "Directorio de la Aplicación" is bound to a value the
+// chooser never fills: blank, not the working folder's absolute path.
+TEST_P(AssemblyScreens, TheFootLineShowsNoFolderPath) {
+  whenModal([&](QWidget* w) {
+    auto* folder = w->findChild<QLabel*>(QStringLiteral("directorio"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->toolTip(), QStringLiteral("Directorio de la Aplicación"));
+    EXPECT_EQ(folder->text(), QString());
+    key(w, Qt::Key_Escape);
+  });
+  WArmaFCRE(type, number, supplier, list, rows, processed);
 }
 
 TEST_P(AssemblyScreens, RenovarDropsTypedValuesAndEscLeavesN) {

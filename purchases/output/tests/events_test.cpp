@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fixed_text.h"
 #include "kernel/basics.h"
 #include "platform/testing/db_fixture.h"
 #include "purchases/output/testing/smtp_catcher.h"
@@ -118,15 +119,20 @@ TEST_P(Events, NoticesGoInUserOrderWithTheirLines) {
                 "Comprobante Asociado NCRE         15       502\r\rAdenda: \rRevisar precios\r");
 }
 
-// A failure at 12 is audited up to "Error en la Direcci" and the notice to
-// 40 still goes; a sender without at sign fails every notice.
+// A failure at 12 is audited, and the notice to 40 still goes; a sender
+// without at sign fails every notice. The audit line holds the whole
+// reason where it fits (it was cut at "Falló la Sesión de", the padding
+// of the code and the name taking its room) and is cut at a word, marked,
+// where it does not; the caller is answered each failure.
 TEST_P(Events, AFailedNoticeIsAuditedAndTheNextGoesOn) {
   run("UPDATE USUARI SET UsuaeMail = 'u12@coop.uy' WHERE UsuaCod = 12");
   smtp.refuseUsers = {"avisos", "avisos@coop.uy"};
-  PEvento("C-NCRE", 0, "NCRE", 15, 502, "", "");
+  const std::vector<std::string> failed = PEvento("C-NCRE", 0, "NCRE", 15, 502, "", "");
   auto a = audits();
   ASSERT_EQ(a.size(), 3u);
-  EXPECT_EQ(a[0], "Falló Notificación de Evento C-NCRE     a USER3      Motivo: Falló la Sesión de");
+  EXPECT_EQ(a[0], "Falló Notificación de Evento C-NCRE a USER3 Motivo: Falló la Sesión de SMTP");
+  ASSERT_EQ(failed.size(), 3u);
+  EXPECT_EQ(failed[0], "No se pudo notificar el Evento C-NCRE a USER3: Falló la Sesión de SMTP");
   EXPECT_EQ(smtp.logins(), (std::vector<std::string>{"avisos", "avisos@coop.uy", "avisos", "avisos@coop.uy",
                                                       "avisos", "avisos@coop.uy"}));
   run("DELETE FROM AUDITO");
@@ -135,7 +141,30 @@ TEST_P(Events, AFailedNoticeIsAuditedAndTheNextGoesOn) {
   PEvento("C-NCRE", 0, "NCRE", 16, 502, "", "");
   a = audits();
   ASSERT_EQ(a.size(), 3u);
-  EXPECT_EQ(a[1], "Falló Notificación de Evento C-NCRE     a USER12     Motivo: Error en la Direcci");
+  EXPECT_EQ(a[1], "Falló Notificación de Evento C-NCRE a USER12 Motivo: Error en la Dirección de...");
+}
+
+// The audit line of a failed notice within the audit's 80 characters:
+// whole where it fits, else cut after a whole word with its mark.
+TEST(FailedNoticeLine, FitsTheAuditTextAndCutsOnlyAtAWord) {
+  struct Case {
+    const char* code;
+    const char* name;
+    const char* reason;
+    const char* line;
+  } cases[] = {
+      {"C-NCRE    ", "ADMIN     ", "Falló la Sesión de SMTP",
+       "Falló Notificación de Evento C-NCRE a ADMIN Motivo: Falló la Sesión de SMTP"},
+      {"C-NCRE", "USER12", "Error en la Dirección de Notificador",
+       "Falló Notificación de Evento C-NCRE a USER12 Motivo: Error en la Dirección de..."},
+      {"DEMONIOXYZ", "SUPERVISOR", "Error en la Dirección de Notificador",
+       "Falló Notificación de Evento DEMONIOXYZ a SUPERVISOR Motivo: Error en la..."},
+  };
+  for (const Case& c : cases) {
+    const std::string line = failedNoticeLine(c.code, c.name, c.reason);
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(common::charCount(line), 80u) << line;
+  }
 }
 
 // "DEMONIO" restarts at 02:00:00.000 and from 06:00:00.000, not between;

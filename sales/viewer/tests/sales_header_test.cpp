@@ -10,14 +10,16 @@ using namespace nax::sales::viewer;
 
 namespace {
 
-// The element named for the status goes into the sentence whole, tags
-// included; a longer name that only begins with the sought one does not
-// count; the XML's surrounding blanks do not matter.
+// The element named for the status goes into the sentence in words: its
+// text without the tags (the status line once showed "<Motivos>...") and
+// its escapes read back; a longer name that only begins with the sought
+// one does not count; the XML's surrounding blanks do not matter.
 TEST(DgiStatusText, EachStatusHasItsSentence) {
   const std::string motivos = "<Motivos>Faltan Datos del Cliente</Motivos>";
   struct Case { int status; std::string xml; std::string expected; };
   for (const Case& c : {
-           Case{0, motivos + "\n2024-03-01T10:00:00", "Sin Firmar. " + motivos},
+           Case{0, motivos + "\n2024-03-01T10:00:00", "Sin Firmar. Faltan Datos del Cliente"},
+           Case{0, "<Motivos>RUT &amp; nombre\n  faltan</Motivos>", "Sin Firmar. RUT & nombre faltan"},
            Case{0, "", "Sin Firmar. "},
            Case{0, "<MotivosRechazo>X</MotivosRechazo>", "Sin Firmar. "},
            Case{1, "<CFE><Token>ABC</Token></CFE>", "Enviado. Aguardando Respuesta"},
@@ -25,10 +27,10 @@ TEST(DgiStatusText, EachStatusHasItsSentence) {
            Case{1, "<Tokens>1</Tokens>", "Firmado. Sin Enviar"},
            Case{1, "", "Firmado. Sin Enviar"},
            Case{2, "<Glosa>x</Glosa>", "Comprobante Aceptado por DGI"},
-           Case{-1, "  <Glosa>RUT inválido</Glosa>  ", "Comprobante RECHAZADO por DGI. <Glosa>RUT inválido</Glosa>"},
+           Case{-1, "  <Glosa>RUT inválido</Glosa>  ", "Comprobante RECHAZADO por DGI. RUT inválido"},
            Case{-1, "", "Comprobante RECHAZADO por DGI. "},
-           Case{-2, "<MotivosRechazo><Motivo>S01</Motivo></MotivosRechazo>",
-                "Sobre RECHAZADO por DGI. <MotivosRechazo><Motivo>S01</Motivo></MotivosRechazo>"},
+           Case{-2, "<MotivosRechazo><Motivo>S01</Motivo><Glosa>Firma inválida</Glosa></MotivosRechazo>",
+                "Sobre RECHAZADO por DGI. S01 Firma inválida"},
            Case{-3, "", "Comprobante Rechazado y Clonado para Reenviar"},
            Case{5, motivos, ""},
        })
@@ -103,7 +105,7 @@ TEST_P(SalesHeaderLoad, TheHeaderShowsTheDocumentAndWhatItDerives) {
   EXPECT_TRUE(v.brouShown);
   EXPECT_EQ(v.brouCaption, "País");
   EXPECT_TRUE(v.dgiShown);
-  EXPECT_EQ(v.TextoDGI, "Comprobante RECHAZADO por DGI. <Glosa>RUT <b>inválido</b></Glosa>");
+  EXPECT_EQ(v.TextoDGI, "Comprobante RECHAZADO por DGI. RUT inválido") << "the reason in words, without tags";
 
   // On the 'PILU' site the recorded code names a user.
   road::insert(db(), road::Folder{.CarpTipo = "PILU", .CarpNro = 1});

@@ -105,7 +105,7 @@ TEST_P(ViewerScreens, TheHeaderShowsTheDocumentAndItsDgiStatus) {
     EXPECT_EQ(fieldText(w, "DocuIva"), "2.10");
     EXPECT_EQ(fieldText(w, "stat"), "0");
     EXPECT_EQ(fieldText(w, "DocuStatDG"), "-1");
-    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante RECHAZADO por DGI. <Glosa>RUT <b>no</b> válido</Glosa>");
+    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante RECHAZADO por DGI. RUT no válido");
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible());
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("DocuDUA"))->isVisible()) << "an export folder";
     EXPECT_EQ(fieldText(w, "brouCaption"), "País");

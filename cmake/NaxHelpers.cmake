@@ -43,7 +43,7 @@ endfunction()
 # Pass GUI for screen tests. Screens run on Qt's offscreen platform; database cases run on SQLite and,
 # when NAX_TEST_PG names a server, on PostgreSQL too.
 function(nax_tests name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "SCREEN" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${NAX_WARNINGS})
@@ -58,10 +58,17 @@ function(nax_tests name)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} nax_testing ${main} GTest::gtest GTest::gmock)
+  # SCREEN names a screen file of the offscreen platform (its size and
+  # resolution) for tests that look at windows as a station's screen shows
+  # them; without it the platform's own screen.
+  set(platform "offscreen")
+  if(A_SCREEN)
+    set(platform "offscreen:configfile=${A_SCREEN}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
                TIMEOUT 300)
 endfunction()
 

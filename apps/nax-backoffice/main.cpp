@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
   nax::program::ProgramSession program(argc, argv, "Nax Ventas");
   if (!program.connect()) return 1;
   nax::program::installProgramLinks();
-  return nax::program::runBackofficeCommand(command);
+  return nax::program::runBackofficeInMainWindow(command);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -11,6 +12,7 @@
 #include "platform/core/session.h"
 #include "platform/core/utf8.h"
 #include "platform/db/connection.h"
+#include "platform/screens/main_window.h"
 #include "prices/price_resolution.h"
 #include "printing/screens/printing_screens.h"
 #include "products/form/screens/form_screens.h"
@@ -389,6 +391,15 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     sales::viewer::screens::WvVerCab(type, number);
   }
   return 0;
+}
+
+int runBackofficeInMainWindow(const BackofficeCommand& command) {
+  std::unique_ptr<screens::MainWindow> own;
+  if (!screens::MainWindow::instance()) {
+    own = std::make_unique<screens::MainWindow>("Nax");
+    own->showMaximized();
+  }
+  return runBackofficeCommand(command);
 }
 
 }  // namespace nax::program

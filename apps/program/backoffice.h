@@ -72,4 +72,10 @@ const char* backofficeUsage();
 // exit status (1 for a retention review of an account that does not exist).
 int runBackofficeCommand(const BackofficeCommand& command);
 
+// As the program runs a command: its panel stands in the back office's main
+// window, whose status line shows the mode of a data-entry screen and the
+// progress of a procedure. The window is made (and shown maximised) when the
+// program has none yet, and goes when the command ends.
+int runBackofficeInMainWindow(const BackofficeCommand& command);
+
 }  // namespace nax::program

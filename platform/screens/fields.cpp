@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
@@ -27,28 +30,70 @@ ValueField::ValueField(const Picture& picture, QWidget* parent) : QLineEdit(pare
   setReadOnly(true);
   setFocusPolicy(Qt::NoFocus);
   if (picture.numeric()) setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fitWidth();
+}
+
+void ValueField::setChars(int chars) {
+  chars_ = chars;
+  fitWidth();
+}
+
+void ValueField::changeEvent(QEvent* e) {
+  QLineEdit::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fitWidth();
+}
+
+void ValueField::widenToLongest() {
+  Picture wide = picture_;
+  wide.width = std::max(wide.width, chars_);
+  const std::string longest = longestText(wide);
+  if (longest.empty()) return;
+  const int w = fieldWidthFor(this, longest);
+  if (minimumWidth() < w) setMinimumWidth(w);
+  if (maximumWidth() < w) setMaximumWidth(w);
+}
+
+void ValueField::fitWidth() {
+  // The longest value of the picture (or `chars` of them), measured in the
+  // field's own font: capitals are wider than the digit '0', bold wider
+  // than plain.
+  Picture wide = picture_;
+  wide.width = std::max(wide.width, chars_);
+  const std::string longest = longestText(wide);
+  if (longest.empty()) return;
+  const int w = fieldWidthFor(this, longest);
+  setMinimumWidth(w);
+  if (chars_ > 0) setMaximumWidth(w);
 }
 
 void ValueField::setValue(const Cell& value) {
   value_ = value;
   setText(qs(format(value_, picture_)));
+  // A text longer than the field shows its start ("HABILITACION SIN C"),
+  // not its end, which is where setText leaves the cursor.
+  setCursorPosition(0);
 }
 
 void ValueField::setPicture(const Picture& p) {
   picture_ = p;
+  fitWidth();
   setAlignment((p.numeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   setText(qs(format(value_, picture_)));
+  setCursorPosition(0);
+}
+
+int fieldWidthFor(const QLineEdit* field, const std::string& text) {
+  // The line's frame and its inner margin of two pixels on either side, as
+  // the line edit lays its text out, and one pixel for the cursor.
+  const QMargins m = field->textMargins();
+  const int frame = field->hasFrame() ? 2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) : 0;
+  return field->fontMetrics().horizontalAdvance(qs(text)) + m.left() + m.right() + frame + 4 + 1;
 }
 
 ValueField* valueField(QWidget* parent, const char* name, const Picture& picture, int chars) {
   auto* f = new ValueField(picture, parent);
   if (name && *name) f->setObjectName(QString::fromLatin1(name));
-  if (chars > 0) {
-    // One character more than the value takes, and the frame.
-    const int w = f->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 10;
-    f->setMinimumWidth(w);
-    f->setMaximumWidth(w);
-  }
+  f->setChars(chars);
   return f;
 }
 

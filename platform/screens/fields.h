@@ -29,17 +29,41 @@ class ValueField : public QLineEdit {
   void setValue(const Cell& value);
   const Cell& value() const { return value_; }
   void setPicture(const Picture& p);
+  const Picture& picture() const { return picture_; }
+  // The characters the panel gave the field (valueField's `chars`; 0: as the
+  // layout makes it).
+  int chars() const { return chars_; }
+  void setChars(int chars);
   void setWarning(bool on) { screens::setWarning(this, on); }
+  // Never narrower than the longest value of its picture: raises a minimum
+  // or maximum width the panel set below it. Each form calls it for its
+  // fields before it first shows.
+  void widenToLongest();
+
+ protected:
+  // A font set after the field was made (a bold header) widens it again.
+  void changeEvent(QEvent* e) override;
 
  private:
+  // As wide as the longest value of the picture, or of `chars` of them:
+  // exactly that when the panel gave `chars`, at least that otherwise.
+  void fitWidth();
+
   Picture picture_;
   Cell value_ = db::Null{};
+  int chars_ = 0;
 };
 
 // The display field of a panel: named `name` (its object name, by which
 // tests and screenshots find it; "" for none), showing its value through
-// `picture`, `chars` characters wide (0: as wide as the layout makes it).
+// `picture`, wide enough for `chars` characters (0: as wide as the layout
+// makes it) and for the longest value its picture allows, in the font it
+// shows (longestText).
 ValueField* valueField(QWidget* parent, const char* name, const Picture& picture, int chars = 0);
+
+// The width a line field needs to show `text` whole, its frame and margins
+// included.
+int fieldWidthFor(const QLineEdit* field, const std::string& text);
 
 // A caption beside the fields, in plain text (never read as markup).
 QLabel* caption(const std::string& text, QWidget* parent);

@@ -4,15 +4,23 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "platform/screens/application.h"
+#include "platform/screens/fields.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/main_window.h"
 
@@ -61,7 +69,7 @@ void Form::build() {
   band_->setVisible(kind_ != Kind::Dialog);
   outer->addWidget(band_);
 
-  auto* middle = new QHBoxLayout;
+  auto* middle = middle_ = new QHBoxLayout;
   outer->addLayout(middle, 1);
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("body"));
@@ -141,8 +149,82 @@ int Form::run() {
   started_ = true;
   onStart();
   if (closing_) return code_;
+  fitToScreen();
   exec();
   return code_;
+}
+
+void Form::fitToScreen() {
+  // ValueField has no meta-object of its own: findChildren would hand back
+  // every line edit as one.
+  for (QLineEdit* line : findChildren<QLineEdit*>())
+    if (auto* f = dynamic_cast<ValueField*>(line)) f->widenToLongest();
+  QScreen* on = screen();
+  if (!on || bodyScroll_ || !layout()) return;
+  // The room a window has on the screen, less its frame and title bar.
+  constexpr int kFrameWidth = 8, kFrameHeight = 38;
+  const QRect avail = on->availableGeometry();
+  const QSize room(avail.width() - kFrameWidth, avail.height() - kFrameHeight);
+  const bool fixed = minimumSize() == maximumSize() && testAttribute(Qt::WA_Resized);
+  const bool sized = testAttribute(Qt::WA_Resized);
+  // The size the panel asked for, never less than its controls need: a
+  // fixed size smaller than its lines would press captions into their
+  // fields.
+  QSize want = sized ? size() : sizeHint();
+  want = want.expandedTo(layout()->totalMinimumSize());
+  // Wide enough for its grids' columns as well, the last one included,
+  // where the screen has the room (the grid scrolls where it has not).
+  const QSize asked = size();
+  if (fixed) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  resize(want);
+  // A hidden window's layouts are not redone by a resize: lay them out
+  // afresh at the size it will open at, each holder before what it holds
+  // (findChildren goes down the tree), so the grids' widths are theirs.
+  layout()->invalidate();
+  layout()->activate();
+  for (QWidget* w : findChildren<QWidget*>())
+    if (w->layout() && !w->isWindow()) {
+      w->layout()->invalidate();
+      w->layout()->activate();
+    }
+  int wider = 0;
+  for (QTableView* v : findChildren<QTableView*>()) {
+    if (!v->isVisibleTo(this) || v->horizontalHeader()->isHidden()) continue;
+    const int rowHeads = v->verticalHeader()->isVisibleTo(this) ? v->verticalHeader()->width() : 0;
+    const int bar = v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    const int columns = v->horizontalHeader()->length() + rowHeads + 2 * v->frameWidth() + bar;
+    wider = std::max(wider, columns - v->width());
+  }
+  if (wider > 0) want.setWidth(std::max(want.width(), std::min(want.width() + wider, room.width())));
+  if (!sized) {
+    resize(asked);
+    setAttribute(Qt::WA_Resized, false);
+  }
+  if (want.width() <= room.width() && want.height() <= room.height()) {
+    if (fixed)
+      setFixedSize(want);
+    else if (sized || wider > 0)
+      resize(want);
+    return;
+  }
+  // Larger than the screen: the body scrolls inside a window that fits.
+  bodyScroll_ = new QScrollArea(this);
+  bodyScroll_->setObjectName(QStringLiteral("bodyScroll"));
+  bodyScroll_->setFrameShape(QFrame::NoFrame);
+  bodyScroll_->setWidgetResizable(true);
+  middle_->replaceWidget(body_, bodyScroll_);
+  bodyScroll_->setWidget(body_);
+  middle_->setStretchFactor(bodyScroll_, 1);
+  const QSize fit = want.boundedTo(room);
+  if (fixed) {
+    setFixedSize(fit);
+  } else {
+    setMinimumSize(minimumSize().boundedTo(fit));
+    resize(fit);
+  }
 }
 
 void Form::closeForm(int code) {
@@ -218,7 +300,7 @@ std::vector<Grid*> Form::ownGrids() const {
     if (!g) continue;
     bool own = true;
     for (QObject* p = g->parent(); p && p != this; p = p->parent())
-      if (!plainHolder(p)) {
+      if (!plainHolder(p) && p != bodyScroll_) {
         own = false;
         break;
       }

@@ -31,6 +31,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QHBoxLayout;
+class QScrollArea;
 
 namespace nax::screens {
 
@@ -65,8 +66,12 @@ class Form : public QDialog {
   const std::string& panelId() const { return panelId_; }
   Kind kind() const { return kind_; }
 
-  // Where the screen puts its own controls (a vertical layout).
+  // Where the screen puts its own controls (a vertical layout). A form
+  // larger than its screen opens at the screen's size with its body in a
+  // scroll area (bodyScroll(), else nullptr): the title band, the button
+  // column and the menus stay in view and every control can be reached.
   QWidget* body() const { return body_; }
+  QScrollArea* bodyScroll() const { return bodyScroll_; }
   QVBoxLayout* bodyLayout() const { return bodyLayout_; }
 
   // The title band; filled at run() from the program's company name when
@@ -139,6 +144,7 @@ class Form : public QDialog {
 
  private:
   void build();
+  void fitToScreen();
   void releaseKey(const QKeySequence& key);
   QAction* makeCommand(Command c, const char* caption, std::initializer_list<QKeySequence> keys,
                        std::function<void()> handler);
@@ -159,6 +165,8 @@ class Form : public QDialog {
   QLabel* band_ = nullptr;
   QWidget* body_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;
+  QHBoxLayout* middle_ = nullptr;
+  QScrollArea* bodyScroll_ = nullptr;
   QVBoxLayout* buttonColumn_ = nullptr;
   QPushButton* buttons_[4] = {};
   QLabel* panelIdLabel_ = nullptr;

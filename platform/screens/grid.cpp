@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QStyle>
 #include <algorithm>
 #include <numeric>
 
@@ -171,9 +172,22 @@ void Grid::fitColumn(int c) {
       case Picture::Kind::Text: chars = 12; break;
     }
   }
-  int captionChars = static_cast<int>(qs(col.caption).size());
-  chars = std::max(chars, captionChars);
-  setColumnWidth(c, fontMetrics().horizontalAdvance(QLatin1Char('0')) * (chars + 1) + 8);
+  // The longest value of the column's picture and its whole caption, each
+  // in the font it shows in: a caption of capitals or accents ("Descripción")
+  // is wider than as many digits, and a heading shows its sort mark too.
+  Picture wide = col.picture;
+  wide.width = chars;
+  const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+  const int values = fontMetrics().horizontalAdvance(qs(longestText(wide, chars))) + cellMargin;
+  const int heading = headingWidthFor(col.caption);
+  setColumnWidth(c, std::max(values, heading));
+}
+
+int Grid::headingWidthFor(const std::string& caption) const {
+  const QHeaderView* h = horizontalHeader();
+  const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+  return h->fontMetrics().horizontalAdvance(qs(caption)) + 2 * margin + mark + 4;
 }
 
 void Grid::clear() {

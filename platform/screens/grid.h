@@ -51,6 +51,8 @@ class Grid : public QTableView {
   int addColumn(const std::string& caption, const Picture& picture = Picture::text(), int widthChars = 0);
   int columnCount() const;
   const Column& column(int c) const;
+  // The width a heading needs to show `caption` whole, with its sort mark.
+  int headingWidthFor(const std::string& caption) const;
   void setCaption(int c, const std::string& caption);
   // The columns in the order they show (the user may move them).
   std::vector<int> displayOrder() const;

@@ -75,6 +75,9 @@ std::string MainWindow::status() const { return us(statusLine_->text()); }
 void MainWindow::setMode(const std::string& text) {
   modePanel_->setText(qs(text));
   modeAction_->setVisible(!text.empty());
+  // Painted at once, as the status is: a step may set its mode and then ask
+  // its question before the event loop runs again.
+  if (modePanel_->isVisible()) modePanel_->repaint();
 }
 
 std::string MainWindow::mode() const { return modeAction_->isVisible() ? us(modePanel_->text()) : std::string(); }

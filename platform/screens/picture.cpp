@@ -52,6 +52,28 @@ std::string textCut(const std::string& s, const Picture& p) {
 
 }  // namespace
 
+std::string longestText(const Picture& p, int chars) {
+  const int n = p.width > 0 ? p.width : chars;
+  switch (p.kind) {
+    case Picture::Kind::Date: return "00/00/0000";
+    case Picture::Kind::DateTime: return "00/00/0000 00:00:00";
+    case Picture::Kind::Integer:
+      if (!p.digitMask.empty()) {
+        std::string nines;
+        for (char c : p.digitMask)
+          if (c == '9') nines.push_back('9');
+        return masked(nines, p.digitMask);
+      }
+      [[fallthrough]];
+    case Picture::Kind::Decimal: return n > 0 ? std::string(static_cast<size_t>(n), '9') : std::string();
+    case Picture::Kind::Text: break;
+  }
+  // Capitals in turn: a line of names as the tables store them.
+  std::string out;
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>('A' + i % 26));
+  return out;
+}
+
 Picture Picture::text(int width, bool upper) {
   Picture p;
   p.kind = Kind::Text;

@@ -49,6 +49,14 @@ struct Picture {
 // blanks it.
 std::string format(const Cell& value, const Picture& picture);
 
+// The longest text a value shows under `picture`: as many characters as the
+// picture's width (or `chars` when it has none) of capitals for a text and
+// nines for a number, the whole mask of a masked number, a full date. ""
+// when neither width says how long a text or a number may be. The width a
+// field or a column gives its values, and what the screens' fit check
+// measures.
+std::string longestText(const Picture& picture, int chars = 0);
+
 // Cell comparison for sorting a grid: nulls first, then by value (numbers
 // by amount, dates by date, texts by their bytes).
 int compareCells(const Cell& a, const Cell& b);

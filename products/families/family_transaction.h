@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/money/date.h"
@@ -113,6 +114,8 @@ class FamipaForm {
   int level() const { return level_; }
   FrameMode mode() const { return frame_.mode(); }
   const form::FormFrame& frame() const { return frame_; }
+  // The screen's view of the mode: run at every change (FormFrame::modeChanged).
+  void onModeChange(std::function<void(FrameMode)> shown) { frame_.modeChanged = std::move(shown); }
 
   // The values the screen edits; after changing one the screen says which
   // (the subfamily code typed marks the level entered and nothing unsaved).

@@ -33,6 +33,12 @@ bool FormFrame::takesCursor(int i) const {
   return c.takesCursor && c.takesCursor();
 }
 
+void FormFrame::setMode(FrameMode m) {
+  const bool changed = m != mode_;
+  mode_ = m;
+  if (changed && modeChanged) modeChanged(m);
+}
+
 void FormFrame::setSweepMarkBefore(const std::string& name) {
   const int i = index(name);
   if (i >= 0) mark_ = i - 1;
@@ -112,7 +118,7 @@ void FormFrame::noteWrite(FrameMode writeMode) {
 void FormFrame::transactionEnd() {
   if (!pendingWrite_) return;
   if (commit) commit();
-  if (mode_ != FrameMode::Delete) mode_ = writeMode_;
+  if (mode_ != FrameMode::Delete) setMode(writeMode_);
   pendingWrite_ = false;
   if (afterTransaction) afterTransaction(writeMode_);
 }

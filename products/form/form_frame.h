@@ -54,6 +54,10 @@ class FormFrame {
   std::function<void(FrameMode)> afterTransaction;
   // Run when the lower level is left (its row state is cleared).
   std::function<void()> leaveLower;
+  // Run at every change of mode, before the step that changed it goes on:
+  // the screen shows the mode at once, so " Eliminar" stands on the status
+  // line while the delete's question is read.
+  std::function<void(FrameMode)> modeChanged;
 
   int size() const { return static_cast<int>(controls_.size()); }
   int index(const std::string& name) const;  // -1 when there is none
@@ -67,7 +71,7 @@ class FormFrame {
   void setSweepMarkBefore(const std::string& name);
 
   FrameMode mode() const { return mode_; }
-  void setMode(FrameMode m) { mode_ = m; }
+  void setMode(FrameMode m);
 
   // Sends the cursor to `target`, sweeping as above. Moving back sets the
   // mark before the target, so that it is validated again going forward.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/money/date.h"
@@ -87,6 +88,8 @@ class ProdMiniForm {
   int level() const { return frame_.level(); }
   FrameMode mode() const { return frame_.mode(); }
   const FormFrame& frame() const { return frame_; }
+  // The screen's view of the mode: run at every change (FormFrame::modeChanged).
+  void onModeChange(std::function<void(FrameMode)> shown) { frame_.modeChanged = std::move(shown); }
 
   // Typing into a product field (the values as typed, already in capitals
   // where the field makes them so): the field becomes unsaved.

@@ -2,6 +2,7 @@
 // bound to what FamipaForm decides. Every cursor move into a control goes
 // through the form's sweep first, so each level's row is written before the
 // cursor leaves it and a refusing field takes the cursor back.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -233,7 +235,10 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
 
     bindKey(QKeySequence(Qt::ALT | Qt::Key_C), [this] { confirm(); });
     addMenuAction(Menu::Acciones, "Eliminar", QKeySequence(), [this] { act(form_.remove()); });
-    addMenuAction(Menu::Acciones, "Selsfam", QKeySequence(), [this] { subfamilyList(); });
+    QAction* listEntry = addMenuAction(Menu::Acciones, "Selsfam", QKeySequence(), [this] { subfamilyList(); });
+    // "Acciones": Confirmar, Cerrar, Eliminar, Panel Id On/Off, Selsfam.
+    menu(Menu::Acciones)->removeAction(command(Command::PanelId));
+    menu(Menu::Acciones)->insertAction(listEntry, command(Command::PanelId));
     addMenuAction(Menu::Ver, "Seleccionar", QKeySequence(), [this] { selectRequest(); });
     bindKey(QKeySequence(Qt::Key_F4), [this] { prompt(); });
     bindKey(QKeySequence(Qt::Key_F5), [] {});
@@ -241,6 +246,9 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
   }
 
  protected:
+  // The family screen writes its mode after a blank: " Modificar".
+  std::string modeLabel(form::FrameMode m) const override { return " " + form::modeText(m); }
+
   void onStart() override {
     form_.start();
     titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
@@ -367,7 +375,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
       group_[k]->setValue(n.group[k] == 0 ? std::string() : groupText(n.group[k]));
       groupName_[k]->setValue(n.groupName[k]);
     }
-    showMode(" " + form::modeText(form_.mode()));
+    showMode(modeLabel(form_.mode()));
     drawing_ = false;
   }
 

@@ -14,11 +14,15 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/core/messages.h"
+#include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/form.h"
 #include "platform/screens/main_window.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
@@ -164,12 +168,55 @@ TEST_P(FamilyScreen, PicturesFieldHelpModeAndMenuOnActivation) {
     QStringList pads;
     for (QAction* a : bar->actions()) pads << a->text();
     EXPECT_EQ(pads, (QStringList{QStringLiteral("&Acciones"), QStringLiteral("&Ver"), QStringLiteral("A&yuda")}));
+    // The entries a person sees under "Acciones", in their order.
+    std::vector<std::string> entries;
+    for (QAction* a : static_cast<nax::screens::Form*>(w)->menu(nax::screens::Form::Menu::Acciones)->actions())
+      if (a->isVisible()) entries.push_back(a->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Confirmar", "Cerrar", "Eliminar", "Panel Id On/Off", "Selsfam"}));
     click(w, "salir");
   });
   TFamipa(family);
   nax::screens::setHelpHandler(nullptr);
   EXPECT_EQ(topics, (std::vector<int>{216, 216, 216}));
   EXPECT_EQ(mode(nullptr), "") << "the mode leaves the status line with the screen";
+}
+
+// The delete shows " Eliminar" on the status line while its question is
+// read (the mode was once set and the question asked before any redraw);
+// declined, the mode goes back to " Modificar" and the subfamily stays.
+class ModeAtQuestion : public HeadlessMessages {
+ public:
+  explicit ModeAtQuestion(Messages& shown) : shown_(shown) {}
+  bool ask(const std::string& title, const std::string& question) override {
+    modes.push_back(nax::screens::MainWindow::instance()->mode());
+    shown_.ask(title, question);
+    return false;
+  }
+  std::vector<std::string> modes;
+
+ private:
+  Messages& shown_;
+};
+
+TEST_P(FamilyScreen, TheDeleteShowsItsModeBeforeItsQuestion) {
+  ModeAtQuestion asked(messages());
+  Messages* before = session().messages;
+  session().messages = &asked;
+  int family = 10;
+  std::string afterwards;
+  whenModal([&](QWidget* w) {
+    field(w, "SFamDesc")->setFocus();
+    ASSERT_EQ(text(w, "SFamCod"), "1");
+    click(w, "eliminar");
+    afterwards = mode(w);
+    EXPECT_EQ(text(w, "SFamCod"), "1") << "declined: nothing deleted";
+    click(w, "salir");
+  });
+  TFamipa(family);
+  session().messages = before;
+  EXPECT_EQ(asked.modes, std::vector<std::string>{" Eliminar"});
+  EXPECT_EQ(afterwards, " Modificar");
+  EXPECT_EQ(messages().texts("ask"), std::vector<std::string>{"Realmente desea eliminar estos datos?"});
 }
 
 // The subfamily list opened from the screen: its Agregar reaches the open

@@ -33,7 +33,15 @@ class FrameScreen : public nax::screens::Transaction {
  protected:
   template <class... A>
   FrameScreen(const std::string& objectName, const std::string& title, A&&... formArgs)
-      : Transaction(objectName, title), form_(std::forward<A>(formArgs)...) {}
+      : Transaction(objectName, title), form_(std::forward<A>(formArgs)...) {
+    // A mode set inside a step (the delete's, before its question) shows
+    // before the step goes on, not at the redraw after it.
+    form_.onModeChange([this](FrameMode m) { showMode(modeLabel(m)); });
+  }
+  ~FrameScreen() override { form_.onModeChange(nullptr); }
+
+  // How the mode panel writes a mode: "Insertar", "Modificar", "Eliminar".
+  virtual std::string modeLabel(FrameMode m) const { return modeText(m); }
 
   // The user, station, branch and date fields of the banner, the user's and
   // the branch's codes hidden, under the names the forms give them.

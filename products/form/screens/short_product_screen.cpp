@@ -266,7 +266,7 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
       item->setText(qs(form_.gridText(r)));
     }
     grid_->setCurrentCell(form_.gridRow(), 0);
-    showMode(modeText(form_.mode()));
+    showMode(modeLabel(form_.mode()));
     drawing_ = false;
   }
 

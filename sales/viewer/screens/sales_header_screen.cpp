@@ -127,9 +127,18 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   head_.field("DocuIdResp", Picture::decimal(0, false), 10);
   head_.field("DocuFirmaF", Picture::text(8), 8);
   head_.field("DocuFirmaT", Picture::text(25), 25);
-  auto* texto = nax::screens::valueField(dgiLine_, "TextoDGI", Picture::text(200));
-  head_.keep("TextoDGI", texto);
-  dgi->addWidget(texto);
+  // The authority's sentence may run to 200 characters, more than one line
+  // of any screen holds: it wraps inside a framed box of three lines.
+  dgiText_ = new QLabel(dgiLine_);
+  dgiText_->setObjectName(QStringLiteral("TextoDGI"));
+  dgiText_->setTextFormat(Qt::PlainText);
+  dgiText_->setWordWrap(true);
+  dgiText_->setFrameShape(QFrame::StyledPanel);
+  dgiText_->setFrameShadow(QFrame::Sunken);
+  dgiText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  dgiText_->setMargin(2);
+  dgiText_->setMinimumHeight(3 * dgiText_->fontMetrics().lineSpacing() + 8);
+  dgi->addWidget(dgiText_);
   body->addWidget(dgiLine_);
   body->addStretch(1);
 
@@ -196,7 +205,7 @@ void WvVerCabForm::display() {
   set("DocuIdResp", r.DocuIdResp);
   set("DocuFirmaF", r.DocuFirmaF.empty() ? std::string() : r.DocuFirmaF.dmy2());
   set("DocuFirmaT", r.DocuFirmaT);
-  set("TextoDGI", view_.TextoDGI);
+  dgiText_->setText(nax::screens::qs(view_.TextoDGI));
 
   duaCaption_->setVisible(view_.duaShown);
   head_.at("DocuDUA")->setVisible(view_.duaShown);

@@ -43,6 +43,7 @@ class WvVerCabForm : public nax::screens::Panel {
   QLabel* duaCaption_ = nullptr;
   QLabel* brouCaption_ = nullptr;
   QWidget* dgiLine_ = nullptr;
+  QLabel* dgiText_ = nullptr;  // the authority's sentence, wrapped
 };
 
 }  // namespace nax::sales::viewer::screens

@@ -179,7 +179,8 @@ class KeyEndsWait : public QObject {
 
 }  // namespace
 
-void QtMessages::waitForKey(int ms) {
+void waitForKey(int ms) {
+  if (ms <= 0) return;
   QEventLoop loop;
   KeyEndsWait keys(loop);
   qApp->installEventFilter(&keys);
@@ -187,6 +188,8 @@ void QtMessages::waitForKey(int ms) {
   loop.exec();
   qApp->removeEventFilter(&keys);
 }
+
+void QtMessages::waitForKey(int ms) { screens::waitForKey(ms); }
 
 bool QtMessages::cancelRequested() {
   if (lastCheck_.isValid() && lastCheck_.elapsed() < 50) return false;

@@ -17,6 +17,10 @@ class QWidget;
 
 namespace nax::screens {
 
+// Runs the event loop for up to `ms` milliseconds; the first key pressed
+// anywhere in the program ends it and goes nowhere else.
+void waitForKey(int ms);
+
 class QtMessages : public Messages {
  public:
   QtMessages();

@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,42 +15,13 @@
 #include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/qt_messages.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_screens.h"
 
 namespace nax::terminal::screens {
 
-namespace {
-
-// Ends a wait at the first key press anywhere in the program.
-class KeyEnds : public QObject {
- public:
-  explicit KeyEnds(QEventLoop& loop) : loop_(loop) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      loop_.quit();
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QEventLoop& loop_;
-};
-
-}  // namespace
-
-void pauseForKey(int ms) {
-  if (ms <= 0) return;
-  QEventLoop loop;
-  KeyEnds filter(loop);
-  qApp->installEventFilter(&filter);
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-  qApp->removeEventFilter(&filter);
-}
+void pauseForKey(int ms) { nax::screens::waitForKey(ms); }
 
 void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs) {
   int sigue = 1;

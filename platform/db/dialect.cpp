@@ -168,22 +168,30 @@ bool comparisonChar(const std::string& t) { return t == "<" || t == ">" || t == 
 // The "=" of an UPDATE's SET list assigns and is left alone.
 std::string foldUnits(const std::vector<Unit>& units) {
   struct Piece {
-    bool region;
+    bool region = false;
     Folded folded;   // a region
     std::string op;  // a boundary
   };
   std::vector<Piece> pieces;
+  // Made in place: GCC 12 takes the strings of a moved brace-built Piece for
+  // uninitialised.
+  auto addRegion = [&](Folded f) {
+    Piece& p = pieces.emplace_back();
+    p.region = true;
+    p.folded = std::move(f);
+  };
+  auto addBoundary = [&](const std::string& op) { pieces.emplace_back().op = op; };
   std::vector<Unit> region;
   for (const Unit& u : units) {
     if (u.kind == Unit::Boundary) {
-      pieces.push_back({true, foldRegion(region), {}});
+      addRegion(foldRegion(region));
       region.clear();
-      pieces.push_back({false, {}, u.text});
+      addBoundary(u.text);
     } else {
       region.push_back(u);
     }
   }
-  pieces.push_back({true, foldRegion(region), {}});
+  addRegion(foldRegion(region));
 
   std::string out;
   bool inSet = false;

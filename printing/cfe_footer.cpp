@@ -9,6 +9,7 @@
 #include "cfe/model/cfe_files.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
+#include "kernel/xml_text.h"
 #include "platform/core/session.h"
 
 namespace nax::printing {
@@ -23,6 +24,21 @@ std::string CfeQrText(const CfeQrFields& f, bool withAddress) {
        f.amount.str(2) + "," + f.date.dmy() + "," +
        trimBlanks(f.digest);
   return t;
+}
+
+std::optional<Decimal> signedCfeAmount(const std::string& docuXml, const char* element) {
+  if (docuXml.find("<CFE") == std::string::npos) return std::nullopt;
+  std::string totals = gettoken(docuXml, "Totales");
+  if (totals.find(std::string("<") + element + ">") == std::string::npos) return std::nullopt;
+  return Decimal::parse(trimBlanks(getValue(gettoken(totals, element))));
+}
+
+Decimal CfeQrAmount(int cfeType, const std::string& docuXml, const Decimal& documentAmount) {
+  if (cfeType == 181 || cfeType == 281) return Decimal(0);
+  const char* element = cfeType == 182 || cfeType == 282   ? "MntTotRetenido"
+                        : cfeType == 124 || cfeType == 224 ? "MntTotal"
+                                                           : "MntPagar";
+  return signedCfeAmount(docuXml, element).value_or(documentAmount);
 }
 
 std::string CfeVerifyText(int cfeType) {

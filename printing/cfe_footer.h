@@ -3,6 +3,7 @@
 // and the CAE line. Computed here; the printouts only place it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cfe/model/fiscal_lookups.h"
@@ -32,6 +33,18 @@ struct CfeQrFields {
 // authority's lookup reads it ("  /  /    " when empty) and the trimmed
 // digest; the verification address in front when `withAddress`.
 std::string CfeQrText(const CfeQrFields& f, bool withAddress = true);
+
+// An amount of the signed CFE's Totales (MntPagar, MntTotal, ...); nothing
+// when `docuXml` holds no signed CFE or its CFE states no such element.
+std::optional<Decimal> signedCfeAmount(const std::string& docuXml, const char* element);
+
+// The QR's amount, as the format sets it by CFE type: 0 for an e-Remito
+// (181, 281), the amount withheld (MntTotRetenido, A-C125) for an
+// e-Resguardo (182, 282), the total (MntTotal, A-C124) for an export
+// e-Remito (124, 224), and the amount to pay (MntPagar, A-C130) for every
+// other; each read from the signed CFE in `docuXml`, `documentAmount`
+// while the document holds none.
+Decimal CfeQrAmount(int cfeType, const std::string& docuXml, const Decimal& documentAmount);
 
 // Where the printed CFE says it can be checked, under its QR code: e-Tickets
 // and their notes (101 to 103, on another's account 131 to 133) at the

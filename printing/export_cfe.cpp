@@ -50,6 +50,7 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
   const int afcNro = st.num(6);
   const Date afcDate = st.date(7);
   const Decimal total = st.d(8);
+  const std::string docuXml = st.text(30);
   const Date issued = st.date(12), signedOn = st.date(13);
   e.comment = st.s(14);
   A4Header& h = e.header;
@@ -153,7 +154,7 @@ void readExportCfe(const std::string& docuTip, int docuNro, ExportCfe& e, PrintC
   e.subtotal = formatPicture(e.goodsSubtotal, "999999999.99");
   e.total = formatPicture(e.grandTotal, "999999999.99");
 
-  e.footer = fiscalFooter(e.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest);
+  e.footer = fiscalFooter(e.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest, docuXml);
 }
 
 }  // namespace nax::printing

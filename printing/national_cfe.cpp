@@ -34,15 +34,6 @@ std::string joined(std::initializer_list<std::string> parts, const std::string& 
   return out;
 }
 
-// An amount of the signed CFE's Totales; nothing when the document holds no
-// signed CFE or its CFE states no such element.
-std::optional<Decimal> signedAmount(const std::string& docuXml, const char* element) {
-  if (docuXml.find("<CFE") == std::string::npos) return std::nullopt;
-  std::string totals = gettoken(docuXml, "Totales");
-  if (totals.find(std::string("<") + element + ">") == std::string::npos) return std::nullopt;
-  return Decimal::parse(trimBlanks(getValue(gettoken(totals, element))));
-}
-
 std::string padded7(const std::string& s) {
   std::string t = s.substr(0, 7);
   t.resize(7, ' ');
@@ -128,9 +119,10 @@ void endTableRows(std::vector<TableRow>& rows, int count, int minRows, PrintCanc
 
 FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
                           const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
-                          const std::string& digest) {
+                          const std::string& digest, const std::string& docuXml) {
   FiscalFooter f;
-  f.qrText = CfeQrText({issuer.rut, cae.cfeType, cae.series, docuNro, amount, signedOn, digest});
+  f.qrText = CfeQrText({issuer.rut, cae.cfeType, cae.series, docuNro, CfeQrAmount(cae.cfeType, docuXml, amount),
+                        signedOn, digest});
   f.qrImage = writeQrImage(f.qrText, qrImageFile(invoiceFolder, docuTip, docuNro));
   f.qrModules = cfe::model::xQRModules(f.qrText);
   f.securityCode = CfeSecurityCode(digest);
@@ -198,7 +190,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   const std::string docuXml = st.text(30);
   // The copy of a signed CFE states what was signed: its amount to pay (the
   // total and the QR's amount) and its VAT, the same as the document's.
-  const Decimal payable = signedAmount(docuXml, "MntPagar").value_or(total);
+  const Decimal payable = signedCfeAmount(docuXml, "MntPagar").value_or(total);
 
   // The rate date drives the VAT rates and the exchange rate; the header
   // shows the issue date all the same.
@@ -299,7 +291,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   endTableRows(c.rows, count, kMinTableRows, cancel);
 
   // The fiscal footer of this copy.
-  c.footer = fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, payable, signedOn, digest);
+  c.footer =
+      fiscalFooter(run.issuer, run.cae, run.invoiceFolder, tip, run.docuNro, payable, signedOn, digest, docuXml);
   if (c.footer.qrImage.empty()) c.footer.qrImage = lastQrImage;
 
   const Decimal factor = headerDiscountFactor(dto1, dto2);
@@ -309,9 +302,9 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.dto1 = formatPicture(dto1, "99.99");
   c.dto2 = formatPicture(dto2, "99.99");
   c.merca = amount(merca);
-  c.exempt = amount(signedAmount(docuXml, "MntNoGrv").value_or((vb.exempt * factor).round(2)));
-  c.minimum = amount(signedAmount(docuXml, "MntIVATasaMin").value_or((vb.minimum * factor).round(2)));
-  c.basic = amount(signedAmount(docuXml, "MntIVATasaBasica").value_or((vb.basic * factor).round(2)));
+  c.exempt = amount(signedCfeAmount(docuXml, "MntNoGrv").value_or((vb.exempt * factor).round(2)));
+  c.minimum = amount(signedCfeAmount(docuXml, "MntIVATasaMin").value_or((vb.minimum * factor).round(2)));
+  c.basic = amount(signedCfeAmount(docuXml, "MntIVATasaBasica").value_or((vb.basic * factor).round(2)));
   c.other = amount((vb.other * factor).round(2));
   c.total = amount(payable);
 }

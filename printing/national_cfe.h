@@ -107,13 +107,14 @@ struct FiscalFooter {
 };
 
 // The fiscal footer of a document: the QR text (the address in front) of
-// its amount, signing date and digest, the QR image written into the
+// its amount (CfeQrAmount of its CFE type and signed CFE `docuXml`, with
+// `amount` the document's own), signing date and digest, the QR image written into the
 // invoice folder (empty when none could be) with its symbol's modules, the
 // security code, the issuer's resolution, where the CFE can be checked and
 // the CAE line.
 FiscalFooter fiscalFooter(const Issuer& issuer, const cfe::model::CaeData& cae, const std::string& invoiceFolder,
                           const std::string& docuTip, int docuNro, const Decimal& amount, const Date& signedOn,
-                          const std::string& digest);
+                          const std::string& digest, const std::string& docuXml);
 
 // What every copy of one run shares.
 struct NationalCfeRun {

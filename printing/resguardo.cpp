@@ -35,6 +35,7 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   std::string found;
   PBscoFS(st.num(4), found, h.logo);
   const Decimal total = st.d(5);
+  const std::string docuXml = st.text(19);
   const Date signedOn = st.date(6);
   const std::string digest = st.s(7);
   r.comment = st.s(8);
@@ -78,7 +79,7 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   endTableRows(r.rows, count, kMinTableRows, cancel);
   r.total = formatPicture(r.totalWithheld.round(2), "999999999.99");
 
-  r.footer = fiscalFooter(r.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest);
+  r.footer = fiscalFooter(r.issuer, cae, folder, docuTip, docuNro, total, signedOn, digest, docuXml);
 }
 
 }  // namespace nax::printing

@@ -16,6 +16,31 @@ std::string motivosMark(const std::string& reason) {
   return "<Motivos>" + reason + "</Motivos>\r\n(" + now.date.dmy() + " " + now.hms() + ")";
 }
 
+namespace {
+
+// The stages after the source data, in their order, into the kind's member.
+void buildStages(model::xsdt& cfe, const CfeSourceData& src) {
+  cfe.set("version", "1.0");
+  CfeAmounts amounts = computeCfeAmounts(src);
+  model::xsdt& member = cfe.obj(cfeMember(src));
+  int boletaIndicator = fillCfeHead(member, src);
+  // The totals follow the items, as the authority sums them.
+  CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
+  writeCfeTotales(member, src, amounts);
+  completeCfe(member, src, items);
+}
+
+}  // namespace
+
+int buildCfeDraft(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe) {
+  cfe = model::xsdt::create("dgi_CFEDefType");
+  CfeSourceData src;
+  const int stop = readCfeSource(docuTip, docuNro, src);
+  if (stop != kCfeBuilt) return stop;
+  buildStages(*cfe, src);
+  return kCfeBuilt;
+}
+
 void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe,
                std::string& timestamp, int& status) {
   cfe = model::xsdt::create("dgi_CFEDefType");
@@ -27,14 +52,7 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
     return;
   }
   timestamp = src.timestamp;
-  cfe->set("version", "1.0");
-  CfeAmounts amounts = computeCfeAmounts(src);
-  model::xsdt& member = cfe->obj(cfeMember(src));
-  int boletaIndicator = fillCfeHead(member, src);
-  // The totals follow the items, as the authority sums them.
-  CfeItemResults items = buildCfeItems(member, src, amounts, boletaIndicator);
-  writeCfeTotales(member, src, amounts);
-  completeCfe(member, src, items);
+  buildStages(*cfe, src);
   if (db::Default().commit() != db::kOk) {
     // Work given up before the build: nothing of it stands, and no CFE is
     // handed on to be signed over it.

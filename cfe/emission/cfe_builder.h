@@ -51,6 +51,12 @@ inline constexpr const char* kCustomerDataMissingReason = "Faltan Datos del Clie
 void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe,
                std::string& timestamp, int& status);
 
+// The CFE PCargaCFE would build for the document, for a reader that must
+// know what it will state before it is emitted: the same stages, but
+// nothing written (status 11 leaves no mark), nothing committed, no
+// timestamp handed out. Answers the build status; kCfeNotStored never.
+int buildCfeDraft(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe);
+
 // Whether a stored DocuXML holds a CFE (a signed envelope). A text without
 // one, such as a mark left by a build or a signing that failed, counts as
 // empty: the document may be built again.

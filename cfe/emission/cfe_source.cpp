@@ -237,7 +237,7 @@ std::string cfeMember(const CfeSourceData& src) {
   return "";
 }
 
-int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src) {
+int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src) {
   src.docuTip = padded(docuTip, 7);
   src.docuNro = docuNro;
   std::error_code ec;
@@ -297,12 +297,16 @@ int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src)
   src.grossAmounts = src.kind == CfeKind::Ticket || src.kind == CfeKind::Boleta;
 
   readCustomer(src);
-  if (receiverIncomplete(src)) {
-    return markCustomerDataMissing(src) == db::kOk ? kCfeCustomerDataMissing : kCfeNotStored;
-  }
+  if (receiverIncomplete(src)) return kCfeCustomerDataMissing;
 
   if (otherPartyType(src.cfeType) && (src.docuProvee <= 0 || !readPrincipal(src))) return kCfePrincipalMissing;
   return kCfeBuilt;
+}
+
+int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src) {
+  const int stop = readCfeSource(docuTip, docuNro, src);
+  if (stop != kCfeCustomerDataMissing) return stop;
+  return markCustomerDataMissing(src) == db::kOk ? kCfeCustomerDataMissing : kCfeNotStored;
 }
 
 }  // namespace nax::cfe::emission

@@ -120,6 +120,8 @@ CfeKind chooseCfeKind(const std::string& docuTip, const std::string& customerRuc
 // that stops it (7, 8, 9, 10 or 11); 0 when the build goes on. Status 11
 // leaves its mark in DocuXML.
 int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src);
+// The same, writing nothing: status 11 leaves no mark.
+int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src);
 
 // The amounts of the lines sorted into the CFE's tax classes.
 struct CfeAmounts {

@@ -1,10 +1,10 @@
 #include "cfe/emission/emission_driver.h"
 
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "cfe/emission/cfe_builder.h"
+#include "cfe/emission/document_vat.h"
 #include "cfe/emission/fiscal_helpers.h"
 #include "cfe/emission/gateway_request.h"
 #include "cfe/model/cfe_checks.h"
@@ -33,20 +33,6 @@ std::string digits(const std::string& text) {
 }
 
 std::string value(const std::string& text, const char* name) { return trimBlanks(getValue(gettoken(text, name))); }
-
-// The VAT a CFE states: its VAT at the minimum and at the basic rate; none
-// for a CFE without VAT elements (export, e-Remito, e-Resguardo, e-Boleta).
-std::optional<Decimal> statedVat(const std::string& cfe) {
-  std::string totals = gettoken(cfe, "Totales");
-  std::optional<Decimal> vat;
-  for (const char* name : {"MntIVATasaMin", "MntIVATasaBasica"}) {
-    if (totals.find(std::string("<") + name + ">") == std::string::npos) continue;
-    auto v = Decimal::parse(value(totals, name));
-    if (!v) continue;
-    vat = vat.value_or(Decimal(0)) + *v;
-  }
-  return vat;
-}
 
 size_t characters(const std::string& utf8) {
   size_t n = 0;
@@ -272,25 +258,13 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
       }
       return finish();
     }
-    // The document states the VAT its CFE states (the format fixes it from
-    // the nets per rate, A-C121 and A-C122), its amount to pay unchanged:
-    // what the VAT moves by its rounding moves the net the other way, so the
-    // posting and the printed copy read the signed amounts.
-    // A document whose total is not its CFE's (priced on its header, away
-    // from its lines) keeps its own amounts.
-    {
-      auto vat = statedVat(unsignedCfe);
-      auto pay = Decimal::parse(value(gettoken(unsignedCfe, "Totales"), "MntPagar"));
-      if (vat && pay) {
-        auto& amounts = db.stmt("PnaxEnviaCFE2:8",
-                                "UPDATE DOCUME SET DocuMerca = DocuMerca + DocuIva - ?, DocuIva = ? "
-                                "WHERE DocuTip = ? AND DocuNro = ? AND DocuTotal = ? AND DocuIva <> ?");
-        if (amounts.exec(*vat, *vat, docuTip, docuNro, *pay, *vat) != db::kOk) {
-          db.rollback();
-          error = Decimal(kEmitNotStored);
-          return finish();
-        }
-      }
+    // The document states the VAT its CFE states, its amount to pay
+    // unchanged (document_vat.h), so the printed copy reads the signed
+    // amounts; a confirmation that posted first took it already.
+    if (stateCfeVat(docuTip, docuNro, cfeVatOf(unsignedCfe)) != db::kOk) {
+      db.rollback();
+      error = Decimal(kEmitNotStored);
+      return finish();
     }
     if (db.commit() != db::kOk) {
       db.rollback();

@@ -54,6 +54,27 @@ TEST(CfeFooter, VerifyTextNamesTheCompanyForTicketsAndTheAuthorityForTheRest) {
   }
 }
 
+// The QR's amount is the one the authority looks the CFE up by, by type:
+// "0" for an e-Remito, the amount withheld (A-C125) for an e-Resguardo,
+// the total (A-C124) for an export e-Remito and the amount to pay (A-C130)
+// for the rest, each as the signed CFE states it. A document that holds
+// no signed CFE yet gives its own amount, but an e-Remito's is 0 always.
+TEST(CfeFooter, QrAmountIsTheOneTheFormatNamesForTheCfeType) {
+  const std::string cfe =
+      "<CFE version=\"1.0\"><eX><Encabezado><Totales><TpoMoneda>UYU</TpoMoneda><MntTotal>500.00</MntTotal>"
+      "<MntTotRetenido>70.00</MntTotRetenido><MntPagar>510.00</MntPagar></Totales></Encabezado></eX></CFE>";
+  const std::string unsignedMark = "<Motivos>Faltan Datos del Cliente</Motivos>";
+  struct Case { int type; const std::string& xml; const char* amount; } cases[] = {
+      {181, cfe, "0"},      {281, cfe, "0"},      {181, unsignedMark, "0"},
+      {182, cfe, "70"},     {282, cfe, "70"},     {182, unsignedMark, "1220.5"},
+      {124, cfe, "500"},    {224, cfe, "500"},    {124, unsignedMark, "1220.5"},
+      {101, cfe, "510"},    {111, cfe, "510"},    {121, cfe, "510"},
+      {141, cfe, "510"},    {151, cfe, "510"},    {101, unsignedMark, "1220.5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CfeQrAmount(c.type, c.xml, Decimal("1220.50")), Decimal(c.amount)) << c.type << " " << c.xml;
+}
+
 TEST(CfeFooter, SecurityCodeIsTheDigestsFirstSixCharacters) {
   EXPECT_EQ(CfeSecurityCode("  Ab3dE6fGh  "), "Ab3dE6");
   EXPECT_EQ(CfeSecurityCode("abc"), "abc");

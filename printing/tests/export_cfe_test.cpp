@@ -116,6 +116,23 @@ TEST_P(ExportCfeTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
             qrAddress() + "210000000012,121,A,4,1220.50,03/03/2024," + testing::kDigest);
 }
 
+// A signed export e-Remito's QR carries its CFE's total (MntTotal, A-C124),
+// as the authority looks it up, not the document's total of 1220.50.
+TEST_P(ExportCfeTest, ASignedExportRemitosQrCarriesItsCfesTotal) {
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('REMIE', 'e-Remito Export.', 124)");
+  exportDoc("REMIEA ", 6, "GEST", 0);
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = 6",
+      std::string("<CFE version=\"1.0\"><eRem_Exp><Encabezado><Totales><TpoMoneda>UYU</TpoMoneda>"
+                  "<MntExpoyAsim>300.20</MntExpoyAsim><MntTotal>300.20</MntTotal></Totales></Encabezado>"
+                  "</eRem_Exp></CFE>"),
+      std::string("REMIEA "));
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE2("REMIEA ", 6);
+  ASSERT_EQ(capture.documents().size(), 1u);
+  EXPECT_EQ(testing::pageQr(capture.documents().back().pdf, 1, folder_.string()),
+            qrAddress() + "210000000012,124,A,6,300.20,03/03/2024," + testing::kDigest);
+}
+
 NAX_DB_TEST_SUITE(ExportCfeTest);
 
 }  // namespace

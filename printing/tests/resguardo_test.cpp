@@ -108,6 +108,25 @@ TEST_P(ResguardoTest, PrintoutReadsBackFromItsPdfWithItsQrCode) {
             qrAddress() + "210000000012,182,A,5,1220.50,03/03/2024," + testing::kDigest);
 }
 
+// A signed e-Resguardo's QR carries the amount its CFE says was withheld
+// (MntTotRetenido, A-C125), as the authority looks it up, not the
+// document's total: 70.00 of 1000 at 7 %, where DocuTotal is 1220.50.
+TEST_P(ResguardoTest, ASignedResguardosQrCarriesTheAmountWithheld) {
+  document("ERESGA ", 6);
+  withholding("ERESGA ", 6, 1, 1001, 1000, 7);
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = 6",
+      std::string("<CFE version=\"1.0\"><eResg><Encabezado><Totales><TpoMoneda>UYU</TpoMoneda>"
+                  "<MntTotRetenido>70.00</MntTotRetenido></Totales></Encabezado></eResg></CFE>"),
+      std::string("ERESGA "));
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE4("ERESGA ", 6);
+  ASSERT_EQ(capture.documents().size(), 1u);
+  const auto& doc = capture.documents().back();
+  testing::expectTexts(testing::pdfText(doc.pdf), {"Total Monto Retenido", "70.00"});
+  EXPECT_EQ(testing::pageQr(doc.pdf, 1, folder_.string()),
+            qrAddress() + "210000000012,182,A,6,70.00,03/03/2024," + testing::kDigest);
+}
+
 NAX_DB_TEST_SUITE(ResguardoTest);
 
 }  // namespace

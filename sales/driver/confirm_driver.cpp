@@ -4,6 +4,7 @@
 // steps follow behind the gate (PVencim, PSaldos, PCCDO, PAsiVen2).
 #include "sales/driver/confirm_driver.h"
 
+#include "cfe/emission/document_vat.h"
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -80,7 +81,8 @@ int confirmStep(const std::string& type, int number, int& status) {
 // fails stops the rest: each leaves nothing of its own pending, and a run
 // again completes what the ones before it committed (a balance moves once
 // per document, a document is posted once).
-int post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch) {
+int post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch,
+         const cfe::emission::CfeVat& cfeVat) {
   if (typeIs(type, "DEVO")) {
     auto& q = db::Default().stmt("PVPrint:6",
         "SELECT DocuPend, DocuFchEmi FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
@@ -112,7 +114,7 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
     return db::kOk;
   }
   messages().status("Generando Asiento de Ventas");
-  if (const int rc = posting::PAsiVen2(type, number); rc != db::kOk) return stop(rc);
+  if (const int rc = posting::PAsiVen2(type, number, cfeVat); rc != db::kOk) return stop(rc);
   messages().status("");
   return db::kOk;
 }
@@ -221,7 +223,14 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
       return db::kOk;
     }
   }
-  return post(type, number, c, refundSwitch);
+  // On a site that signs at confirmation the CFE is built and signed after
+  // the run's commit: the document takes now the VAT its CFE will state,
+  // and its entry posts that VAT, so that the document, its CFE and its
+  // entry state one VAT (the emission then finds nothing to change).
+  cfe::emission::CfeVat cfeVat;
+  if (confirmed && confirm::emitsAtConfirmation())
+    if (const int rc = cfe::emission::takeDraftCfeVat(type, number, cfeVat); rc != db::kOk) return stop(rc);
+  return post(type, number, c, refundSwitch, cfeVat);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include "common/account_currency.h"
 #include "common/audit.h"
@@ -169,6 +170,7 @@ class SalesLines {
  public:
   SalesLines(const std::string& type, int number, const DocumeRow& d, const Settings& s, Customer& c)
       : type_(type), number_(number), d_(d), s_(s), c_(c) {}
+  void useCfeVat(const cfe::emission::CfeVat& vat) { cfeVat_ = vat; }
   void useEntries(int entry, int costEntry, const std::string& form) {
     entry_ = entry;
     costEntry_ = costEntry;
@@ -275,6 +277,7 @@ class SalesLines {
   int folderNumber_ = 0;
   bool withholding_ = false, reserve_ = false;
   Sides side_;
+  cfe::emission::CfeVat cfeVat_;
 };
 
 // Step 9: the product lines, under their lock, in the order of their
@@ -439,14 +442,36 @@ int SalesLines::documentLine() {
   return counterLine(netAccount, net, side_.net, c_.name, folderType_, folderNumber_, d_.Cod_sector, d_.Cod_seccio, +1);
 }
 
-// Step 12: VAT per code, in ascending order.
+// Step 12: VAT per code, in ascending order. A document whose CFE states
+// its VAT posts that VAT: the format fixes it per rate from the CFE's nets
+// (A-C121, A-C122), which the lines' bases can miss by a cent.
 int SalesLines::vatLines() {
   if (withholding_) return db::kOk;
+  std::array<Decimal, common::kVatListLastCode + 1> amounts{};
+  std::array<bool, common::kVatListLastCode + 1> posts{};
   for (int code = 1; code <= common::kVatListLastCode; ++code) {
-    const Decimal vatAccount = vatList_(code, kSalesVatCol);
-    if (bases_[code].sign() <= 0 || vatAccount.isZero()) continue;
-    const Decimal amount = bases_[code] * vatList_(code, kPostingRateCol) / Decimal(100);
-    if (const int rc = counterLine(vatAccount, amount, side_.vat, c_.name, "", 0, 0, 0, +1); rc != db::kOk) return rc;
+    posts[code] = bases_[code].sign() > 0 && !vatList_(code, kSalesVatCol).isZero();
+    if (posts[code]) amounts[code] = (bases_[code] * vatList_(code, kPostingRateCol) / Decimal(100)).round(2);
+  }
+  if (cfeVat_.stated) {
+    for (const auto& [rate, vat] : {std::pair{cfeVat_.minimumRate, cfeVat_.minimum},
+                                    std::pair{cfeVat_.basicRate, cfeVat_.basic}}) {
+      if (rate.sign() <= 0) continue;
+      int first = 0;
+      Decimal posted;
+      for (int code = 1; code <= common::kVatListLastCode; ++code) {
+        if (!posts[code] || vatList_(code, kPostingRateCol) != rate) continue;
+        if (first == 0) first = code;
+        posted += amounts[code];
+      }
+      if (first > 0) amounts[first] += vat - posted;
+    }
+  }
+  for (int code = 1; code <= common::kVatListLastCode; ++code) {
+    if (!posts[code]) continue;
+    if (const int rc = counterLine(vatList_(code, kSalesVatCol), amounts[code], side_.vat, c_.name, "", 0, 0, 0, +1);
+        rc != db::kOk)
+      return rc;
   }
   return db::kOk;
 }
@@ -482,6 +507,10 @@ int SalesLines::roundingLine() {
 }  // namespace
 
 int PAsiVen2(const std::string& docType, int docNumber) {
+  return PAsiVen2(docType, docNumber, cfe::emission::CfeVat{});
+}
+
+int PAsiVen2(const std::string& docType, int docNumber, const cfe::emission::CfeVat& cfeVat) {
   auto& db = db::Default();
   const std::string type = common::cutChars(docType, 7);
 
@@ -523,6 +552,7 @@ int PAsiVen2(const std::string& docType, int docNumber) {
   // before anything opens.
   SalesLines lines(type, docNumber, d, settings, customer);
   lines.prepare(collector);
+  lines.useCfeVat(cfeVat);
 
   // Step 5, and 9.1: the day's entries, opened (and committed) before the
   // posting, which they would otherwise commit half-done.

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "cfe/emission/document_vat.h"
 #include "platform/db/result_codes.h"
 
 namespace nax::sales::posting {
@@ -20,5 +21,12 @@ namespace nax::sales::posting {
 // up or refused): nothing of the posting is stored, the document stays
 // unposted and a later run posts it. The layer has told the person.
 NAX_EXAMINED int PAsiVen2(const std::string& docType, int docNumber);
+
+// The same for a document whose CFE states `cfeVat` (stated): the VAT
+// lines of each rate the CFE names post its VAT at that rate, the
+// difference from the codes' own rounding going to the first code of the
+// rate, and the rounding line balances the entry against DocuTotal as
+// ever. A CFE that states no VAT changes nothing.
+NAX_EXAMINED int PAsiVen2(const std::string& docType, int docNumber, const cfe::emission::CfeVat& cfeVat);
 
 }  // namespace nax::sales::posting

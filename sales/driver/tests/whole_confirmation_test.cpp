@@ -14,9 +14,14 @@
 
 #include <filesystem>
 
-#include "cfe/emission/testing/cfe_documents.h"
+#include "cfe/emission/emission_driver.h"
+#include "cfe/emission/testing/emission_world.h"
 #include "cfe/model/company_certificate.h"
+#include "cfe/model/cfe_checks.h"
 #include "cfe/model/crypto_session.h"
+#include "cfe/model/testing/cfe_fixtures.h"
+#include "kernel/text.h"
+#include "kernel/xml_text.h"
 #include "ledger/voucher_reference.h"
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/testing/faults.h"
@@ -487,6 +492,112 @@ TEST_P(WholeConfirmation, TwoStationsOpeningOneDaysEntryBothPostIntoIt) {
     expectBalancesMatchLines();
     ASSERT_EQ(db().commit(), db::kOk);
   }
+}
+
+// On a site that signs at confirmation the entry is posted before the
+// emission: it posted the VAT of the lines' bases, and the emission then
+// moved the document's VAT to its CFE's, the format's VAT from the nets
+// of the items (A-C121, A-C122), so entry, document and CFE parted by
+// cents. Three lines at 22 % of 1.022 × 3 and three at 10 % of 1.015 × 3:
+// the document sums its lines' VAT (2.04 and 0.93), the bases give 2.03
+// and 0.92, the CFE states 2.02 and 0.91 and carries the 0.06 left of the
+// 21.33 to pay as its "Redondeo" item. The document and its entry now
+// state the CFE's VAT, the amount to pay unchanged, the entry balanced.
+TEST_P(WholeConfirmation, OnASiteThatSignsTheEntryPostsTheVatItsCfeStates) {
+  pki::testing::ScratchDir dir;
+  const auto home = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct Back {
+    std::filesystem::path home;
+    ~Back() {
+      cfe::model::xCrypClose();
+      std::filesystem::current_path(home);
+    }
+  } back{home};
+  // The CFE world of the builder's tests, with its VAT codes 1 (22 %) and
+  // 2 (10 %) in place of this world's, posted at their rates.
+  run("DELETE FROM IVAHIS");
+  run("DELETE FROM IVAS");
+  ASSERT_EQ(db().commit(), db::kOk);
+  cfe::emission::testing::seedCfeWorld();
+  cfe::model::testing::useRepositoryTable();
+  cfe::model::decpki();
+  cfe::emission::testing::installCompanyCertificate();
+  session().settings.set(cfe::model::kSchemaDirSetting, cfe::model::testing::pinnedXsdDir());
+  session().settings.set(cfe::emission::kGatewayPostSetting, "0");
+  const Decimal kVat10 = n("21402");
+  run("UPDATE IVAHIS SET IvaPct1 = IvaPor, IvaPct2 = IvaPor");
+  salesVat(2, kVat10);
+  subfamily(8, 1, n("11401"), kSales, 2);
+  product(n("5000"), "PRODUCTO MINIMA", 8, 1);
+  // The indexed unit in force today: the e-Ticket needs no receiver.
+  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (97, ?, 0, 0, 6)",
+      Date::ymd(2026, 1, 1));
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  const std::string type = cfe::emission::testing::kTicket;
+  const int number = 41;
+  Doc d;
+  d.type = type;
+  d.number = number;
+  d.status = -1;
+  d.vat = n("2.97");
+  d.total = d.pending = n("21.33");
+  doc(d);
+  run("UPDATE DOCUME SET DocuMerca = ?, DocuStatDG = 0 WHERE DocuTip = ? AND DocuNro = ?", n("18.36"), type, number);
+  for (int line = 1; line <= 6; ++line) {
+    const bool basic = line <= 3;
+    docLine(d, line, basic ? n("1000") : n("5000"), 3, basic ? n("1.022") : n("1.015"),
+            basic ? n("3.07") : n("3.05"));
+    if (!basic) run("UPDATE DOCULI SET Por_iva = 10 WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", type,
+                    number, line);
+  }
+  ownInstalment(d, kToday.addDays(20), d.total);
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  int status = -1;
+  ASSERT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  auto& q = db().stmt("t:cfevat",
+                      "SELECT DocuXML, DocuStatDG, DocuMerca, DocuIva, DocuTotal, DocuNAsie FROM DOCUME "
+                      "WHERE DocuTip = ? AND DocuNro = ?");
+  ASSERT_EQ(q.exec(type, number), db::kOk);
+  const std::string xml = q.text(0);
+  const int signedState = q.num(1);
+  const Decimal merca = q.d(2), vat = q.d(3), total = q.d(4);
+  const int entry = q.num(5);
+  q.close();
+  ASSERT_EQ(signedState, 1) << xml;
+  const std::string totals = gettoken(xml, "Totales");
+  auto stated = [&](const char* name) { return Decimal::parse(trimBlanks(getValue(gettoken(totals, name)))).value_or(Decimal(-1)); };
+  EXPECT_EQ(stated("MntIVATasaBasica"), n("2.02")) << totals;
+  EXPECT_EQ(stated("MntIVATasaMin"), n("0.91")) << totals;
+  EXPECT_EQ(stated("MntPagar"), n("21.33")) << totals;
+  EXPECT_EQ(vat, stated("MntIVATasaBasica") + stated("MntIVATasaMin"));
+  EXPECT_EQ(total, stated("MntPagar"));
+  EXPECT_EQ(merca + vat, total);
+  ASSERT_GT(entry, 0);
+
+  const std::string reference = ledger::documentReference(type, number, d.customer);
+  auto posted = [&](const Decimal& account) {
+    auto& l = db().stmt("t:cfevat:line",
+                        "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE -Imp_mn END), 0) "
+                        "FROM LINAST WHERE Asto_compr = ? AND Cod_imputa = ?");
+    const Decimal amount = l.exec(reference, account) == db::kOk ? l.d(0) : Decimal(-1);
+    l.close();
+    return amount;
+  };
+  EXPECT_EQ(posted(kVat22), stated("MntIVATasaBasica"));
+  EXPECT_EQ(posted(kVat10), stated("MntIVATasaMin"));
+  EXPECT_EQ(posted(kCustomerAcc), -total);
+  auto& b = db().stmt("t:cfevat:balance",
+                      "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 END), 0), "
+                      "COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
+                      "WHERE Asto_compr = ?");
+  ASSERT_EQ(b.exec(reference), db::kOk);
+  EXPECT_EQ(b.d(0), b.d(1)) << "the entry balances";
+  EXPECT_EQ(b.d(0), total);
+  b.close();
 }
 
 NAX_DB_TEST_SUITE(WholeConfirmation);

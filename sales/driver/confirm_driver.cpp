@@ -82,7 +82,7 @@ int confirmStep(const std::string& type, int number, int& status) {
 // again completes what the ones before it committed (a balance moves once
 // per document, a document is posted once).
 int post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch,
-         const cfe::emission::CfeVat& cfeVat) {
+         const cfe::emission::CfeVat& cfeVat, bool& refundNotice) {
   if (typeIs(type, "DEVO")) {
     auto& q = db::Default().stmt("PVPrint:6",
         "SELECT DocuPend, DocuFchEmi FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
@@ -95,8 +95,9 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
     }
     q.close();
     if (refundSwitch == "N") {
-      messages().exclaim("DEVO NO afecta crédito");
-      messages().status("");
+      // Told once the run is stored: its instalment rows stay locked until
+      // then, and no row is held while a person reads a box.
+      refundNotice = true;
       return db::kOk;
     }
   }
@@ -121,7 +122,8 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
 
 // The run of PVPrint, under its caller's hold of every commit. `confirmed`
 // tells whether the confirmation step confirmed the document.
-int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed) {
+int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed,
+                   bool& refundNotice) {
   auto& db = db::Default();
   // 1. Refund switch.
   std::string refundSwitch = " ";
@@ -230,7 +232,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   cfe::emission::CfeVat cfeVat;
   if (confirmed && confirm::emitsAtConfirmation())
     if (const int rc = cfe::emission::takeDraftCfeVat(type, number, cfeVat); rc != db::kOk) return stop(rc);
-  return post(type, number, c, refundSwitch, cfeVat);
+  return post(type, number, c, refundSwitch, cfeVat, refundNotice);
 }
 
 }  // namespace
@@ -247,11 +249,11 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   // is held, and the run's one commit below stores the document confirmed
   // with all its effects; a run cut before it leaves none of them.
   const int before = status;
-  bool confirmed = false, asked = false;
+  bool confirmed = false, asked = false, refundNotice = false;
   int rc = db::kOk;
   {
     db::HeldCommits held(db, db::HeldCommits::Holds::EveryCommit);
-    rc = confirmAndPost(type, number, controlCode, status, confirmed);
+    rc = confirmAndPost(type, number, controlCode, status, confirmed, refundNotice);
     asked = held.commitsAsked();
   }
   if (rc != db::kOk) {
@@ -259,13 +261,19 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
     return rc;
   }
   // A run that asked for no commit (the hold at -8, a run stopped before
-  // its first step) leaves its work to the caller's commit, as before.
-  if (!asked) return db::kOk;
+  // its first step) leaves its work to the caller's commit, as before; a
+  // refund that does not touch the credit is stored before its box, so that
+  // no row of it is held while the box is read.
+  if (!asked && !refundNotice) return db::kOk;
   if (const int committed = db.commit(); committed != db::kOk) {
     db.rollback();
     status = before;
     messages().status("");
     return committed;
+  }
+  if (refundNotice) {
+    messages().exclaim("DEVO NO afecta crédito");
+    messages().status("");
   }
   // The emission of a site that signs at confirmation stores its CFE with
   // its own commit and then posts it: after the document's commit, so that

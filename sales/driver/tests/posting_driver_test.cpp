@@ -175,7 +175,19 @@ TEST_P(PostingDriver, CodeSixPostsAConfirmedDocumentOnce) {
   EXPECT_EQ(audit().back(), "(V)Asiento Existente: FCCR         12   1001");
 }
 
-// A refund writes its own instalment row; with the switch "N" nothing more.
+// A box that notes whether the station holds uncommitted work (its rows
+// locked) while the person reads it.
+class HoldWatch : public HeadlessMessages {
+ public:
+  void exclaim(const std::string& text) override {
+    heldWhileShown = heldWhileShown || db::Default().inTransaction();
+    HeadlessMessages::exclaim(text);
+  }
+  bool heldWhileShown = false;
+};
+
+// A refund writes its own instalment row; with the switch "N" nothing more,
+// and its box comes once the run is stored: no row is held while it is read.
 TEST_P(PostingDriver, ARefundWithTheSwitchOffStopsAfterItsRow) {
   preferences("N", "N", "N");
   Doc r;
@@ -185,11 +197,18 @@ TEST_P(PostingDriver, ARefundWithTheSwitchOffStopsAfterItsRow) {
   r.total = r.pending = 80;
   doc(r);
   ASSERT_EQ(db().commit(), db::kOk);
-  confirm(r, 6);
+  HoldWatch watch;
+  Messages* own = session().messages;
+  session().messages = &watch;
+  int status = r.status;
+  PVPrint(r.type, r.number, 6, status, "");
+  session().messages = own;
+  EXPECT_EQ(db().commit(), db::kOk);
+  EXPECT_EQ(watch.texts("exclaim"), std::vector<std::string>{"DEVO NO afecta crédito"});
+  EXPECT_FALSE(watch.heldWhileShown) << "the refund's rows were still held while its box was read";
   const auto rows = instalments("DEVO", 3);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].paid, Decimal(-80));
-  EXPECT_TRUE(shown("DEVO NO afecta crédito"));
   EXPECT_EQ(account(1001).owed, Decimal(1000));
   EXPECT_TRUE(notes("DEVO", 3).empty());
 }

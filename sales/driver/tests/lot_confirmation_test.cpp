@@ -9,6 +9,7 @@
 
 #include "platform/testing/faults.h"
 #include "sales/driver/confirm_driver.h"
+#include "sales/driver/tests/driver_steps.h"
 #include "sales/posting/tests/posting_fixture.h"
 
 namespace nax::sales::driver {
@@ -81,12 +82,6 @@ class LotConfirmation : public posting::testing::PostingTest {
     }
     ownInstalment(d, kToday.addDays(20), kTotal);
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  static int confirmNumbered(int number) {
-    int status = -1;
-    int rc = PVPrint("FCCR", number, 1, status, "");
-    if (rc == db::kOk) rc = db::Default().commit();
-    return rc;
   }
   template <class... A>
   Decimal value(const std::string& sql, const A&... args) {

@@ -6,6 +6,7 @@
 // payment moves the balance without an entry, a withholding certificate
 // stops before the balance; a second run moves nothing.
 #include "sales/driver/confirm_driver.h"
+#include "sales/driver/tests/driver_steps.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,27 +272,6 @@ class ConfirmChain : public PostingDriver {
     ownInstalment(d, kToday.addDays(20), kTotal);
     ASSERT_EQ(db().commit(), db::kOk);
     before_ = account(1001).owed;
-  }
-  static int confirmNumbered(int number, int code) {
-    int status = -1;
-    int rc = PVPrint("FCCR", number, code, status, "");
-    if (rc == db::kOk) rc = db::Default().commit();
-    return rc;
-  }
-
-  long long countOf(const std::string& sql, int number) {
-    auto& q = db().stmt(sql, sql);
-    const long long c = q.exec(number) == db::kOk ? q.i(0) : -1;
-    q.close();
-    return c;
-  }
-  // The cancellation document of the invoice, 0 when there is none.
-  int cancellation(int number) {
-    auto& q = db().stmt("t:ccdo",
-                        "SELECT DocuNro FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'");
-    const int found = q.exec(number) == db::kOk ? q.num(0) : 0;
-    q.close();
-    return found;
   }
 
   // What the chain's invariants say of invoice `number` after any run;
@@ -560,7 +540,6 @@ TEST_P(ConfirmChain, TwoStationsPostingTwoInvoicesOfOneCustomerLoseNothingAndPos
 }
 
 NAX_DB_TEST_SUITE(ConfirmChain);
-
 
 }  // namespace
 }  // namespace nax::sales::driver

@@ -26,6 +26,7 @@
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/testing/faults.h"
 #include "sales/driver/confirm_driver.h"
+#include "sales/driver/tests/driver_steps.h"
 #include "sales/posting/tests/posting_fixture.h"
 
 namespace nax::sales::driver {
@@ -105,26 +106,6 @@ class WholeConfirmation : public posting::testing::PostingTest {
     ASSERT_EQ(db().commit(), db::kOk);
     const auto a = account(customerNo);
     owedBefore_ = a.owed, windowBefore_ = a.window;
-  }
-  static int confirmNumbered(int number, int code) {
-    int status = -1;
-    int rc = PVPrint("FCCR", number, code, status, "");
-    if (rc == db::kOk) rc = db::Default().commit();
-    return rc;
-  }
-
-  long long countOf(const std::string& sql, int number) {
-    auto& q = db().stmt(sql, sql);
-    const long long c = q.exec(number) == db::kOk ? q.i(0) : -1;
-    q.close();
-    return c;
-  }
-  int cancellation(int number) {
-    auto& q = db().stmt("t:ccdo",
-                        "SELECT DocuNro FROM DOCUME WHERE DocuAfcTip = 'FCCR' AND DocuAfcNro = ? AND DocuTip LIKE 'CCDO%'");
-    const int found = q.exec(number) == db::kOk ? q.num(0) : 0;
-    q.close();
-    return found;
   }
 
   // What is half done of invoice `number` after a run: "" when it is

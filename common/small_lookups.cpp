@@ -49,13 +49,6 @@ void PGetNoPa(long long identityNumber, std::string& name) {
   s.close();
 }
 
-void PGetDePr(const Decimal& productCode, std::string& description) {
-  auto& q = db::Default().stmt("PGetDePr:1",
-                               "SELECT Des_prod, Cod_prod FROM PRODUC WHERE Cod_prod = ? ORDER BY Cod_prod LIMIT 1");
-  if (q.exec(productCode) == db::kOk) description = q.s(0);
-  q.close();
-}
-
 void Pplazobs(int profileCode, std::string& text) {
   text.clear();
   if (!fitsSmallint(profileCode)) return;
@@ -93,13 +86,6 @@ void PGetLastCobF(int account, Date& issueDate) {
                                "WHERE R.CliNro = ? AND E.ReteFCob IS NOT NULL AND E.ReteFCob > ? "
                                "ORDER BY R.CliNro, R.ReteFEmi DESC LIMIT 1");
   if (q.exec(account, Date()) == db::kOk) issueDate = q.date(0);
-  q.close();
-}
-
-void PProFiVe(const Decimal& productCode, std::string& flag) {
-  auto& q = db::Default().stmt("PProFiVe:1",
-                               "SELECT Cod_famili FROM FAMILI WHERE FamiProdIn = ? ORDER BY FamiProdIn LIMIT 1");
-  flag = q.exec(productCode) == db::kOk ? "S" : "N";
   q.close();
 }
 

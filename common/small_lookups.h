@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/money/date.h"
-#include "platform/money/decimal.h"
 
 namespace nax::common {
 
@@ -16,9 +15,6 @@ namespace nax::common {
 // tax number is that number written as plain digits, else the sub-client
 // with that identity number; the empty text when neither has one.
 void PGetNoPa(long long identityNumber, std::string& name);
-
-// A product's description (Des_prod).
-void PGetDePr(const Decimal& productCode, std::string& description);
 
 // The payment-term text of a profile: code, blank, description, blank,
 // observation (at most 95 characters); the empty text without a profile.
@@ -33,10 +29,6 @@ void PGetDepo(int depotCode, std::string& depotName);
 // The issue date of the member's newest retention run that has been
 // collected.
 void PGetLastCobF(int account, Date& issueDate);
-
-// "S" when some family names the product as its interest product, else
-// "N".
-void PProFiVe(const Decimal& productCode, std::string& flag);
 
 // An account's tax number (Ruc_deudor); for a person of category 2 the
 // identity-card number as plain digits.

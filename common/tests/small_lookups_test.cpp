@@ -9,8 +9,6 @@ using namespace nax::common;
 
 namespace {
 
-Decimal dec(const char* s) { return Decimal(s); }
-
 class SmallLookups : public nax::common::testing::CommonTest {
  protected:
   void SetUp() override {
@@ -19,11 +17,6 @@ class SmallLookups : public nax::common::testing::CommonTest {
     ensureTable("DEUDOR",
                 "CREATE TABLE DEUDOR (Nro_deudor INTEGER NOT NULL, Nom_deudor CHAR(30), Ruc_deudor CHAR(20), "
                 "CateTip SMALLINT, PRIMARY KEY (Nro_deudor))");
-    ensureTable("PRODUC",
-                "CREATE TABLE PRODUC (Cod_prod DECIMAL(15,0) NOT NULL, Des_prod CHAR(40), PRIMARY KEY (Cod_prod))");
-    ensureTable("FAMILI",
-                "CREATE TABLE FAMILI (Cod_famili SMALLINT NOT NULL, FamiProdIn DECIMAL(15,0), "
-                "PRIMARY KEY (Cod_famili))");
     ensureTable("RETENC",
                 "CREATE TABLE RETENC (ReteFEmi DATE NOT NULL, HabiCod INTEGER NOT NULL, ReteFCob DATE, "
                 "PRIMARY KEY (ReteFEmi, HabiCod))");
@@ -61,15 +54,13 @@ TEST_P(SmallLookups, NameByIdentityNumber) {
 }
 
 // The payment-term text always carries both separating blanks; the type,
-// the depot, the product and the tax number keep the caller's value
-// without a row.
-TEST_P(SmallLookups, ProfilesDepotsProductsAndTaxNumbers) {
+// the depot and the tax number keep the caller's value without a row.
+TEST_P(SmallLookups, ProfilesDepotsAndTaxNumbers) {
   run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 3, "3 cuotas",
       "Retención mensual", "T");
   run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 4, "  Sin obs  ", "", "V");
   run("INSERT INTO PERFIL (PlazCod, PlazDesc, PlazObs, PlazTip) VALUES (?, ?, ?, ?)", 5, "", "Solo obs", "");
   run("INSERT INTO DEPOSI (Cod_deposi, Des_deposi) VALUES (?, ?)", 1, "Depósito Central");
-  run("INSERT INTO PRODUC (Cod_prod, Des_prod) VALUES (?, ?)", dec("123456789012345"), "ARROZ 1 KG");
   account(1001, "PEREZ, MARIA", "1234567", 2);
   ASSERT_EQ(db().commit(), db::kOk);
 
@@ -94,35 +85,11 @@ TEST_P(SmallLookups, ProfilesDepotsProductsAndTaxNumbers) {
   PGetDepo(2, depot);
   EXPECT_EQ(depot, "keep");
 
-  std::string desc = "keep";
-  PGetDePr(dec("999"), desc);
-  EXPECT_EQ(desc, "keep");
-  PGetDePr(dec("123456789012345"), desc);
-  EXPECT_EQ(desc, "ARROZ 1 KG");
-
   std::string ruc = "keep";
   PTraCedSoc(1002, ruc);
   EXPECT_EQ(ruc, "keep");
   PTraCedSoc(1001, ruc);
   EXPECT_EQ(ruc, "1234567");
-}
-
-// "S" when some family names the product as its interest product; product
-// 0 matches every family that has none.
-TEST_P(SmallLookups, InterestProductOfAFamily) {
-  run("INSERT INTO FAMILI (Cod_famili, FamiProdIn) VALUES (?, ?)", 1, dec("500100"));
-  ASSERT_EQ(db().commit(), db::kOk);
-  struct Case { const char* product; const char* flag; };
-  for (const Case& c : {Case{"500100", "S"}, Case{"500101", "N"}, Case{"0", "N"}}) {
-    std::string flag = " ";
-    PProFiVe(dec(c.product), flag);
-    EXPECT_EQ(flag, c.flag) << c.product;
-  }
-  run("INSERT INTO FAMILI (Cod_famili, FamiProdIn) VALUES (?, ?)", 2, dec("0"));
-  ASSERT_EQ(db().commit(), db::kOk);
-  std::string flag;
-  PProFiVe(dec("0"), flag);
-  EXPECT_EQ(flag, "S");
 }
 
 // The newest collected run counts; a newer run not yet collected is passed

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "common/small_lookups.h"
+#include "catalog/product_lookups.h"
 #include "costing/stock_replays.h"
 #include "platform/db/connection.h"
 
@@ -126,7 +126,7 @@ StockLineInfo gatherStockLine(const std::string& type, int number, int line) {
     for (Row& r : rows) {
       if (r.m.product != i.product) {
         r.m.otherProduct = true;
-        common::PGetDePr(r.m.product, r.m.description);
+        catalog::PGetDePr(r.m.product, r.m.description);
       }
       // A movement without its weighted cost is replayed up to its own key,
       // from the inventory before the key's date: never from another

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "catalog/product_lookups.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
-#include "common/small_lookups.h"
 #include "common/station_context.h"
 #include "kernel/dates_files.h"
 #include "kernel/text.h"
@@ -42,7 +42,7 @@ bool carried(const Decimal& product) {
     rounding = pref.d(2);
   }
   std::string familyInterest = "N";
-  common::PProFiVe(product, familyInterest);
+  catalog::PProFiVe(product, familyInterest);
   return !(product == capital || product == interest || product == rounding || familyInterest == "S");
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "catalog/product_lookups.h"
 #include "common/fixed_text.h"
-#include "common/small_lookups.h"
 #include "common/station_context.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
@@ -366,7 +366,7 @@ CreditNoteAnalysis compareInvoiceWithDelivery(const std::string& invoiceType, in
       auto known = adjustmentNames.find(adjustmentProduct);
       if (known == adjustmentNames.end()) {
         std::string name;
-        common::PGetDePr(adjustmentProduct, name);
+        catalog::PGetDePr(adjustmentProduct, name);
         known = adjustmentNames.emplace(adjustmentProduct, name).first;
       }
       adjustmentName = known->second;

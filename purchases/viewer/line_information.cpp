@@ -1,8 +1,8 @@
 #include "purchases/viewer/line_information.h"
 
+#include "catalog/product_lookups.h"
 #include "common/currency.h"
 #include "common/fixed_text.h"
-#include "common/small_lookups.h"
 #include "costing/stock_replays.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -41,7 +41,7 @@ void readMovement(PurchaseLineInfo& info) {
     info.movementOfOtherProduct = mv.product != info.Cod_prod;
     if (info.movementOfOtherProduct) {
       std::string description(40, ' ');
-      common::PGetDePr(mv.product, description);
+      catalog::PGetDePr(mv.product, description);
       mv.description = common::fixedWidth(description, 40);
     }
     info.movement = mv;

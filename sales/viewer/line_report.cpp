@@ -1,5 +1,6 @@
 #include "sales/viewer/line_report.h"
 
+#include "catalog/product_lookups.h"
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
 #include "costing/stock_replays.h"
@@ -48,7 +49,7 @@ void readStock(LineInfo& info) {
   info.stockOfOtherProduct = st.product != info.Cod_prod;
   if (info.stockOfOtherProduct) {
     std::string d(40, ' ');
-    common::PGetDePr(st.product, d);
+    catalog::PGetDePr(st.product, d);
     st.description = d;
   }
   info.stock = st;

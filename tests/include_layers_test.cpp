@@ -4,8 +4,9 @@
 // and refuses what the build does not say: an include of a file whose
 // library the including target does not reach, a statement that names a
 // table whose schema file lies in a folder the naming library does not
-// reach, folders that stand on one another, and a root list of folders out
-// of the order they build on each other.
+// reach, a write to a table by a library that the table's room does not
+// name among its writers, folders that stand on one another, and a root
+// list of folders out of the order they build on each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -286,12 +287,22 @@ class Tree {
   const std::set<std::string>& registeredSchema() const { return registeredSchema_; }
 
   // The libraries a schema file belongs to: those that the nearest folder
-  // around it declares (common/tables/schema/x.sql is nax_common's, as
-  // common/tables declares none). Empty when no folder around it does.
+  // around it declares (a/b/schema/x.sql is a's when a/b declares none).
+  // Empty when no folder around it does.
   std::set<std::string> schemaOwners(const std::string& file) const {
     for (fs::path f = fs::path(file).parent_path(); !f.empty(); f = f.parent_path())
       if (auto it = folderLibraries_.find(f.generic_string()); it != folderLibraries_.end()) return it->second;
     return {};
+  }
+
+  // The room of a schema file: the folder that holds its schema/ folder,
+  // when that folder declares a library of its own; "" for a shelf, a
+  // folder of schema files that no library of its own stands beside.
+  std::string roomOf(const std::string& file) const {
+    const fs::path dir = fs::path(file).parent_path();
+    if (dir.filename() != "schema") return "";
+    const std::string room = dir.parent_path().generic_string();
+    return folderLibraries_.count(room) ? room : "";
   }
 
   // The text of a file of the tree.
@@ -839,6 +850,131 @@ std::vector<std::string> demoFaults(Tree& tree) {
   return out;
 }
 
+// The tables a statement writes: INSERT [OR ...] INTO, REPLACE INTO,
+// UPDATE [OR ...] (not a SELECT's FOR UPDATE nor an upsert's DO UPDATE),
+// DELETE FROM and TRUNCATE [TABLE].
+std::vector<std::string> writtenTables(const std::string& sql) {
+  const std::vector<std::string> w = sqlWords(sql);
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    std::size_t i = k;
+    if (i + 2 < w.size() && w[i + 1] == "OR" && (w[k] == "INSERT" || w[k] == "UPDATE")) i += 2;
+    std::string n;
+    if (w[k] == "INSERT" || (w[k] == "REPLACE" && (k == 0 || w[k - 1] != "OR"))) {
+      if (i + 1 < w.size() && w[i + 1] == "INTO") n = nameAfter(w, ++i);
+    } else if (w[k] == "DELETE") {
+      if (i + 1 < w.size() && w[i + 1] == "FROM") n = nameAfter(w, ++i);
+    } else if (w[k] == "UPDATE") {
+      if (k == 0 || (w[k - 1] != "FOR" && w[k - 1] != "DO")) n = nameAfter(w, i);
+    } else if (w[k] == "TRUNCATE") {
+      if (i + 1 < w.size() && w[i + 1] == "TABLE") ++i;
+      n = nameAfter(w, i);
+    }
+    if (!n.empty()) out.push_back(n);
+  }
+  return out;
+}
+
+// The heading of a room's README.md under which it names its writers.
+const std::string kWritersHeading = "## Who writes its tables";
+
+// The writers a room's README.md names, table by table: under
+// kWritersHeading, one item per table, "- `TABLE`: `nax_a`, `nax_b`." (or
+// "none" when no library of the program writes it), continued on indented
+// lines. A table the README does not list is absent.
+std::map<std::string, std::set<std::string>> namedWriters(const std::string& readme) {
+  std::map<std::string, std::set<std::string>> out;
+  std::istringstream in(readme);
+  std::string line, table;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with("## ")) {
+      inside = line == kWritersHeading;
+      table.clear();
+      continue;
+    }
+    if (!inside) continue;
+    std::size_t from = 0;
+    if (line.starts_with("- `")) {
+      const std::size_t end = line.find('`', 3);
+      if (end == std::string::npos) continue;
+      table = line.substr(3, end - 3);
+      out[table];
+      from = end + 1;
+    } else if (!line.starts_with("  ")) {
+      table.clear();
+    }
+    if (table.empty()) continue;
+    for (std::size_t open = line.find('`', from); open != std::string::npos; open = line.find('`', open)) {
+      const std::size_t close = line.find('`', open + 1);
+      if (close == std::string::npos) break;
+      out[table].insert(line.substr(open + 1, close - open - 1));
+      open = close + 1;
+    }
+  }
+  return out;
+}
+
+// Every table has a room that names who writes it, and only they do: the
+// room is the folder beside the schema/ folder its file lies in, a folder
+// with a library of its own (a shelf of schema files that every library
+// reaches tells nobody who owns them), and the room's README.md names, for
+// each table it makes, the libraries of the program that may insert,
+// update or delete its rows. A library or a program that writes a table
+// without being named is refused, and so is a name that writes nothing
+// there, so that the lists stay true. The test side (the demo world and the
+// `_testing` libraries) seeds rows for the demo and the cases, as a test
+// does, and is held to the reach of its statements only.
+std::vector<std::string> writerFaults(Tree& tree) {
+  const std::map<std::string, std::string> homes = tableHomes(tree);
+  std::vector<std::string> out;
+  std::map<std::string, std::map<std::string, std::set<std::string>>> writersOf;  // room -> table -> writers
+  std::set<std::string> shelves;
+  for (const auto& [table, file] : homes) {
+    const std::string room = tree.roomOf(file);
+    if (room.empty()) {
+      if (shelves.insert(file).second)
+        out.push_back(file + " lies on a shelf beside no library of its own, so no room owns its tables");
+      continue;
+    }
+    if (!writersOf.count(room)) writersOf[room] = namedWriters(tree.text(room + "/README.md"));
+    if (!writersOf[room].count(table))
+      out.push_back(room + "/README.md names no writers of " + table + " (\"" + kWritersHeading + "\")");
+  }
+  for (const auto& [room, tables] : writersOf)
+    for (const auto& [table, writers] : tables) {
+      if (!homes.count(table) || tree.roomOf(homes.at(table)) != room)
+        out.push_back(room + "/README.md names writers of " + table + ", which its schema files do not make");
+      for (const std::string& w : writers) {
+        auto t = tree.targets().find(w);
+        if (t == tree.targets().end() || !(t->second.library || t->second.program))
+          out.push_back(room + "/README.md names " + w + " a writer of " + table + ", which is no library of the build");
+      }
+    }
+  std::set<FolderPair> written;
+  std::set<std::string> told;
+  for (const auto& [name, target] : tree.targets()) {
+    if (!(target.library || target.program) || testSide(name)) continue;
+    for (const std::string& file : filesReadFor(tree, name, target))
+      for (const Literal& l : literals(tree.text(file)))
+        for (const std::string& table : writtenTables(l.text)) {
+          if (!homes.count(table)) continue;
+          written.insert({name, table});
+          const std::string room = tree.roomOf(homes.at(table));
+          if (room.empty() || !writersOf[room].count(table) || writersOf[room][table].count(name)) continue;
+          const std::string m = file + ":" + std::to_string(l.line) + ": " + name + " writes " + table + ", but " +
+                                room + "/README.md does not name it among the table's writers";
+          if (told.insert(m).second) out.push_back(m);
+        }
+  }
+  for (const auto& [room, tables] : writersOf)
+    for (const auto& [table, writers] : tables)
+      for (const std::string& w : writers)
+        if (tree.targets().count(w) && !written.count({w, table}))
+          out.push_back(room + "/README.md names " + w + " a writer of " + table + ", which none of its statements writes");
+  return out;
+}
+
 // A tree of files written for one case, removed at its end.
 class ScratchTree {
  public:
@@ -1088,6 +1224,79 @@ TEST(IncludeLayers, WhatLinksTheDemoWorldIsNamedWithItsPath) {
                                       "nax_top links the demo world: nax_top -> nax_registry",
                                       "prog links the demo world: prog -> nax_mid -> nax_low -> nax_road",
                                   }));
+}
+
+// The statements that write a table, and where a write is only a word:
+// the FOR UPDATE of a SELECT, the DO UPDATE of an upsert.
+TEST(IncludeLayers, TheTablesAStatementWritesAreThoseItInsertsUpdatesOrDeletes) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> tables;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"INSERT INTO PRODUC (a) VALUES (?)", {"PRODUC"}},
+           {"insert or replace into famili (a) values (1)", {"FAMILI"}},
+           {"REPLACE INTO SUBFAM (a) VALUES (1)", {"SUBFAM"}},
+           {"UPDATE DOCUME SET a = (SELECT b FROM DOCULI)", {"DOCUME"}},
+           {"UPDATE OR IGNORE ONLY CDOCUM SET a = 1", {"CDOCUM"}},
+           {"DELETE FROM VENCIM WHERE a IN (SELECT a FROM DOCUME)", {"VENCIM"}},
+           {"TRUNCATE TABLE KVENTA", {"KVENTA"}},
+           {"SELECT a FROM LOGIN WHERE b = 'UPDATE X' FOR UPDATE", {}},
+           {"INSERT INTO SPED (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET a = 2", {"SPED"}},
+           {"SELECT a FROM PRODUC", {}},
+       })
+    EXPECT_EQ(writtenTables(c.sql), c.tables) << c.sql;
+  EXPECT_EQ(namedWriters("# x\n## Who writes its tables\n\n- `A`: `nax_a`, `nax_b`,\n  `nax_c`.\n- `B`: none.\n"
+                         "Text `nax_d`.\n## Other\n- `C`: `nax_e`.\n"),
+            (std::map<std::string, std::set<std::string>>{{"A", {"nax_a", "nax_b", "nax_c"}}, {"B", {}}}));
+}
+
+// Only the writers a table's room names write it; a test and the test side
+// seed rows freely. A table put back on a shelf that every library reaches
+// (a schema folder beside no library of its own) has no room and is named,
+// as are a table its room forgets and a writer that writes nothing there.
+TEST(IncludeLayers, EachTableIsWrittenOnlyByTheWritersItsRoomNames) {
+  const std::string heading = kWritersHeading + "\n";
+  ScratchTree scratch({
+      {"CMakeLists.txt", "foreach(dir common room top)\nendforeach()\n"},
+      {"common/CMakeLists.txt",
+       "nax_library(nax_common SOURCES common.cpp)\nnax_schema(tables/schema/0002_shelf.sql)\n"},
+      {"common/common.cpp", "const char* a = \"UPDATE SHELFT SET a = 1\";\n"},
+      {"common/tables/schema/0002_shelf.sql", "CREATE TABLE SHELFT (a INTEGER);\n"},
+      {"room/CMakeLists.txt",
+       "nax_library(nax_room SOURCES room.cpp DEPS nax_common)\nnax_schema(schema/0001_room.sql)\n"
+       "nax_library(nax_room_demo SOURCES demo.cpp DEPS nax_room)\n"
+       "nax_library(nax_room_testing SOURCES testing.cpp DEPS nax_room)\n"},
+      {"room/README.md", "# room\n\n" + heading + "\n- `ROOMT`: `nax_room`,\n  `nax_top`.\n- `OTHERT`: none.\n"},
+      {"room/schema/0001_room.sql", "CREATE TABLE ROOMT (a INTEGER);\nCREATE TABLE OTHERT (a INTEGER);\n"
+                                     "CREATE TABLE LOSTT (a INTEGER);\n"},
+      {"room/room.cpp", "const char* a = \"INSERT INTO ROOMT (a) VALUES (?)\";\n"},
+      {"room/demo.cpp", "const char* a = \"INSERT INTO OTHERT (a) VALUES (1)\";\n"},
+      {"room/testing.cpp", "const char* a = \"DELETE FROM ROOMT\";\n"},
+      {"top/CMakeLists.txt",
+       "nax_library(nax_top SOURCES top.cpp DEPS nax_room)\n"
+       "nax_tests(top_tests SOURCES tests/top_test.cpp DEPS nax_top)\n"},
+      {"top/top.cpp", "const char* a = \"SELECT a FROM ROOMT\";\n"
+                      "const char* b = \"UPDATE OTHERT SET a = 1\";\n"},
+      {"top/tests/top_test.cpp", "const char* a = \"INSERT INTO OTHERT (a) VALUES (1)\";\n"},
+  });
+  Tree tree(scratch.root());
+  std::vector<std::string> found = writerFaults(tree);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "common/tables/schema/0002_shelf.sql lies on a shelf beside no library of its own, so no "
+                       "room owns its tables",
+                       "room/README.md names nax_top a writer of ROOMT, which none of its statements writes",
+                       "room/README.md names no writers of LOSTT (\"" + kWritersHeading + "\")",
+                       "top/top.cpp:2: nax_top writes OTHERT, but room/README.md does not name it among the "
+                       "table's writers",
+                   }));
+}
+
+TEST(IncludeLayers, EveryTableIsWrittenOnlyByTheWritersItsRoomNames) {
+  Tree& tree = sourceTree();
+  ASSERT_GT(tableHomes(tree).size(), 100u) << "the schema files make the program's tables";
+  for (const std::string& f : writerFaults(tree)) ADD_FAILURE() << f;
 }
 
 TEST(IncludeLayers, NoProductionTargetLinksTheDemoWorld) {

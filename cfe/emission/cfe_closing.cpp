@@ -51,7 +51,14 @@ void reference(model::xsdt& member, const CfeSourceData& src, const CfeItemResul
   auto& list = member.obj("referencia").list("dgi_referencia");
   auto ref = list.newItem();
   ref->set("nrolinref", 1);
-  if (src.family == "DC") {
+  if (src.family == "DC" && src.affectedCfeType > 0) {
+    // The global reference is for a CFE that cannot be identified: a note of
+    // a document that holds its CFE names that CFE.
+    ref->set("nrocferef", src.affectedCfeNro);
+    ref->set("serie", src.affectedCfeSeries);
+    ref->set("tpodocref", src.affectedCfeType);
+    ref->set("tpomonedaref", src.currencyDgi);
+  } else if (src.family == "DC") {
     ref->set("razonref", commentOr(src, "Recargo Financiero"));
     ref->set("indglobal", 1);
   } else if (src.docuAfcNro > 0) {

@@ -16,6 +16,7 @@
 #include "common/vat_rates.h"
 #include "kernel/dates_files.h"
 #include "kernel/text.h"
+#include "kernel/xml_text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 
@@ -134,6 +135,24 @@ void readDocument(CfeSourceData& src) {
 
   src.info = trimBlanks(src.docuTip + common::rightAligned(src.docuNro, 8) + common::rightAligned(src.customerNro, 7) +
                         " [ " + getprogramname() + " " + xGetVersion() + " ] Nax Consultores");
+}
+
+// The CFE a debit note's affected document holds, as that CFE names itself:
+// a note can only name the CFE the authority received.
+void readAffectedCfe(CfeSourceData& src) {
+  if (src.family != "DC" || src.docuAfcNro <= 0) return;
+  auto& st = db::Default().stmt("PCargaCFE:13", "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  const std::string xml = st.exec(src.docuAfcTip, src.docuAfcNro) == db::kOk ? st.text(0) : std::string();
+  st.close();
+  if (!holdsCfe(xml)) return;
+  const std::string id = gettoken(gettoken(xml, "CFE"), "IdDoc");
+  const long long type = leadingDigits(getValue(gettoken(id, "TipoCFE")));
+  const long long number = leadingDigits(getValue(gettoken(id, "Nro")));
+  const std::string series = trimBlanks(getValue(gettoken(id, "Serie")));
+  if (type <= 0 || number <= 0 || series.empty()) return;
+  src.affectedCfeType = static_cast<int>(type);
+  src.affectedCfeNro = static_cast<int>(number);
+  src.affectedCfeSeries = series;
 }
 
 void readCustomer(CfeSourceData& src) {
@@ -262,6 +281,7 @@ int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src) {
   readDocument(src);
   if (!src.found) return kCfeNoCae;
   if (holdsCfe(src.docuXml)) return kCfeNothingBuilt;
+  readAffectedCfe(src);
   PdgiDate(src.issueDate, src.issueDateText);
   src.timestamp = src.docuFirmaT.empty() ? Iso_DateString() : src.docuFirmaT;
 

@@ -74,6 +74,10 @@ struct CfeSourceData {
   // Header values.
   std::string docuAfcTip;  // 7 characters, blank-padded
   int docuAfcNro = 0;
+  // The CFE the affected document holds (its TipoCFE, Serie and Nro), read
+  // for a debit note only; type 0 when that document holds none.
+  int affectedCfeType = 0, affectedCfeNro = 0;
+  std::string affectedCfeSeries;
   Decimal docuCotiza, docuMerca, docuPorIva, docuDto1, docuDto2;
   Decimal docuTotal;  // the amount the customer is charged
   std::string docuComent, docuFirmaT;

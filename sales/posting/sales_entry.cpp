@@ -37,7 +37,7 @@ namespace {
 constexpr int kSurcharge = 7, kDiscount = 8, kRounding = 11, kInvoiceFolder = 50, kReserve = 70,
               kWithholding = 75;
 // Columns of the VAT rate list: the sales VAT account and the posting rate.
-constexpr int kSalesVatCol = 4, kPostingRateCol = 10;
+constexpr int kSalesRateCol = 1, kSalesVatCol = 4, kPostingRateCol = 10;
 constexpr int kSameDayPlan = 999;
 
 struct Sides {
@@ -244,6 +244,17 @@ class SalesLines {
     common::PXchange(amount, d_.DocuMoneda, common::kNationalCurrency, rateDate_, "<", out);
     return out.round(2);
   }
+  // The code whose base a line's net joins: the one the price list gives
+  // while its rate is the line's own, else the first code of the line's
+  // rate; a list whose code is at another rate than the line charged would
+  // post VAT the document never charged. A rate no code has (a
+  // non-billable line) keeps the list's code.
+  int lineVatCode(int listed, const Decimal& lineRate) const {
+    if (listed < 1 || listed > common::kVatListLastCode || vatList_(listed, kSalesRateCol) == lineRate) return listed;
+    for (int code = 1; code <= common::kVatListLastCode; ++code)
+      if (vatList_(code, kSalesRateCol) == lineRate) return code;
+    return listed;
+  }
   void addBase(int code, const Decimal& amount) {
     if (code >= 1 && code <= common::kVatListLastCode) bases_[code] += amount;
   }
@@ -407,7 +418,7 @@ int SalesLines::productLine(const ProductLine& l, Decimal& salesAccount) {
         rc != db::kOk)
       return rc;
   }
-  if (vatCode > 0) addBase(vatCode, net);
+  if (vatCode > 0) addBase(lineVatCode(vatCode, lineVat), net);
 
   if (s_.separateDiscounts == "S") {
     const Decimal off = amount * (Decimal(1) - headerFactor_ * lineFactor);

@@ -79,6 +79,11 @@ class CfeBuilder : public nax::testing::DbTest {
     return q.exec(tip, nro) == db::kOk ? q.text(0) : "";
   }
 
+  void storeCfe(const std::string& tip, int nro, const std::string& envelope) {
+    auto& up = db().stmt("T:storecfe", "UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?");
+    ASSERT_EQ(up.exec(db::Text{envelope}, tip, nro), db::kOk);
+  }
+
   std::string signedEnvelope(const std::shared_ptr<xsdt>& cfe) {
     auto env = model::testing::makeEnvelope(cfe, model::cryptoSession()->x509certificate);
     return model::xCryptoSign(1, env->toXml(), "CFE", 0);
@@ -200,6 +205,8 @@ TEST_P(CfeBuilder, EveryKindIssuedIsSignedValidAndVerifies) {
     }
     EXPECT_TRUE(nax::testing::matchesGolden(masked(text, encrypted),
                                             std::string("cfe/emission/tests/golden/") + c.golden + ".txt"));
+    // Stored as the emission stores it: the notes built after it name it.
+    storeCfe(c.tip, c.nro, text);
   }
 }
 
@@ -274,7 +281,8 @@ TEST_P(CfeBuilder, TicketReceiverFromTheThresholdOn) {
 // References: a credit note of an invoice it carries items of names the
 // invoice, and its amount is what the note pays (MntPagar, which already
 // holds the non-billable amount); a debit note with no comment is
-// "Recargo Financiero"; a credit note of no affected number "Devolucion";
+// "Recargo Financiero", one whose affected document holds a CFE names that
+// CFE; a credit note of no affected number "Devolucion";
 // one without lines names the invoice without an amount; a return whose
 // affected type is not electronic only numbers its reference.
 TEST_P(CfeBuilder, ReferencesOfNotesAndReturns) {
@@ -300,6 +308,25 @@ TEST_P(CfeBuilder, ReferencesOfNotesAndReturns) {
       << b.xml();
   EXPECT_TRUE(b.has("<NomItem>Rec.TB</NomItem>\n<Cantidad>1</Cantidad>\n<UniMed>N/A</UniMed>\n"
                     "<PrecioUnitario>61</PrecioUnitario>\n<MontoItem>61</MontoItem>")) << b.xml();
+  signAndCheck(b.cfe);
+  // A debit note names the CFE its affected document holds; the global
+  // reference is left for a document of no CFE (absent, or not signed yet).
+  document({.tip = "FCTCKA", .nro = 15, .merca = Decimal(200)}, {rice});
+  document({.tip = "FCTCKA", .nro = 16, .merca = Decimal(200)}, {rice});
+  Built invoice = build("FCTCKA", 16);
+  ASSERT_EQ(invoice.status, kCfeBuilt);
+  storeCfe("FCTCKA", 16, signedEnvelope(invoice.cfe));
+  for (int nro : {206, 207})
+    document({.tip = "DCTCKA", .nro = nro, .merca = Decimal(50), .porIva = Decimal(22), .afcTip = "FCTCKA",
+              .afcNro = nro == 206 ? 15 : 16});
+  b = build("DCTCKA", 206);
+  EXPECT_TRUE(b.has("<NroLinRef>1</NroLinRef>\n<IndGlobal>1</IndGlobal>\n<RazonRef>Recargo Financiero</RazonRef>\n"))
+      << b.xml();
+  b = build("DCTCKA", 207);
+  ASSERT_EQ(b.status, kCfeBuilt);
+  EXPECT_TRUE(b.has("<Referencia>\n<NroLinRef>1</NroLinRef>\n<TpoDocRef>101</TpoDocRef>\n<Serie>A</Serie>\n"
+                    "<NroCFERef>16</NroCFERef>\n<TpoMonedaRef>UYU</TpoMonedaRef>\n</Referencia>")) << b.xml();
+  EXPECT_FALSE(b.has("<IndGlobal>")) << b.xml();
   signAndCheck(b.cfe);
   b = build("NCTCKA", 203);
   EXPECT_TRUE(b.has("<IndGlobal>1</IndGlobal>\n<RazonRef>Devolucion</RazonRef>")) << b.xml();

@@ -437,6 +437,41 @@ TEST_P(SalesEntry, ACreditNoteIsConvertedAtTheAffectedDate) {
   EXPECT_EQ(entry(e).date, kToday);
 }
 
+// A line's VAT is posted at the rate the line charged: a product whose
+// subfamily (or price list) names the basic code, sold on a line at the
+// minimum rate or exempt, posts its base under the code of the line's
+// rate, and the entry needs no rounding line. A line at the code's own
+// rate keeps the code.
+TEST_P(SalesEntry, ALinePostsItsVatAtItsOwnRate) {
+  const Decimal kVat10 = n("21402");
+  vatCode(2, 0, Decimal(10));
+  vatCode(3, 0, Decimal(0));
+  salesVat(2, kVat10);
+  struct Case {
+    int number;
+    const char* rate;
+    const char* total;
+    std::vector<Want> want;
+  };
+  int entryNo = 0;
+  std::vector<Want> want;
+  for (const Case& c : {Case{41, "10", "110", {{kYerba, "H", "100"}, {kCustomerAcc, "D", "110"}, {kVat10, "H", "10"}}},
+                        Case{42, "0", "100", {{kYerba, "H", "100"}, {kCustomerAcc, "D", "100"}}},
+                        Case{43, "22", "122", {{kYerba, "H", "100"}, {kCustomerAcc, "D", "122"}, {kVat22, "H", "22"}}}}) {
+    SCOPED_TRACE(c.rate);
+    Doc d;
+    d.number = c.number;
+    d.total = n(c.total);
+    doc(d);
+    docLine(d, 1, n("1001"), 1, 100, 100);
+    run("UPDATE DOCULI SET Por_iva = ? WHERE DocuTip = ? AND DocuNro = ?", n(c.rate), d.type, d.number);
+    // The day's entry holds the documents one after the other.
+    entryNo = post(d);
+    want.insert(want.end(), c.want.begin(), c.want.end());
+  }
+  expectLines(entryNo, want);
+}
+
 // A VAT code past the posted ones reaches no VAT line and no error.
 TEST_P(SalesEntry, AVatCodeAboveTwentyPostsNoVat) {
   for (int code : {21, 25}) {

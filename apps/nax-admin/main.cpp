@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
       std::string v = value();
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
-      if (!end || *end || n < 1 || n > 1000000) {
-        std::cerr << "nax-admin: --members takes a number from 1 to 1000000\n";
+      // The demo's accounts run from 1001 up, and an account shows in six
+      // digits ("999,999"): 100,000 members end at account 101000.
+      if (!end || *end || n < 1 || n > 100000) {
+        std::cerr << "nax-admin: --members takes a number from 1 to 100,000\n";
         return 2;
       }
       members = static_cast<int>(n);

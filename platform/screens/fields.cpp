@@ -168,21 +168,19 @@ std::string DecimalField::refusal() const {
   if (read && read->sign() < 0 && !negative_)
     return "Importe Inválido" + where + ": \"" + t + "\" no puede ser negativo.";
   if (read) return "Importe Inválido" + where + ": \"" + t + "\" no cabe (" + holds + ").";
-  // The likely intent of a decimal comma, shown as it is written here.
-  std::string example = places_ > 0 ? "1234.50 o 1,234.50" : "1234 o 1,234";
+  // The likely intent of a decimal comma, written as the field shows an
+  // amount: without thousands separators ("15000.50", never "15,000.50").
+  std::string example = places_ > 0 ? "1234.50" : "1234";
   const size_t comma = t.find(',');
   const size_t decimals = comma == std::string::npos ? 0 : t.size() - comma - 1;
   if (places_ > 0 && comma != std::string::npos && t.find(',', comma + 1) == std::string::npos &&
       t.find('.') == std::string::npos && decimals > 0 && decimals <= static_cast<size_t>(places_)) {
     std::string pointed = t;
     pointed[comma] = '.';
-    if (std::optional<Decimal> p = Decimal::parse(pointed)) {
-      const std::string plain = p->str(places_), grouped = p->formatted(places_);
-      example = plain == grouped ? plain : plain + " o " + grouped;
-    }
+    if (std::optional<Decimal> p = Decimal::parse(pointed)) example = p->str(places_);
   }
-  return "Importe Inválido" + where + ": \"" + t + "\". Un importe se escribe con punto decimal, y la coma " +
-         "sólo separa miles: " + example + " (" + holds + ").";
+  return "Importe Inválido" + where + ": \"" + t + "\". Un importe se escribe con punto decimal: " + example +
+         " (la coma sólo separa miles; " + holds + ").";
 }
 
 bool DecimalField::acceptable() {

@@ -41,7 +41,7 @@ class WAnioCuentaForm : public Panel {
     line1->addWidget(name_, 1);
     bodyLayout()->addLayout(line1);
     auto* line2 = new QHBoxLayout;
-    habilitation_ = valueField(body(), "habilitation", Picture::integer(false));
+    habilitation_ = valueField(body(), "habilitation", Picture::integer(false, 6));  // six digits
     habilitation_->setMaximumWidth(110);
     habilitationName_ = valueField(body(), "habilitationName", Picture::text(40, true));
     situation_ = valueField(body(), "situation", Picture::text(25));

@@ -78,6 +78,9 @@ class WVRKCredClForm : public Transaction {
     setHelpTopic(262386);
     titleBand()->setVisible(false);
     const Picture amount = Picture::decimal(2, false);
+    // Each number as wide as its picture's longest value: the account
+    // "999,999", codes of six and four digits, the grade's factor of three
+    // and its bounds of seven.
 
     auto* g = new QGridLayout;
     int row = 0;
@@ -85,7 +88,7 @@ class WVRKCredClForm : public Transaction {
 
     caption("Cliente");
     auto* who = new QHBoxLayout;
-    who->addWidget(number_ = valueField(body(), "account", Picture::integer(true)));
+    who->addWidget(number_ = valueField(body(), "account", Picture::mask("999,999")));
     number_->setMaximumWidth(100);
     who->addWidget(name_ = valueField(body(), "name", Picture::text(30, true)), 2);
     who->addWidget(status_ = valueField(body(), "status", Picture::text(25)), 1);
@@ -108,23 +111,23 @@ class WVRKCredClForm : public Transaction {
 
     caption("Habilitación");
     auto* habi = new QHBoxLayout;
-    habi->addWidget(habilitation_ = valueField(body(), "habilitation", Picture::integer(false)));
+    habi->addWidget(habilitation_ = valueField(body(), "habilitation", Picture::integer(false, 6)));
     habilitation_->setMaximumWidth(100);
     habi->addWidget(habilitationName_ = valueField(body(), "habilitationName", Picture::text(40, true)), 1);
     g->addLayout(habi, row++, 1, 1, 3);
     caption("Area");
-    g->addWidget(area_ = valueField(body(), "area", Picture::integer(false)), row++, 1);
+    g->addWidget(area_ = valueField(body(), "area", Picture::integer(false, 4)), row++, 1);
     caption("Grado");
     auto* grade = new QHBoxLayout;
-    grade->addWidget(grade_ = valueField(body(), "grade", Picture::integer(false)));
+    grade->addWidget(grade_ = valueField(body(), "grade", Picture::integer(false, 4)));
     grade_->setMaximumWidth(70);
     grade->addWidget(gradeName_ = valueField(body(), "gradeName", Picture::text(40, true)), 3);
     gradeName_->setMinimumWidth(220);
-    grade->addWidget(factor_ = valueField(body(), "gradeFactor", Picture::integer(false)));
+    grade->addWidget(factor_ = valueField(body(), "gradeFactor", Picture::integer(false, 3)));
     factor_->setMaximumWidth(50);
-    grade->addWidget(minimum_ = valueField(body(), "gradeMinimum", Picture::integer(false)));
+    grade->addWidget(minimum_ = valueField(body(), "gradeMinimum", Picture::integer(false, 7)));
     minimum_->setMaximumWidth(90);
-    grade->addWidget(maximum_ = valueField(body(), "gradeMaximum", Picture::integer(false)));
+    grade->addWidget(maximum_ = valueField(body(), "gradeMaximum", Picture::integer(false, 7)));
     maximum_->setMaximumWidth(90);
     g->addLayout(grade, row++, 1, 1, 3);
 

@@ -330,8 +330,8 @@ TEST_P(TerminalScreens, ChangeOfCreditFromF9RefusesADecimalComma) {
   const auto told = messages().texts("exclaim");
   ASSERT_EQ(told.size(), 2u) << "on leaving the field and on confirming";
   for (const std::string& t : told)
-    EXPECT_EQ(t, "Importe Inválido en Crédito mensual: \"15000,50\". Un importe se escribe con punto decimal, y la "
-                 "coma sólo separa miles: 15000.50 o 15,000.50 (hasta 9 enteros y 2 decimales).");
+    EXPECT_EQ(t, "Importe Inválido en Crédito mensual: \"15000,50\". Un importe se escribe con punto decimal: "
+                 "15000.50 (la coma sólo separa miles; hasta 9 enteros y 2 decimales).");
   MemberCredit after;
   loadMemberCredit(account_, after);
   EXPECT_EQ(after.monthlyCredit, before.monthlyCredit);

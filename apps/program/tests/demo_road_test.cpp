@@ -13,10 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +181,81 @@ class DemoRoad : public nax::testing::DbTest {
   std::unique_ptr<print::OutputCapture> capture_;
   std::optional<nax::testing::ScopedLinks<retention::RetentionLinks>> links_;
 };
+
+// The README's block of back-office lines as a newcomer types them in a
+// second terminal, in the clone's folder, after scripts/demo: the lines
+// before the first nax-backoffice one go to demo/ and put the programs that
+// scripts/demo links there on the PATH (once the README named none, and
+// nax-backoffice answered "command not found"). After them the name is the
+// built program, the working folder the demo's, and the first example
+// opens its panel and waits there, refusing nothing.
+TEST_P(DemoRoad, TheReadmesLinesRunAsTypedAfterItsSetUp) {
+  std::vector<std::string> setUp, lines;
+  {
+    std::ifstream in(source() / "README.md");
+    std::vector<std::string> block;
+    bool inBlock = false;
+    for (std::string line; std::getline(in, line) && lines.empty();) {
+      if (line.rfind("```", 0) == 0) {
+        if (inBlock)
+          for (const std::string& l : block) (l.rfind("nax-backoffice ", 0) == 0 || !lines.empty() ? lines : setUp).push_back(l);
+        if (lines.empty()) setUp.clear();
+        block.clear();
+        inBlock = !inBlock;
+        continue;
+      }
+      if (inBlock) block.push_back(line);
+    }
+  }
+  ASSERT_FALSE(lines.empty()) << "a block of nax-backoffice lines";
+  ASSERT_FALSE(setUp.empty()) << "the block says how its lines reach the programs";
+
+  // The clone as scripts/demo leaves it: demo/ (the test's demo folder,
+  // reading the test's database) with the build's programs linked into it.
+  const fs::path clone = fs::temp_directory_path() / ("naxclone_" + std::to_string(::getpid()));
+  fs::remove_all(clone);
+  fs::create_directories(clone);
+  fs::create_directory_symlink(dir_, clone / "demo");
+  std::ofstream(dir_ / "nax.conf", std::ios::app) << "db = " << database().options().url << "\n";
+  const std::string link = "'" + (source() / "scripts/demo-programs").string() + "' '" NAX_BUILD_TREE "' '" +
+                           (clone / "demo").string() + "'";
+  ASSERT_EQ(std::system(link.c_str()), 0) << link;
+
+  auto typed = [&](const std::string& last) {
+    std::string script = "cd '" + clone.string() + "'\n";
+    for (const std::string& l : setUp) script += l + "\n";
+    return script + last + "\n";
+  };
+  QProcess where;
+  where.start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromStdString(typed("type -P nax-backoffice; pwd -P"))});
+  ASSERT_TRUE(where.waitForFinished(10000));
+  const QStringList told = QString::fromUtf8(where.readAllStandardOutput()).split(QLatin1Char('\n'));
+  ASSERT_GE(told.size(), 2) << where.readAllStandardError().toStdString();
+  EXPECT_EQ(fs::canonical(told[0].toStdString()), fs::canonical(NAX_BUILD_TREE "/apps/nax-backoffice/nax-backoffice"));
+  EXPECT_EQ(fs::path(told[1].toStdString()), fs::canonical(dir_));
+
+  SCOPED_TRACE(lines.front());
+  QProcess first;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.remove(QStringLiteral("NAX_STATION"));
+  env.remove(QStringLiteral("NAX_DB"));
+  first.setProcessEnvironment(env);
+  first.start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromStdString(typed("exec " + lines.front()))});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  const bool ended = first.waitForFinished(4000);
+  EXPECT_FALSE(ended) << "exit " << first.exitCode() << ": " << first.readAllStandardError().toStdString();
+  if (!ended) {
+    first.kill();
+    first.waitForFinished(5000);
+  }
+  // The toolkit's notes on the offscreen screen may stand there; the shell's
+  // and the program's own refusals may not.
+  const std::string err = first.readAllStandardError().toStdString();
+  EXPECT_EQ(err.find("not found"), std::string::npos) << err;
+  EXPECT_EQ(err.find("nax-backoffice:"), std::string::npos) << err;
+  fs::remove_all(clone);
+}
 
 // The event and repair-log examples open no panel: each leaves its record
 // on the demo, an instance of the event and the shipment's line in the

@@ -106,16 +106,21 @@ std::vector<std::string> fitFaults(QWidget* window, QSize screen) {
       fault(nameOf(w) + " at " + rectText(whole) + " cannot be reached whole (seen " + rectText(seen) + ")");
   }
 
-  // Fields: the longest value of the picture, in the field's font.
+  // Fields: the longest value of the picture, in the field's font; and a
+  // number as it shows now, whole, even where the picture gives no width
+  // to measure (a cut number reads as another one: "1,00" for "1,001").
   for (QWidget* w : shown) {
     auto* f = dynamic_cast<ValueField*>(w);
     if (!f) continue;
     const std::string longest = longestText(f->picture(), f->chars());
-    if (longest.empty()) continue;
-    const int needs = fieldWidthFor(f, longest);
+    const int needs = longest.empty() ? 0 : fieldWidthFor(f, longest);
     if (needs > f->width())
       fault(nameOf(f) + " is " + std::to_string(f->width()) + " px wide; its longest value \"" + longest +
             "\" needs " + std::to_string(needs));
+    const std::string shows = us(f->text());
+    if (needs <= f->width() && f->picture().numeric() && fieldWidthFor(f, shows) > f->width())
+      fault(nameOf(f) + " is " + std::to_string(f->width()) + " px wide; the number it shows, \"" + shows +
+            "\", needs " + std::to_string(fieldWidthFor(f, shows)));
   }
 
   // Captions: cut, or running into (or touching) the control beside them.

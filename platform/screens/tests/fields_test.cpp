@@ -77,14 +77,15 @@ TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
       {"12,345,678.9", "12345678.9", nullptr},
       {"15000.50", "15000.5", nullptr},
       {"", "0", nullptr},
-      {"15000,50", nullptr, "Crédito mensual: \"15000,50\". Un importe se escribe con punto decimal, y la coma "
-                            "sólo separa miles: 15000.50 o 15,000.50 (hasta 9 enteros y 2 decimales)."},
-      {"12,50", nullptr, "separa miles: 12.50 ("},
-      {"0,5", nullptr, "separa miles: 0.50 ("},
-      {"1,2,3", nullptr, "1234.50 o 1,234.50"},
-      {"1234,5", nullptr, "1234.50 o 1,234.50"},
-      {",5", nullptr, "separa miles: 0.50 ("},
-      {"1,23", nullptr, "separa miles: 1.23 ("},
+      // The example is written as the field shows amounts, ungrouped.
+      {"15000,50", nullptr, "Crédito mensual: \"15000,50\". Un importe se escribe con punto decimal: 15000.50 "
+                            "(la coma sólo separa miles; hasta 9 enteros y 2 decimales)."},
+      {"12,50", nullptr, "punto decimal: 12.50 ("},
+      {"0,5", nullptr, "punto decimal: 0.50 ("},
+      {"1,2,3", nullptr, "punto decimal: 1234.50 ("},
+      {"1234,5", nullptr, "punto decimal: 1234.50 ("},
+      {",5", nullptr, "punto decimal: 0.50 ("},
+      {"1,23", nullptr, "punto decimal: 1.23 ("},
       {"1234567890", nullptr, "no cabe (hasta 9 enteros y 2 decimales)"},
       {"-5", nullptr, "no puede ser negativo"},
   };

@@ -49,6 +49,12 @@ TEST(ScreenFit, TheFaultsOfABadWindowAreFound) {
   name->setMinimumWidth(0);
   name->setFixedWidth(80);
   row->addWidget(name);
+  // A number whose picture gives no width is measured by what it shows.
+  auto* account = new ValueField(Picture::integer(true), &w);
+  account->setObjectName(QStringLiteral("account"));
+  account->setValue(1001);
+  account->setFixedWidth(fieldWidthFor(account, "1,001") - 4);
+  row->addWidget(account);
   auto* grid = new Grid(&w);
   grid->setObjectName(QStringLiteral("grid"));
   grid->addColumn(" Descripción ", Picture::text(30, true));
@@ -65,6 +71,8 @@ TEST(ScreenFit, TheFaultsOfABadWindowAreFound) {
   EXPECT_TRUE(anyContains(faults, "'Nom_acreed' is 80 px wide")) << ::testing::PrintToString(faults);
   EXPECT_TRUE(anyContains(faults, "\"Proveedor\" runs into QLineEdit 'Nom_acreed'")) << ::testing::PrintToString(faults);
   EXPECT_TRUE(anyContains(faults, "column \" Descripción \" is 60 px wide")) << ::testing::PrintToString(faults);
+  EXPECT_TRUE(anyContains(faults, "'account' is " + std::to_string(account->width()) +
+                                      " px wide; the number it shows, \"1,001\"")) << ::testing::PrintToString(faults);
 }
 
 // What the bases build passes: fields by their pictures, captions apart

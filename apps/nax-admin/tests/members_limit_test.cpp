@@ -1,0 +1,52 @@
+// The largest demo the README promises is the largest nax-admin loads: one
+// figure (the program once took ten times the README's, past the six
+// digits an account number shows in).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(AdminDemoMembers, TheReadmesLargestDemoIsTheProgramsLimit) {
+  const std::string readme = readFile(fs::path(NAX_SOURCE_TREE) / "README.md");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(readme, m, std::regex(R"(up to ([0-9,]+) members)"))) << "the README names a figure";
+  std::string figure = m[1];
+  std::string digits;
+  for (char c : figure)
+    if (c != ',') digits += c;
+  const long largest = std::stol(digits);
+
+  const fs::path dir = fs::temp_directory_path() / ("nax_admin_members_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // One past the figure and none at all are refused before anything is
+  // opened, naming the range; no database file is made.
+  for (const long members : {largest + 1, 0L}) {
+    SCOPED_TRACE(members);
+    const std::string command = "cd '" + dir.string() + "' && '" NAX_ADMIN_PROGRAM
+                                "' demo --db sqlite:nax2.db --members " + std::to_string(members) + " > out.txt 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+    const std::string out = readFile(dir / "out.txt");
+    EXPECT_NE(out.find("--members takes a number from 1 to " + figure), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "nax2.db"));
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

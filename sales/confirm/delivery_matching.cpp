@@ -7,6 +7,8 @@
 
 #include "common/account_currency.h"
 #include "costing/movement_costs.h"
+#include "kernel/text.h"
+#include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/multi_row.h"
 #include "sales/confirm/sales_records.h"
@@ -24,29 +26,84 @@ struct DocKey {
 
 bool sameKey(const DocKey& a, const DocKey& b) { return a.type == b.type && a.number == b.number; }
 
-// The (EntrAsoTip, EntrAsoNro) of the ENTREG rows keyed by a document.
-void appendLinks(const DocKey& of, std::vector<DocKey>& list) {
+// One entry of the order list and the way it was reached: the entry whose
+// walk read the link that appended it (-1 for the document's own links and
+// its affected document), how many documents that walk had read then (the
+// last of them holds the link), and the documents its own walk read.
+struct ListEntry {
+  DocKey key;
+  int parent = -1;
+  std::size_t parentReads = 0;
+  std::vector<DocKey> read;
+};
+
+// What the order list's resolution found: nothing wrong, or a link of
+// `from` that leads back to `to`, a document already on its way.
+struct Circle {
+  bool found = false;
+  DocKey from, to;
+};
+
+// Whether `key` is a document on the way to the link being read: the
+// matched document itself, or one the walks of entry `at` (its first
+// `reads` documents) and of the entries it came from read before their
+// link was followed. Following it again would read the same links and
+// append the same entries without end; a document merely reached twice
+// along two ways is no circle.
+bool onItsWay(const DocKey& key, const DocKey& matched, const std::vector<ListEntry>& list, int at,
+              std::size_t reads) {
+  if (sameKey(key, matched)) return true;
+  for (int k = at; k >= 0; reads = list[k].parentReads, k = list[k].parent)
+    for (std::size_t r = 0; r < reads && r < list[k].read.size(); ++r)
+      if (sameKey(list[k].read[r], key)) return true;
+  return false;
+}
+
+// Appends the (EntrAsoTip, EntrAsoNro) of the ENTREG rows keyed by `of`,
+// read by the walk of entry `parent` (-1: the matched document's own); a
+// link back to a document on its way stops the appending and is told in
+// `circle`. An order never leads on, so it closes no circle.
+void appendLinks(const DocKey& of, const DocKey& matched, std::vector<ListEntry>& list, int parent, Circle& circle) {
   auto& q = db::Default().stmt("PaPedi4:3",
       "SELECT EntrAsoTip, EntrAsoNro FROM ENTREG WHERE DocuTip = ? AND DocuNro = ? "
       "ORDER BY DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro");
-  for (int rc = q.exec(of.type, of.number); rc == db::kOk; rc = q.next()) list.push_back({q.s(0), q.num(1)});
+  const std::size_t reads = parent >= 0 ? list[parent].read.size() : 0;
+  for (int rc = q.exec(of.type, of.number); rc == db::kOk; rc = q.next()) {
+    DocKey link{q.s(0), q.num(1)};
+    if (!typeIs(link.type, "P") && onItsWay(link, matched, list, parent, reads)) {
+      q.close();
+      circle = {true, of, link};
+      return;
+    }
+    list.push_back({std::move(link), parent, reads, {}});
+  }
 }
 
-// Follows the affected documents from `entry` for at most three reads; an
-// order reached replaces the entry.
-void resolve(DocKey& entry, std::vector<DocKey>& list) {
-  if (typeIs(entry.type, "P")) return;
-  DocKey current = entry;
-  for (int reads = 0; !typeIs(current.type, "P") && reads < 3; ++reads) {
+// Follows the affected documents from entry `k` for at most three reads;
+// an order reached replaces the entry.
+void resolve(std::vector<ListEntry>& list, int k, const DocKey& matched, Circle& circle) {
+  if (typeIs(list[k].key.type, "P")) return;
+  DocKey current = list[k].key;
+  for (int reads = 0; !typeIs(current.type, "P") && reads < 3 && !circle.found; ++reads) {
     auto& q = db::Default().stmt("PaPedi4:4",
         "SELECT DocuAfcTip, DocuAfcNro FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
     if (q.exec(current.type, current.number) != db::kOk) break;
     DocKey next{q.s(0), q.num(1)};
     q.close();
-    appendLinks(current, list);
+    list[k].read.push_back(current);
+    appendLinks(current, matched, list, k, circle);
     current = next;
   }
-  if (typeIs(current.type, "P")) entry = current;
+  if (typeIs(current.type, "P")) list[k].key = current;
+}
+
+// The box of a circle of links: which document links back to which, and
+// that the document stays as it was.
+std::string circleText(const std::string& type, int number, const Circle& c) {
+  auto name = [](const DocKey& d) { return trimBlanks(d.type) + " " + std::to_string(d.number); };
+  return "Los registros de entrega de " + name({type, number}) + " forman un círculo: " + name(c.from) +
+         " vuelve a " + name(c.to) + ". No se analizaron las entregas y el comprobante quedó sin confirmar; "
+         "corrija sus registros de entrega.";
 }
 
 void loadOrder(const DocKey& order, std::vector<OrderLine>& orders) {
@@ -319,16 +376,27 @@ int PaPedi4(const std::string& type, int number, int& done, const std::string& s
 
   // The order list: the affected document, then the links, each resolved
   // to the order it comes from. It grows as the links need.
-  std::vector<DocKey> list{affected};
-  appendLinks({type, number}, list);
-  for (std::size_t k = 0; k < list.size() && list[k].number > 0; ++k) resolve(list[k], list);
+  const DocKey matched{type, number};
+  std::vector<ListEntry> list{{affected, -1, 0, {}}};
+  Circle circle;
+  appendLinks(matched, matched, list, -1, circle);
+  for (std::size_t k = 0; k < list.size() && list[k].key.number > 0 && !circle.found; ++k)
+    resolve(list, static_cast<int>(k), matched, circle);
+  if (circle.found) {
+    // Stored links that lead back where they started: a walk along them
+    // never ends, so nothing is matched and the person is told which
+    // records to mend once nothing of the run is pending.
+    const int rc = stop(db::kReferential);
+    messages().exclaim("Nax Ventas", circleText(type, number, circle));
+    return rc;
+  }
 
   done = 1;
   std::vector<OrderLine> orders;
-  for (std::size_t i = 0; i < list.size() && typeIs(list[i].type, "P"); ++i) {
+  for (std::size_t i = 0; i < list.size() && typeIs(list[i].key.type, "P"); ++i) {
     bool seen = false;
-    for (std::size_t j = 0; j < i && !seen; ++j) seen = sameKey(list[j], list[i]);
-    if (!seen) loadOrder(list[i], orders);
+    for (std::size_t j = 0; j < i && !seen; ++j) seen = sameKey(list[j].key, list[i].key);
+    if (!seen) loadOrder(list[i].key, orders);
   }
   if (!orders.empty()) weighDeliveries(fam, lines, orders);
 

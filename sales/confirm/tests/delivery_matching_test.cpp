@@ -247,6 +247,77 @@ TEST_P(DeliveryMatching, TheCostSourceFlagDecidesACreditNotesCost) {
   }
 }
 
+// Delivery records that lead back where they started: the invoice's line
+// delivered by the invoice itself (one record, as the demo once wrote
+// them), an invoice and its delivery note each naming the other (two
+// records), and a delivery note naming the invoice that affects it. The
+// walk stops at the repeat, tells which document leads back to which,
+// matches nothing and leaves nothing pending, so the confirmation stops
+// before the note is confirmed.
+TEST_P(DeliveryMatching, LinksInACircleStopTheMatchingWithABox) {
+  struct Record {
+    const char* keyedBy;
+    int number;
+    const char* names;
+    int named;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Record> records;
+    const char* invoiceAffects;
+    const char* told;
+  } cases[] = {
+      {"an invoice delivered by itself", {{"FCCR   ", 31, "FCCR   ", 31}}, "", "FCCR 31 vuelve a FCCR 31"},
+      {"an invoice and its delivery note naming each other",
+       {{"FCCR   ", 31, "REMI   ", 30}, {"REMI   ", 30, "FCCR   ", 31}}, "", "REMI 30 vuelve a FCCR 31"},
+      {"a delivery note naming the invoice that affects it", {{"REMI   ", 30, "FCCR   ", 31}}, "REMI   ",
+       "REMI 30 vuelve a FCCR 31"},
+  };
+  order({{501, "10", "10", "6", "6"}});
+  doc({.type = "REMI   ", .number = 30});
+  doc({.type = kInvoice, .number = 31});
+  line(kInvoice, 31, 1, 501, "2");
+  line("REMI   ", 30, 1, 501, "2");
+  invoice({{501, "2"}}, "NCCR   ", 20, kInvoice, 31);
+  commit();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("DELETE FROM ENTREG WHERE DocuTip <> ?", kOrder);
+    run("UPDATE DOCUME SET DocuAfcTip = ?, DocuAfcNro = 30 WHERE DocuTip = ? AND DocuNro = 31",
+        std::string(c.invoiceAffects), kInvoice);
+    for (const Record& r : c.records) entreg(r.keyedBy, r.number, 1, r.names, r.named, "2", "2", "2");
+    commit();
+    messages().clear();
+    int done = 0;
+    EXPECT_EQ(PaPedi4("NCCR   ", 20, done, "S"), db::kReferential);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(db().inTransaction()) << "nothing of the matching stays pending";
+    const auto boxes = messages().texts("exclaim");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Los registros de entrega de NCCR 20 forman un círculo"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.told), std::string::npos) << boxes[0];
+    EXPECT_TRUE(rows("NCCR   ", 20).empty());
+    EXPECT_EQ(movedOnLine(1, "NCCR   ", 20), n("0"));
+    EXPECT_EQ(invoicedOf(1), n("6"));
+  }
+}
+
+// A document reached again along another way is no circle: the invoice
+// affects the delivery note of the order, and its two lines name that note
+// in their delivery records too; the credit still reaches the order.
+TEST_P(DeliveryMatching, ADocumentReachedTwiceIsNoCircle) {
+  order({{501, "10", "10", "6", "6"}});
+  doc({.type = "REMI   ", .number = 30, .afcTip = kOrder, .afcNro = 1});
+  doc({.type = kInvoice, .number = 31, .afcTip = "REMI   ", .afcNro = 30});
+  entreg(kInvoice, 31, 1, "REMI   ", 30, "2", "2");
+  entreg(kInvoice, 31, 2, "REMI   ", 30, "1", "1");
+  invoice({{501, "2"}}, "NCCR   ", 20, kInvoice, 31);
+  match("NCCR   ", 20);
+  EXPECT_TRUE(messages().texts("exclaim").empty());
+  EXPECT_EQ(rows("NCCR   ", 20), (std::vector<Row>{{1, n("-2"), n("-2")}}));
+  EXPECT_EQ(invoicedOf(1), n("4"));
+}
+
 // More than the fixed working tables once held: 600 lines against an order
 // of 600 lines are all matched.
 TEST(DeliveryWeighing, TablesGrowPastFiveHundredLines) {

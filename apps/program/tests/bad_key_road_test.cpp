@@ -205,6 +205,24 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
   }
 }
 
+// A product code that is not there is a new product to the short product
+// form, which opens on it to insert it: that key is no refusal.
+TEST_P(BadKeyRoad, TheShortProductFormStillOpensOnANewCode) {
+  BackofficeCommand command;
+  std::string error;
+  ASSERT_TRUE(parseBackofficeCommand({"producto", "99999999"}, command, error)) << error;
+  const size_t told = messages().entries().size();
+  std::string title;
+  whenModal([&](QWidget* w) {
+    title = w->windowTitle().toStdString();
+    key(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(runBackofficeInMainWindow(command), 0);
+  EXPECT_FALSE(title.empty()) << "the form opened";
+  for (size_t i = told; i < messages().entries().size(); ++i)
+    EXPECT_EQ(messages().entries()[i].kind, "status") << messages().entries()[i].text;
+}
+
 NAX_DB_TEST_SUITE(BadKeyRoad);
 
 }  // namespace

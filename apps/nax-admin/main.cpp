@@ -7,7 +7,8 @@
 //
 // "logon" stands in for the log-on program of the stations: it puts a user
 // on a station's row, as the demo's terminal station needs after every
-// close of the terminal logged it out.
+// close of the terminal logged it out. The user is one of USUARI; the
+// station's row is made at its first log-on.
 //
 // URL: "sqlite:FILE" or a PostgreSQL address ("postgresql://host/db" or
 // "pg:host=... dbname=..."); without --db, the "db" setting (nax.conf or
@@ -124,6 +125,16 @@ int main(int argc, char** argv) {
     auto conn = nax::db::Connection::open(options);
     session.connection = conn.get();
     if (command == "logon") {
+      // A station may be new (its row is made at its first log-on); a user
+      // must be one of USUARI.
+      auto& known = conn->stmt("logon:usuari", "SELECT UsuaCod FROM USUARI WHERE UsuaCod = ?");
+      const bool found = known.exec(user) == nax::db::kOk;
+      known.close();
+      if (!found) {
+        std::cerr << "nax-admin: No se encontró el Usuario " << user << "\n";
+        conn->close();
+        return 1;
+      }
       nax::common::PLogin(user);
       conn->close();
       return 0;

@@ -1,11 +1,14 @@
 #include "apps/program/backoffice.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "apps/program/backoffice_keys.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
+#include "common/station_context.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
@@ -77,6 +80,13 @@ bool selectionCode(const std::string& list, const std::string& text, Decimal& ou
     return false;
   out = Decimal(text);
   return true;
+}
+
+// The size of a file, 0 when it is not there.
+std::uintmax_t fileSize(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
 }
 
 // A command that cannot open what it was asked for says so in a box, in
@@ -239,7 +249,10 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   if (c.command == "precio") {
     // Priced as a sales line: in national currency, prompting when neither
-    // list has a price.
+    // list has a price. A list or a product that is not there has no price
+    // to tell, nor one to ask for.
+    if (!priceListFound(c.number)) return refuse("Nax Ventas", "No se encontró la Lista de Precios " + c.type);
+    if (!productFound(c.product)) return refuse("Nax Ventas", "No se encontró el Producto " + c.product.str());
     Date date = c.date.empty() ? Clock::today() : c.date;
     int list = c.number, currency = 1;
     Decimal product = c.product, price = 0;
@@ -251,6 +264,7 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     return 0;
   }
   if (c.command == "etiquetas") {
+    if (!productFound(c.product)) return refuse("Nax Ventas", "No se encontró el Producto " + c.product.str());
     Decimal product = c.product, quantity = c.quantity;
     products::form::PEtiq9_2020(c.type, "", 0, 0, product, quantity, 0);
     std::cout << "Etiquetas de " << c.product.str() << ": " << quantity.str() << std::endl;
@@ -263,12 +277,14 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     common::PTienePermiso(2150, 20, allowed);
     if (allowed != 1)
       return refuse("Nax Ventas", "El Usuario no tiene permiso para modificar productos (2150/20)");
+    if (!familyFound(c.number)) return refuse("Nax Ventas", "No se encontró la Familia " + std::to_string(c.number));
     int family = c.number, subfamily = 0;
     products::viewer::screens::WSelSFam(family, subfamily);
     std::cout << "SubFamilia " << subfamily << std::endl;
     return 0;
   }
   if (c.command == "foto") {
+    if (!productFound(c.product)) return refuse("Nax Ventas", "No se encontró el Producto " + c.product.str());
     Decimal product = c.product;
     products::viewer::screens::wwprfoto(product);
     return 0;
@@ -295,6 +311,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     return 0;
   }
   if (c.command == "flujo" || c.command == "maestro") {
+    if (!productFound(c.product)) return refuse("Nax Ventas", "No se encontró el Producto " + c.product.str());
+    if (c.command == "maestro" && productMaster(c.product) == Decimal(0))
+      return refuse("Nax Ventas", "El Producto " + c.product.str() + " no tiene Maestro");
     Decimal product = c.product;
     if (c.command == "flujo")
       products::statistics::screens::WAnioProd(product);
@@ -304,9 +323,19 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   if (c.command == "evento") {
     // The instance is raised whatever the mail does; a notice that could
-    // not go is told here as well as in the audit.
+    // not go is told here as well as in the audit. A code that names no
+    // event raises nothing, nor does a user that is not there (0 is the
+    // station's).
+    const std::optional<int> last = eventLastInstance(c.type);
+    if (!last) return refuse("Nax Compras", "No se encontró el Evento " + c.type);
+    if (c.account != 0 && !userFound(c.account))
+      return refuse("Nax Compras", "No se encontró el Usuario " + std::to_string(c.account));
     const std::vector<std::string> failed = purchases::output::PEvento(c.type, c.account, "", 0, 0, "", "");
-    std::cout << "Evento " << c.type << std::endl;
+    // An event is raised when its counter moved: before a quarter past
+    // midnight, or on a counter another station holds, nothing is.
+    const std::optional<int> raised = eventLastInstance(c.type);
+    if (!raised || *raised == *last) return refuse("Nax Compras", "No se levantó el Evento " + c.type);
+    std::cout << "Evento " << c.type << " " << *raised << std::endl;
     if (!failed.empty()) {
       std::string text;
       for (const std::string& f : failed) text += (text.empty() ? "" : "\n") + f;
@@ -316,9 +345,36 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   std::string type = common::fixedWidth(c.type, 7);
   int number = c.number;
+  // The document the command is given is there before anything opens on
+  // it or is written for it.
+  const bool salesKey = c.command == "cabezal" || c.command == "vencimientos" || c.command == "papeles" ||
+                        c.command == "formato";
+  const bool purchaseKey = c.command == "vencimientos-compra" || c.command == "compra" ||
+                           c.command == "factura-compra" || c.command == "confirmar-compra" ||
+                           c.command == "eliminar-compra" || c.command == "log-reparaciones";
+  if (salesKey && !salesDocumentFound(type, number)) return refuse("Nax Ventas", notFoundDocument(type, number));
+  int purchaseStatus = 0;
+  if (purchaseKey) {
+    const std::optional<int> stored = purchaseDocumentStatus(type, number, c.account);
+    if (!stored) return refuse("Nax Compras", notFoundPurchaseDocument(type, number, c.account));
+    purchaseStatus = *stored;
+  }
+  if (c.command == "formato-compra" && !purchaseDocumentNumberFound(type, number))
+    return refuse("Nax Compras", notFoundDocument(type, number));
   if (c.command == "log-reparaciones") {
+    // The log is written for a repair shipment with lines only; the command
+    // says it was written when the day's file took the lines, and otherwise
+    // the log's own box has told why not.
+    const std::string named = c.type + " " + std::to_string(number) + " del Proveedor " + std::to_string(c.account);
+    if (type.substr(0, 2) != "EN" || purchaseDocumentValue(type, number, c.account) != "R")
+      return refuse("Nax Compras", named + " no es un Envío a Reparación");
+    if (!purchaseDocumentHasLines(type, number, c.account))
+      return refuse("Nax Compras", named + " no tiene Líneas: no se grabó el Log de Reparaciones");
+    const std::string log = purchases::output::repairLogPath(Clock::today());
+    const std::uintmax_t before = fileSize(log);
     purchases::output::PEnviLog(type, number, c.account);
-    std::cout << "Log de reparaciones de " << c.type << " " << number << std::endl;
+    if (fileSize(log) <= before) return 1;
+    std::cout << "Log de reparaciones de " << c.type << " " << number << ": " << log << std::endl;
     return 0;
   }
   if (c.command == "formato") {
@@ -353,7 +409,12 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     return 0;
   }
   if (c.command == "formato-compra") {
+    // The check refuses, in its own box, a station nobody is logged on at:
+    // then nothing was checked.
+    int user = 0;
+    const bool loggedOn = common::stationUser(user) && user != 0;
     purchases::driver::PPruCFMT(type, number, 0, "");
+    if (!loggedOn) return 1;
     std::cout << "Formato de " << c.type << " " << number << " comprobado" << std::endl;
     return 0;
   }
@@ -371,8 +432,8 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     std::string text = paydocs::voucherNumber14(number), probe = text;
     int shown = 0;
     if (!paydocs::findVoucherKey(type, probe, c.account, shown))
-      messages().exclaim("Nax Ventas", "No hay Papeles de Pago movidos por " + c.type + " " + std::to_string(number) +
-                                           " de la Cuenta " + std::to_string(c.account));
+      return refuse("Nax Ventas", "No hay Papeles de Pago movidos por " + c.type + " " + std::to_string(number) +
+                                      " de la Cuenta " + std::to_string(c.account));
     paydocs::screens::PverDoc2015(type, text, c.account);
   } else if (c.command == "armar-fcre") {
     if (!purchases::assembly::confirmedDeliveryNote(type, number, c.account))
@@ -380,7 +441,17 @@ int runBackofficeCommand(const BackofficeCommand& c) {
                                        std::to_string(c.account) + " no es un Remito Confirmado");
     purchases::assembly::PArmaFCRE(type, number, c.account);
   } else if (c.command == "eliminar-compra") {
-    purchases::assembly::PDelORDC(type, number, c.account, c.action);
+    // Only an unconfirmed document is deleted and only a confirmed one
+    // closed; the other asks do nothing, and the command says so.
+    const std::string named = c.type + " " + std::to_string(number) + " del Proveedor " + std::to_string(c.account);
+    const bool remove = c.action == "E";
+    if (remove && purchaseStatus >= 0) return refuse("Nax Compras", named + " está Confirmado: no se elimina");
+    if (!remove && purchaseStatus < 0) return refuse("Nax Compras", named + " no está Confirmado: no se cierra");
+    const int rc = purchases::assembly::PDelORDC(type, number, c.account, c.action);
+    if (rc != db::kOk)
+      return refuse("Nax Compras", (remove ? "La Eliminación de " : "El Cierre de ") + named + " no se completó (" +
+                                       std::to_string(rc) + ")");
+    std::cout << (remove ? "Eliminado " : "Cerrado ") << named << std::endl;
   } else if (c.command == "compra") {
     int supplier = c.account;
     purchases::viewer::screens::WcVerCab(type, number, supplier);

@@ -69,7 +69,9 @@ bool parseBackofficeCommand(const std::vector<std::string>& words, BackofficeCom
 const char* backofficeUsage();
 
 // Opens the command's panel and returns when it is closed: the program's
-// exit status (1 for a retention review of an account that does not exist).
+// exit status. A document, account, product, supplier, list, family, event
+// or user that is not there is refused in a box before anything opens or
+// is written, and so is an ask the command would do nothing for: status 1.
 int runBackofficeCommand(const BackofficeCommand& command);
 
 // As the program runs a command: its panel stands in the back office's main

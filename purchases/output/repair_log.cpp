@@ -106,6 +106,8 @@ bool RepairLogLine(const Date& runDate, const Decimal& product, const Decimal& q
   return line.size() == 57;
 }
 
+std::string repairLogPath(const Date& runDate) { return folderSetting() + "E" + ymdDigits(runDate) + ".log"; }
+
 void PEnviLog(const std::string& type, int number, int supplier) {
   const Date runDate = Clock::today();
   auto& db = db::Default();
@@ -144,7 +146,7 @@ void PEnviLog(const std::string& type, int number, int supplier) {
     text += line;
   }
   if (text.empty()) return;
-  const std::string path = folder + "E" + ymdDigits(runDate) + ".log";
+  const std::string path = repairLogPath(runDate);
   if (!appendLocked(path, text))
     messages().exclaim("No se Pudo Grabar el Log de Reparaciones " + path);
 }

@@ -20,6 +20,9 @@ namespace nax::purchases::output {
 bool RepairLogLine(const Date& runDate, const Decimal& product, const Decimal& quantity, const std::string& action,
                    int documentNumber, std::string& line);
 
+// The day's log file: E<yyyymmdd>.log in the repair log folder.
+std::string repairLogPath(const Date& runDate);
+
 // Appends the shipment's lines to the day's file under an exclusive lock,
 // so stations logging at once keep each other's lines. Writes no table.
 void PEnviLog(const std::string& type, int number, int supplier);

@@ -1,5 +1,6 @@
 #include "apps/program/backoffice.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -87,6 +88,20 @@ std::uintmax_t fileSize(const std::string& path) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   return ec ? 0 : size;
+}
+
+// Whether the working folder holds the template, whatever the letter case
+// of its name (as the interpreter finds it).
+bool templateInWorkingFolder(const std::string& name) {
+  auto lower = [](std::string t) {
+    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+  };
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(std::filesystem::current_path(ec), ec), end; !ec && it != end;
+       it.increment(ec))
+    if (lower(it->path().filename().string()) == lower(name) && it->is_regular_file(ec)) return true;
+  return false;
 }
 
 // A command that cannot open what it was asked for says so in a box, in
@@ -361,6 +376,8 @@ int runBackofficeCommand(const BackofficeCommand& c) {
   }
   if (c.command == "formato-compra" && !purchaseDocumentNumberFound(type, number))
     return refuse("Nax Compras", notFoundDocument(type, number));
+  if (c.command == "formato" && !templateInWorkingFolder(c.templateFile))
+    return refuse("Nax Ventas", "No se encontró la Plantilla " + c.templateFile);
   if (c.command == "log-reparaciones") {
     // The log is written for a repair shipment with lines only; the command
     // says it was written when the day's file took the lines, and otherwise

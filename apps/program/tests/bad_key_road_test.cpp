@@ -124,6 +124,8 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
       {{"papeles", "FCCRTA", "999999", "1001"}, "No se encontró el Comprobante FCCRTA 999999"},
       {{"formato", "FCCRTA", "99999", "1", "NAXDEF.FMT"}, "No se encontró el Comprobante FCCRTA 99999"},
       {{"confirmar", "FCCR", "8999999", "1"}, "No se encontró el Comprobante FCCR 8999999"},
+      // A template of the working folder.
+      {{"formato", "FCCRTA", "3", "1", "NOEXISTE.FMT"}, "No se encontró la Plantilla NOEXISTE.FMT"},
       // A member's account, and one with no papers of the document.
       {{"retencion", "999999"}, "No se encontró la Cuenta 999999"},
       {{"papeles", "FCCRTA", "3", "999999"}, "No hay Papeles de Pago movidos por FCCRTA 3 de la Cuenta 999999"},

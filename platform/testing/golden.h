@@ -2,8 +2,13 @@
 // kept beside the test that makes it (<folder>/tests/golden/NAME.txt) and
 // compared whole, so a change anywhere in the layout shows.
 //
-//   EXPECT_TRUE(matchesGolden(maskVarying(print::textDump(doc.texts), {station}),
-//                             "retention/tests/golden/rretprev_account.txt"));
+//   EXPECT_TRUE(matchesGolden(xml, "cfe/model/tests/golden/envelope_efact.txt"));
+//
+// A printout is compared through print::testing::matchesGoldenPrint
+// (platform/print/testing/golden_print.h), which masks its text dump first:
+//
+//   EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents().back(),
+//                                                  "retention/tests/golden/rretprev.txt", {kTestStation}));
 //
 // When a layout change is meant, the files are written again from what the
 // code now makes: NAX_UPDATE_GOLDEN=1 scripts/test -R Name (the check then

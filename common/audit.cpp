@@ -5,6 +5,7 @@
 #include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/money/date.h"
 
 namespace nax::common {
@@ -56,7 +57,7 @@ void PAudit(int userCode, const std::string& text) {
     tried = ms;
     if (ins.exec(day, timeText(ms), user, station, line) != db::kDuplicate) break;
   }
-  db::Default().commit();
+  db::commitPoint(db::Default());
 }
 
 }  // namespace nax::common

@@ -7,8 +7,9 @@
 
 namespace nax::common {
 
-// Writes an audit line and commits the connection, and with it everything
-// the caller had pending. A user code from 1 to 999 is written as given; 0,
+// Writes an audit line and ends at a commit point (db::commitPoint): the
+// line is committed, and with it everything the caller had pending, or,
+// inside a held run, stored with the run's commit. A user code from 1 to 999 is written as given; 0,
 // a negative code or one above 999 means the station's user (0 when the
 // station has no row). The text is cut to 80 characters. A time already
 // taken (another line in the same millisecond, from this station or

@@ -5,6 +5,7 @@
 #include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/money/date.h"
 
 namespace nax::common {
@@ -30,7 +31,7 @@ int PReservar(const std::string& documentType, int documentNumber) {
                         "UPDATE LOGIN SET WkstDTip = ?, WkstDNro = ?, WksSeNr = ? WHERE LogiWkSt = ?");
     rc = upd.exec(cutChars(documentType, 7), documentNumber, reservationTime(), station);
   }
-  const int committed = db.commit();
+  const int committed = db::commitPoint(db);
   return rc != db::kOk ? rc : committed;
 }
 

@@ -19,9 +19,9 @@ void PLogin(int userCode);
 
 // Writes the station's reservation (type of up to 7 characters and number;
 // a blank type and 0 release it) with the time; a station without a row
-// writes nothing. Commits. Answers 0, or the code of the lock not granted,
-// the write or the commit that failed: then the reservation is not
-// stored, whatever the commit took with it.
+// writes nothing. Ends at a commit point. Answers 0, or the code of the
+// lock not granted, the write or the commit point that failed: then the
+// reservation is not stored, whatever the commit took with it.
 NAX_EXAMINED int PReservar(const std::string& documentType, int documentNumber);
 
 }  // namespace nax::common

@@ -1,6 +1,7 @@
 #include "ledger/investment_number.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 
 namespace nax::ledger {
 
@@ -34,7 +35,7 @@ int PObtieneNroInversion(int month, Decimal& number) {
   }
   read.close();
   if (rc != db::kOk && rc != db::kNoMoreRows) return stop(rc);
-  if (const int c = db.commit(); c != db::kOk) return stop(c);
+  if (const int c = db::commitPoint(db); c != db::kOk) return stop(c);
   number = drawn;
   return db::kOk;
 }

@@ -10,7 +10,7 @@ namespace nax::ledger {
 
 // Hands out the month's next number (0 without its CONTI row), advances the
 // month's counter, resets the opposite month's to its start value (the
-// month × 10000 + 1) and commits. A month outside 1 to 12 gives 0 and
+// month × 10000 + 1) and ends at a commit point. A month outside 1 to 12 gives 0 and
 // writes nothing. Answers 0; a counter whose lock is not granted (no
 // missing row), or a write or commit that fails, gives 0 with nothing
 // written and answers its code.

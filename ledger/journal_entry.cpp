@@ -9,8 +9,8 @@
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "ledger/journal_line.h"
-#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 
 namespace nax::ledger {
 namespace {
@@ -61,13 +61,13 @@ int PGenCab(int entryNumber, const Date& date, int journalType, int user, int br
       "VALUES (?, ?, ?, 1, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0)");
   const int rc = ins.exec(entryNumber, date, journalType, user, branch, common::cutChars(kind, 1));
   if (rc != db::kOk) {
-    // Neither a header refused nor one given up stands: nothing is written.
-    // A number taken already stored nothing: inside a run that holds every
-    // commit, the run's work stays for its next number.
-    if (!(rc == db::kDuplicate && db::HeldCommits::everyCommit(db))) db.rollback();
+    // Neither a header refused nor one given up stands: nothing is written,
+    // and what was pending goes with it. A number taken already wrote
+    // nothing and failed alone: what was pending stays for the next number.
+    if (rc != db::kDuplicate) db.rollback();
     return rc;
   }
-  return db.commit();
+  return db::commitPoint(db);
 }
 
 int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
@@ -138,7 +138,7 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   if (toOpen.empty()) {
     // A commit that answers 103 stored nothing of what was pending: the
     // caller's work is gone, and its posting gets no entry.
-    const int rc = db.commit();
+    const int rc = db::commitPoint(db);
     if (rc == db::kOk)
       for (std::size_t i = 0; i < asked.size(); ++i) entries[i].entryNumber = asked[i].found;
     return rc;
@@ -157,28 +157,28 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
   // The entries found open are handed back with those opened.
   for (std::size_t i = 0; i < asked.size(); ++i)
     if (asked[i].found != 0) entries[i].entryNumber = asked[i].found;
-  // Inside a run that holds every commit (a sales confirmation with its
-  // posting) the new entry is the run's: the counter stays locked and the
-  // header and footer pending until the run's commit, so that opening the
-  // entry commits nothing of what the run holds. A station that opens one
-  // at the same moment waits on the counter, and then finds the entry this
-  // one opened and posts into it.
-  const bool held = db::HeldCommits::everyCommit(db);
+  // Each number is drawn, and the entry written, up to a commit point:
+  // inside a held run (a confirmation with its posting) the new entry is
+  // the run's, the counter staying locked and the header and footer pending
+  // until the run's commit. A station that opens one at the same moment
+  // waits on the counter, and then finds the entry this one opened and
+  // posts into it.
   int number = 0;
   while (!toOpen.empty()) {
     const int rc = counter.exec();
     if (rc != db::kOk) {
       counter.close();
       // No counter row (101) opens nothing; a lock not granted neither.
-      if (rc == db::kNoMoreRows) return db.commit();
+      if (rc == db::kNoMoreRows) return db::commitPoint(db);
       db.rollback();
       return rc;
     }
     const int last = counter.num(0);
     counter.close();
-    if (held && number == 0) {
-      // The counter's lock is the opener's: an entry another station opened
-      // meanwhile is committed and found now.
+    if (number == 0) {
+      // Whoever holds the counter opens the day's entries: one another
+      // station opened while this one searched or waited is stored by now,
+      // and found, so that a day never gets two entries of one journal.
       std::vector<std::size_t> again;
       for (std::size_t i : toOpen)
         if (asked[i].search) again.push_back(i);
@@ -189,14 +189,14 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
         else still.push_back(i);
       }
       toOpen = std::move(still);
-      if (toOpen.empty()) return db.commit();
+      if (toOpen.empty()) return db::commitPoint(db);
     }
     // Each try takes higher numbers than the last, so the search always
     // ends.
     const int first = std::max(last + 1, number + 1);
     number = first + static_cast<int>(toOpen.size()) - 1;
     int advanced = advance.exec(number);
-    if (advanced == db::kOk) advanced = db.commit();
+    if (advanced == db::kOk) advanced = db::commitPoint(db);
     if (advanced != db::kOk) {
       db.rollback();
       return advanced;
@@ -216,11 +216,13 @@ int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int us
         entries[i].entryNumber = drawn;
         continue;
       }
-      if (header != db::kDuplicate || !held) db.rollback();
-      if (header != db::kDuplicate) return header;
-      // A held run keeps its work: only this number's footer, when it was
-      // written, goes again.
-      if (held && footRc == db::kOk) {
+      if (header != db::kDuplicate) {
+        db.rollback();
+        return header;
+      }
+      // The work pending stays (a held run's with it): only this number's
+      // footer, when it was written, goes again.
+      if (footRc == db::kOk) {
         auto& drop = db.stmt("PCAsSis:9", "DELETE FROM PIEAST WHERE Nro_asient = ? AND Pie_asient = 1");
         if (const int dropped = drop.exec(drawn); dropped != db::kOk) {
           db.rollback();

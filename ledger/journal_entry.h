@@ -31,11 +31,15 @@ inline constexpr int kEntryLineLimit = 99800;
 // posting opens its own entry. A new entry takes the counter's next number;
 // a number some stored entry already holds is passed over for the next
 // one. Without the counter row no entry opens and the number stays as it
-// came (callers pass 0). Commits. A new entry's header and footer are
-// committed together; when the counter's lock is not granted or a write of
+// came (callers pass 0). Ends at a commit point, as every step does
+// (inside a held run the counter, header and footer are the run's until
+// its commit). A new entry's header and footer reach one commit point
+// together; when the counter's lock is not granted or a write of
 // the new entry fails, no entry opens either and the number stays (the
 // layer has told the person). Not to be called inside a JournalPosting,
-// whose lines it would commit. Answers 0 (an entry found or opened, or no
+// whose lines it would commit. Before a number is drawn, the day's entries
+// are searched again under the counter's lock, whoever calls: one another
+// station opened meanwhile is taken up, never a second one opened. Answers 0 (an entry found or opened, or no
 // counter row), or the code of the lock, write or commit that failed: the
 // caller's posting then stops, and what it had pending is not stored.
 NAX_EXAMINED int PCAsSis(const std::string& systemCode, const std::string& kind, const Date& date, int branch,
@@ -59,8 +63,8 @@ struct DayEntry {
 NAX_EXAMINED int PCAsSis(std::vector<DayEntry>& entries, const Date& date, int branch, int user);
 
 // Writes the header of a new entry with zero totals and line counter and
-// commits. Answers 0, or 1 when the number names a stored entry already
-// (nothing is then written), or the code of the insert or the commit that
+// ends at a commit point. Answers 0, or 1 when the number names a stored
+// entry already (nothing is then written, and what was pending stays), or the code of the insert or the commit that
 // failed (nothing written).
 NAX_EXAMINED int PGenCab(int entryNumber, const Date& date, int journalType, int user, int branch,
                          const std::string& kind);

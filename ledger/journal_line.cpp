@@ -16,6 +16,7 @@
 #include "ledger/voucher_reference.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/db/multi_row.h"
 
 namespace nax::ledger {
@@ -377,7 +378,7 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   // own, after what they tell of.
   auto finish = [&]() -> int {
     if (const int rc = work.write(); rc != db::kOk) return stop(rc);
-    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
     work.writeAudits();
     return db::kOk;
   };
@@ -529,7 +530,7 @@ int JournalPosting::commit() {
     db.rollback();
     return failure_ = rc;
   }
-  if (const int rc = db.commit(); rc != db::kOk) {
+  if (const int rc = db::commitPoint(db); rc != db::kOk) {
     db.rollback();
     return failure_ = rc;
   }

@@ -1,10 +1,10 @@
 // The journal line writer: every journal line of the program goes through
 // PGrLiNew, which also keeps the entry's running totals and line counter
 // and the monthly balance of the account at the branch. A call's totals,
-// line number, line and balance are committed together at its end, so the
+// line number, line and balance reach one commit point together at its end, so the
 // totals of an entry never drift from its lines; inside a JournalPosting
-// every line of one posting is written and committed with the posting
-// instead, in a few statements for the whole posting.
+// every line of one posting is written with the posting, up to its commit
+// point, instead, in a few statements for the whole posting.
 #pragma once
 
 #include <map>
@@ -65,15 +65,16 @@ void PFecBloq(Date& lockDate);
 // counters and the monthly balances wait for commit(), which writes them in
 // a few statements (the lines of an entry in multi-row inserts, one update
 // per entry, the balances in key order in one, so two postings never wait
-// for each other's balance rows), commits them with everything else
-// pending on the connection, and only then writes the audit lines the lines
+// for each other's balance rows), ends at a commit point with everything
+// else pending on the connection (db::commitPoint: inside a held run the
+// run's commit stores them), and only then writes the audit lines the lines
 // asked for. While it is open every conversion of the program (the
 // caller's too) reads its rates once (common::RatesReadOnce), so all of
 // them use the same rates. A posting cut anywhere before its commit leaves
 // none of its lines. Once a line failed, every later line is refused with
 // that code and commit() rolls back whatever was written since; a posting
 // closed without commit() is rolled back too. Open the day's entries
-// (PCAsSis, which commits) before the posting: it refuses to run inside
+// (PCAsSis, which ends at a commit point) before the posting: it refuses to run inside
 // one. A posting opened while another is open joins it: its lines are the
 // outer posting's, its commit() only answers whether a line has failed so
 // far, and the outer one commits.
@@ -84,8 +85,9 @@ class JournalPosting {
   JournalPosting(const JournalPosting&) = delete;
   JournalPosting& operator=(const JournalPosting&) = delete;
 
-  // 0 when everything is committed, or the failure's code (the line's, or
-  // that of a write of the posting or of the commit) with nothing committed.
+  // The posting's commit point: 0 when everything is committed (or held
+  // for a held run's commit), or the failure's code (the line's, or that of
+  // a write of the posting or of the commit) with nothing committed.
   NAX_EXAMINED int commit();
   // A write of the posting's own (not a line) failed with `rc`: everything
   // pending is rolled back and the posting fails with it. Answers `rc`.

@@ -18,6 +18,7 @@
 #include "ledger/voucher_reference.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 
 namespace nax::ledger {
 namespace {
@@ -199,7 +200,7 @@ int PurchasePosting::readDocument() {
       db.rollback();
       return rc;
     }
-    if (const int c = db.commit(); c != db::kOk) {
+    if (const int c = db::commitPoint(db); c != db::kOk) {
       db.rollback();
       return c;
     }
@@ -249,7 +250,7 @@ int PurchasePosting::openEntry() {
   const Date entryDate = vrk_ == 1 ? d_.issued : Clock::today();
   if (const int rc = PCAsSis("COM", "M", entryDate, d_.branch, entry_, form_, 0); rc != db::kOk) return rc;
   if (entry_ == 0) {
-    if (const int rc = db.commit(); rc != db::kOk) {
+    if (const int rc = db::commitPoint(db); rc != db::kOk) {
       db.rollback();
       return rc;
     }

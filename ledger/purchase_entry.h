@@ -13,19 +13,19 @@
 
 namespace nax::ledger {
 
-// Posts the document and commits. The document's own lines are balanced
+// Posts the document and ends at a commit point. The document's own lines are balanced
 // at the end by a "Redondeo" line of the difference of their national
 // amounts, on every site; what else a shared day's entry holds is left as
 // it stands.
 // Nothing is written, and the document stays unposted, when no entry can
 // be opened (the entry counter is missing) or the document does not exist.
 // The document's claim, its lines, the provisions it reverses and its
-// posting columns are committed together (a JournalPosting): a lock not
+// posting columns reach one commit point together (a JournalPosting): a lock not
 // granted or a write refused stores none of them, the document stays
 // unposted and a later call posts it. Answers 0 (posted, posted already,
 // or nothing to post), or the failure's code; the layer has told the
 // person. The day's entry, and on the 'VRK' site the investment number,
-// are committed before the lines: a posting that fails leaves an empty
+// reach their commit points before the lines: a posting that fails leaves an empty
 // entry or an unused number, never a half entry.
 NAX_EXAMINED int PAsiCom2(const std::string& docType, int docNumber, int supplier);
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/bulk_load.h"
+#include "platform/db/held_commits.h"
 #include "platform/db/result_codes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"

@@ -4,6 +4,7 @@
 #include "common/station_context.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/money/date.h"
 
 namespace nax::terminal {
@@ -57,8 +58,9 @@ void PAudiDeu(int account, const std::string& text) {
     line = next;
     if (counted) raise.exec(line, account);
   }
-  // The caller's pending work is committed with the line, or without it.
-  if (db.commit() != db::kOk) written = false;
+  // The caller's pending work reaches the commit point with the line, or
+  // without it.
+  if (db::commitPoint(db) != db::kOk) written = false;
   if (!written)
     messages().error("Nax", "No se pudo grabar la línea de auditoría de la cuenta " + std::to_string(account) + ": " +
                                 stored);

@@ -10,9 +10,10 @@ namespace nax::terminal {
 // Width of a member audit line's text.
 inline constexpr int kAuditTextWidth = 70;
 
-// Appends a line to the account's audit trail and commits the connection,
-// and with it everything the caller had pending (which ends the row locks
-// the caller held). The line number is the account's Deu_ult_li raised by
+// Appends a line to the account's audit trail and ends at a commit point:
+// the connection is committed, and with it everything the caller had
+// pending (which ends the row locks the caller held), or, inside a held
+// run, stored with the run's commit. The line number is the account's Deu_ult_li raised by
 // one under the row's lock; when that number is already taken (the counter
 // fell behind its lines, or another writer took it) the counter moves on
 // past the lines stored and the line takes the next free number, as many

@@ -8,6 +8,7 @@
 #include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -239,7 +240,7 @@ int PGetDNum(int& branch, std::string& type, int& number) {
     number = candidate;
     return db::kOk;
   }
-  if (const int rc = db.commit(); rc != db::kOk) return rc;
+  if (const int rc = db::commitPoint(db); rc != db::kOk) return rc;
   messages().exclaim(chosenCae.sign() > 0 ? kCaeAgotadoText : kNoCaeText);
   return db::kOk;
 }
@@ -276,7 +277,7 @@ int PSumDNum(const std::string& type, int number) {
         db.rollback();
         return rc;
       }
-  return db.commit();
+  return db::commitPoint(db);
 }
 
 int PkGetNro(std::string& type, int& number, int branch) {
@@ -316,7 +317,7 @@ int PkGetNro(std::string& type, int& number, int branch) {
     number = next;
     break;
   }
-  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
   return db::kOk;
 }
 

@@ -27,7 +27,7 @@ inline constexpr const char* kNoStationText = "Estación sin registro, Imposible
 
 // A free number of the range valid today for the sales type (the first five
 // characters of `type`) at `branch` (0: the station's; 100: branch 99's
-// ranges), on the count of its CFE type and series, reserved for this station (committed). On success `type` is the
+// ranges), on the count of its CFE type and series, reserved for this station (up to a commit point). On success `type` is the
 // sales type and the range's series, `number` the number, `branch` the one
 // used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
 // sales type returns at once. A station without its LOGIN row, whose
@@ -40,7 +40,7 @@ NAX_EXAMINED int PGetDNum(int& branch, std::string& type, int& number);
 // Records `number` of the stored document `type` as its range's last
 // number: the ranges of its sales type, branch and series valid at its
 // issue date with a CAE and containing the number. The last number never
-// goes down. Commits, also when nothing matched. Answers 0, or the code of
+// goes down. Ends at a commit point, also when nothing matched. Answers 0, or the code of
 // the lock, write or commit that failed, with everything pending rolled
 // back.
 NAX_EXAMINED int PSumDNum(const std::string& type, int number);
@@ -52,7 +52,7 @@ NAX_EXAMINED int PSumDNum(const std::string& type, int number);
 // station holds are passed over, and the number drawn is held for this
 // station (LOGIN) as PGetDNum's are.
 // `type` comes back as the sales type plus the series, or the five-character
-// sales type with `number` 0. Commits. Answers 0, or the code of the lock,
+// sales type with `number` 0. Ends at a commit point. Answers 0, or the code of the lock,
 // write or commit that failed: then `number` is 0 and everything pending
 // is rolled back.
 NAX_EXAMINED int PkGetNro(std::string& type, int& number, int branch);

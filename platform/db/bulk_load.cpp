@@ -342,33 +342,6 @@ void BulkLoad::afterRun() {
   while (!inFlight_.empty()) awaitOldest();
 }
 
-namespace {
-thread_local HeldCommits* innermostHeld = nullptr;
-}  // namespace
-
-HeldCommits::HeldCommits(Connection& db, Holds holds) : db_(&db), outer_(innermostHeld), holds_(holds) {
-  innermostHeld = this;
-}
-
-HeldCommits::~HeldCommits() { innermostHeld = outer_; }
-
-bool HeldCommits::on(const Connection& db) {
-  for (const HeldCommits* h = innermostHeld; h; h = h->outer_)
-    if (h->db_ == &db) return true;
-  return false;
-}
-
-bool HeldCommits::everyCommit(const Connection& db) {
-  for (const HeldCommits* h = innermostHeld; h; h = h->outer_)
-    if (h->db_ == &db && h->holds_ == Holds::EveryCommit) return true;
-  return false;
-}
-
-void HeldCommits::asked(const Connection& db) {
-  for (HeldCommits* h = innermostHeld; h; h = h->outer_)
-    if (h->db_ == &db) h->asked_ = true;
-}
-
 int commitWork(Connection& db) {
   if (HeldCommits::on(db)) {
     HeldCommits::asked(db);

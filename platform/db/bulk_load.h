@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 
 namespace nax::db {
 
@@ -124,53 +125,15 @@ class BulkLoad {
   bool apart_ = false;  // see writesStayInTheirTables()
 };
 
-// The commit a procedure makes after each line (the lots and containers of
-// a stock line): at once outside a bulk load. Inside one, on SQLite the
-// load commits for it; on PostgreSQL one in kCommitEvery is made, since a
+// The commit point a procedure makes after each line (the lots and
+// containers of a stock line): a commit at once outside a bulk load and
+// outside a held run (held_commits.h), which holds it. Inside a load, on
+// SQLite the load commits for it; on PostgreSQL one in kCommitEvery is made, since a
 // row updated again and again in one transaction (a lot's totals) keeps
 // each version until the transaction ends, and each update walks them. A
 // commit inside a load keeps the plain reads of a ReadOnce scope: it
 // changes no row; it forgets the locking reads, whose locks it releases.
 NAX_EXAMINED int commitWork(Connection& db);
-
-// A run that stores all its work in one commit of its own (a purchase
-// confirmation, whose stock lines' lots and containers and list prices
-// would otherwise commit line by line): while one is open on `db`,
-// commitWork() commits nothing and answers 0, or 103 when the work was
-// given up, so that the run's own commit stores everything and a run cut
-// before it leaves nothing. A procedure that fails still rolls back, the
-// run's work with it, and answers its code: the run stops. Scopes nest;
-// each belongs to the thread that opened it.
-//
-// A scope opened with Holds::EveryCommit holds every commit of the
-// connection the same way, Connection::commit() included: a run whose
-// steps each commit as they go (a sales confirmation with its posting)
-// stores them all with the one commit its opener makes after it closes.
-// Nothing slow or outside the database (a gateway) may run inside one.
-class HeldCommits {
- public:
-  enum class Holds { LineCommits, EveryCommit };
-  explicit HeldCommits(Connection& db, Holds holds = Holds::LineCommits);
-  ~HeldCommits();
-  HeldCommits(const HeldCommits&) = delete;
-  HeldCommits& operator=(const HeldCommits&) = delete;
-  // Whether one is open on `db` on this thread.
-  static bool on(const Connection& db);
-  // Whether one that holds every commit is open on `db` on this thread.
-  static bool everyCommit(const Connection& db);
-  // Whether a commit was asked for, and held, while this scope was open.
-  bool commitsAsked() const { return asked_; }
-
- private:
-  friend int commitWork(Connection& db);
-  friend class Connection;
-  // A commit held: every scope open on `db` saw it asked for.
-  static void asked(const Connection& db);
-  Connection* db_;
-  HeldCommits* outer_;
-  Holds holds_;
-  bool asked_ = false;
-};
 
 // Writes one row of a load: queued when a bulk load is open on `db`, run at
 // once otherwise. A refused row throws LoadError, then or when its batch is

@@ -13,6 +13,7 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
+#include "platform/db/held_commits.h"
 #include "platform/db/read_once.h"
 #include "platform/db/step_hook.h"
 
@@ -382,12 +383,10 @@ void Connection::giveUpWork() {
 
 int Connection::commit() {
   if (!open_) return kFatal;
-  if (HeldCommits::everyCommit(*this)) {
-    // Held for the run's own commit: nothing is stored yet. Work given up
-    // stays given up, so that the run's commit answers 103 too.
-    HeldCommits::asked(*this);
-    return givenUp_ ? kLocked : kOk;
-  }
+  // A step inside a held run ends at its commit point; a commit here would
+  // store half of the run.
+  if (HeldCommits::everyCommit(*this))
+    throw std::logic_error("a commit inside a held run: the step's commit point is db::commitPoint");
   if (givenUp_) {
     // The work was dropped: there is nothing of it to commit.
     givenUp_ = false;

@@ -318,6 +318,10 @@ class Connection {
   int execDirect(std::string_view sql, std::string& message);
 
   // Commits everything pending on the connection: 0, or the failure's code.
+  // Whoever opens a run calls it (a driver, a screen, the admin tool); a
+  // step ends its work at a commit point instead (db::commitPoint,
+  // held_commits.h), which a held run holds, and inside such a run this
+  // refuses with std::logic_error.
   NAX_EXAMINED int commit();
   // Opens a transaction ahead of its first write (the admin tool's schema
   // runs, which write DDL through execDirect).

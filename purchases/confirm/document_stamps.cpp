@@ -3,6 +3,7 @@
 
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/money/date.h"
 #include "purchases/confirm/purchase_conventions.h"
 
@@ -73,7 +74,7 @@ int PGrbCrCo(const std::string& type, int number, int supplier, const std::strin
       if (const int w = u.exec(crUser, crAt, coUser, coAt, type, number); w != db::kOk) return stop(w);
     }
   }
-  if (const int rc = conn.commit(); rc != db::kOk) return stop(rc);
+  if (const int rc = db::commitPoint(conn); rc != db::kOk) return stop(rc);
   return db::kOk;
 }
 

@@ -1,6 +1,9 @@
 // The confirmation of one purchase document, step by step.
 #include "purchases/driver/confirmation_driver.h"
 
+#include <optional>
+#include <vector>
+
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/rights.h"
@@ -8,9 +11,10 @@
 #include "common/station_context.h"
 #include "kernel/number_format.h"
 #include "ledger/purchase_entry.h"
+#include "platform/core/messages.h"
 #include "platform/core/session.h"
-#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "platform/db/read_once.h"
 #include "purchases/confirm/balance_cancellation.h"
 #include "purchases/confirm/instalment_payments.h"
@@ -33,6 +37,62 @@ namespace {
 
 constexpr const char* kUnknownUser = "Confirmación Denegada, Usuario Desconocido";
 
+// The boxes of a held run, kept until its rows are released: while one is
+// open the session's boxes (the layer's, the entry's investment number)
+// wait here, and are shown in the order they came once the run is stored
+// or given back, or when the scope ends however it ends (a program ended
+// by an engine error shows why after its rollback). A person reading one
+// holds no other station's work. The status line, the Esc check and the
+// questions, which answer something to the run, go through at once.
+class KeptBoxes final : public Messages {
+ public:
+  KeptBoxes() : to_(session().messages) { session().messages = this; }
+  ~KeptBoxes() override { show(); }
+  KeptBoxes(const KeptBoxes&) = delete;
+  KeptBoxes& operator=(const KeptBoxes&) = delete;
+  // Gives the session its boxes back and shows those kept. Once.
+  void show() {
+    if (!to_) return;
+    Messages* to = to_;
+    to_ = nullptr;
+    session().messages = to;
+    for (const Box& b : kept_) switch (b.kind) {
+        case Kind::Exclaim: to->exclaim(b.text); break;
+        case Kind::TitledExclaim: to->exclaim(b.title, b.text); break;
+        case Kind::Info: to->info(b.title, b.text); break;
+        case Kind::Notice: to->notice(b.title, b.text); break;
+        case Kind::Error: to->error(b.title, b.text); break;
+      }
+    kept_.clear();
+  }
+
+  void status(const std::string& text) override { to_->status(text); }
+  void exclaim(const std::string& text) override { keep(Kind::Exclaim, "", text); }
+  void exclaim(const std::string& title, const std::string& text) override { keep(Kind::TitledExclaim, title, text); }
+  void info(const std::string& title, const std::string& text) override { keep(Kind::Info, title, text); }
+  void notice(const std::string& title, const std::string& text) override { keep(Kind::Notice, title, text); }
+  void error(const std::string& title, const std::string& text) override { keep(Kind::Error, title, text); }
+  bool ask(const std::string& title, const std::string& question) override { return to_->ask(title, question); }
+  Choice askYesNoCancel(const std::string& title, const std::string& question) override {
+    return to_->askYesNoCancel(title, question);
+  }
+  void recordInUse(const std::string& text) override { to_->recordInUse(text); }
+  void lockedPrompt(const std::string& text) override { to_->lockedPrompt(text); }
+  bool printerNotReady(const std::string& text) override { return to_->printerNotReady(text); }
+  void waitForKey(int ms) override { to_->waitForKey(ms); }
+  bool cancelRequested() override { return to_->cancelRequested(); }
+
+ private:
+  enum class Kind { Exclaim, TitledExclaim, Info, Notice, Error };
+  struct Box {
+    Kind kind;
+    std::string title, text;
+  };
+  void keep(Kind kind, const std::string& title, const std::string& text) { kept_.push_back({kind, title, text}); }
+  Messages* to_;
+  std::vector<Box> kept_;
+};
+
 bool isOneOf(const std::string& kd, std::initializer_list<const char*> kinds) {
   for (const char* k : kinds)
     if (kd == k) return true;
@@ -54,6 +114,7 @@ bool takesEntry(const std::string& type) {
 struct FollowUps {
   bool creditNotes = false;  // a return note matched against its orders
   bool autoApply = false;    // the automatic cancellation was asked
+  bool entry = true;         // the purchase entry is still to be tried
 };
 
 // What of them a confirmed document still lacks.
@@ -103,7 +164,7 @@ void runFollowUps(const std::string& type, int number, int supplier, const Follo
       conn.rollback();
   }
   if (u.cancellation) confirm::PCCCDO(type, number, supplier);
-  if (u.entry) {
+  if (u.entry && f.entry) {
     messages().status("Procesando Generación de Asiento de Compras");
     // An entry that is not stored leaves the document confirmed and
     // unposted (the layer has told the person): confirming it again posts
@@ -120,7 +181,7 @@ bool completeFollowUps(const std::string& type, int number, int supplier, const 
   if (f.creditNotes && undoneOf(type, number, supplier, f).confirmed) confirm::PcCarga3(type, number, supplier);
   const Undone u = undoneOf(type, number, supplier, f);
   if (!u.any()) return false;
-  runFollowUps(type, number, supplier, FollowUps{false, f.autoApply});
+  runFollowUps(type, number, supplier, FollowUps{false, f.autoApply, true});
   status = u.status;
   return true;
 }
@@ -250,30 +311,21 @@ bool claim(Run& r, int& status) {
 }
 
 // The matching against the supplier's open orders: the site edition on a
-// VRK site, which may refuse, the delivery control report elsewhere. A
-// matching refused or failed (the layer told why) gives the document back
-// and ends the run; false then.
+// VRK site, which may refuse, the delivery control report elsewhere. False
+// when it was refused or failed (the layer told why): the run ends, and
+// its end (the rollback, the "Abortó" line, the boxes) comes once the held
+// run is closed.
 bool match(Run& r) {
   if (!r.matching) return true;
-  auto& conn = db::Default();
   if (r.vrk != 0) {
     int ok = 0;
     const int rc = r.pilu == 0 ? confirm::PCaPedi2018c(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later)
                                : confirm::pcapedi2018b(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later);
-    if (rc != db::kOk || ok == 0) {
-      conn.rollback();
-      tellAborted(r);
-      r.later.show();
-      return false;
-    }
-  } else if (r.kd == "REMI") {
+    return rc == db::kOk && ok != 0;
+  }
+  if (r.kd == "REMI") {
     int ok = 0;
-    if (confirm::PCaPedid(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later) != db::kOk) {
-      conn.rollback();
-      tellAborted(r);
-      messages().status(" ");
-      return false;
-    }
+    return confirm::PCaPedid(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later) == db::kOk;
   }
   return true;
 }
@@ -284,21 +336,35 @@ void print(const Run& r, int& status) {
   if (r.printer > 0) output::screens::PCImpDoc(r.type, r.number, r.supplier, status, r.code.code, 0, "N", "PRN");
 }
 
-// The final status write, whose one commit stores the claim and the
-// matching with it; then the matching's boxes. False when it did not
-// stand (the document given back, the status left as it was).
-bool writeStatus(Run& r, int& status) {
-  int written = 0;
-  PcPutZer(r.type, r.number, r.supplier, written);
-  // Committed or given back, the rows are free.
-  r.later.show();
-  if (written < 0) {
-    db::Default().rollback();
-    messages().status(" ");
-    return false;
+// How a held run ended.
+enum class Ended { Stored, Refused, NotStored };
+
+// The run from the claim on, held whole: the matching, the printout drawn
+// from the document as the run holds it, the status write and, for the
+// types that carry one, the purchase entry, stored by one commit or not at
+// all. An entry not stored (its day's entry held by another station, a
+// line refused) gives the confirmation back with it, so that the person's
+// "nothing was stored" is true; before, the document stayed confirmed
+// without its entry. Nothing is shown inside: the printout goes out, and
+// the boxes come, once the run is stored or given back.
+Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
+  auto& conn = db::Default();
+  db::HeldCommits held(conn, db::HeldCommits::Holds::EveryCommit);
+  if (!match(r)) return Ended::Refused;
+  if (r.printer > 0) printout.emplace(r.type, r.number, r.supplier, r.code.code, 0, "N", "PRN");
+  if (!writeConfirmedStatus(r.type, r.number, r.supplier, w)) return Ended::NotStored;
+  if (takesEntry(r.type)) {
+    messages().status("Procesando Generación de Asiento de Compras");
+    if (ledger::PAsiCom2(r.type, r.number, r.supplier) != db::kOk) return Ended::NotStored;
+    // A step that gave the work back while answering 0 leaves nothing for
+    // the commit to store: the document must stand confirmed in the run.
+    auto& standing = conn.stmt("PcPrint:9",
+                               "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
+    const bool confirmed = standing.exec(r.type, r.number, r.supplier) == db::kOk && standing.num(0) >= 0;
+    standing.close();
+    if (!confirmed) return Ended::NotStored;
   }
-  status = written;
-  return true;
+  return Ended::Stored;
 }
 
 }  // namespace
@@ -344,17 +410,34 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     return;
   }
   if (!claim(run, status)) return;
+  // Nothing is stored from the claim to the run's commit: the matching's
+  // lots, containers and list prices, the status write's stamp and the
+  // entry's counter and lines each reach a commit point that the held run
+  // holds, so that a run cut anywhere before its commit leaves the document
+  // as it was, confirmable again.
+  StatusWrite written;
+  std::optional<output::screens::DrawnPrintout> printout;
+  Ended ended = Ended::NotStored;
   {
-    // Nothing commits from the claim to the status write: the lots,
-    // containers and list prices of the matching, which commit line by
-    // line elsewhere, wait for the status write's commit here, so that a
-    // run cut anywhere before it leaves the document as it was,
-    // confirmable again.
-    db::HeldCommits held(conn);
-    if (!match(run)) return;
-    print(run, status);
+    KeptBoxes boxes;
+    ended = heldRun(run, written, printout);
+    if (ended == Ended::Stored && conn.commit() != db::kOk) ended = Ended::NotStored;
+    if (ended != Ended::Stored) conn.rollback();
   }
-  if (!writeStatus(run, status)) return;
+  // Stored or given back, the rows are free: the run's boxes have come, the
+  // printout goes out, then the matching's boxes.
+  if (printout) printout->send();
+  if (ended == Ended::Refused) tellAborted(run);
+  run.later.show();
+  if (ended != Ended::Stored) {
+    messages().status(" ");
+    return;
+  }
+  status = 0;
+  followStatusWrite(type, number, supplier, written);
+  // The entry was the run's: a type that carries one and has none now had
+  // no entry to open (no counter row), and a second try finds none either.
+  run.followUps.entry = false;
   runFollowUps(type, number, supplier, run.followUps);
 }
 

@@ -11,12 +11,15 @@
 // Every confirming run first claims the document (CDocuFlag from 0 to 1
 // while CDocuStatu is below 0): a missing or confirmed document, or one
 // that another station is confirming (the second run waits for the first),
-// is refused with nothing written. The claim, the matching and the final
-// status write are committed together by the status write, so a run that
-// stops before it (refused, failed, killed, or ended by an engine error)
-// leaves the document as it was and confirmable again. A document that a
-// cut run left confirmed without its purchase entry gets the entry from the
-// next confirmation.
+// is refused with nothing written. The claim, the matching, the final
+// status write and, for the types that carry one, the purchase entry are
+// one held run (db::HeldCommits), stored by one commit after it: a run that
+// stops before it (refused, failed, its entry given up, killed, or ended by
+// an engine error) leaves the document as it was and confirmable again.
+// Nothing a person reads comes inside the run: the printout is drawn there
+// and goes out, and the boxes come, once it is stored or given back. A
+// document that a cut run left confirmed without its purchase entry gets
+// the entry from the next confirmation.
 #pragma once
 
 #include <string>

@@ -57,24 +57,9 @@ void queueTask(const std::string& type, int number, int supplier) {
   messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
 }
 
-// What the status write reads of the document under its lock, and of its
-// folder.
-struct Header {
-  std::string folderType;
-  int folderNumber = 0;
-  Date issueDate;
-  int depot = 0;
-  std::string affectedType;
-  int affectedNumber = 0;
-  int currency = 0;
-  std::string vale;  // as read, or "N" once an order takes its folder
-  bool hasFolder = false;
-  int folderStatus = 0;
-};
-
 // The header and then its folder, each FOR UPDATE. Answers 0, 100 without
 // a header, or the code of a lock not granted.
-int lockHeader(const std::string& type, int number, int supplier, Header& h) {
+int lockHeader(const std::string& type, int number, int supplier, StatusWrite::Header& h) {
   auto& conn = db::Default();
   auto& header = conn.stmt("PcPutZer:3",
                            "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
@@ -103,7 +88,8 @@ int lockHeader(const std::string& type, int number, int supplier, Header& h) {
 // The lines dated for stock, given the header's depot unless the
 // preference keeps each line's own ("S"; receipts, invoices, credit and
 // debit notes), or opened (orders), in one update.
-int dateLines(const std::string& type, int number, int supplier, const std::string& depotRule, const Header& h) {
+int dateLines(const std::string& type, int number, int supplier, const std::string& depotRule,
+              const StatusWrite::Header& h) {
   auto& conn = db::Default();
   const std::string fam = family(type);
   if (fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND") {
@@ -127,7 +113,7 @@ int dateLines(const std::string& type, int number, int supplier, const std::stri
 
 // A purchase order of an import folder that has no document yet becomes
 // the folder's document; its header's "vale" turns "N".
-int takeFolder(const std::string& type, int number, int supplier, Header& h) {
+int takeFolder(const std::string& type, int number, int supplier, StatusWrite::Header& h) {
   if (kind(type) != "ORDC" || !typeIs(h.folderType, "CI") || !h.hasFolder || h.folderStatus >= 0) return db::kOk;
   auto& take = db::Default().stmt("PcPutZer:9",
                                   "UPDATE FOLDER SET CarpDCuent = ?, CarpDNro = ?, CarpDTipo = ?, CarpStat = 0, "
@@ -136,7 +122,7 @@ int takeFolder(const std::string& type, int number, int supplier, Header& h) {
   return take.exec(supplier, number, type, h.currency, h.folderType, h.folderNumber);
 }
 
-int confirmHeader(const std::string& type, int number, int supplier, const Header& h) {
+int confirmHeader(const std::string& type, int number, int supplier, const StatusWrite::Header& h) {
   auto& confirmed = db::Default().stmt("PcPutZer:10",
                                        "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? "
                                        "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
@@ -144,7 +130,7 @@ int confirmHeader(const std::string& type, int number, int supplier, const Heade
 }
 
 // The mail of the supplier's PDF and the credit notes' event.
-void mailAndEvent(const std::string& type, int number, int supplier, int user, const Header& h) {
+void mailAndEvent(const std::string& type, int number, int supplier, int user, const StatusWrite::Header& h) {
   const bool order = typeIs(type, "ORDC") && !typeIs(type, "ORDCZ");
   const bool creditNote = family(type) == "NC";
   if (order || (creditNote && h.vale == "A")) {
@@ -157,7 +143,7 @@ void mailAndEvent(const std::string& type, int number, int supplier, int user, c
 // The work the confirmation starts: the shipment's delivery visit, the
 // invoice-versus-delivery credit note, the closing of a delivery note, the
 // invoice assembled from a delivery note and the external system's task.
-void startFollowingWork(const std::string& type, int number, int supplier, int pilu, const Header& h) {
+void startFollowingWork(const std::string& type, int number, int supplier, int pilu, const StatusWrite::Header& h) {
   const std::string fam = family(type);
   if (fam == "EN" && h.vale == "R") {
     // A visit of the purchase side for the shipment: the visit takes the
@@ -184,12 +170,11 @@ void startFollowingWork(const std::string& type, int number, int supplier, int p
 
 }  // namespace
 
-void PcPutZer(const std::string& type, int number, int supplier, int& status) {
+bool writeConfirmedStatus(const std::string& type, int number, int supplier, StatusWrite& w) {
   auto& conn = db::Default();
-  int pilu = 0;
-  common::PesPilun(pilu);
+  common::PesPilun(w.pilu);
   auto& login = conn.stmt("PcPutZer:1", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
-  const int user = login.exec(common::stationName()) == db::kOk ? login.num(0) : 0;
+  w.user = login.exec(common::stationName()) == db::kOk ? login.num(0) : 0;
   auto& prefs = conn.stmt("PcPutZer:2", "SELECT CPrefDepoA FROM PREFCO WHERE CPrefCod = 0");
   const std::string depotRule = prefs.exec() == db::kOk ? prefs.s(0) : "N";
 
@@ -197,26 +182,37 @@ void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   // granted or a write refused drops the run's pending work (the matching's
   // too) and the document stays unconfirmed, with no follow-up and no
   // "Confirma: " line. The layer has told the person already.
-  Header h;
+  StatusWrite::Header& h = w.header;
   int rc = lockHeader(type, number, supplier, h);
   if (rc == db::kOk) rc = dateLines(type, number, supplier, depotRule, h);
   if (rc == db::kOk) rc = takeFolder(type, number, supplier, h);
   if (rc == db::kOk) rc = confirmHeader(type, number, supplier, h);
-  // The stamp's commit commits the confirmation with it, while the header
-  // and the folder are still held; a stamp that is not stored has rolled
-  // the confirmation back with it.
+  // The stamp's commit point stores the confirmation with it, while the
+  // header and the folder are still held; a stamp that is not stored has
+  // rolled the confirmation back with it.
   if (rc == db::kOk) rc = confirm::PGrbCrCo(type, number, supplier, "C", "C");
   if (rc != db::kOk) {
     conn.rollback();
+    return false;
+  }
+  return true;
+}
+
+void followStatusWrite(const std::string& type, int number, int supplier, const StatusWrite& w) {
+  mailAndEvent(type, number, supplier, w.user, w.header);
+  startFollowingWork(type, number, supplier, w.pilu, w.header);
+  common::PAudit(w.user, "Confirma: " + documentKeyText(type, number, supplier, false));
+  messages().status("");
+}
+
+void PcPutZer(const std::string& type, int number, int supplier, int& status) {
+  StatusWrite w;
+  if (!writeConfirmedStatus(type, number, supplier, w)) {
     status = kNotConfirmed;
     return;
   }
-
-  mailAndEvent(type, number, supplier, user, h);
-  startFollowingWork(type, number, supplier, pilu, h);
   status = 0;
-  common::PAudit(user, "Confirma: " + documentKeyText(type, number, supplier, false));
-  messages().status("");
+  followStatusWrite(type, number, supplier, w);
 }
 
 }  // namespace nax::purchases::driver

@@ -9,6 +9,7 @@
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "sales/confirm/sales_records.h"
 
 namespace nax::sales::confirm {
@@ -141,7 +142,7 @@ int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDat
   }
 
   if (!refusal.empty()) {
-    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
     return db::kOk;
   }
   auto& row = db.stmt("PNewOCOB:7",
@@ -154,7 +155,7 @@ int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDat
         "AND DocuAsoTip = ? AND DocuAsoNro = ? AND VencTipo = ?");
     rc = add.exec(amount, assocType, assocNumber, dueDate, orderType, orderNumber, vencTipo);
   }
-  if (rc == db::kOk) rc = db.commit();
+  if (rc == db::kOk) rc = db::commitPoint(db);
   return rc == db::kOk ? rc : stop(rc);
 }
 
@@ -203,7 +204,7 @@ int PFixCall(const std::string& campaign, const std::string& card, int callNumbe
         "WHERE CampCod = ? AND FichaCod = ? AND CallNro = ?");
     rc = up.exec(docType, docNumber, currency, total, campaign, card, callNumber);
   }
-  if (rc == db::kOk) rc = db.commit();
+  if (rc == db::kOk) rc = db::commitPoint(db);
   if (rc != db::kOk) db.rollback();
   return rc;
 }

@@ -1,7 +1,7 @@
 // What confirming a document sets going besides its own row: the salesman of
 // a management folder, the collection order of an invoice's cash instalment
 // with its terminal sale header, and the campaign calls that pass to an
-// order. Each writing one commits at its end.
+// order. Each writing one ends at a commit point (db::commitPoint).
 #pragma once
 
 #include <string>
@@ -23,8 +23,8 @@ void PGetCorCar(const std::string& folderType, int folderNumber, int& salesman);
 // date, "Aborta. Posible = ", the orderable amount, " y Monto = ", the
 // amount) written on the order's DocuAdenda. An associated "PEDI" dates the
 // order today. Two orders against one document are serialised on its
-// header's lock. Commits. Answers 0, or the code of the lock not granted
-// or the write or commit that failed: then ok is 0, nothing is stored, and
+// header's lock. Ends at a commit point. Answers 0, or the code of the lock not granted
+// or the write or commit point that failed: then ok is 0, nothing is stored, and
 // what the caller had pending is rolled back with it.
 NAX_EXAMINED int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDate, const std::string& assocType,
               int assocNumber, const Date& assocDate, std::string& vencTipo, int currency, Decimal& amount, int& ok,
@@ -36,8 +36,8 @@ std::string refusalNote(const std::string& assocType, int assocNumber, const Dat
 
 // Inserts the terminal sale header (KVENTA) with the values passed and the
 // empty fiscal columns; an existing header of that key stays as it is. The
-// station's document reservation is released in every case. Commits.
-// Answers 0, or the code of the write or commit that failed: then no
+// station's document reservation is released in every case. Ends at a
+// commit point. Answers 0, or the code of the write or commit point that failed: then no
 // header is stored and what the caller had pending is rolled back.
 NAX_EXAMINED int PnaxkVenta(const std::string& saleType, int saleNumber, int status, int account, int subClient,
                 const std::string& buyerName, const std::string& buyerAddress, const std::string& buyerIdentity,
@@ -47,8 +47,8 @@ NAX_EXAMINED int PnaxkVenta(const std::string& saleType, int saleNumber, int sta
 
 // Points the campaign call at the document, with the document's currency
 // and total (0 and 0 without its header); a call that does not exist is
-// created with its key and the link only. Commits. Answers 0, or the code
-// of the write or commit that failed, with everything pending rolled back.
+// created with its key and the link only. Ends at a commit point. Answers
+// 0, or the code of the write or commit point that failed, with everything pending rolled back.
 NAX_EXAMINED int PFixCall(const std::string& campaign, const std::string& card, int callNumber, const std::string& docType,
               int docNumber);
 

@@ -11,6 +11,7 @@
 #include "platform/core/session.h"
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "sales/confirm/confirmation_followups.h"
 #include "sales/confirm/sales_records.h"
 
@@ -183,7 +184,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     const int accountSalesman = h.accountSalesman, traGarCod = h.traGarCod, horaCod = h.horaCod;
 
     // 4. A held document waits for the external interface.
-    if (h.DocuStatus == kHeld && switchedOff == 1) return db.commit();
+    if (h.DocuStatus == kHeld && switchedOff == 1) return db::commitPoint(db);
 
     // 5. New header values.
     const int newStatus = kConfirmed;
@@ -274,19 +275,19 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   // 12. Emission on the site that signs at confirmation. The emission
   // commits on every end, and takes back what it had pending when its
   // store fails: the confirmation is committed before it, so that no end
-  // of the emission takes it away unseen. A run that holds every commit
-  // (the driver's, which posts the document in the same commit) makes the
-  // emission itself once that commit stands.
+  // of the emission takes it away unseen. A held run (the driver's, which
+  // posts the document in the same commit) holds this commit point, so
+  // its opener makes the emission itself once the run's commit stands.
   if (!db::HeldCommits::everyCommit(db) && emitsAtConfirmation()) {
-    if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+    if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
     emitConfirmed(type, number);
   }
 
   // 13. Close. The confirmation is committed before its audit line, which
   // tells only of a confirmation that was stored; `status` becomes 0 only
-  // then. In a run that holds every commit both are stored by the run's
-  // commit, or neither.
-  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  // then. In a held run this is a commit point: both are stored by the
+  // run's commit, or neither.
+  if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
   messages().status(" ");
   status = 0;
   common::PAudit(stationUser, confirmAuditText(h.found ? h.DocuTip : "", h.DocuNro, h.Nro_deudor));

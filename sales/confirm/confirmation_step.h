@@ -3,7 +3,7 @@
 // stamped, its export folder claimed, and its follow-ups set going (the
 // collection order of an invoice of an order, the campaign calls of an
 // order made from a "PRES", the CFE on the 'VRK' site). Ends with the
-// "Confirma: " audit line and a commit.
+// "Confirma: " audit line and a commit point.
 #pragma once
 
 #include <string>
@@ -13,18 +13,21 @@
 namespace nax::sales::confirm {
 
 // `userCode` 0 takes the station's user and comes back with it; `status`
-// becomes 0 once the confirmation is committed, and keeps its value for a
+// becomes 0 once the confirmation reached its commit point, and keeps its value for a
 // held document (-9 while the external interface is switched off), which
 // is left untouched. Answers 0, or the code of the lock not granted or the
-// write or commit that failed: then nothing of the confirmation is stored,
+// write or commit point that failed: then nothing of the confirmation is stored,
 // `status` keeps its value, the layer has told the person, and the caller
 // stops.
 //
-// Inside a run that holds every commit (db::HeldCommits::Holds::EveryCommit,
-// the sales driver's), the confirmation's commits are that run's, and the
-// emission is not made here: the emission stores its signed CFE with a
-// commit of its own and then posts it to the gateway, so it waits for the
-// run's commit, and the run's opener makes it (emitConfirmed).
+// On a site that signs at confirmation the step emits the document once
+// its commit point stands, outside a held run; inside one
+// (db::HeldCommits::Holds::EveryCommit, the sales driver's) it does not,
+// and that is the one way it differs by its caller: the emission stores its
+// signed CFE with a commit of its own and then posts it to the gateway,
+// which must neither run with the run's rows held nor sign a confirmation
+// that is not stored, so it waits for the run's commit and the run's opener
+// makes it (emitConfirmed).
 NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
 
 // Whether this site signs its documents at confirmation: the 'VRK' flag

@@ -10,7 +10,7 @@
 #include "common/rights.h"
 #include "common/station_context.h"
 #include "platform/core/session.h"
-#include "platform/db/bulk_load.h"
+#include "platform/db/held_commits.h"
 #include "platform/db/connection.h"
 #include "platform/db/read_once.h"
 #include "printing/screens/printing_screens.h"
@@ -125,21 +125,21 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
 int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed,
                    bool& refundNotice) {
   auto& db = db::Default();
-  // 1. Refund switch.
+  // The refund switch.
   std::string refundSwitch = " ";
   PAfctDEVO(refundSwitch);
   // 2.
   messages().status("Nax Comprobando Comprobante " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7));
   // 3.
   const ControlCode c = splitControlCode(controlCode);
-  // 4. Right check.
+  // The right check.
   if (c.rightCheck) {
     int allowed = 0;
     common::PPerCnf(salesType(type), kConfirmMenu, allowed);
     if (allowed <= 0) return db::kOk;
   }
-  // 5. Station check; with the station's row, in the same read, the stock
-  // switch of its branch (7) and the print set-up of the type there (8).
+  // The station check; with the station's row, in the same read, the stock
+  // switch of its branch and the print set-up of the type there.
   int user = 0;
   bool remote = false;
   std::string stockSwitch, format;
@@ -177,7 +177,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
 
   const int base = c.base;
   if (printer <= 0) {
-    // 9. No printer.
+    // No printer.
     if (base <= 0 && !noPrint) {
       messages().exclaim("No se encontró Impresora en modo Diferido");
       return db::kOk;
@@ -193,7 +193,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
       confirmed = status == 0;
     }
   } else {
-    // 10. Printer found.
+    // A printer found.
     if (!typeIs(format, "*")) {
       printing::screens::RImpCFE(type, number, 1, "SCR");
     }
@@ -218,7 +218,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
       if (const int rc = match(type, number, stockSwitch); rc != db::kOk) return stop(rc);
   }
 
-  // 11. Gate.
+  // The gate.
   if (base >= 5 || typeIs(type, "ENVI")) {
     if (base != 6) {
       messages().status("");

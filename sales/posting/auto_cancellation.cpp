@@ -5,6 +5,7 @@
 #include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "sales/confirm/sales_records.h"
 #include "sales/posting/customer_balance.h"
 #include "sales/posting/posting_text.h"
@@ -77,7 +78,7 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
 
   Owing doc;
   if (const int rc = readOwing(false, type, docNumber, doc); rc != db::kOk)
-    return rc == db::kNoMoreRows ? db.commit() : stop(rc);
+    return rc == db::kNoMoreRows ? db::commitPoint(db) : stop(rc);
 
   // The number comes first: the numbering commits, so the document is read
   // under its lock only afterwards, and closed only if it still owes then.
@@ -102,12 +103,12 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
       newType = kCancelKind;
       newNumber = 0;
       if (const int rc = cfe::emission::PGetDNum(branch, newType, newNumber); rc != db::kOk) return stop(rc);
-      if (newNumber == 0) return db.commit();
+      if (newNumber == 0) return db::commitPoint(db);
       doc.branch = branch;
     }
     const int branch = doc.branch;
     if (const int rc = readOwing(true, type, docNumber, doc); rc != db::kOk)
-      return rc == db::kNoMoreRows ? db.commit() : stop(rc);
+      return rc == db::kNoMoreRows ? db::commitPoint(db) : stop(rc);
     doc.branch = branch;
     if (!create) {
       locked = true;
@@ -123,7 +124,7 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
     if (rc == db::kOk) locked = true;
     else if (rc != db::kDuplicate) return stop(rc);
   }
-  if (!locked) return db.commit();
+  if (!locked) return db::commitPoint(db);
 
   const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
   if (confirmed) {
@@ -157,7 +158,7 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
   if (const int rc = confirmed || create ? PSaldos(cancel, cancelNumber) : PSaldos("", 0); rc != db::kOk) return rc;
   if (create)
     if (const int rc = cfe::emission::PSumDNum(cancel, cancelNumber); rc != db::kOk) return rc;
-  if (const int rc = db.commit(); rc != db::kOk) return stop(rc);
+  if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
   if (confirmed) common::PAudit(user, cancelAuditText(type, docNumber, cancel, cancelNumber));
   return db::kOk;
 }

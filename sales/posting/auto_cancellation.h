@@ -22,8 +22,8 @@ std::string cancelAuditText(const std::string& docType, int docNumber, const std
 // number: nothing is closed or written) and handed back in `cancelType` and
 // `cancelNumber`; otherwise the named one is closed. A document that owes
 // nothing, or that another station closed meanwhile, changes nothing.
-// Commits. Answers 0, or the code of the lock not granted or the write or
-// commit that failed: then nothing pending is stored, the caller's work
+// Ends at a commit point. Answers 0, or the code of the lock not granted
+// or the write or commit point that failed: then nothing pending is stored, the caller's work
 // neither, and the caller stops.
 NAX_EXAMINED int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, int& cancelNumber);
 

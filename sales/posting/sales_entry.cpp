@@ -20,6 +20,7 @@
 #include "ledger/sales_line_account.h"
 #include "ledger/voucher_reference.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "sales/confirm/sales_records.h"
 #include "sales/posting/posting_text.h"
 
@@ -64,7 +65,7 @@ bool accountExists(const Decimal& account) {
 
 // An early end with nothing of the posting's own written: whatever the
 // caller had pending is committed, as on every end of the posting.
-int commitAndEnd() { return db::Default().commit(); }
+int commitAndEnd() { return db::commitPoint(db::Default()); }
 
 // Step 1: the costing criterion, the site flags, the automatic accounts and
 // the sales preferences.

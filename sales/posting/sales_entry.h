@@ -3,7 +3,7 @@
 // VAT of each code and a rounding difference, in the day's sales entry; with
 // cost of sales on, a stock and a cost-of-sales line per product line in
 // the day's cost-of-sales entry. A document is posted once: its entry
-// number and its lines are committed together, and a document posted
+// number and its lines reach one commit point together, and a document posted
 // already, or posted meanwhile by another station, only writes the audit
 // line "(V)Asiento Existente: ".
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace nax::sales::posting {
 
-// Posts the document and commits, also when it ends early (no document, a
+// Posts the document and ends at a commit point, also when it ends early (no document, a
 // status below 0, posted already, no entry counter): answers 0. Any other
 // code is the failure that stopped it (a lock not granted, a write given
 // up or refused): nothing of the posting is stored, the document stays

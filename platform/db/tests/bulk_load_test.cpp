@@ -448,7 +448,7 @@ TEST_P(BulkLoad_, AScopeHoldingEveryCommitLeavesTheCommitToItsOpener) {
       ASSERT_EQ(commitWork(db()), kOk);
       EXPECT_TRUE(lines.commitsAsked());
     }
-    ASSERT_EQ(db().commit(), kOk);
+    ASSERT_EQ(commitPoint(db()), kOk);
     EXPECT_TRUE(db().inTransaction()) << "nothing stored yet";
     EXPECT_TRUE(held.commitsAsked());
   }
@@ -468,7 +468,7 @@ TEST_P(BulkLoad_, AScopeHoldingEveryCommitLeavesTheCommitToItsOpener) {
     EXPECT_EQ(w.exec(3, "Z"), kLocked);
     db().setStepHook(nullptr);
     ASSERT_TRUE(db().workGivenUp());
-    EXPECT_EQ(db().commit(), kLocked);
+    EXPECT_EQ(commitPoint(db()), kLocked);
     EXPECT_TRUE(db().workGivenUp()) << "still given up for the opener";
   }
   EXPECT_EQ(db().commit(), kLocked);
@@ -481,6 +481,24 @@ TEST_P(BulkLoad_, AScopeHoldingEveryCommitLeavesTheCommitToItsOpener) {
     EXPECT_FALSE(db().inTransaction()) << "the default scope holds only commitWork()";
   }
   EXPECT_EQ(count("TPARENT"), 2);
+}
+
+// Inside a held run a step ends at its commit point; a commit there would
+// store half of the run, so it is refused as the program fault it is, and
+// nothing of the run is stored by it. Outside, the commit stores.
+TEST_P(BulkLoad_, ACommitInsideAHeldRunIsRefusedAndStoresNothing) {
+  {
+    HeldCommits held(db(), HeldCommits::Holds::EveryCommit);
+    run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 1, "X");
+    EXPECT_THROW((void)db().commit(), std::logic_error);
+    EXPECT_TRUE(db().inTransaction()) << "nothing stored";
+  }
+  db().rollback();
+  EXPECT_EQ(count("TPARENT"), 0);
+  run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 2, "Y");
+  ASSERT_EQ(commitPoint(db()), kOk);
+  EXPECT_FALSE(db().inTransaction()) << "outside a held run the commit point commits";
+  EXPECT_EQ(count("TPARENT"), 1);
 }
 
 // A write whose outcome nobody reads is queued inside a load and run at

@@ -7,12 +7,20 @@
 // entry whole, or none yet and the next confirmation posts it); what the
 // run answered matches what it stored; a run again completes, counting
 // nothing twice.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/driver/tests/stations_at_once.h"
+#include "platform/db/result_codes.h"
+#include "platform/print/testing/test_capture.h"
 
 namespace nax::purchases::driver {
 namespace {
@@ -137,6 +145,85 @@ class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
     status = -1;
     PcPrint(kType, kInvoice, kSupplier, code, status);
   }
+  bool otherStationWrites();
+};
+
+// Whether station COMPRA02, in a process of its own, writes the invoice's
+// row and the entry counter and commits within four seconds: a station
+// that holds either waits it out.
+bool PurchaseConfirmationFaults::otherStationWrites() {
+  const pid_t child = runOnOtherStation("COMPRA02", [](nax::testing::Station& other) {
+    auto& invoice = other.conn->stmt("t:probe:1", "UPDATE CDOCUM SET CDocuComen = CDocuComen WHERE CDocuTip = ? "
+                                                  "AND CDocuNro = ? AND Nro_acreed = ?");
+    auto& counter = other.conn->stmt("t:probe:2", "UPDATE NUMAST SET Ult_asto = Ult_asto WHERE Num_asto = 0");
+    int rc = invoice.exec(kType, kInvoice, kSupplier);
+    if (rc == db::kOk) rc = counter.exec();
+    if (rc == db::kOk) rc = other.conn->commit();
+    return rc == db::kOk ? 0 : 1;
+  });
+  if (child < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  int waited = 0;
+  while (::waitpid(child, &waited, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &waited, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(waited) && WEXITSTATUS(waited) == 0;
+}
+
+// At every moment the person at the station reads something or answers
+// (a box, a question, the printout going out), another station's write is
+// tried and must finish at once; the moments when it waited are listed.
+class StationProbe final : public Messages {
+ public:
+  StationProbe(Messages& to, std::function<bool()> otherFinishes) : to_(to), otherFinishes_(std::move(otherFinishes)) {}
+  std::vector<std::string> waited;  // the moments another station waited on
+  std::vector<std::string> seen;    // every moment probed
+  bool saw(const std::string& part) const {
+    for (const std::string& s : seen)
+      if (s.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  void status(const std::string& text) override {
+    // The printout's job has started: its preview, or the printer's
+    // question, is up from here until it ends.
+    if (text == "Imprimiendo...") probe(text);
+    to_.status(text);
+  }
+  void exclaim(const std::string& text) override { probe(text), to_.exclaim(text); }
+  void exclaim(const std::string& title, const std::string& text) override { probe(text), to_.exclaim(title, text); }
+  void info(const std::string& title, const std::string& text) override { probe(text), to_.info(title, text); }
+  void notice(const std::string& title, const std::string& text) override { probe(text), to_.notice(title, text); }
+  void error(const std::string& title, const std::string& text) override { probe(text), to_.error(title, text); }
+  bool ask(const std::string& title, const std::string& question) override {
+    probe(question);
+    return to_.ask(title, question);
+  }
+  Choice askYesNoCancel(const std::string& title, const std::string& question) override {
+    probe(question);
+    return to_.askYesNoCancel(title, question);
+  }
+  void recordInUse(const std::string& text) override { to_.recordInUse(text); }
+  void lockedPrompt(const std::string& text) override { probe(text), to_.lockedPrompt(text); }
+  bool printerNotReady(const std::string& text) override {
+    probe(text);
+    return to_.printerNotReady(text);
+  }
+  void waitForKey(int ms) override { to_.waitForKey(ms); }
+  bool cancelRequested() override { return to_.cancelRequested(); }
+
+ private:
+  void probe(const std::string& moment) {
+    seen.push_back(moment);
+    if (!otherFinishes_()) waited.push_back(moment);
+  }
+  Messages& to_;
+  std::function<bool()> otherFinishes_;
 };
 
 const Chain kOrdinary{"ordinary site, code 6", false, 6};
@@ -249,6 +336,93 @@ TEST_P(PurchaseConfirmationFaults, TwoBuyersConfirmingAgainstOneOrderAtOnce) {
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'FCCR' AND CDocuStatu = 0 AND C_NCRF_Nro > 0"), 2);
   EXPECT_EQ(value("SELECT CDocuCantF FROM CDOCUL WHERE CDocuTip = 'ORDC'"), Decimal(20));
+}
+
+// A person reading a box of the confirmation, or its printout going out
+// (the preview, the printer's question), holds no other station: the
+// printout, "No hay Vías definidas para Modo ...", the entry's investment
+// number and the layer's boxes came while the claim, the matching and the
+// status write were pending, and every station writing the invoice or the
+// entry counter waited as long as the box was up. Now each comes once the
+// run is stored, its content as the run drew it, and another station's
+// write finishes at once at every one of them.
+TEST_P(PurchaseConfirmationFaults, AnotherStationWritesWhileTheConfirmationsBoxesAndPrintoutAreUp) {
+  struct Case {
+    const char* name;
+    Chain chain;
+    int copies;  // of the type at the branch, for the codes above 0
+    std::vector<std::string> moments;
+  };
+  const Case cases[] = {
+      {"the printout on an ordinary site", kOrdinary, 1, {"Imprimiendo..."}},
+      {"no copies for the code, with the site matching and its investment number",
+       kVrk,
+       0,
+       {"Imprimiendo...", "No hay Vías definidas para Modo", "Número de Inversión"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    prepare(k.chain.vrk);
+    run("DELETE FROM CDSUC");
+    run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuImprD, CDSuVias) VALUES (?, 1, 1, ?)", kType, k.copies);
+    run("DELETE FROM CDOCUT WHERE CDocuTip = ?", kType);
+    run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, 'FACTURA CREDITO')", kType);
+    station("COMPRA02", 5, 1);
+    ASSERT_EQ(db().commit(), db::kOk);
+    print::testing::TestCapture capture;
+    StationProbe probe(messages(), [this] { return otherStationWrites(); });
+    session().messages = &probe;
+    int status = -1;
+    confirm(k.chain, status);
+    session().messages = &messages();
+    EXPECT_EQ(status, 0);
+    const Seen s = expectWholeOrNone(k.chain);
+    EXPECT_TRUE(s.confirmed && s.posted);
+    for (const std::string& m : k.moments) EXPECT_TRUE(probe.saw(m)) << "never came: " << m;
+    EXPECT_EQ(probe.waited, std::vector<std::string>{}) << "another station waited on these";
+    // The printout went out as the run drew it.
+    if (k.copies > 0) {
+      EXPECT_EQ(capture->documents().size(), 1u);
+    }
+  }
+}
+
+// Another station holds the entry counter while this one confirms an
+// invoice that posts: its entry gives up after its wait. It used to leave
+// the invoice confirmed without any entry while the person read that
+// nothing was stored; now the confirmation goes with its entry, the
+// invoice is untouched as it was told, and confirmed again it stands whole.
+TEST_P(PurchaseConfirmationFaults, AnInvoiceWhoseEntryIsGivenUpStaysUntouchedAsItIsTold) {
+  // SQLite's locks are the whole database's: a station holding the
+  // counter there holds every write, and the other waits before its
+  // first one, holding nothing.
+  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "a row held by another station, on the server";
+  for (const Chain& c : {kOrdinary, kVrk}) {
+    SCOPED_TRACE(c.name);
+    prepare(c.vrk);
+    station("COMPRA02", 5, 1);
+    auto& hold = db().stmt("t:hold", "SELECT Ult_asto FROM NUMAST WHERE Num_asto = 0 FOR UPDATE");
+    ASSERT_EQ(hold.exec(), db::kOk);
+    hold.close();
+    const pid_t child = runOnOtherStation("COMPRA02", [&](nax::testing::Station& other) {
+      int code = c.code, status = -1;
+      PcPrint(kType, kInvoice, kSupplier, code, status);
+      const bool told = other.messages.saw(db::kWorkGivenUpText);
+      return status < 0 && told ? 2 : status == 0 ? 0 : 4;
+    });
+    ASSERT_GE(child, 0);
+    const int exit = exitCodeOf(child);
+    db().rollback();
+    EXPECT_EQ(exit, 2) << "given up, told, and not confirmed";
+    const Seen s = expectWholeOrNone(c);
+    EXPECT_FALSE(s.confirmed);
+    EXPECT_FALSE(s.posted);
+    int status = -1;
+    confirm(c, status);
+    EXPECT_EQ(status, 0);
+    const Seen again = expectWholeOrNone(c);
+    EXPECT_TRUE(again.confirmed && again.posted);
+  }
 }
 
 NAX_DB_TEST_SUITE(PurchaseConfirmationFaults);

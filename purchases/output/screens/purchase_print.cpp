@@ -211,10 +211,11 @@ class Run {
   int pages() const { return pages_; }
   double pageLength() const { return pageLength_; }
 
-  // The cancel check after a row read.
+  // The cancel check after a row read. The document may not be open yet:
+  // a printout drawn now is sent later (DrawnPrintout).
   bool cancelCheck() {
     if (cancelled_) return true;
-    if (!p_.rendering && !doc_.alive()) cancelled_ = true;
+    if (!p_.rendering && doc_.cancelled()) cancelled_ = true;
     else if (messages().cancelRequested()) cancelled_ = true;
     return cancelled_;
   }
@@ -869,13 +870,18 @@ std::string priceText(const Decimal& price, int prefDecim) {
 }
 
 bool drawPurchaseRun(print::Document& doc, const std::string& type, int number, int supplier, int controlCode,
-                     int withoutAmounts, const std::string& marginDetail, const PrintProfile& profile) {
+                     int withoutAmounts, const std::string& marginDetail, const PrintProfile& profile,
+                     std::string* noCopies) {
   Run run(doc, profile);
   RunValues v;
   readRunValues(run, type, number, supplier, controlCode, withoutAmounts, v);
   if (v.copyCount == 0) {
-    messages().info("Nax Compras", "No hay Vías definidas para Modo " + num(controlCode, 2) + " TC " +
-                                       common::fixedWidth(type, 7) + " en Sucursal " + num(v.branch, 3));
+    const std::string text = "No hay Vías definidas para Modo " + num(controlCode, 2) + " TC " +
+                             common::fixedWidth(type, 7) + " en Sucursal " + num(v.branch, 3);
+    if (noCopies)
+      *noCopies = text;
+    else
+      messages().info("Nax Compras", text);
     return run.cancelled();
   }
   Shared shared;
@@ -889,19 +895,35 @@ bool drawPurchaseRun(print::Document& doc, const std::string& type, int number, 
   return run.cancelled();
 }
 
-void PCImpDoc(const std::string& type, int number, int supplier, int /*status*/, int controlCode, int withoutAmounts,
-              const std::string& marginDetail, const std::string& mode) {
-  print::Document doc("Impresión Comprobante Compras", print::PageSetup::fromTwips(16838, 11906),
-                      print::outputForMode(mode));
+DrawnPrintout::DrawnPrintout(const std::string& type, int number, int supplier, int controlCode, int withoutAmounts,
+                             const std::string& marginDetail, const std::string& mode)
+    : doc_(std::make_unique<print::Document>("Impresión Comprobante Compras",
+                                             print::PageSetup::fromTwips(16838, 11906), print::outputForMode(mode))) {
+  // Drawing only reads: the pages wait in the document until send().
+  PrintProfile profile;
+  drawPurchaseRun(*doc_, type, number, supplier, controlCode, withoutAmounts, marginDetail, profile, &noCopies_);
+}
+
+DrawnPrintout::~DrawnPrintout() = default;
+DrawnPrintout::DrawnPrintout(DrawnPrintout&&) noexcept = default;
+DrawnPrintout& DrawnPrintout::operator=(DrawnPrintout&&) noexcept = default;
+
+void DrawnPrintout::send() {
+  if (!doc_) return;
+  const std::unique_ptr<print::Document> doc = std::move(doc_);
   // Once the job has started the status line says so, and keeps saying it
   // after the run until the caller shows its next text.
-  doc.setStatusText("");
-  if (!doc.open()) return;
+  doc->setStatusText("");
+  if (!doc->open()) return;
   messages().status("Imprimiendo...");
-  PrintProfile profile;
-  drawPurchaseRun(doc, type, number, supplier, controlCode, withoutAmounts, marginDetail, profile);
-  if (doc.pageCount() == 0 || doc.texts().empty()) doc.cancel();
-  doc.end();
+  if (!noCopies_.empty()) messages().info("Nax Compras", noCopies_);
+  if (doc->pageCount() == 0 || doc->texts().empty()) doc->cancel();
+  doc->end();
+}
+
+void PCImpDoc(const std::string& type, int number, int supplier, int /*status*/, int controlCode, int withoutAmounts,
+              const std::string& marginDetail, const std::string& mode) {
+  DrawnPrintout(type, number, supplier, controlCode, withoutAmounts, marginDetail, mode).send();
 }
 
 void PCImpPDF(const std::string& type, int number, int supplier, int /*status*/, int controlCode, int withoutAmounts,

@@ -6,6 +6,7 @@
 // read: they write nothing and commit nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/money/decimal.h"
@@ -23,10 +24,35 @@ struct PrintProfile {
                                     // no delivery mark, no site flag, no viewer to close
 };
 
-// The run on an open document: the run values, the copies rule, the copies.
-// True when it was cancelled (Esc, or the preview closed).
+// The run on a document: the run values, the copies rule, the copies.
+// True when it was cancelled (Esc, or the preview closed). A type without
+// copies for the code tells "No hay Vías definidas para Modo ...", or,
+// given `noCopies`, hands that text back there for its caller to show.
 bool drawPurchaseRun(print::Document& doc, const std::string& type, int number, int supplier, int controlCode,
-                     int withoutAmounts, const std::string& marginDetail, const PrintProfile& profile);
+                     int withoutAmounts, const std::string& marginDetail, const PrintProfile& profile,
+                     std::string* noCopies = nullptr);
+
+// The printout of PCImpDoc drawn now and sent later. A confirmation draws
+// it where its order puts it, from the document as its run holds it, and
+// sends it once its run is stored or given back: opening the printer (and
+// telling that it cannot be), the "No hay Vías" box, the preview and the
+// printer-not-ready question all wait for the person, and no other
+// station may wait on the run's rows meanwhile.
+class DrawnPrintout {
+ public:
+  DrawnPrintout(const std::string& type, int number, int supplier, int controlCode, int withoutAmounts,
+                const std::string& marginDetail, const std::string& mode);
+  ~DrawnPrintout();
+  DrawnPrintout(DrawnPrintout&&) noexcept;
+  DrawnPrintout& operator=(DrawnPrintout&&) noexcept;
+  // Opens the output and sends the pages; an output that cannot be opened
+  // is told and nothing goes out, the "No hay Vías" box neither. Once.
+  void send();
+
+ private:
+  std::unique_ptr<print::Document> doc_;
+  std::string noCopies_;
+};
 
 // The printout: control code 0 named copies (CVIAS), any other the counted
 // copies of the type at the document's branch; mode "PRN" the printer,

@@ -70,7 +70,7 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
   const bool send = mode == "SND";
   const std::string tipo = trimBlanks(type);
 
-  // 1. The supplier's address: the second one for notes.
+  // The supplier's address: the second one for notes.
   std::string name, address;
   auto& a = db.stmt("PvrkSendPDF:1", "SELECT Nom_acreed, ProeMail, ProvEMail2 FROM ACREED WHERE Nro_acreed = ?");
   if (a.exec(supplier) == db::kOk) {
@@ -88,7 +88,7 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     return;
   }
 
-  // 2. The document and the subject.
+  // The document and the subject.
   int status = 0;
   std::string subject;
   auto& d = db.stmt("PvrkSendPDF:2",
@@ -98,12 +98,12 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     status = d.num(0);
     subject = trimBlanks(d.s(1)) + "  " + tipo + "  " + std::to_string(number);
   }
-  // 3. The footer.
+  // The footer.
   std::string footer;
   auto& f = db.stmt("PvrkSendPDF:3", "SELECT CPrefPieMa FROM PREFCO WHERE CPrefCod = 0");
   if (f.exec() == db::kOk) footer = trimBlanks(f.text(0));
 
-  // 4. Render: a file that is not there, or not whole, is a failed rendering.
+  // The rendering: a file that is not there, or not whole, is a failed rendering.
   const std::string pdf = getTempDir() + toLower(tipo) + "_" + std::to_string(number) + "_" +
                           std::to_string(supplier) + ".pdf";
   std::remove(pdf.c_str());
@@ -114,12 +114,12 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     result = 8;
     return;
   }
-  // 5. A file that is not a whole PDF.
+  // A file that is not a whole PDF.
   if (!wholePdf(pdf)) {
     result = 9;
     return;
   }
-  // 6. What the document allows.
+  // What the document allows.
   if (send) {
     const std::string family = tipo.substr(0, 2);
     if (address.empty()) result = 2;
@@ -155,7 +155,7 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
       sendCode = smtpSubmit(account, m, error);
       result = sendCode == 0 ? 0 : 3;
     }
-    // 11. The note of the supplier.
+    // The note of the supplier.
     const std::string what = pdf + " a " + address;
     PAudiAcr(supplier, result == 0 ? "Enviado " + what + " con éxito"
                                    : "Error " + rightIn(result, 3) + " " + rightIn(sendCode, 3) + what);

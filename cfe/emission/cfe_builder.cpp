@@ -35,7 +35,7 @@ void buildStages(model::xsdt& cfe, const CfeSourceData& src) {
 int buildCfeDraft(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe) {
   cfe = model::xsdt::create("dgi_CFEDefType");
   CfeSourceData src;
-  const int stop = readCfeSource(docuTip, docuNro, src);
+  const int stop = readCfeSource(docuTip, docuNro, src, SourceUse::Draft);
   if (stop != kCfeBuilt) return stop;
   buildStages(*cfe, src);
   return kCfeBuilt;

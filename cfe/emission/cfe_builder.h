@@ -54,7 +54,9 @@ void PCargaCFE(const std::string& docuTip, int docuNro, std::shared_ptr<model::x
 // The CFE PCargaCFE would build for the document, for a reader that must
 // know what it will state before it is emitted: the same stages, but
 // nothing written (status 11 leaves no mark), nothing committed, no
-// timestamp handed out. Answers the build status; kCfeNotStored never.
+// timestamp handed out, and no certificate asked for (a station that
+// confirms need not be the one that signs). Answers the build status;
+// kCfeNotStored never.
 int buildCfeDraft(const std::string& docuTip, int docuNro, std::shared_ptr<model::xsdt>& cfe);
 
 // Whether a stored DocuXML holds a CFE (a signed envelope). A text without

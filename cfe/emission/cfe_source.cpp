@@ -256,17 +256,19 @@ std::string cfeMember(const CfeSourceData& src) {
   return "";
 }
 
-int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src) {
+int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src, SourceUse use) {
   src.docuTip = padded(docuTip, 7);
   src.docuNro = docuNro;
   std::error_code ec;
   src.homologation = std::filesystem::exists(kHomologationMarker, ec);
 
-  std::string certificate;
-  model::PGetCertEmp(certificate);
-  if (trimBlanks(certificate).empty()) return kCfeNoCertificate;
+  if (use == SourceUse::Signing) {
+    std::string certificate;
+    model::PGetCertEmp(certificate);
+    if (trimBlanks(certificate).empty()) return kCfeNoCertificate;
+  }
   readCompany(src);
-  if (!certificateIsTheCompanys(src.companyRuc)) return kCfeNoCertificate;
+  if (use == SourceUse::Signing && !certificateIsTheCompanys(src.companyRuc)) return kCfeNoCertificate;
 
   Date today = Clock::today();
   Pgetbase(kIndexedUnitCurrency, today, src.indexedUnit);

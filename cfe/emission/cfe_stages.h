@@ -124,8 +124,12 @@ CfeKind chooseCfeKind(const std::string& docuTip, const std::string& customerRuc
 // that stops it (7, 8, 9, 10 or 11); 0 when the build goes on. Status 11
 // leaves its mark in DocuXML.
 int gatherCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src);
+// What a read of the source data is for: a CFE to sign, or a draft whose
+// amounts a reader needs before the CFE is signed (no certificate is asked
+// for: what a CFE states follows from its document alone).
+enum class SourceUse { Signing, Draft };
 // The same, writing nothing: status 11 leaves no mark.
-int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src);
+int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src, SourceUse use = SourceUse::Signing);
 
 // The amounts of the lines sorted into the CFE's tax classes.
 struct CfeAmounts {

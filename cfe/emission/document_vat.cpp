@@ -55,6 +55,20 @@ CfeVat draftCfeVat(const std::string& docuTip, int docuNro) {
   return cfeVatOf(cfe->toXml());
 }
 
+CfeVat postedCfeVat(const std::string& docuTip, int docuNro) {
+  auto& doc = db::Default().stmt("CfeVat:3", "SELECT DocuXML, DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (doc.exec(docuTip, docuNro) != db::kOk) {
+    doc.close();
+    return {};
+  }
+  const std::string xml = doc.text(0);
+  const Decimal total = doc.d(1);
+  doc.close();
+  CfeVat vat = holdsCfe(xml) ? cfeVatOf(gettoken(xml, "CFE")) : draftCfeVat(docuTip, docuNro);
+  if (vat.stated && vat.pay != total) return {};
+  return vat;
+}
+
 int takeDraftCfeVat(const std::string& docuTip, int docuNro, CfeVat& vat) {
   vat = draftCfeVat(docuTip, docuNro);
   if (!vat.stated) return db::kOk;

@@ -7,7 +7,8 @@
 // emission applies it when it stores the signed CFE; a confirmation that
 // posts before it emits (the 'VRK' site) applies it, from the CFE the
 // builder will make, before the journal entry is written, so that the
-// document, its CFE, its printout and its entry state one VAT.
+// document, its CFE, its printout and its entry state one VAT; a posting on
+// a site that signs later posts the VAT the CFE will state, or has stated.
 #pragma once
 
 #include <string>
@@ -43,6 +44,13 @@ int stateCfeVat(const std::string& docuTip, int docuNro, const CfeVat& vat);
 // stated for a type of no CFE, a document that holds its CFE already, or
 // one the builder would refuse.
 CfeVat draftCfeVat(const std::string& docuTip, int docuNro);
+
+// The VAT a document's CFE states, for its journal entry, whenever the CFE
+// is signed: the stored CFE's when the document holds one, else the one
+// its CFE will state (draftCfeVat). Stated only while the document's
+// DocuTotal is that CFE's amount to pay (a document that keeps its own
+// amounts posts them). Read only: nothing written or committed.
+CfeVat postedCfeVat(const std::string& docuTip, int docuNro);
 
 // The document takes the VAT its CFE will state (draftCfeVat, then
 // stateCfeVat), before the CFE is built for signing; `vat` comes back with

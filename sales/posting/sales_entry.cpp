@@ -564,7 +564,9 @@ int PAsiVen2(const std::string& docType, int docNumber, const cfe::emission::Cfe
   // before anything opens.
   SalesLines lines(type, docNumber, d, settings, customer);
   lines.prepare(collector);
-  lines.useCfeVat(cfeVat);
+  // The CFE's VAT follows from the document alone: an electronic document
+  // posts it whether its CFE is signed already, or will be signed later.
+  lines.useCfeVat(cfeVat.stated ? cfeVat : cfe::emission::postedCfeVat(type, docNumber));
 
   // Step 5, and 9.1: the day's entries, opened (and committed) before the
   // posting, which they would otherwise commit half-done.

@@ -20,13 +20,16 @@ namespace nax::sales::posting {
 // code is the failure that stopped it (a lock not granted, a write given
 // up or refused): nothing of the posting is stored, the document stays
 // unposted and a later run posts it. The layer has told the person.
+// An electronic document posts the VAT its CFE states (postedCfeVat: its
+// stored CFE's, or the one its CFE will state), as below.
 NAX_EXAMINED int PAsiVen2(const std::string& docType, int docNumber);
 
 // The same for a document whose CFE states `cfeVat` (stated): the VAT
 // lines of each rate the CFE names post its VAT at that rate, the
 // difference from the codes' own rounding going to the first code of the
 // rate, and the rounding line balances the entry against DocuTotal as
-// ever. A CFE that states no VAT changes nothing.
+// ever. A CFE that states no VAT changes nothing; `cfeVat` not stated is
+// the document's own CFE's, as above.
 NAX_EXAMINED int PAsiVen2(const std::string& docType, int docNumber, const cfe::emission::CfeVat& cfeVat);
 
 }  // namespace nax::sales::posting

@@ -484,7 +484,10 @@ TEST_P(WholeConfirmation, TwoStationsOpeningOneDaysEntryBothPostIntoIt) {
 // and 0.92, the CFE states 2.02 and 0.91 and carries the 0.06 left of the
 // 21.33 to pay as its "Redondeo" item. The document and its entry now
 // state the CFE's VAT, the amount to pay unchanged, the entry balanced.
-TEST_P(WholeConfirmation, OnASiteThatSignsTheEntryPostsTheVatItsCfeStates) {
+// A site that signs after the confirmation posts the entry before any CFE
+// exists: it posts the VAT the CFE will state, and the later emission
+// agrees with it.
+TEST_P(WholeConfirmation, OnEitherKindOfSiteTheEntryPostsTheVatItsCfeStates) {
   pki::testing::ScratchDir dir;
   const auto home = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
@@ -514,71 +517,90 @@ TEST_P(WholeConfirmation, OnASiteThatSignsTheEntryPostsTheVatItsCfeStates) {
   // The indexed unit in force today: the e-Ticket needs no receiver.
   run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (97, ?, 0, 0, 6)",
       Date::ymd(2026, 1, 1));
-  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
   const std::string type = cfe::emission::testing::kTicket;
-  const int number = 41;
-  Doc d;
-  d.type = type;
-  d.number = number;
-  d.status = -1;
-  d.vat = n("2.97");
-  d.total = d.pending = n("21.33");
-  doc(d);
-  run("UPDATE DOCUME SET DocuMerca = ?, DocuStatDG = 0 WHERE DocuTip = ? AND DocuNro = ?", n("18.36"), type, number);
-  for (int line = 1; line <= 6; ++line) {
-    const bool basic = line <= 3;
-    docLine(d, line, basic ? n("1000") : n("5000"), 3, basic ? n("1.022") : n("1.015"),
-            basic ? n("3.07") : n("3.05"));
-    if (!basic) run("UPDATE DOCULI SET Por_iva = 10 WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", type,
-                    number, line);
-  }
-  ownInstalment(d, kToday.addDays(20), d.total);
-  ASSERT_EQ(db().commit(), db::kOk);
+  // Confirms e-Ticket `number` (three lines at 22 % and three at 10 %),
+  // signs it after the confirmation unless the site signs at it, and
+  // checks that the document, its CFE and its entry state one VAT.
+  auto confirmAndCompareVat = [&](int number, bool signsAtConfirmation) {
+    Doc d;
+    d.type = type;
+    d.number = number;
+    d.status = -1;
+    d.vat = n("2.97");
+    d.total = d.pending = n("21.33");
+    doc(d);
+    run("UPDATE DOCUME SET DocuMerca = ?, DocuStatDG = 0 WHERE DocuTip = ? AND DocuNro = ?", n("18.36"), type, number);
+    for (int line = 1; line <= 6; ++line) {
+      const bool basic = line <= 3;
+      docLine(d, line, basic ? n("1000") : n("5000"), 3, basic ? n("1.022") : n("1.015"),
+              basic ? n("3.07") : n("3.05"));
+      if (!basic) run("UPDATE DOCULI SET Por_iva = 10 WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", type,
+                      number, line);
+    }
+    ownInstalment(d, kToday.addDays(20), d.total);
+    ASSERT_EQ(db().commit(), db::kOk);
 
-  int status = -1;
-  ASSERT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
-  ASSERT_EQ(db().commit(), db::kOk);
+    int status = -1;
+    ASSERT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
+    ASSERT_EQ(db().commit(), db::kOk);
+    if (!signsAtConfirmation) {
+      // Signed later, by the emission alone: the entry stands already.
+      Decimal error;
+      cfe::emission::PnaxEnviaCFE2(type, number, error);
+      ASSERT_TRUE(error.isZero()) << error.str();
+      ASSERT_EQ(db().commit(), db::kOk);
+    }
 
-  auto& q = db().stmt("t:cfevat",
-                      "SELECT DocuXML, DocuStatDG, DocuMerca, DocuIva, DocuTotal, DocuNAsie FROM DOCUME "
-                      "WHERE DocuTip = ? AND DocuNro = ?");
-  ASSERT_EQ(q.exec(type, number), db::kOk);
-  const std::string xml = q.text(0);
-  const int signedState = q.num(1);
-  const Decimal merca = q.d(2), vat = q.d(3), total = q.d(4);
-  const int entry = q.num(5);
-  q.close();
-  ASSERT_EQ(signedState, 1) << xml;
-  const std::string totals = gettoken(xml, "Totales");
-  auto stated = [&](const char* name) { return Decimal::parse(trimBlanks(getValue(gettoken(totals, name)))).value_or(Decimal(-1)); };
-  EXPECT_EQ(stated("MntIVATasaBasica"), n("2.02")) << totals;
-  EXPECT_EQ(stated("MntIVATasaMin"), n("0.91")) << totals;
-  EXPECT_EQ(stated("MntPagar"), n("21.33")) << totals;
-  EXPECT_EQ(vat, stated("MntIVATasaBasica") + stated("MntIVATasaMin"));
-  EXPECT_EQ(total, stated("MntPagar"));
-  EXPECT_EQ(merca + vat, total);
-  ASSERT_GT(entry, 0);
+    auto& q = db().stmt("t:cfevat",
+                        "SELECT DocuXML, DocuStatDG, DocuMerca, DocuIva, DocuTotal, DocuNAsie FROM DOCUME "
+                        "WHERE DocuTip = ? AND DocuNro = ?");
+    ASSERT_EQ(q.exec(type, number), db::kOk);
+    const std::string xml = q.text(0);
+    const int signedState = q.num(1);
+    const Decimal merca = q.d(2), vat = q.d(3), total = q.d(4);
+    const int entry = q.num(5);
+    q.close();
+    ASSERT_EQ(signedState, 1) << xml;
+    const std::string totals = gettoken(xml, "Totales");
+    auto stated = [&](const char* name) { return Decimal::parse(trimBlanks(getValue(gettoken(totals, name)))).value_or(Decimal(-1)); };
+    EXPECT_EQ(stated("MntIVATasaBasica"), n("2.02")) << totals;
+    EXPECT_EQ(stated("MntIVATasaMin"), n("0.91")) << totals;
+    EXPECT_EQ(stated("MntPagar"), n("21.33")) << totals;
+    EXPECT_EQ(vat, stated("MntIVATasaBasica") + stated("MntIVATasaMin"));
+    EXPECT_EQ(total, stated("MntPagar"));
+    EXPECT_EQ(merca + vat, total);
+    ASSERT_GT(entry, 0);
 
-  const std::string reference = ledger::documentReference(type, number, d.customer);
-  auto posted = [&](const Decimal& account) {
-    auto& l = db().stmt("t:cfevat:line",
-                        "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE -Imp_mn END), 0) "
-                        "FROM LINAST WHERE Asto_compr = ? AND Cod_imputa = ?");
-    const Decimal amount = l.exec(reference, account) == db::kOk ? l.d(0) : Decimal(-1);
-    l.close();
-    return amount;
+    const std::string reference = ledger::documentReference(type, number, d.customer);
+    auto posted = [&](const Decimal& account) {
+      auto& l = db().stmt("t:cfevat:line",
+                          "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE -Imp_mn END), 0) "
+                          "FROM LINAST WHERE Asto_compr = ? AND Cod_imputa = ?");
+      const Decimal amount = l.exec(reference, account) == db::kOk ? l.d(0) : Decimal(-1);
+      l.close();
+      return amount;
+    };
+    EXPECT_EQ(posted(kVat22), stated("MntIVATasaBasica"));
+    EXPECT_EQ(posted(kVat10), stated("MntIVATasaMin"));
+    EXPECT_EQ(posted(kCustomerAcc), -total);
+    auto& b = db().stmt("t:cfevat:balance",
+                        "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 END), 0), "
+                        "COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
+                        "WHERE Asto_compr = ?");
+    ASSERT_EQ(b.exec(reference), db::kOk);
+    EXPECT_EQ(b.d(0), b.d(1)) << "the entry balances";
+    EXPECT_EQ(b.d(0), total);
+    b.close();
   };
-  EXPECT_EQ(posted(kVat22), stated("MntIVATasaBasica"));
-  EXPECT_EQ(posted(kVat10), stated("MntIVATasaMin"));
-  EXPECT_EQ(posted(kCustomerAcc), -total);
-  auto& b = db().stmt("t:cfevat:balance",
-                      "SELECT COALESCE(SUM(CASE WHEN Debe_haber = 'D' THEN Imp_mn ELSE 0 END), 0), "
-                      "COALESCE(SUM(CASE WHEN Debe_haber = 'H' THEN Imp_mn ELSE 0 END), 0) FROM LINAST "
-                      "WHERE Asto_compr = ?");
-  ASSERT_EQ(b.exec(reference), db::kOk);
-  EXPECT_EQ(b.d(0), b.d(1)) << "the entry balances";
-  EXPECT_EQ(b.d(0), total);
-  b.close();
+  for (const bool signsAtConfirmation : {true, false}) {
+    SCOPED_TRACE(signsAtConfirmation ? "signed at confirmation" : "signed after it");
+    if (signsAtConfirmation) run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+    else run("DELETE FROM FOLDER WHERE CarpTipo = 'VRK'");
+    // Each document in a day's entry of its own: the entry merges equal
+    // lines, such as two rounding lines, under the first one's voucher.
+    for (const char* table : {"LINAST", "PIEAST", "CABAST"}) run(std::string("DELETE FROM ") + table);
+    confirmAndCompareVat(signsAtConfirmation ? 41 : 42, signsAtConfirmation);
+  }
 }
 
 NAX_DB_TEST_SUITE(WholeConfirmation);

@@ -409,6 +409,9 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     int status = header.DocuStatus;
     int rc = sales::driver::PVPrint(type, number, c.controlCode, status, "");
     if (rc == db::kOk) rc = db::Default().commit();
+    // The status told is the one stored, which the header then shows: the
+    // driver's own variable keeps the status it ran on.
+    if (rc == db::kOk && sales::confirm::readDocume(type, number, header)) status = header.DocuStatus;
     std::cout << "Estado de " << c.type << " " << number << ": " << status << std::endl;
     if (rc != db::kOk)
       return refuse("Nax Ventas", "La Confirmación de " + c.type + " " + std::to_string(number) +

@@ -15,9 +15,11 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/screens/application.h"
 #include "platform/screens/fields.h"
@@ -30,6 +32,21 @@ namespace {
 QWidget* defaultParent() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
   return MainWindow::instance();
+}
+
+// The room a window has on the screen beyond its client area: its frame and
+// title bar.
+constexpr int kFrameWidth = 8, kFrameHeight = 38;
+
+// The screen's line that a window of the program keeps clear above it: the
+// bottom of the main window's toolbar, which holds the status line, while
+// the main window shows; none otherwise.
+constexpr int kNoStatusLine = std::numeric_limits<int>::min();
+int statusLineBottom(const QWidget* window) {
+  MainWindow* main = MainWindow::instance();
+  if (!main || main == window || !main->isVisible() || !main->toolBar()->isVisible()) return kNoStatusLine;
+  const QToolBar* bar = main->toolBar();
+  return bar->mapToGlobal(QPoint(0, bar->height())).y();
 }
 
 // A widget that only holds a layout; anything else (group box, tab page
@@ -150,6 +167,7 @@ int Form::run() {
   onStart();
   if (closing_) return code_;
   fitToScreen();
+  keepStatusLineInView();
   exec();
   return code_;
 }
@@ -161,9 +179,11 @@ void Form::fitToScreen() {
     if (auto* f = dynamic_cast<ValueField*>(line)) f->widenToLongest();
   QScreen* on = screen();
   if (!on || bodyScroll_ || !layout()) return;
-  // The room a window has on the screen, less its frame and title bar.
-  constexpr int kFrameWidth = 8, kFrameHeight = 38;
-  const QRect avail = on->availableGeometry();
+  // The room a window has on the screen, less its frame and title bar, and
+  // below the main window's status line.
+  QRect avail = on->availableGeometry();
+  if (const int clear = statusLineBottom(this); clear != kNoStatusLine && clear > avail.top() && clear < avail.bottom())
+    avail.setTop(clear);
   const QSize room(avail.width() - kFrameWidth, avail.height() - kFrameHeight);
   const bool fixed = minimumSize() == maximumSize() && testAttribute(Qt::WA_Resized);
   const bool sized = testAttribute(Qt::WA_Resized);
@@ -225,6 +245,24 @@ void Form::fitToScreen() {
     setMinimumSize(minimumSize().boundedTo(fit));
     resize(fit);
   }
+}
+
+// A form of a program with a main window stands below its status line,
+// centred over the window it was opened from where the screen leaves room:
+// what a procedure says there ("Imprimiendo...", a screen's mode) is read,
+// never covered by the panel it serves.
+void Form::keepStatusLineInView() {
+  const int clear = statusLineBottom(this);
+  QScreen* on = screen();
+  if (!on || clear == kNoStatusLine) return;
+  const QRect avail = on->availableGeometry();
+  const QWidget* over = parentWidget() ? parentWidget()->window() : MainWindow::instance();
+  const QSize outer(width() + kFrameWidth, height() + kFrameHeight);
+  const QPoint centre = over->frameGeometry().center();
+  const int x = std::clamp(centre.x() - outer.width() / 2, avail.left(),
+                           std::max(avail.left(), avail.right() + 1 - outer.width()));
+  const int y = std::max(clear, std::min(centre.y() - outer.height() / 2, avail.bottom() + 1 - outer.height()));
+  move(x, y);
 }
 
 void Form::closeForm(int code) {

@@ -145,6 +145,7 @@ class Form : public QDialog {
  private:
   void build();
   void fitToScreen();
+  void keepStatusLineInView();
   void releaseKey(const QKeySequence& key);
   QAction* makeCommand(Command c, const char* caption, std::initializer_list<QKeySequence> keys,
                        std::function<void()> handler);

@@ -273,8 +273,9 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   // there: the draft stands without its creator, whom the totals of the
   // panel's confirmation stamp.
   if (confirm::PGrbCrCo(kInvoiceType, invoice, supplier, "C", "I") != db::kOk) return end();
-  messages().exclaim("Se ha creado la FCRE " + std::to_string(invoice) + " contra el REMI " +
-                     std::to_string(currentNumber));
+  // A success is told in a message box, not under the warning icon.
+  messages().info("Nax Compras", "Se ha creado la FCRE " + std::to_string(invoice) + " contra el REMI " +
+                                     std::to_string(currentNumber));
   opened = true;
   end();
 }

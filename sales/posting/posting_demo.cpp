@@ -63,10 +63,10 @@ void postingDemo(demo::Context& ctx) {
     ctx.insert("demo15p:6",
                "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuMoneda, Nro_deudor, "
                "DocuStatus, DocuComent, SucuCod, DocuMerca, DocuPend, DocuTotal, DocuCorr, DocuDto1, DocuDto2, "
-               "DocuNeto, DocuIva, DocuCodIva, DocuNAsie, CarpTipo, CarpNro, DocuUltLin, Cod_sector, Cod_seccio) "
-               "VALUES (?, ?, ?, '', 0, 1, ?, -1, ?, 1, ?, ?, ?, 0, 0, 0, ?, ?, ?, 0, '', 0, ?, 0, 0)",
+               "DocuNeto, DocuIva, DocuCodIva, DocuPorIva, DocuNAsie, CarpTipo, CarpNro, DocuUltLin, Cod_sector, "
+               "Cod_seccio) VALUES (?, ?, ?, '', 0, 1, ?, -1, ?, 1, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, 0, '', 0, ?, 0, 0)",
                d.type, d.number, ctx.today, member, refund ? "DEVOLUCION A CONFIRMAR" : "FACTURA A CONFIRMAR", net,
-               total, total, net, vat, refund ? 0 : 1, lineNo);
+               total, total, net, vat, refund ? 0 : 3, refund ? Decimal(0) : Decimal(22), lineNo);
     if (!refund)
       ctx.insert("demo15p:7",
                  "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "

@@ -6,7 +6,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "apps/program/backoffice.h"
 #include "apps/program/program_links.h"
@@ -124,6 +126,40 @@ TEST_P(SalesConfirmationRoad, ConfirmarMatchesMovesAndOrdersTheCash) {
   EXPECT_EQ(amount("SELECT SUM(StkMLogCan) FROM STKMOV WHERE StkMTipo = 'FCCR' AND StkMNro = 9000002"), Decimal(-7));
   EXPECT_EQ(amount("SELECT SUM(EntrCantFa) FROM ENTREG WHERE EntrAsoTip = 'FCCR' AND EntrAsoNro = 9000002"),
             Decimal(7));
+}
+
+// The status the command prints is the one stored, which the header it
+// opens shows (it once printed the status the driver ran on, 0, beside a
+// header at 2): the demo guide's invoice to post and the one a
+// cancellation document closes.
+TEST_P(SalesConfirmationRoad, ConfirmarPrintsTheStatusTheHeaderShows) {
+  stationUser(1);
+  struct Case {
+    int number, code;
+  } cases[] = {{990011, 1}, {990012, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    BackofficeCommand command;
+    std::string error;
+    ASSERT_TRUE(parseBackofficeCommand({"confirmar", "FCCR", std::to_string(c.number), std::to_string(c.code)},
+                                       command, error));
+    std::string shown;
+    whenModal([&](QWidget* header) {
+      shown = nax::screens::fieldText(header, "stat");
+      key(header, Qt::Key_Escape);
+    });
+    std::ostringstream out;
+    std::streambuf* was = std::cout.rdbuf(out.rdbuf());
+    const int rc = runBackofficeCommand(command);
+    std::cout.rdbuf(was);
+    EXPECT_EQ(rc, 0);
+    const long long stored =
+        integer("SELECT DocuStatus FROM DOCUME WHERE DocuTip = 'FCCR' AND DocuNro = ?", c.number);
+    EXPECT_EQ(shown, std::to_string(stored));
+    EXPECT_NE(out.str().find("Estado de FCCR " + std::to_string(c.number) + ": " + std::to_string(stored) + "\n"),
+              std::string::npos)
+        << out.str();
+  }
 }
 
 // A document that does not exist is told, and nothing opens.

@@ -201,8 +201,8 @@ TEST_P(ScreenFitRoad, TheTerminalsScreensFitTheScreenWithTheirTextsWhole) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
 }
 
-// The back office's panels stand in its main window: the short product
-// form shows its mode there, and so does the family screen reached from
+// The back office's panels stand in its main window, below its status
+// line: the short product form shows its mode there, and so does the family screen reached from
 // the subfamily list's Agregar.
 TEST_P(ScreenFitRoad, TheBackOfficesPanelsShowTheirModeOnItsStatusLine) {
   std::vector<std::string> modes;
@@ -218,6 +218,11 @@ TEST_P(ScreenFitRoad, TheBackOfficesPanelsShowTheirModeOnItsStatusLine) {
     EXPECT_NE(main, nullptr);
     if (!main) return true;
     inMain = main->isVisible() && w->parentWidget() == main;
+    // The panel stands below the status line, which stays in view (the
+    // form once covered it, and its " Modificar" showed only once moved).
+    const QWidget* line = main->findChild<QWidget*>(QStringLiteral("statusLine"));
+    EXPECT_TRUE(line && w->frameGeometry().top() > line->mapToGlobal(QPoint(0, line->height() - 1)).y())
+        << "the panel's top " << w->frameGeometry().top();
     modes.push_back(main->mode());
     return true;
   });

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
+#include "platform/screens/main_window.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/screens/tests/sample_panel.h"
 
@@ -82,6 +84,50 @@ TEST(Panels, EnterHandsTheCurrentRowBack) {
   });
   EXPECT_EQ(runForm<WSample>(picked), 1);
   EXPECT_EQ(picked, 1002);
+}
+
+// A panel of a program with a main window stands below the window's status
+// line, wherever the main window is and however tall the panel: once they
+// opened at the screen's top and covered it, so a screen's mode and a
+// procedure's progress were never read. A panel opened from a panel keeps
+// it clear too. The main window here is the one a station without a
+// window manager gets: 800 x 600 at the screen's corner.
+TEST(Panels, APanelLeavesTheMainWindowsStatusLineInView) {
+  MainWindow main("Nax");
+  main.move(0, 0);
+  main.show();
+  wait(20);
+  main.setStatus("Imprimiendo...");
+  const QWidget* line = main.findChild<QWidget*>(QStringLiteral("statusLine"));
+  ASSERT_NE(line, nullptr);
+  const QRect status(line->mapToGlobal(QPoint(0, 0)), line->size());
+  struct Tall : Panel {
+    Tall(int height) : Panel("WTall", "Alto") { resize(700, height); }
+  };
+  std::vector<std::string> covered;
+  auto check = [&](QWidget* w, const char* which) {
+    if (w->frameGeometry().intersects(status) || w->frameGeometry().top() < status.bottom())
+      covered.push_back(std::string(which) + " at " + std::to_string(w->frameGeometry().top()));
+    if (w->frameGeometry().bottom() > w->screen()->availableGeometry().bottom())
+      covered.push_back(std::string(which) + " runs off the screen");
+  };
+  for (const int height : {300, 2000}) {
+    SCOPED_TRACE(height);
+    covered.clear();
+    whenModal([&](QWidget* w) {
+      check(w, "the panel");
+      whenModal([&](QWidget* inner) {
+        check(inner, "the panel it opened");
+        key(inner, Qt::Key_Escape);
+      });
+      Tall inner(height);
+      inner.run();
+      key(w, Qt::Key_Escape);
+    });
+    Tall panel(height);
+    panel.run();
+    EXPECT_EQ(covered, std::vector<std::string>{});
+  }
 }
 
 // A panel that closes in its start event returns at once and never shows.

@@ -77,6 +77,13 @@ class WSelListForm : public nax::screens::Panel {
   void onStart() override {
     viewer::screens::startViewerPanel(*this);
     refresh();
+    // The list opens on the row of the code passed in, where it is listed:
+    // the row shown as chosen is the one Enter hands back.
+    for (int r = 0; r < grid_->rowCount(); ++r)
+      if (nax::screens::cellInt(grid_->cell(r, 0)) == code_) {
+        grid_->setCurrentRow(r);
+        break;
+      }
   }
   void onShown() override { grid_->setFocus(); }
   void refresh() override {

@@ -80,6 +80,27 @@ TEST_P(SelectionScreens, AListConfirmsTheCurrentRowAndEscHandsBackTheCodePassed)
   EXPECT_EQ(code, 0);
 }
 
+// The list opens on the row of the code passed in, so the row it shows as
+// chosen is the one Enter hands back (it once opened on the first row
+// whatever the code: "seleccion iva 3" showed 1 chosen); a code that is
+// not listed opens on the first row.
+TEST_P(SelectionScreens, AListOpensOnTheRowOfTheCodePassed) {
+  struct Case {
+    int passed, current, handed;
+  } cases[] = {{3, 2, 3}, {4, 3, 4}, {1, 0, 1}, {77, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passed);
+    int code = c.passed, current = -1;
+    whenModal([&](QWidget* w) {
+      current = grid(w)->currentRow();
+      key(grid(w), Qt::Key_Return);
+    });
+    WSelIva(code);
+    EXPECT_EQ(current, c.current);
+    EXPECT_EQ(code, c.handed);
+  }
+}
+
 // "_" stands for one character and "%" for a run; the name filter is a
 // value, quotes and all.
 TEST_P(SelectionScreens, TheNameFilterKeepsItsWildcardsAndIsAValue) {

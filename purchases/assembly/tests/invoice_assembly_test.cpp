@@ -193,7 +193,9 @@ TEST_P(InvoiceAssembly, WritesTheChosenLinesHeaderAndMovedDueDates) {
     v.next();
   }
   EXPECT_FALSE(v.onRow());
-  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Se ha creado la FCRE 452 contra el REMI 123"});
+  // Told in a message box, without the warning icon an exclamation carries.
+  EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"Se ha creado la FCRE 452 contra el REMI 123"});
+  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{});
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0].number, 452);
   EXPECT_EQ(panels[0].supplier, kSupplier);
@@ -244,7 +246,7 @@ TEST_P(InvoiceAssembly, RowsOfASecondNoteLastNameIt) {
                 "CDocuFchVt = '2026-06-06'",
                 "FCRE", 452, kSupplier),
             1);
-  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Se ha creado la FCRE 452 contra el REMI 130"});
+  EXPECT_EQ(messages().texts("info"), std::vector<std::string>{"Se ha creado la FCRE 452 contra el REMI 130"});
 }
 
 // Esc answered after the third line read: the chooser gets those three.

@@ -129,6 +129,10 @@ class AnalysisPrint {
   }
 
   void total() {
+    // An analysis without an adjustment says so on its page, as the box
+    // does: a header over a total of 0.00 alone reads as a page left blank.
+    if (a_.total <= 0)
+      block(24, [&](double y) { r_.label(kLeft, y + 4, "No se Encontraron Diferencias"); });
     block(30, [&](double y) {
       r_.rule(y + 4);
       r_.label(kCostX[2] - 20, y + 10, "Total Ajuste");

@@ -67,6 +67,24 @@ TEST_P(InvoiceCreditNotePrint, TheAnalysisShowsRowsAdjustmentsAndTotal) {
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Total Ajuste :       18.00"});
 }
 
+// An invoice that agrees with its delivery note: the analysis says on its
+// page what the box says, above its total of 0.00 (it once showed the
+// header and the total alone, an analysis that read as empty), and no
+// credit note is announced.
+TEST_P(InvoiceCreditNotePrint, AnAnalysisWithoutDifferencesSaysSo) {
+  line("FC", 9, {.number = 1, .product = 100, .qty = "8", .net = "40"});
+  line("REMI", 123, {.number = 1, .product = 100, .qty = "8", .net = "40"});
+  PcCargaFC("FC", 9, kSupplier, "REMI", 123);
+  ASSERT_EQ(capture_->documents().size(), 1u);
+  const auto p = pages(pdfText(capture_->documents()[0].pdf));
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(squeezed(lineWith(p[0], "Diferencias de Facturado")).find("Análisis"), 0u);
+  EXPECT_EQ(squeezed(lineWith(p[0], "No se Encontraron")), "No se Encontraron Diferencias");
+  EXPECT_EQ(squeezed(lineWith(p[0], "Total Ajuste")), "Total Ajuste 0.00");
+  EXPECT_EQ(lineWith(p[0], "Se va a Generar"), "");
+  EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"No se Encontraron Diferencias"});
+}
+
 // Many differing rows run over pages, each opening with the page header;
 // a station without printer output reads and writes nothing.
 TEST_P(InvoiceCreditNotePrint, PagesRepeatTheHeaderAndNoEngineNoRun) {

@@ -6,6 +6,7 @@
 #include "sales/posting/posting_demo.h"
 
 #include "platform/print/testing/test_capture.h"
+#include "prices/vat_rate.h"
 #include "sales/driver/confirm_driver.h"
 #include "sales/posting/tests/posting_fixture.h"
 
@@ -70,6 +71,33 @@ TEST_P(PostingDemo, TheDemoDocumentsConfirmAndPost) {
   EXPECT_EQ(account(member).owed, owed + Decimal(1315));
   EXPECT_EQ(head("DEVO", kDemoRefund).posted, 0);
   EXPECT_EQ(capture->documents().size(), 2u) << "the two invoices";
+}
+
+// The demo's documents to post name the VAT code of the rate they carry,
+// at that code's rate: the header shows "Impuestos" as code, rate and
+// amount (the invoices once named code 1, EXENTO, at 0.00 beside a VAT of
+// 165.00); the refund carries no VAT and names no code.
+TEST_P(PostingDemo, TheDemoDocumentsNameTheirVatCodeAndRate) {
+  loadDemo(20, posting::testing::kToday);
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case {
+    const char* type;
+    int number, code;
+  } cases[] = {{"FCCR", kDemoPostedInvoice, 3}, {"FCCR", kDemoCancelledInvoice, 3}, {"DEVO", kDemoRefund, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    auto& q = db().stmt("t:vatcode", "SELECT DocuCodIva, DocuPorIva, DocuNeto, DocuIva FROM DOCUME "
+                                     "WHERE DocuTip = ? AND DocuNro = ?");
+    ASSERT_EQ(q.exec(c.type, c.number), db::kOk);
+    const int code = q.num(0);
+    const Decimal rate = q.d(1), net = q.d(2), vat = q.d(3);
+    q.close();
+    EXPECT_EQ(code, c.code);
+    Decimal codeRate;
+    if (code > 0) prices::PGetIva(code, posting::testing::kToday, codeRate);
+    EXPECT_EQ(rate, codeRate);
+    EXPECT_EQ(vat, (net * rate / Decimal(100)).round(2));
+  }
 }
 
 NAX_DB_TEST_SUITE(PostingDemo);

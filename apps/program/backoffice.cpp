@@ -17,6 +17,7 @@
 #include "platform/core/utf8.h"
 #include "platform/db/connection.h"
 #include "platform/screens/main_window.h"
+#include "platform/screens/program_application.h"
 #include "prices/price_resolution.h"
 #include "printing/screens/printing_screens.h"
 #include "products/form/screens/form_screens.h"
@@ -490,7 +491,17 @@ int runBackofficeInMainWindow(const BackofficeCommand& command) {
     own = std::make_unique<screens::MainWindow>("Nax");
     own->showMaximized();
   }
-  return runBackofficeCommand(command);
+  // A fault outside the panels' events (a panel's start, the command's own
+  // reads) ends the program cleanly, after its box; one inside an event is
+  // the application's and the panel goes on.
+  try {
+    return runBackofficeCommand(command);
+  } catch (const db::FatalError&) {
+    throw;
+  } catch (const std::exception& e) {
+    screens::reportFault(e);
+    return 1;
+  }
 }
 
 }  // namespace nax::program

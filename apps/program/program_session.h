@@ -11,6 +11,7 @@
 
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/screens/program_application.h"
 #include "platform/screens/qt_messages.h"
 
 namespace nax::program {
@@ -32,7 +33,7 @@ class ProgramSession {
   bool connect();
 
  private:
-  QApplication app_;
+  screens::ProgramApplication app_;
   screens::QtMessages messages_;
   Session session_;
   std::string area_;

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "platform/db/held_commits.h"
 #include "platform/db/read_once.h"
 #include "platform/db/step_hook.h"
+#include "platform/db/value_refusal.h"
 
 namespace nax::db {
 
@@ -293,16 +295,18 @@ long long Statement::integerOfText(int col) const {
   // Integer columns come as digits; a decimal expression (an average, a
   // sum on SQLite) is cut toward zero.
   auto d = Decimal::parse(t);
-  if (!d) throw std::runtime_error("statement " + id_ + ": column " + std::to_string(col) +
-                                   " is not a number: '" + std::string(t) + "'");
+  if (!d)
+    refuseValue(col, t, "no es un número",
+                "statement " + id_ + ": column " + std::to_string(col) + " is not a number: '" + std::string(t) + "'");
   return d->toInteger();
 }
 
 int Statement::num(int col) const {
   const long long v = i(col);
   if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-    throw std::out_of_range("statement " + id_ + ": column " + std::to_string(col) + " holds " +
-                            std::to_string(v) + ", which does not fit an int");
+    refuseValue(col, std::to_string(v), "no cabe en un número entero",
+                "statement " + id_ + ": column " + std::to_string(col) + " holds " + std::to_string(v) +
+                    ", which does not fit an int");
   return static_cast<int>(v);
 }
 
@@ -311,9 +315,57 @@ Decimal Statement::d(int col) const {
   std::string_view t = result_->text(row_, col);
   if (t.empty() && result_->isNull(row_, col)) return Decimal();
   auto d = Decimal::parse(t);
-  if (!d) throw std::runtime_error("statement " + id_ + ": column " + std::to_string(col) +
-                                   " is not a number: '" + std::string(t) + "'");
+  if (!d)
+    refuseValue(col, t, "no es un número",
+                "statement " + id_ + ": column " + std::to_string(col) + " is not a number: '" + std::string(t) + "'");
   return *d;
+}
+
+void Statement::refuseValue(int col, std::string_view value, const char* reason, const std::string& what) const {
+  const std::string stored(value);
+  // The row's cells are taken before the engine is asked for the table's
+  // key: that question is a statement of its own.
+  std::vector<std::string> cells;
+  for (int c = 0; c < columns_; ++c) cells.emplace_back(charValue(result_->text(row_, c)));
+  const QueryColumns q = queryColumns(sql_);
+  const bool known = col >= 0 && static_cast<std::size_t>(col) < q.items.size();
+  const std::string table = known ? q.items[col].table : "";
+  const std::string field = known ? q.items[col].column : result_->name(col);
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  };
+  auto shown = [](const Value& v) -> std::string {
+    if (const auto* n = std::get_if<long long>(&v)) return std::to_string(*n);
+    if (const auto* d = std::get_if<Decimal>(&v)) return d->str();
+    if (const auto* s = std::get_if<std::string>(&v)) return std::string(charValue(*s));
+    if (const auto* x = std::get_if<Text>(&v)) return x->value;
+    if (const auto* d = std::get_if<Date>(&v)) return d->dmy();
+    if (const auto* t = std::get_if<DateTime>(&v)) return t->sql();
+    return "NULL";
+  };
+  // The row's key: its key columns read by the query, else what the query
+  // chose the row by.
+  std::string key;
+  const std::vector<std::string> keyColumns = primaryKeyOf(conn_, table);
+  for (const std::string& k : keyColumns) {
+    std::size_t at = q.items.size();
+    for (std::size_t i = 0; i < q.items.size() && at == q.items.size(); ++i)
+      if (q.items[i].table == table && same(q.items[i].column, k) && i < cells.size()) at = i;
+    if (at == q.items.size()) {
+      key.clear();
+      break;
+    }
+    key += (key.empty() ? "" : ", ") + q.items[at].column + " = " + cells[at];
+  }
+  if (key.empty())
+    for (const QueryColumns::Bound& b : q.where)
+      if (b.parameter < params_.size()) key += (key.empty() ? "" : ", ") + b.column + " = " + shown(params_[b.parameter]);
+  throw ValueRefused(what + " (" + (table.empty() ? "?" : table) + (key.empty() ? "" : " " + key) + ", " + field + ")",
+                     table, key, field, stored, reason);
 }
 
 // A null cell's text is empty on every result set: the readers of text

@@ -248,6 +248,9 @@ class Statement {
       refuseCell(col);
   }
   [[noreturn]] void refuseCell(int col) const;
+  // A value the readers cannot hand back: raised as ValueRefused with the
+  // table, the row's key and the field named (value_refusal.h).
+  [[noreturn]] void refuseValue(int col, std::string_view value, const char* reason, const std::string& what) const;
   // What the statement's text is, found once: a plain read (a query that
   // locks nothing) or a locking one, the names in it and the table it
   // writes or locks (namesIn, writtenTable: bulk_load.h).

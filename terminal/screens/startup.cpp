@@ -10,6 +10,7 @@
 #include "platform/db/connect_failure.h"
 #include "platform/screens/application.h"
 #include "platform/screens/main_window.h"
+#include "platform/screens/program_application.h"
 #include "platform/screens/qt_messages.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_form.h"
@@ -46,7 +47,7 @@ void Connector::disconnect(Session& session) {
 }
 
 int UTesm_Main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  nax::screens::ProgramApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   nax::screens::setUpApplication(app);
   app.setWindowIcon(icon(Icon::Terminal));

@@ -14,7 +14,9 @@
 #include "common/site_flags.h"
 #include "common/station_row.h"
 #include "platform/core/session.h"
+#include "platform/db/connection.h"
 #include "platform/screens/application.h"
+#include "platform/screens/program_application.h"
 #include "platform/screens/qt_messages.h"
 #include "terminal/screens/pictures.h"
 #include "terminal/screens/terminal_screens.h"
@@ -29,6 +31,10 @@ void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs) 
   [[maybe_unused]] int pilu = 0;
   common::PesPilun(pilu);
   while (sigue != kCloseTerminal) queryScreen(sigue);
+  leaveTerminal(pauseMs);
+}
+
+void leaveTerminal(int pauseMs) {
   messages().status(kClosedText);
   pauseForKey(pauseMs);
   common::PLogin(0);
@@ -71,11 +77,19 @@ void TerminalForm::showEvent(QShowEvent* e) {
 
 void TerminalForm::start() {
   // The program's error handler: whatever escapes a screen is shown and
-  // the terminal closes.
+  // the terminal closes, the station logged out as F12 leaves it. An
+  // engine error that ends the program was shown and closed the
+  // connection: nothing more can be written.
   try {
     runTerminalLoop(queryScreen, pauseMs);
+  } catch (const db::FatalError&) {
   } catch (const std::exception& e) {
-    messages().error("Tesmira", e.what());
+    nax::screens::reportFault(e);
+    try {
+      leaveTerminal(pauseMs);
+    } catch (const std::exception& again) {
+      nax::screens::reportFault(again);
+    }
   }
   release();
 }

@@ -22,6 +22,9 @@ inline constexpr const char* kClosedText = "El Puesto de Tesmira es Cerrado...";
 // the closing text on the status line, a pause that a key press ends, the
 // station's log-out and the release of the program-wide values.
 void runTerminalLoop(const std::function<void(int&)>& queryScreen, int pauseMs);
+// The loop's closing steps alone: the closing text, the pause, the log-out
+// and the release of the program-wide values.
+void leaveTerminal(int pauseMs);
 
 // Waits up to `ms` milliseconds; a key press ends the wait.
 void pauseForKey(int ms);

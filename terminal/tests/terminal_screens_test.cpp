@@ -17,6 +17,7 @@
 
 #include "common/station_context.h"
 #include "platform/db/demo.h"
+#include "platform/db/value_refusal.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/picture.h"
@@ -389,6 +390,91 @@ TEST_P(TerminalScreens, F12EndsTheLoopAndLogsTheStationOut) {
   runTerminalLoop(WTesmira, 0);
   EXPECT_EQ(screens, 2);
   EXPECT_EQ(messages().lastStatus(), kClosedText);
+  auto& q = db().stmt("test:login", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+  ASSERT_EQ(q.exec(common::stationName()), db::kOk);
+  EXPECT_EQ(q.i(0), 0);
+}
+
+// A row holding a value the readers refuse (a habilitation past an int or
+// with letters on SQLite, an owed amount "NaN" on PostgreSQL) once killed
+// the terminal from inside the identity field's filter or the credit
+// screen opened from the list's Enter, with no box and the station left
+// logged on. Now the box names the table, the row's account and the
+// field, the query screen stays for the next identity, and F12 still ends
+// the loop with the station logged out.
+TEST_P(TerminalScreens, ABadRowIsToldAndTheTerminalGoesOn) {
+  struct Case {
+    const char* name;
+    db::Engine only;  // the engine whose column holds the value
+    const char* column;
+    db::Value stored;
+    bool opensCredit;  // the list's Enter reads it, not the search
+  } cases[] = {
+      {"a habilitation past an int", db::Engine::SQLite, "HabiCod", 3000000000LL, false},
+      {"a habilitation with letters", db::Engine::SQLite, "HabiCod", std::string("A1"), false},
+      {"an owed amount NaN", db::Engine::PostgreSQL, "DeudAdeuda", std::string("NaN"), true},
+  };
+  auto& first = db().stmt("test:first", "SELECT MIN(Nro_deudor) FROM DEUDOR WHERE Ruc_deudor = ?");
+  ASSERT_EQ(first.exec(identity_), db::kOk);
+  const std::string named = "DEUDOR con Nro_deudor = " + std::to_string(first.i(0));
+  first.close();
+  for (const Case& c : cases) {
+    if (GetParam() != c.only) continue;
+    SCOPED_TRACE(c.name);
+    setUser(3);
+    auto& bad = db().stmt(std::string("test:bad/") + c.column,
+                          std::string("UPDATE DEUDOR SET ") + c.column + " = ? WHERE Ruc_deudor = ?");
+    ASSERT_EQ(bad.exec(c.stored, identity_), db::kOk);
+    db().commit();
+    messages().clear();
+    int screens = 0;
+    bool stayed = false;
+    whenModal([&](QWidget* w) {
+      ++screens;
+      typeIdentity(w, identity_);
+      if (c.opensCredit) {
+        auto* grid = w->findChild<Grid*>();
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        key(grid, Qt::Key_Return);
+      }
+      stayed = w->isVisible() && QApplication::activeModalWidget() == w;
+      key(w, Qt::Key_F12);
+    });
+    runTerminalLoop(WTesmira, 0);
+    EXPECT_EQ(screens, 1);
+    EXPECT_TRUE(stayed) << "the query screen is still up after the box";
+    const std::vector<std::string> boxes = messages().texts("exclaim");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("El registro de " + named), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(std::string(" guarda en ") + c.column + " '"), std::string::npos) << boxes[0];
+    EXPECT_EQ(messages().lastStatus(), kClosedText);
+    auto& q = db().stmt("test:login", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
+    ASSERT_EQ(q.exec(common::stationName()), db::kOk);
+    EXPECT_EQ(q.i(0), 0) << "the station is logged out";
+    q.close();
+  }
+}
+
+// A fault that escapes the query screen itself (its start, outside any
+// event) ends the terminal cleanly: the box, then the station logged out
+// as F12 leaves it, and the form released.
+TEST_P(TerminalScreens, AFaultOutsideTheEventsEndsTheTerminalLoggedOut) {
+  setUser(3);
+  messages().clear();
+  bool released = false;
+  TerminalForm form;
+  form.pauseMs = 0;
+  form.queryScreen = [](int&) {
+    throw db::ValueRefused("test", "DEUDOR", "Nro_deudor = 1001", "HabiCod", "A1", "no es un número");
+  };
+  form.onReleased = [&] { released = true; };
+  form.start();
+  EXPECT_TRUE(released);
+  EXPECT_EQ(messages().texts("exclaim"),
+            std::vector<std::string>{"El registro de DEUDOR con Nro_deudor = 1001 guarda en HabiCod 'A1', que no es "
+                                     "un número. No se puede mostrar ni usar ese registro: corrija el valor de "
+                                     "HabiCod."});
   auto& q = db().stmt("test:login", "SELECT WkstUsua FROM LOGIN WHERE LogiWkSt = ?");
   ASSERT_EQ(q.exec(common::stationName()), db::kOk);
   EXPECT_EQ(q.i(0), 0);

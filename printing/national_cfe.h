@@ -133,11 +133,17 @@ struct NationalCfeCopy {
   // header
   std::string logo, typeDescription, series, number, currency, rate, form, date;
   std::string buyerCaption, buyerRut, buyerName, buyerAddress, buyerPlace;
-  // lines
+  // lines: their last column is the item's final price, "Importe" when the
+  // CFE's amounts include VAT (MntBruto 1), "Neto" otherwise
+  std::string amountCaption = "Neto";
   std::vector<TableRow> rows;
-  // totals
+  // totals: the nets and the VAT per rate; `total` the amount to pay, and
+  // when the CFE's total differs from it (`twoTotals`) that total and the
+  // non-billable amount besides
   bool totalsColumn = true;
-  std::string symbol, neto, dto1, dto2, merca, exempt, minimum, basic, other, total;
+  std::string symbol, neto, dto1, dto2, merca, exempt, minimumNet, minimum, basicNet, basic, other, total;
+  bool twoTotals = false;
+  std::string grossTotal, nonBillable;
   // footer
   FiscalFooter footer;
   std::string comment, adenda;

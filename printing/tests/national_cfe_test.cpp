@@ -93,7 +93,7 @@ TEST_P(NationalCfe, EachFamilyShowsItsFormRowsAndAdenda) {
   const Case cases[] = {
       {"NCCREA ", "CONTADO", 3, 0, 14, true, "Asociado a PEDI          9"},
       {"RECREA ", "VENTA", 0, 3, 14, false, "Asociado a PEDI          9\r\nDirección de Entrega: DEPOSITO NORTE"},
-      {"DCCREA ", "CONTADO", 0, 0, 11, true, "Vencimientos:\r\n\r\nDocumento Asociado: PEDI 9"},
+      {"DCCREA ", "CONTADO", 3, 0, 14, true, "Vencimientos:\r\n\r\nDocumento Asociado: PEDI 9"},
       {"XXCREA ", "", 0, 0, 11, true, "Son:\r\nun mil doscientos veinte con 50/100."},
   };
   for (const Case& k : cases) {
@@ -111,15 +111,21 @@ TEST_P(NationalCfe, EachFamilyShowsItsFormRowsAndAdenda) {
 }
 
 // A debit note at the basic rate takes its VAT from the header, under the
-// discount factor; its lines draw no row (their texts do).
-TEST_P(NationalCfe, DebitNoteVatComesFromTheHeader) {
+// discount factor, not from its lines; its goods print as an invoice's do,
+// with quantity, unit and final price (a debit note printed without its
+// detail hid what it charges).
+TEST_P(NationalCfe, DebitNoteVatComesFromTheHeaderAndItsLinesPrint) {
   eTicket("DCCREA ", 2, 10, 5);
   NationalCfeCopy c = copy("DCCREA ", 2);
   EXPECT_EQ(trimmed(c.basic), "18.81");
   EXPECT_EQ(trimmed(c.minimum), "0.00");
   EXPECT_EQ(trimmed(c.exempt), "0.00");
-  EXPECT_EQ(countKind(c, TableRow::Priced), 0);
+  ASSERT_EQ(countKind(c, TableRow::Priced), 3);
   EXPECT_EQ(countKind(c, TableRow::Empty), 9);
+  EXPECT_EQ(trimmed(c.rows[0].quantity), "2.00");
+  EXPECT_EQ(c.rows[0].unit, "UNID");
+  EXPECT_EQ(trimmed(c.rows[0].price), "50.000");
+  EXPECT_EQ(trimmed(c.rows[0].net), "100.00");
 }
 
 // The sub-client is glued to what precedes it.

@@ -337,10 +337,17 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
     appendLineTexts(texts, li.num(0), c.rows, count, cancel);
     cancel.check();
   }
-  // The CFE's items no line stands for (its rounding, a document priced on
-  // its header), with the sign they add to the amount to pay.
+  // The CFE's items no line stands for (a document priced on its header)
+  // as rows; its non-billable items (the rounding) part its total from the
+  // amount to pay, and print between the two in the totals, with the sign
+  // they add: the lines then add up to the total.
+  std::vector<const CfeItem*> nonBillableItems;
   if (priced && !cancel.cancelled())
     for (const CfeItem* it : items.rest()) {
+      if (it->nonBillable()) {
+        nonBillableItems.push_back(it);
+        continue;
+      }
       ++count;
       TableRow r;
       r.kind = TableRow::Priced;
@@ -381,10 +388,13 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.total = amount(payable);
   // One total stands for both only when the CFE's total is its amount to
   // pay.
-  if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal"); cfeTotal && *cfeTotal != payable) {
+  if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal");
+      cfeTotal && (*cfeTotal != payable || !nonBillableItems.empty())) {
     c.twoTotals = true;
     c.grossTotal = amount(*cfeTotal);
     c.nonBillable = amount(signedCfeAmount(docuXml, "MontoNF").value_or(payable - *cfeTotal));
+    if (!nonBillableItems.empty() && nonBillableItems.size() <= kNamedNonBillable)
+      for (const CfeItem* it : nonBillableItems) c.nonBillableItems.emplace_back(it->name, amount(it->signedAmount()));
   }
 }
 

@@ -131,10 +131,10 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
   closeTable(p, 350);
   fiscalColumn(p, c.footer);
   if (c.totalsColumn) {
-    // One row every 17 units from 14: the nets and the VAT of each rate,
-    // then the total, or the CFE's total, its non-billable amount and the
-    // amount to pay when the two totals differ.
-    struct Line { const char* caption; const std::string* amount; };
+    // One row every 16 units from 14: the nets and the VAT of each rate,
+    // then the total, or the CFE's total, its non-billable items (or their
+    // sum) and the amount to pay when the two totals differ.
+    struct Line { std::string caption; const std::string* amount; };
     std::vector<Line> lines = {{"Subtotal Líneas", &c.neto},     {"Descuentos", nullptr},
                                {"Subtotal Neto", &c.merca},       {"Importe Exento", &c.exempt},
                                {"Neto Tasa Mínima", &c.minimumNet}, {"IVA Tasa Mínima", &c.minimum},
@@ -142,7 +142,8 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
                                {"IVA Otros", &c.other}};
     if (c.twoTotals) {
       lines.push_back({"Monto Total", &c.grossTotal});
-      lines.push_back({"Monto No Facturable", &c.nonBillable});
+      if (c.nonBillableItems.empty()) lines.push_back({"Monto No Facturable", &c.nonBillable});
+      for (const auto& [name, value] : c.nonBillableItems) lines.push_back({name, &value});
       lines.push_back({"Total a Pagar", &c.total});
     } else {
       lines.push_back({"Total Comprobante", &c.total});
@@ -159,7 +160,7 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
         p.text(688, top, 722, top + 14, c.dto2, kValue9, Align::Right);
         p.text(728, top + 1, 737, top + 13, "%", kFooterCaptionBold);
       }
-      top += 17;
+      top += 16;
     }
   }
   p.rule(14, 223, 757, 223, print::kBlack);

@@ -236,11 +236,13 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
           EXPECT_TRUE(aLineHolds(text, {fig(*it.rate), fig(*it.subject), fig(value)})) << it.name;
         } else if (it.amount) {
           const Decimal amount = it.indicator == 7 ? -*it.amount : *it.amount;
-          // The roll ticket prints a line's unit price under it, to the cent.
+          // A non-billable item by its name (among the totals); the roll
+          // ticket prints a line's unit price under it, to the cent.
+          const bool nonBillable = it.indicator == 6 || it.indicator == 7;
           const std::vector<std::string> words =
-              k.printout == Ticket ? std::vector<std::string>{fig(amount)}
-                                   : std::vector<std::string>{fig(*it.price, 3), fig(amount)};
-          EXPECT_TRUE(aLineHolds(text, words, it.indicator == 6 || it.indicator == 7 ? it.name : "")) << it.name;
+              k.printout == Ticket || nonBillable ? std::vector<std::string>{fig(amount)}
+                                                  : std::vector<std::string>{fig(*it.price, 3), fig(amount)};
+          EXPECT_TRUE(aLineHolds(text, words, nonBillable ? it.name : "")) << it.name;
         } else {
           EXPECT_TRUE(aLineHolds(text, {fig(*it.quantity), it.unit.substr(0, 4)})) << it.name;
         }

@@ -70,7 +70,7 @@ SignedCfe readSignedCfe(const std::string& docuXml) {
     r.type = integer(ref, "TpoDocRef");
     r.series = field(ref, "Serie");
     r.number = field(ref, "NroCFERef");
-    if (auto d = Date::fromIso(field(ref, "FechaCFEref"))) r.date = d->dmy();
+    if (auto d = Date::fromIso(field(ref, "FechaCFEref")); d && !d->empty()) r.date = d->dmy();
     r.reason = field(ref, "RazonRef");
     s.references.push_back(r);
   }

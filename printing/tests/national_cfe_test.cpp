@@ -233,7 +233,7 @@ TEST_P(NationalCfe, ASignedCfesCopyStatesItsSignedAmounts) {
 // lines are what the buyer pays; a line of no price has no item and keeps
 // its own; the rounding item parts the CFE's total from the amount to pay
 // and prints between the two with its minus sign; each reference prints
-// on a row, the global one with its reason.
+// on a row, the global one with its reason, one without a date with none.
 TEST_P(NationalCfe, SignedItemsTotalsAndReferencesPrint) {
   document("FCCREA ", 347);
   line("FCCREA ", 347, 1, 1001, 1, 0, 0, 22);
@@ -256,7 +256,8 @@ TEST_P(NationalCfe, SignedItemsTotalsAndReferencesPrint) {
       "</Detalle><Referencia><Referencia><NroLinRef>1</NroLinRef><TpoDocRef>101</TpoDocRef><Serie>B</Serie>"
       "<NroCFERef>12</NroCFERef><RazonRef>DEVOLUCION</RazonRef><FechaCFEref>2024-03-01</FechaCFEref>"
       "</Referencia><Referencia><NroLinRef>2</NroLinRef><IndGlobal>1</IndGlobal><RazonRef>AJUSTE</RazonRef>"
-      "</Referencia></Referencia></eTck></CFE></EnvioCFE>";
+      "</Referencia><Referencia><NroLinRef>3</NroLinRef><TpoDocRef>111</TpoDocRef><Serie>A</Serie>"
+      "<NroCFERef>3</NroCFERef></Referencia></Referencia></eTck></CFE></EnvioCFE>";
   run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?", db::Text{xml}, "FCCREA ", 347);
   NationalCfeCopy c = copy("FCCREA ", 347);
   ASSERT_EQ(countKind(c, TableRow::Priced), 4);
@@ -270,6 +271,7 @@ TEST_P(NationalCfe, SignedItemsTotalsAndReferencesPrint) {
   EXPECT_EQ(c.rows[4].kind, TableRow::BoldText);
   EXPECT_EQ(c.rows[4].description, "Referencia: e-Ticket B 12 del 01/03/2024 - DEVOLUCION");
   EXPECT_EQ(c.rows[5].description, "Referencia global: AJUSTE");
+  EXPECT_EQ(c.rows[6].description, "Referencia: e-Factura A 3") << "no date where the CFE names none";
   EXPECT_EQ(c.rows.size(), 14u);
   EXPECT_TRUE(c.twoTotals);
   EXPECT_EQ(trimmed(c.grossTotal), "642.00");

@@ -17,6 +17,7 @@
 #include "kernel/xml_text.h"
 #include "platform/db/connection.h"
 #include "printing/print_lookups.h"
+#include "printing/signed_cfe.h"
 
 namespace nax::printing {
 namespace {
@@ -39,6 +40,38 @@ std::string padded7(const std::string& s) {
   t.resize(7, ' ');
   return t;
 }
+
+// The CFE's items as the document's lines claim them: a priced line takes
+// the first item not yet taken with its product's internal code (or, for a
+// product without one, the first item without a code); a line of no price
+// or no quantity, or of no product, has no item in the CFE and takes none. The non-billable
+// items are never a line's.
+class CfeItems {
+ public:
+  explicit CfeItems(const std::vector<CfeItem>& items) : items_(items), taken_(items.size(), false) {}
+  const CfeItem* take(const Decimal& codProd, const Decimal& quantity, const Decimal& price) {
+    if (quantity.isZero() || price.isZero() || codProd <= Decimal(0)) return nullptr;
+    const std::string code = codProd.round(0).str();
+    for (bool byCode : {true, false})
+      for (size_t i = 0; i < items_.size(); ++i)
+        if (!taken_[i] && !items_[i].nonBillable() && (byCode ? items_[i].code == code : items_[i].code.empty())) {
+          taken_[i] = true;
+          return &items_[i];
+        }
+    return nullptr;
+  }
+  // The items no line took, in the CFE's order.
+  std::vector<const CfeItem*> rest() const {
+    std::vector<const CfeItem*> out;
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (!taken_[i]) out.push_back(&items_[i]);
+    return out;
+  }
+
+ private:
+  const std::vector<CfeItem>& items_;
+  std::vector<bool> taken_;
+};
 
 }  // namespace
 
@@ -191,6 +224,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   // The copy of a signed CFE states what was signed: its amount to pay (the
   // total and the QR's amount) and its VAT, the same as the document's.
   const Decimal payable = signedCfeAmount(docuXml, "MntPagar").value_or(total);
+  const SignedCfe cfe = readSignedCfe(docuXml);
+  const int cfeType = cfe.present && cfe.type > 0 ? cfe.type : run.cae.cfeType;
 
   // The rate date drives the VAT rates and the exchange rate; the header
   // shows the issue date all the same.
@@ -200,7 +235,8 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   common::PCargar(vat, rateDate);
   const Decimal basicRate = vat(common::kVatBasicRow, 2), minimumRate = vat(common::kVatMinimumRow, 2);
 
-  c.buyerCaption = category == 1 ? "RUT COMPRADOR" : "CONSUMO FINAL";
+  // The receiver box the printed representation asks of the CFE's type.
+  c.buyerCaption = receiverCaption(cfeType, category == 1);
   c.buyerName = trimBlanks(razSoc).empty() ? nom : razSoc;
   std::string subName;
   if (subClient > 0) PGetSuCl(account, subClient, subName);
@@ -210,7 +246,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   cfe::model::PGetForma(tip, run.docuNro, form, instalments);
   const std::string formText = form == cfe::model::kPaymentCash ? "CONTADO" : "CREDITO";
 
-  VatBreakdown vb;
+  VatBreakdown vb, nets;
   const std::string& f = c.family;
   if (f == "FC" || f == "DC") {
     c.form = formText;
@@ -255,7 +291,11 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
       "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
       "LEFT JOIN SINON S ON S.DeudNro = ? AND S.Cod_prod = L.Cod_prod "
       "WHERE L.DocuTip = ? AND L.DocuNro = ? ORDER BY L.DocuNroLin");
-  const bool priced = f == "FC" || f == "NC", quantities = f == "RE" || f == "ND";
+  // A debit note prints its goods or services as an invoice does; its VAT
+  // stays the header's.
+  const bool priced = f == "FC" || f == "NC" || f == "DC", quantities = f == "RE" || f == "ND";
+  c.amountCaption = cfe.gross ? "Importe" : "Neto";
+  CfeItems items(cfe.items);
   int count = 0;
   for (int rc = li.exec(account, tip, run.docuNro); rc == db::kOk && !cancel.cancelled(); rc = li.next()) {
     ++count;
@@ -276,10 +316,19 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
       r.discount = formatPicture(li.d(4), "99.99");
       r.bonus = formatPicture(li.d(5), "999.99");
       r.net = formatPicture(net, "9999999.99");
-      if (porIva.isZero()) vb.exempt += net;
-      else if (porIva == basicRate) vb.basic += net * basicRate / Decimal(100);
-      else if (porIva == minimumRate) vb.minimum += net * minimumRate / Decimal(100);
-      else vb.other += net * porIva / Decimal(100);
+      // A signed line prints its item's unit and final price, as signed.
+      if (const CfeItem* it = items.take(codProd, li.d(2), li.d(3))) {
+        r.price = formatPicture(it->price, "99999999.999");
+        r.net = formatPicture(it->signedAmount(), "9999999.99");
+      }
+      if (porIva == basicRate) nets.basic += net;
+      else if (porIva == minimumRate) nets.minimum += net;
+      if (f != "DC") {
+        if (porIva.isZero()) vb.exempt += net;
+        else if (porIva == basicRate) vb.basic += net * basicRate / Decimal(100);
+        else if (porIva == minimumRate) vb.minimum += net * minimumRate / Decimal(100);
+        else vb.other += net * porIva / Decimal(100);
+      }
       c.rows.push_back(r);
     } else if (quantities) {
       r.kind = TableRow::Quantity;
@@ -288,6 +337,34 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
     appendLineTexts(texts, li.num(0), c.rows, count, cancel);
     cancel.check();
   }
+  // The CFE's items no line stands for (a document priced on its header)
+  // as rows; its non-billable items (the rounding) part its total from the
+  // amount to pay, and print between the two in the totals, with the sign
+  // they add: the lines then add up to the total.
+  std::vector<const CfeItem*> nonBillableItems;
+  if (priced && !cancel.cancelled())
+    for (const CfeItem* it : items.rest()) {
+      if (it->nonBillable()) {
+        nonBillableItems.push_back(it);
+        continue;
+      }
+      ++count;
+      TableRow r;
+      r.kind = TableRow::Priced;
+      r.code = it->code;
+      r.description = it->name;
+      r.quantity = formatPicture(it->quantity, "9999999.99");
+      r.unit = it->unit.substr(0, 4);
+      r.price = formatPicture(it->price, "99999999.999");
+      r.net = formatPicture(it->signedAmount(), "9999999.99");
+      c.rows.push_back(r);
+    }
+  // The CFE's references, each on a row of its own.
+  if (!cancel.cancelled())
+    for (const CfeReference& ref : cfe.references) {
+      ++count;
+      c.rows.push_back(TableRow{TableRow::BoldText, "", referenceText(ref)});
+    }
   endTableRows(c.rows, count, kMinTableRows, cancel);
 
   // The fiscal footer of this copy.
@@ -306,7 +383,19 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.minimum = amount(signedCfeAmount(docuXml, "MntIVATasaMin").value_or((vb.minimum * factor).round(2)));
   c.basic = amount(signedCfeAmount(docuXml, "MntIVATasaBasica").value_or((vb.basic * factor).round(2)));
   c.other = amount((vb.other * factor).round(2));
+  c.minimumNet = amount(signedCfeAmount(docuXml, "MntNetoIvaTasaMin").value_or((nets.minimum * factor).round(2)));
+  c.basicNet = amount(signedCfeAmount(docuXml, "MntNetoIVATasaBasica").value_or((nets.basic * factor).round(2)));
   c.total = amount(payable);
+  // One total stands for both only when the CFE's total is its amount to
+  // pay.
+  if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal");
+      cfeTotal && (*cfeTotal != payable || !nonBillableItems.empty())) {
+    c.twoTotals = true;
+    c.grossTotal = amount(*cfeTotal);
+    c.nonBillable = amount(signedCfeAmount(docuXml, "MontoNF").value_or(payable - *cfeTotal));
+    if (!nonBillableItems.empty() && nonBillableItems.size() <= kNamedNonBillable)
+      for (const CfeItem* it : nonBillableItems) c.nonBillableItems.emplace_back(it->name, amount(it->signedAmount()));
+  }
 }
 
 }  // namespace nax::printing

@@ -19,6 +19,10 @@ namespace nax::printing {
 // The rows of a lines table never go below this count; empty rows fill up.
 inline constexpr int kMinTableRows = 14;
 
+// The non-billable items a copy's totals name one by one; more print as
+// their sum, so that the totals column keeps within its footer.
+inline constexpr size_t kNamedNonBillable = 2;
+
 // The incomplete-listing mark a printout carries above its footer when Esc
 // or a closed preview stopped its reading, so a shortened document never
 // passes for complete.
@@ -133,11 +137,20 @@ struct NationalCfeCopy {
   // header
   std::string logo, typeDescription, series, number, currency, rate, form, date;
   std::string buyerCaption, buyerRut, buyerName, buyerAddress, buyerPlace;
-  // lines
+  // lines: their last column is the item's final price, "Importe" when the
+  // CFE's amounts include VAT (MntBruto 1), "Neto" otherwise
+  std::string amountCaption = "Neto";
   std::vector<TableRow> rows;
-  // totals
+  // totals: the nets and the VAT per rate; `total` the amount to pay, and
+  // when the CFE's total differs from it (`twoTotals`) that total and what
+  // parts the two: its non-billable items by name with the sign they add
+  // (`nonBillableItems`, at most kNamedNonBillable), else their sum
+  // (`nonBillable`)
   bool totalsColumn = true;
-  std::string symbol, neto, dto1, dto2, merca, exempt, minimum, basic, other, total;
+  std::string symbol, neto, dto1, dto2, merca, exempt, minimumNet, minimum, basicNet, basic, other, total;
+  bool twoTotals = false;
+  std::string grossTotal, nonBillable;
+  std::vector<std::pair<std::string, std::string>> nonBillableItems;
   // footer
   FiscalFooter footer;
   std::string comment, adenda;

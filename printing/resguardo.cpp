@@ -9,6 +9,7 @@
 #include "kernel/text.h"
 #include "platform/db/connection.h"
 #include "printing/print_lookups.h"
+#include "printing/signed_cfe.h"
 
 namespace nax::printing {
 
@@ -40,10 +41,18 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
   const std::string digest = st.s(7);
   r.comment = st.s(8);
   r.adenda = trimBlanks(st.s(9));
-  h.receiverCaption = st.num(10) == 1 ? "RUT COMPRADOR" : "CONSUMO FINAL";
+  // No consumer box on an e-Resguardo: a taxpayer's box says "RUC
+  // COMPRADOR", anyone else is named as the retained party: the name, then
+  // the document the CFE carries with its kind.
+  const SignedCfe cfe = readSignedCfe(docuXml);
+  const bool taxpayer = cfe.present ? cfe.receiverDocType == 2 : st.num(10) == 1;
+  h.receiverCaption = receiverCaption(cae.cfeType > 0 ? cae.cfeType : 182, taxpayer);
   const std::string raz = st.s(11);
-  h.receiverLines = {receiverDocument(st.text(19), st.s(13)), trimBlanks(raz).empty() ? st.s(12) : raz, st.s(14),
-                     trimBlanks(st.s(15)) + " " + trimBlanks(st.s(16)) + " " + trimBlanks(st.s(17))};
+  const std::string document = receiverDocument(docuXml, st.s(13));
+  const std::string name = !cfe.receiverName.empty() ? cfe.receiverName : trimBlanks(raz).empty() ? st.s(12) : raz;
+  const std::string place = trimBlanks(st.s(15)) + " " + trimBlanks(st.s(16)) + " " + trimBlanks(st.s(17));
+  if (taxpayer) h.receiverLines = {document, name, st.s(14), place};
+  else h.receiverLines = {name, receiverDocumentWithKind(cfe.receiverDocType, document), st.s(14), place};
   h.currency = st.s(18);
   PGetVDes(docuTip, h.typeDescription);
   h.series = cae.series;
@@ -70,12 +79,19 @@ void readResguardo(const std::string& docuTip, int docuNro, Resguardo& r, PrintC
     const Decimal subject = li.d(1) * li.d(2), withheld = subject * li.d(3) / Decimal(100);
     row.rate = formatPicture(li.d(3), "99.99");
     row.subject = formatPicture(subject.round(2), "999999999.99");
-    row.withheld = formatPicture(withheld.round(2), "999999999.99");
+    // A reversal's item annuls the withholding: its value goes with the
+    // minus sign the total carries.
+    row.withheld = formatPicture((reversal ? -withheld : withheld).round(2), "999999999.99");
     r.rows.push_back(row);
     r.totalWithheld += reversal ? -withheld : withheld;
     cancel.check();
     appendLineTexts(texts, li.num(0), r.rows, count, cancel);
   }
+  if (!cancel.cancelled())
+    for (const CfeReference& ref : cfe.references) {
+      ++count;
+      r.rows.push_back(TableRow{TableRow::BoldText, "", referenceText(ref)});
+    }
   endTableRows(r.rows, count, kMinTableRows, cancel);
   r.total = formatPicture(r.totalWithheld.round(2), "999999999.99");
 

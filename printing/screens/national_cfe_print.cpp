@@ -7,6 +7,8 @@
 
 #include "platform/core/session.h"
 
+#include <vector>
+
 namespace nax::printing::screens {
 namespace {
 
@@ -46,7 +48,7 @@ void header(PageBlocks& p, const NationalCfeRun& run, const NationalCfeCopy& c) 
                     {506, 589, "Precio Unitario"},
                     {599, 626, "%Dto"},
                     {640, 670, "%Bon"},
-                    {704, 729, "Neto"}});
+                    {692, 751, c.amountCaption, Align::Right}});
 }
 
 void row(PageBlocks& p, const TableRow& r) {
@@ -129,25 +131,37 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
   closeTable(p, 350);
   fiscalColumn(p, c.footer);
   if (c.totalsColumn) {
-    struct Line { double cl, ct, cr, cb; const char* caption; double top; const std::string* amount; bool symbol; };
-    const Line lines[] = {
-        {510, 22, 600, 34, "Subtotal Líneas", 21, &c.neto, true},
-        {521, 73, 599, 85, "Subtotal Neto", 72, &c.merca, true},
-        {513, 95, 598, 107, "Importe Exento", 94, &c.exempt, true},
-        {503, 125, 600, 137, "IVA Tasa Mínima", 124, &c.minimum, true},
-        {506, 147, 600, 159, "IVA Tasa Básica", 146, &c.basic, true},
-        {546, 169, 600, 181, "IVA Otros", 168, &c.other, true},
-        {492, 198, 599, 210, "Total Comprobante", 197, &c.total, true}};
-    for (const Line& l : lines) {
-      p.text(l.cl, l.ct, l.cr, l.cb, l.caption, kFooterCaptionBold);
-      p.text(610, l.top, 644, l.top + 15, c.symbol, kValue9Bold);
-      p.text(654, l.top, 737, l.top + 14, *l.amount, kValue9, Align::Right);
+    // One row every 16 units from 14: the nets and the VAT of each rate,
+    // then the total, or the CFE's total, its non-billable items (or their
+    // sum) and the amount to pay when the two totals differ.
+    struct Line { std::string caption; const std::string* amount; };
+    std::vector<Line> lines = {{"Subtotal Líneas", &c.neto},     {"Descuentos", nullptr},
+                               {"Subtotal Neto", &c.merca},       {"Importe Exento", &c.exempt},
+                               {"Neto Tasa Mínima", &c.minimumNet}, {"IVA Tasa Mínima", &c.minimum},
+                               {"Neto Tasa Básica", &c.basicNet}, {"IVA Tasa Básica", &c.basic},
+                               {"IVA Otros", &c.other}};
+    if (c.twoTotals) {
+      lines.push_back({"Monto Total", &c.grossTotal});
+      if (c.nonBillableItems.empty()) lines.push_back({"Monto No Facturable", &c.nonBillable});
+      for (const auto& [name, value] : c.nonBillableItems) lines.push_back({name, &value});
+      lines.push_back({"Total a Pagar", &c.total});
+    } else {
+      lines.push_back({"Total Comprobante", &c.total});
     }
-    p.text(533, 44, 600, 56, "Descuentos", kFooterCaptionBold);
-    p.text(611, 43, 645, 57, c.dto1, kValue9, Align::Right);
-    p.text(656, 44, 680, 56, "%  +", kFooterCaptionBold);
-    p.text(688, 43, 722, 57, c.dto2, kValue9, Align::Right);
-    p.text(728, 44, 737, 56, "%", kFooterCaptionBold);
+    double top = 14;
+    for (const Line& l : lines) {
+      p.text(486, top + 1, 600, top + 13, l.caption, kFooterCaptionBold, Align::Right);
+      if (l.amount) {
+        p.text(610, top, 644, top + 15, c.symbol, kValue9Bold);
+        p.text(654, top, 737, top + 14, *l.amount, kValue9, Align::Right);
+      } else {
+        p.text(611, top, 645, top + 14, c.dto1, kValue9, Align::Right);
+        p.text(656, top + 1, 680, top + 13, "%  +", kFooterCaptionBold);
+        p.text(688, top, 722, top + 14, c.dto2, kValue9, Align::Right);
+        p.text(728, top + 1, 737, top + 13, "%", kFooterCaptionBold);
+      }
+      top += 16;
+    }
   }
   p.rule(14, 223, 757, 223, print::kBlack);
   p.text(14, 235, 57, 247, "Adenda", kFooterCaptionBold);

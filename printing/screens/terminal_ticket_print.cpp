@@ -34,7 +34,7 @@ void buyerBlock(PageBlocks& p, const TerminalTicket& t, double x0, double x1) {
   if (t.rutBuyer) {
     p.place(94);
     p.frame(x0, 4, x1, 30);
-    p.text(x0, 10, x1, 24, "RUT COMPRADOR: " + t.cedula, kT8Bold, Align::Center);
+    p.text(x0, 10, x1, 24, "RUC COMPRADOR: " + t.cedula, kT8Bold, Align::Center);
     p.text(x0, 40, x1, 53, t.buyerName, kT8);
     p.text(x0, 58, x1, 71, t.buyerAddress, kT8);
   } else {

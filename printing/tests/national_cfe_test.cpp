@@ -8,6 +8,7 @@
 #include "platform/print/testing/golden_print.h"
 #include "printing/national_cfe.h"
 #include "printing/screens/printing_screens.h"
+#include "printing/signed_cfe.h"
 #include "printing/testing/print_fixtures.h"
 
 namespace nax::printing {
@@ -93,7 +94,7 @@ TEST_P(NationalCfe, EachFamilyShowsItsFormRowsAndAdenda) {
   const Case cases[] = {
       {"NCCREA ", "CONTADO", 3, 0, 14, true, "Asociado a PEDI          9"},
       {"RECREA ", "VENTA", 0, 3, 14, false, "Asociado a PEDI          9\r\nDirección de Entrega: DEPOSITO NORTE"},
-      {"DCCREA ", "CONTADO", 0, 0, 11, true, "Vencimientos:\r\n\r\nDocumento Asociado: PEDI 9"},
+      {"DCCREA ", "CONTADO", 3, 0, 14, true, "Vencimientos:\r\n\r\nDocumento Asociado: PEDI 9"},
       {"XXCREA ", "", 0, 0, 11, true, "Son:\r\nun mil doscientos veinte con 50/100."},
   };
   for (const Case& k : cases) {
@@ -111,15 +112,21 @@ TEST_P(NationalCfe, EachFamilyShowsItsFormRowsAndAdenda) {
 }
 
 // A debit note at the basic rate takes its VAT from the header, under the
-// discount factor; its lines draw no row (their texts do).
-TEST_P(NationalCfe, DebitNoteVatComesFromTheHeader) {
+// discount factor, not from its lines; its goods print as an invoice's do,
+// with quantity, unit and final price (a debit note printed without its
+// detail hid what it charges).
+TEST_P(NationalCfe, DebitNoteVatComesFromTheHeaderAndItsLinesPrint) {
   eTicket("DCCREA ", 2, 10, 5);
   NationalCfeCopy c = copy("DCCREA ", 2);
   EXPECT_EQ(trimmed(c.basic), "18.81");
   EXPECT_EQ(trimmed(c.minimum), "0.00");
   EXPECT_EQ(trimmed(c.exempt), "0.00");
-  EXPECT_EQ(countKind(c, TableRow::Priced), 0);
+  ASSERT_EQ(countKind(c, TableRow::Priced), 3);
   EXPECT_EQ(countKind(c, TableRow::Empty), 9);
+  EXPECT_EQ(trimmed(c.rows[0].quantity), "2.00");
+  EXPECT_EQ(c.rows[0].unit, "UNID");
+  EXPECT_EQ(trimmed(c.rows[0].price), "50.000");
+  EXPECT_EQ(trimmed(c.rows[0].net), "100.00");
 }
 
 // The sub-client is glued to what precedes it.
@@ -219,6 +226,81 @@ TEST_P(NationalCfe, ASignedCfesCopyStatesItsSignedAmounts) {
   const auto& doc = capture.documents().back();
   testing::expectTexts(testing::pdfText(doc.pdf), {"17.11", "18.80", "1220.51"});
   EXPECT_NE(testing::pageQr(doc.pdf, 1, folder_.string()).find(",1220.51,"), std::string::npos);
+}
+
+// A signed e-Ticket whose items carry VAT (MntBruto 1) prints each line at
+// its item's unit and final price, not the document's net ones, so its
+// lines are what the buyer pays; a line of no price has no item and keeps
+// its own; the rounding item parts the CFE's total from the amount to pay
+// and prints between the two with its minus sign; each reference prints
+// on a row, the global one with its reason, one without a date with none.
+TEST_P(NationalCfe, SignedItemsTotalsAndReferencesPrint) {
+  document("FCCREA ", 347);
+  line("FCCREA ", 347, 1, 1001, 1, 0, 0, 22);
+  line("FCCREA ", 347, 2, 1001, 2, 50, 100, 22);
+  line("FCCREA ", 347, 3, 1002, 1, 200, 200, 10);
+  line("FCCREA ", 347, 4, 1003, 1, 300, 300, 0);
+  auto item = [](int n, int ind, const char* name, const char* qty, const char* price, const char* amount) {
+    return "<Item><NroLinDet>" + std::to_string(n) + "</NroLinDet><IndFact>" + std::to_string(ind) +
+           "</IndFact><NomItem>" + name + "</NomItem><Cantidad>" + qty + "</Cantidad><UniMed>UNID</UniMed>"
+           "<PrecioUnitario>" + price + "</PrecioUnitario><MontoItem>" + amount + "</MontoItem></Item>";
+  };
+  const std::string xml =
+      "<EnvioCFE><CFE version=\"1.0\"><eTck><Encabezado><IdDoc><TipoCFE>101</TipoCFE><Serie>A</Serie>"
+      "<Nro>347</Nro><MntBruto>1</MntBruto></IdDoc><Totales><MntNoGrv>300</MntNoGrv>"
+      "<MntNetoIvaTasaMin>200</MntNetoIvaTasaMin><MntNetoIVATasaBasica>100</MntNetoIVATasaBasica>"
+      "<MntIVATasaMin>20</MntIVATasaMin><MntIVATasaBasica>22</MntIVATasaBasica><MntTotal>642</MntTotal>"
+      "<MontoNF>-0.01</MontoNF><MntPagar>641.99</MntPagar></Totales></Encabezado><Detalle>" +
+      item(1, 3, "arroz 1kg", "2", "61", "122") + item(2, 2, "aceite", "1", "220", "220") +
+      item(3, 1, "libro", "1", "300", "300") + item(4, 7, "Redondeo", "1", "0.01", "0.01") +
+      "</Detalle><Referencia><Referencia><NroLinRef>1</NroLinRef><TpoDocRef>101</TpoDocRef><Serie>B</Serie>"
+      "<NroCFERef>12</NroCFERef><RazonRef>DEVOLUCION</RazonRef><FechaCFEref>2024-03-01</FechaCFEref>"
+      "</Referencia><Referencia><NroLinRef>2</NroLinRef><IndGlobal>1</IndGlobal><RazonRef>AJUSTE</RazonRef>"
+      "</Referencia><Referencia><NroLinRef>3</NroLinRef><TpoDocRef>111</TpoDocRef><Serie>A</Serie>"
+      "<NroCFERef>3</NroCFERef></Referencia></Referencia></eTck></CFE></EnvioCFE>";
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuTip = ? AND DocuNro = ?", db::Text{xml}, "FCCREA ", 347);
+  NationalCfeCopy c = copy("FCCREA ", 347);
+  ASSERT_EQ(countKind(c, TableRow::Priced), 4);
+  EXPECT_EQ(c.amountCaption, "Importe");
+  struct { size_t row; const char* price; const char* amount; } lines[] = {
+      {0, "0.000", "0.00"}, {1, "61.000", "122.00"}, {2, "220.000", "220.00"}, {3, "300.000", "300.00"}};
+  for (const auto& l : lines) {
+    EXPECT_EQ(trimmed(c.rows[l.row].price), l.price) << l.row;
+    EXPECT_EQ(trimmed(c.rows[l.row].net), l.amount) << l.row;
+  }
+  EXPECT_EQ(c.rows[4].kind, TableRow::BoldText);
+  EXPECT_EQ(c.rows[4].description, "Referencia: e-Ticket B 12 del 01/03/2024 - DEVOLUCION");
+  EXPECT_EQ(c.rows[5].description, "Referencia global: AJUSTE");
+  EXPECT_EQ(c.rows[6].description, "Referencia: e-Factura A 3") << "no date where the CFE names none";
+  EXPECT_EQ(c.rows.size(), 14u);
+  EXPECT_TRUE(c.twoTotals);
+  EXPECT_EQ(trimmed(c.grossTotal), "642.00");
+  ASSERT_EQ(c.nonBillableItems.size(), 1u);
+  EXPECT_EQ(c.nonBillableItems[0].first, "Redondeo");
+  EXPECT_EQ(trimmed(c.nonBillableItems[0].second), "-0.01");
+  EXPECT_EQ(trimmed(c.total), "641.99");
+  EXPECT_EQ(trimmed(c.minimumNet), "200.00");
+  EXPECT_EQ(trimmed(c.basicNet), "100.00");
+
+  print::OutputCapture capture(folder_.string());
+  screens::RImpCFE("FCCREA ", 347, 1, "SCR");
+  ASSERT_EQ(capture.documents().size(), 1u);
+  const std::string text = testing::collapsed(testing::pdfText(capture.documents().back().pdf));
+  testing::expectTexts(text, {"Importe", "61.000 0.00 0.00 122.00", "Monto Total $ 642.00", "Redondeo $ -0.01",
+                              "Total a Pagar $ 641.99", "Neto Tasa Mínima $ 200.00", "Neto Tasa Básica $ 100.00",
+                              "Referencia: e-Ticket B 12 del 01/03/2024 - DEVOLUCION", "Referencia global: AJUSTE"});
+}
+
+// The receiver box the printed representation asks of each CFE type; a
+// document of no CFE type keeps its customer's category.
+TEST(ReceiverCaption, FollowsTheCfesType) {
+  struct { int type; bool taxpayer; const char* caption; } cases[] = {
+      {101, true, "CONSUMO FINAL"},  {102, false, "CONSUMO FINAL"}, {131, true, "CONSUMO FINAL"},
+      {201, false, "CONSUMO FINAL"}, {111, false, "RUC COMPRADOR"}, {113, true, "RUC COMPRADOR"},
+      {181, false, "RUC COMPRADOR"}, {211, true, "RUC COMPRADOR"},  {151, false, "RUC VENDEDOR"},
+      {153, true, "RUC VENDEDOR"},   {182, true, "RUC COMPRADOR"},  {182, false, "RETENIDO"},
+      {0, true, "RUT COMPRADOR"},    {0, false, "CONSUMO FINAL"}};
+  for (const auto& k : cases) EXPECT_EQ(receiverCaption(k.type, k.taxpayer), k.caption) << k.type << k.taxpayer;
 }
 
 // A station without printer: nothing drawn, no message.

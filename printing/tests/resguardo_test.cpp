@@ -28,7 +28,8 @@ class ResguardoTest : public testing::PrintTest {
 };
 
 // 33.333 at 1 % is 0.33 printed each time, and the three make 1.00; a
-// reversal prints its rows alike and a negative total.
+// reversal's rows annul their withholdings: each value and the total with
+// a minus sign.
 TEST_P(ResguardoTest, WithheldValuesAndTheirTotal) {
   document("ERESGA ", 1);
   for (int lin = 1; lin <= 3; ++lin) withholding("ERESGA ", 1, lin, 1001, Decimal("33.333"), 1);
@@ -45,13 +46,15 @@ TEST_P(ResguardoTest, WithheldValuesAndTheirTotal) {
   withholding("ERDEVA ", 2, 1, 1001, 100, 10);
   withholding("ERDEVA ", 2, 2, 1003, 50, 10);
   r = read("ERDEVA ", 2);
-  EXPECT_EQ(trimmed(r.rows[0].withheld), "10.00");
-  EXPECT_EQ(trimmed(r.rows[1].withheld), "5.00");
+  EXPECT_EQ(trimmed(r.rows[0].withheld), "-10.00");
+  EXPECT_EQ(trimmed(r.rows[1].withheld), "-5.00");
+  EXPECT_EQ(trimmed(r.rows[0].subject), "100.00");
   EXPECT_EQ(trimmed(r.total), "-15.00");
 }
 
 // The customer's own name, also for a product without a row; bracketed
-// texts bold and counted among the 14 rows; the buyer of category 2.
+// texts bold and counted among the 14 rows; a retained party of category 2
+// is no consumer: named first, then the document.
 TEST_P(ResguardoTest, NamesTextsAndReceiver) {
   run("INSERT INTO SINON (DeudNro, Cod_prod, ProdSinon) VALUES (50, 7777, 'SERVICIO SIN PRODUCTO')");
   document("ERESGA ", 3);
@@ -66,8 +69,9 @@ TEST_P(ResguardoTest, NamesTextsAndReceiver) {
   EXPECT_EQ(r.rows[2].kind, TableRow::BoldText);
   EXPECT_EQ(r.rows[2].description, "IMPORTANTE");
   EXPECT_EQ(r.rows[3].kind, TableRow::PlainText);
-  EXPECT_EQ(r.header.receiverCaption, "CONSUMO FINAL");
-  EXPECT_EQ(r.header.receiverLines[0], "12345678");
+  EXPECT_EQ(r.header.receiverCaption, "RETENIDO");
+  EXPECT_EQ(r.header.receiverLines[0], "PEREZ JUAN");
+  EXPECT_EQ(r.header.receiverLines[1], "12345678");
   EXPECT_EQ(r.header.rate, "     1.000");
 }
 

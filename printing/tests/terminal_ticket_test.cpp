@@ -145,7 +145,7 @@ TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   EXPECT_EQ(doc.name, "k Impr Ticket");
   const std::string text = testing::pdfText(doc.pdf);
   testing::expectTexts(text,
-                       {"COOPERATIVA MODELO", "RUT COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",
+                       {"COOPERATIVA MODELO", "RUC COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",
                         "122.00", "Total a pagar", "Descuento Ley 19210", "Financiamiento", "Esta es una Copia",
                         "Código de Seguridad", "Xk9fQ2", "CAJERA", "S-0001",
                         "Puede verificar comprobante en www.coopmodelo.com.uy"});

@@ -8,6 +8,7 @@
 #include "ledger/sales_line_account.h"
 #include "ledger/voucher_reference.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "terminal/member_audit.h"
 
 namespace nax::ledger {
@@ -65,7 +66,7 @@ int PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& am
       terminal::PAudiDeu(static_cast<int>(member), "Devuelve capital integrado " + trimBlanks(reference) + " por " +
                                                        amount.abs().round(2).str(2));
     }
-    return db.commit();
+    return db::commitPoint(db);
   }
 
   int branch = 0;

@@ -17,10 +17,10 @@ namespace nax::ledger {
 // in national currency under the folder type (folder number 0). A purpose
 // without its automatic account posts to account 0, sector and section 0.
 // The reference is the document type in 7, two blanks and the number
-// right-aligned in 6 (a longer number whole). Commits. The capital and the
-// four lines stand together: a lock not granted or a write refused on the
-// way stores none of them (the day's entry stays open) and answers its
-// code; 0 when done.
+// right-aligned in 6 (a longer number whole). Ends at a commit point. The
+// capital and the four lines stand together: a lock not granted or a write
+// refused on the way stores none of them (the day's entry stays open) and
+// answers its code; 0 when done.
 NAX_EXAMINED int PJAsiCuCa(const std::string& folderType, int folderNumber, const Decimal& amount, const Date& date,
                            const std::string& docType, int docNumber);
 

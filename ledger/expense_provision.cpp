@@ -5,6 +5,7 @@
 #include "ledger/journal_line.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 
 namespace nax::ledger {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // lines so far would be stored without their balances and the rest.
 int commitOutsidePosting(db::Connection& db) {
   if (JournalPosting::open()) return db::kOk;
-  if (const int rc = db.commit(); rc != db::kOk) {
+  if (const int rc = db::commitPoint(db); rc != db::kOk) {
     db.rollback();
     return rc;
   }

@@ -18,11 +18,11 @@ inline constexpr int kProvisionReversed = 2;
 // and sets state 1; any other option reverses and sets state 2. Nothing is
 // posted or changed without the folder's item or when the item's account
 // is not above 0. The lines are dated and converted at the folder date.
-// The state it finds is not tested: that is the caller's. Commits, also
-// when nothing was posted; inside the caller's JournalPosting the lines and
-// the state go with the posting instead. The lines and the state stand
-// together: a lock not granted or a write refused stores none of them and
-// answers its code (the caller's posting fails with it); 0 when done.
+// The state it finds is not tested: that is the caller's. Ends at a commit
+// point, also when nothing was posted; inside the caller's JournalPosting
+// the lines and the state go with the posting instead. The lines and the
+// state stand together: a lock not granted or a write refused stores none
+// of them and answers its code (the caller's posting fails with it); 0 when done.
 NAX_EXAMINED int PAsiCProv(const std::string& folderType, int folderNumber, int item, const std::string& option,
                            int branch, int entryNumber, const std::string& entryForm);
 

@@ -3,7 +3,8 @@
 // the member-capital instalment of a capital folder on the 'PILU' site and
 // the payment recorded on the retention run that retained the instalment.
 // Writes no DOCUME column, shows nothing and does not commit (the capital
-// posting commits its own lines before any row of the call is written).
+// posting reaches its own commit point before any row of the call is
+// written).
 #pragma once
 
 #include <string>

@@ -200,6 +200,9 @@ class AccountBuilder {
   int capitalReturn_ = 0;
   std::vector<Debit> debits_;
   std::deque<Credit> credits_;
+  // The delivery notes of the goods sent home, each with its one line;
+  // stored once the account's figures are worked out (they owe nothing).
+  std::vector<std::pair<Docume, Doculi>> deliveryNotes_;
   bool chequeDone_ = false, deletableDone_ = false;
 };
 

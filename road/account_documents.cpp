@@ -245,11 +245,33 @@ void AccountBuilder::invoice(const Date& e, int kind, bool negotiable, bool over
       w_.lineTexts.push_back({l.DocuTip, l.DocuNro, l.DocuNroLin, 1, "GARANTIA OFICIAL 12 MESES"});
       w_.lineTexts.push_back({l.DocuTip, l.DocuNro, l.DocuNroLin, 2,
                               "N/S " + std::to_string(rng_.between(10000000, 99999999))});
+      // The appliance goes to the member's home with a delivery note of its
+      // own; the invoice line's delivery record names that note, which
+      // delivered it, and not the invoice itself (a record of a document
+      // naming itself is a link without end).
+      const Date sent = std::min(today_, e.addDays(rng_.between(0, 3)));
+      Docume delivery;
+      delivery.DocuTip = kDeliveryNote;
+      delivery.DocuNro = s_.take(kDeliveryNote);
+      delivery.DocuFchEmi = sent;
+      delivery.DocuMoneda = deb.doc.DocuMoneda;
+      delivery.Nro_deudor = deb.doc.Nro_deudor;
+      delivery.SucuCod = deb.doc.SucuCod;
+      delivery.DocuDeposi = deb.doc.DocuDeposi;
+      delivery.DocuCorr = deb.doc.DocuCorr;
+      delivery.DocuComent =
+          "ENTREGA DE " + l.DocuTip.substr(0, l.DocuTip.find_last_not_of(' ') + 1) + " " + std::to_string(l.DocuNro);
+      Doculi sentLine = l;
+      sentLine.DocuTip = delivery.DocuTip, sentLine.DocuNro = delivery.DocuNro, sentLine.DocuNroLin = 1;
+      // The invoice moved the stock out; the note carries the goods only.
+      sentLine.Precio = sentLine.DocuNetoLi = sentLine.DocuDescLi = sentLine.LogCantida = Decimal(0);
+      sentLine.LogCriteri.clear();
+      deliveryNotes_.push_back({delivery, sentLine});
       Entreg en;
       en.DocuTip = l.DocuTip, en.DocuNro = l.DocuNro, en.DocuNroLin = l.DocuNroLin;
-      en.EntrFecha = std::min(today_, e.addDays(rng_.between(0, 3)));
-      en.EntrAsoTip = l.DocuTip, en.EntrAsoNro = l.DocuNro;
-      en.EntrCantPr = en.EntrCantRe = en.EntrCantFa = qty.round(3);
+      en.EntrFecha = sent;
+      en.EntrAsoTip = delivery.DocuTip, en.EntrAsoNro = delivery.DocuNro;
+      en.EntrCantPr = en.EntrCantRe = qty.round(3);
       w_.deliveries.push_back(en);
     }
     merchandise += l.DocuNetoLi;

@@ -151,6 +151,10 @@ void AccountBuilder::finish() {
   m.DeudAdeuda = r2(owed);
   m.DeudWindow = m.DeudWindMN - dueThisMonth;
   m.DeudTimeSt = last.date.empty() ? DateTime{p_.memberSince, 10, 30} : last;
+  for (const auto& [note, line] : deliveryNotes_) {
+    w_.documents.push_back(note);
+    w_.lines.push_back(line);
+  }
   if (p_.exceeded && m.DeudAdeuda > Decimal(1000)) {
     m.DeudCredxG = "N";
     m.DeudCredMN = (m.DeudAdeuda * 9 / 10).round(-2);

@@ -28,6 +28,7 @@ inline const std::string kCreditNote = "NCCRTA ";      // e-Ticket credit note (
 inline const std::string kPaperCreditNote = "NCCR   ";
 inline const std::string kDebitNote = "DCCRTA ";       // e-Ticket debit note (late interest)
 inline const std::string kPayment = "PAGO   ";         // receipt: cash desk or payroll collection
+inline const std::string kDeliveryNote = "REMI   ";    // delivery note of goods sent to the member's home
 
 // The US-dollar rates of COTIZA, for the national-currency value of a
 // dollar amount at a date: the latest rate above 0 dated within the 60 days

@@ -655,6 +655,22 @@ std::vector<std::string> checkRoadConsistency(db::Connection& db) {
     }
     st.close();
   }
+  {
+    // A delivery record names the stored document that delivered or
+    // invoiced the line, never the document it belongs to: the walks over
+    // these links would go round without end. Only an order's record of
+    // what it foresees names the order.
+    auto& st = query(db, "RoadChk:12", "SELECT DocuTip, DocuNro, DocuNroLin, EntrAsoTip, EntrAsoNro, EntrCantPr FROM ENTREG");
+    for (int rc = st.onRow() ? db::kOk : db::kNoMoreRows; rc == db::kOk; rc = st.next()) {
+      const Key of{st.s(0), st.i(1)}, named{st.s(3), st.i(4)};
+      const std::string record = "delivery record of " + name(of) + " line " + std::to_string(st.i(2));
+      if (named == of && !(of.first[0] == 'P' && st.d(5) > Decimal(0)))
+        say(record + " names its own document");
+      else if (!documents.count(named))
+        say(record + " names " + name(named) + ", which is no document");
+    }
+    st.close();
+  }
   return out;
 }
 

@@ -334,6 +334,36 @@ TEST(DeliveryWeighing, TablesGrowPastFiveHundredLines) {
   }
 }
 
+// The demo's credit notes of an invoice whose appliance went home: every
+// delivery record of the invoice names the delivery note that carried it,
+// so the note matched again (as when it is put back to unconfirmed and
+// confirmed once more) walks to that note and ends. The demo once wrote
+// records naming their own invoice, and the walk never ended.
+class DemoDeliveries : public nax::testing::DbTest {};
+
+TEST_P(DemoDeliveries, TheDemosCreditNotesMatchAgainAndEnd) {
+  // As many members as the demo the guide loads.
+  loadDemo(200, Date::ymd(2025, 3, 15));
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::vector<std::pair<std::string, int>> notes;
+  auto& q = db().stmt("DemoDeliveries:notes",
+      "SELECT DISTINCT N.DocuTip, N.DocuNro FROM DOCUME N JOIN ENTREG E ON E.DocuTip = N.DocuAfcTip "
+      "AND E.DocuNro = N.DocuAfcNro JOIN DOCUME R ON R.DocuTip = E.EntrAsoTip AND R.DocuNro = E.EntrAsoNro "
+      "WHERE N.DocuTip LIKE 'NC%' AND R.DocuTip = ? ORDER BY N.DocuTip, N.DocuNro");
+  for (int rc = q.exec("REMI   "); rc == db::kOk; rc = q.next()) notes.push_back({q.s(0), q.num(1)});
+  q.close();
+  ASSERT_FALSE(notes.empty()) << "a credit note of a delivered appliance";
+  for (const auto& [type, number] : notes) {
+    SCOPED_TRACE(type + " " + std::to_string(number));
+    int done = 0;
+    EXPECT_EQ(PaPedi4(type, number, done, "S"), db::kOk);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  EXPECT_TRUE(messages().texts("exclaim").empty());
+}
+
+NAX_DB_TEST_SUITE(DemoDeliveries);
 NAX_DB_TEST_SUITE(DeliveryMatching);
 
 }  // namespace

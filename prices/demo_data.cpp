@@ -16,7 +16,11 @@ struct Priced {
   const char* now;     // list 1 from 90 days back
   const char* before;  // list 1 from 400 days back, "" none
   const char* next;    // list 1 from 10 days ahead, "" none
+  int vatCode;         // the rate its sales charge: 1 exempt, 2 minimum, 3 basic
 };
+
+// The VAT codes of the demo's rates, as its sales lines charge them.
+constexpr int kExempt = 1, kMinimum = 2, kBasic = 3;
 
 }  // namespace
 
@@ -35,12 +39,14 @@ void demo(demo::Context& ctx) {
   ctx.insert("demo11:2", "UPDATE MONEDA SET ListaPreRe = ? WHERE Cod_moneda = ?", Decimal("0.05"), 2);
   ctx.insert("demo11:3", "UPDATE PREFCO SET CPrefListM = 50 WHERE CPrefCod = 0");
 
-  auto entry = [&](int list, long long product, int units) {
+  // A list row names the VAT code of the rate the product's sales charge:
+  // the journal entry posts the VAT of a line under it.
+  auto entry = [&](int list, long long product, int units, int vatCode) {
     ctx.insert("demo11:4",
                "INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta, Pcod_iva, PromAble, Precio_vig, VigFecha, "
                "VigPromo, PromoPct, Lista_impu, CodCaPro, Cod_imesi, Upre_imesi, PrecioMapa) "
-               "VALUES (?, ?, ?, 3, 'N', 0, ?, 0, 0, 0, 0, 0, 0, 0)",
-               list, Decimal(product), units, Date());
+               "VALUES (?, ?, ?, ?, 'N', 0, ?, 0, 0, 0, 0, 0, 0, 0)",
+               list, Decimal(product), units, vatCode, Date());
   };
   auto dated = [&](int list, long long product, const Date& from, const Decimal& price, const Date& frozenTo) {
     ctx.insert("demo11:5",
@@ -48,14 +54,14 @@ void demo(demo::Context& ctx) {
                list, Decimal(product), from, price, frozenTo);
   };
   const Date now = ctx.today.addDays(-90), before = ctx.today.addDays(-400), next = ctx.today.addDays(10);
-  for (const Priced& p : std::vector<Priced>{{10001000, "68", "61", "72"},
-                                             {10002000, "59", "", ""},
-                                             {10003000, "139", "125", ""},
-                                             {10005000, "229", "199", "239"},
-                                             {10101000, "42", "", "45"},
-                                             {20102000, "119", "105", ""},
-                                             {30001000, "89", "", ""}}) {
-    entry(1, p.product, 1);
+  for (const Priced& p : std::vector<Priced>{{10001000, "68", "61", "72", kMinimum},
+                                             {10002000, "59", "", "", kMinimum},
+                                             {10003000, "139", "125", "", kMinimum},
+                                             {10005000, "229", "199", "239", kMinimum},
+                                             {10101000, "42", "", "45", kExempt},
+                                             {20102000, "119", "105", "", kBasic},
+                                             {30001000, "89", "", "", kBasic}}) {
+    entry(1, p.product, 1, p.vatCode);
     if (*p.before) dated(1, p.product, before, Decimal(p.before), Date());
     dated(1, p.product, now, Decimal(p.now), Date());
     if (*p.next) dated(1, p.product, next, Decimal(p.next), Date());
@@ -64,15 +70,15 @@ void demo(demo::Context& ctx) {
   }
   // Sugar by the dozen in the associated list only: list 1 has no dated
   // price of it, so list 2 answers 540 / 12 = 45.
-  entry(2, 10004000, 12);
+  entry(2, 10004000, 12, kMinimum);
   dated(2, 10004000, now, Decimal(540), Date());
   // The dollar list and the supplier's cost list.
-  entry(3, 20101000, 1);
+  entry(3, 20101000, 1, kBasic);
   dated(3, 20101000, now, Decimal("7.25"), Date());
-  entry(100040, 10001000, 1);
+  entry(100040, 10001000, 1, kMinimum);
   dated(100040, 10001000, now, Decimal("48.5"), Date());
   // The wholesale price of rice, frozen until five days ahead.
-  entry(50, 10001000, 1);
+  entry(50, 10001000, 1, kMinimum);
   dated(50, 10001000, ctx.today.addDays(-5), Decimal(60), ctx.today.addDays(5));
 
   // Label kinds: with the cash price, without price, none.

@@ -137,7 +137,7 @@ void demo(demo::Context& ctx) {
   // draws on an authorisation of its own, from 500001.
   ctx.insert("demo14:16",
              "INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, ProdDetAbr) VALUES (?, ?, 99, 1, ?)",
-             Decimal(kWithholdingProduct), "RETENCION IRPF ARRENDAMIENTOS", "2183114");
+             Decimal(kWithholdingProduct), "RETENCION IRPF ARRENDAMIENTOS", "1146171");
   document(ctx, Cfe::Emitted, "ERESGA", 1, Decimal(1000), Decimal("70.00"), "RETENCION IRPF");
   line(ctx, "ERESGA", 1, 1, kWithholdingProduct, 1, 1000, 7);
   document(ctx, Cfe::Emitted, "ERDEVA", kReversal, Decimal(1000), Decimal("-70.00"), "DEVOLUCION DE RETENCION");

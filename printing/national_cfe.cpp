@@ -269,8 +269,12 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   } else {
     c.adenda = trimBlanks(adenda) + kCrLf + "Son:" + kCrLf + xLetra(total);
   }
-  if (subClient > 0)
+  if (subClient > 0) {
+    // On a line of its own: after "Documento Asociado: TICKVD 1" it would
+    // read as part of the number.
+    if (!c.adenda.empty() && !c.adenda.ends_with(kCrLf)) c.adenda += kCrLf;
     c.adenda += "SUBCLIENTE:" + std::string(kCrLf) + common::rightAligned(subClient, 3) + " " + subName + kCrLf;
+  }
 
   PGetVDes(tip, c.typeDescription);
   std::string found;

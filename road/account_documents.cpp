@@ -19,15 +19,26 @@ Docume AccountBuilder::header(const std::string& type, const Date& e, int curren
 }
 
 // CFE fields of an electronic document: signed and accepted, or only
-// signed when it is of today.
+// signed when it is of today. A document is never signed after the moment
+// the demo is loaded: one of today whose hour has not come yet is signed
+// at that moment.
 void AccountBuilder::signedFields(Docume& d, int cfeType) {
   if (d.DocuTip.size() < 5 || d.DocuTip[4] == ' ') return;
   d.DocuStatDG = d.DocuFchEmi >= today_ ? 1 : 2;
   d.DocuFirmaF = d.DocuFchEmi;
+  constexpr int64_t kUruguay = -3 * 3600;  // the stamps' zone, -03:00
+  // Drawn second, minute, hour, the order the demo has always drawn them in.
+  const int64_t s = rng_.between(0, 59), m = rng_.between(0, 59), h = rng_.between(9, 19);
+  int64_t at = d.DocuFchEmi.dayNumber() * 86400 + h * 3600 + m * 60 + s;  // seconds in that zone
+  const DateTime now = Clock::now();
+  const int64_t loaded = now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second -
+                         now.utcOffsetMinutes * 60 + kUruguay;
+  // The moment of the load, when it falls on the document's own day.
+  if (at > loaded && loaded >= d.DocuFchEmi.dayNumber() * 86400) at = loaded;
+  const int64_t second = at - d.DocuFchEmi.dayNumber() * 86400;
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%sT%02d:%02d:%02d-03:00", d.DocuFchEmi.iso().c_str(),
-                static_cast<int>(rng_.between(9, 19)), static_cast<int>(rng_.between(0, 59)),
-                static_cast<int>(rng_.between(0, 59)));
+                static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
   d.DocuFirmaT = stamp;
   d.DocuIdResp = Decimal(static_cast<long long>(cfeType) * 10000000LL + d.DocuNro);
 }

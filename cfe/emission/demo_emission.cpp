@@ -117,7 +117,8 @@ void places(demo::Context& ctx) {
 // units returned and the debit note DCCRFA 1 for a price difference on the
 // detergent. They stand confirmed at DGI status 1 with a preset signing
 // stamp, as the confirmation leaves them, and owe what the customer's
-// balance says: nothing is applied or paid yet.
+// balance says: the invoice and the debit note fall due in a month,
+// nothing is applied or paid yet.
 constexpr int kBusinessCustomer = 601;
 
 struct FiscalLine {
@@ -162,7 +163,14 @@ Decimal fiscalDocument(demo::Context& ctx, const char* type, const Date& day, in
              debit ? total : Decimal(0), vatCode, Decimal(vatCode == 3 ? 22 : vatCode == 2 ? 10 : 0),
              std::string(stamp));
   if (!debit) return Decimal(0);
-  return type[0] == 'N' ? -total : total;
+  if (type[0] == 'N') return -total;
+  // Sold on credit: the invoice and the debit note fall due a month after
+  // their issue, in one instalment each, so their CFE says "crédito".
+  ctx.insert("demo13:instalment",
+             "INSERT INTO VENCIM (DocuTip, DocuNro, DocuFchVto, DocuAsoTip, DocuAsoNro, VencTipo, DocuMonto, "
+             "DocuPagado, VencPlazCo, VencOrden, VencDocum, VencEfect) VALUES (?, 1, ?, ?, 1, 'J N', ?, 0, 1, 0, 0, 0)",
+             type, day.addMonths(1), type, total);
+  return total;
 }
 
 void fiscalDocuments(demo::Context& ctx) {

@@ -129,11 +129,18 @@ TEST_P(NationalCfe, DebitNoteVatComesFromTheHeaderAndItsLinesPrint) {
   EXPECT_EQ(trimmed(c.rows[0].net), "100.00");
 }
 
-// The sub-client is glued to what precedes it.
+// The sub-client closes the adenda on a line of its own: after the
+// instalments, and after the associated document, whose number it would
+// otherwise extend ("TICKVD 1SUBCLIENTE:").
 TEST_P(NationalCfe, SubClientClosesTheAdenda) {
   eTicket("FCCREA ", 7, 0, 0, 3);
   NationalCfeCopy c = copy("FCCREA ", 7);
   EXPECT_EQ(c.adenda, "Gracias por su compra\r\nVencimientos:\r\n\r\nSUBCLIENTE:\r\n  3 SUCURSAL CENTRO\r\n");
+  eTicket("FCCREA ", 9, 0, 0, 3);
+  run("UPDATE DOCUME SET DocuAfcTip = 'TICKVD', DocuAfcNro = 1 WHERE DocuTip = ? AND DocuNro = 9", "FCCREA ");
+  c = copy("FCCREA ", 9);
+  EXPECT_EQ(c.adenda, "Gracias por su compra\r\nVencimientos:\r\n\r\nDocumento Asociado: TICKVD 1\r\n"
+                      "SUBCLIENTE:\r\n  3 SUCURSAL CENTRO\r\n");
 }
 
 // Esc answered yes before the lines: no line is drawn, one empty row

@@ -13,6 +13,8 @@ namespace {
 
 // Members are numbered from here up; lower accounts are payroll units.
 constexpr int kFirstMember = 1001;
+// The VAT code of the basic rate, the 22 % of the documents' lines.
+constexpr int kBasicVatCode = 3;
 
 struct DemoDoc {
   const char* type;
@@ -36,8 +38,12 @@ void postingDemo(demo::Context& ctx) {
   const int member = first.exec(kFirstMember) == db::kOk ? first.num(0) : 0;
   first.close();
   std::vector<std::pair<Decimal, std::string>> products;
-  auto& prod = ctx.db.stmt("demo15p:4", "SELECT Cod_prod, Des_prod FROM PRODUC ORDER BY Cod_prod LIMIT 2");
-  for (int rc = prod.exec(); rc == db::kOk; rc = prod.next()) products.emplace_back(prod.d(0), prod.s(1));
+  // Its lines charge the basic rate: two products whose subfamily sells at
+  // the basic VAT code.
+  auto& prod = ctx.db.stmt("demo15p:4",
+                           "SELECT P.Cod_prod, P.Des_prod FROM PRODUC P JOIN SUBFAM S ON S.Cod_famili = P.Cod_famili "
+                           "AND S.SFamCod = P.SFamCod WHERE S.ProdIva = ? ORDER BY P.Cod_prod LIMIT 2");
+  for (int rc = prod.exec(kBasicVatCode); rc == db::kOk; rc = prod.next()) products.emplace_back(prod.d(0), prod.s(1));
   prod.close();
   if (member == 0 || products.empty()) return;
 

@@ -22,6 +22,8 @@ constexpr const char* kETicket = "FCKVDA ";
 constexpr int kETicketFirst = 500001;
 int eTicket(int ticket) { return kETicketFirst + ticket - 1; }
 constexpr const char* kSession = "CAJA1-0001";
+// The rate of every ticket line, and its VAT code.
+constexpr int kTicketRate = 22, kBasicVatCode = 3;
 
 void sale(demo::Context& ctx, const char* tip, int nro, int account, const DateTime& at, const char* obs) {
   ctx.insert("demo16:sale",
@@ -47,25 +49,33 @@ void line(demo::Context& ctx, const char* tip, int nro, const Line& l) {
   ctx.insert("demo16:line",
              "INSERT INTO KVENTA1 (kventip, kvennro, kvennrolin, Cod_prod, kvencantid, kvenprecio, kvenbonili, "
              "kvendtolin, kvenreclin, kPor_iva, kvenplazo, kvenflag, klinmoneda, klinPagoHo, klinCapita, klinFpor_i, "
-             "klinFami) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 22, ?, ?, 1, 0, 0, 0, 10)",
+             "klinFami) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 10)",
              tip, nro, l.lin, Decimal(l.prod), Decimal(l.qty), Decimal(l.price), Decimal(l.bonus), Decimal(l.dto),
-             Decimal(l.rec), l.plazo, l.flag);
+             Decimal(l.rec), kTicketRate, l.plazo, l.flag);
 }
 
 // The e-Tickets stand confirmed, at DGI status 1 as the confirmation leaves
-// them: the emission's demo step signs them in the demo's folder. The
-// receipt and the paper invoice are of no CFE kind.
+// them: the emission's demo step signs them in the demo's folder. Their
+// header carries the ticket's rate, the basic one of every ticket line,
+// and splits the amount to pay into its net and VAT, as a sale billed
+// from a ticket does: the CFE of a document without lines states the
+// header's rate. The receipt and the paper invoice are of no CFE kind
+// and state no VAT.
 void document(demo::Context& ctx, const char* tip, int nro, const Date& day, int account, int subClient,
               const char* afcTip, int afcNro, int status, const Decimal& total, const Decimal& pend,
               const char* adenda, const char* entrega) {
+  const bool eTicket = std::string_view(tip) == kETicket;
+  const Decimal rate = eTicket ? Decimal(kTicketRate) : Decimal(0);
+  const Decimal net = (total * Decimal(100) / (Decimal(100) + rate)).round(2), vat = total - net;
   ctx.insert("demo16:doc",
              "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, "
              "Nro_deudor, DocuStatus, DocuComent, SucuCod, DocuNeto, DocuIva, DocuMerca, DocuTotal, DocuPend, "
              "DocuDto1, DocuDto2, DocuRecarg, DocuCotiza, DocuSCli, CarpTipo, CarpNro, DocuAdenda, DocuEntrDi, "
-             "DocuStatDG) "
-             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 'VENTA EN CAJA', 1, ?, 0, ?, ?, ?, 0, 0, 0, 1, ?, '', 0, ?, ?, ?)",
-             tip, nro, day, afcTip, afcNro, day, account, status, total, total, total, pend, subClient, adenda,
-             entrega, std::string_view(tip) == kETicket ? 1 : 0);
+             "DocuStatDG, DocuCodIva, DocuPorIva) "
+             "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 'VENTA EN CAJA', 1, ?, ?, ?, ?, ?, 0, 0, 0, 1, ?, '', 0, ?, ?, ?, ?, "
+             "?)",
+             tip, nro, day, afcTip, afcNro, day, account, status, net, vat, net, total, pend, subClient, adenda,
+             entrega, eTicket ? 1 : 0, eTicket ? kBasicVatCode : 0, rate);
 }
 
 // A trace note as the balance update writes it.

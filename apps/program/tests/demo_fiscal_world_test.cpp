@@ -161,6 +161,72 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
   for (int kind : {101, 102, 103, 111, 112, 113, 181, 182}) EXPECT_EQ(kinds.count(kind), 1u) << kind;
 }
 
+// Every CFE agrees with its own document: one without lines states the
+// rate of its ticket's lines (a sale billed from a terminal ticket) or of
+// its header, as the document charged it; no CFE is stamped after the
+// moment the demo was loaded; a reference is global only where the
+// document it names holds no CFE; and the business customer's credit sale
+// and its notes are sold on credit, as the guide tells.
+TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
+  const DateTime now = Clock::now();
+  const int64_t loaded =
+      now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second - now.utcOffsetMinutes * 60;
+  auto& docs = db().stmt("T:agree",
+                         "SELECT D.DocuTip, D.DocuNro, D.DocuXML, D.DocuPorIva, D.DocuAfcTip, D.DocuAfcNro, "
+                         "(SELECT COUNT(*) FROM DOCULI L WHERE L.DocuTip = D.DocuTip AND L.DocuNro = D.DocuNro), "
+                         "(SELECT A.DocuXML FROM DOCUME A WHERE A.DocuTip = D.DocuAfcTip AND A.DocuNro = D.DocuAfcNro), "
+                         "D.Nro_deudor FROM DOCUME D WHERE D.DocuXML LIKE ?");
+  auto& ticket = db().stmt("T:ticket", "SELECT kPor_iva FROM KVENTA1 WHERE kventip = ? AND kvennro = ?");
+  int headerOnly = 0, named = 0, global = 0, ticketed = 0;
+  for (int rc = docs.exec("%<CFE %"); rc == db::kOk; rc = docs.next()) {
+    const std::string name = trimBlanks(docs.s(0)) + " " + std::to_string(docs.num(1));
+    SCOPED_TRACE(name);
+    const std::string cfe = gettoken(docs.text(2), "CFE");
+    const auto signedAt = instant(field(cfe, "TmstFirma"));
+    ASSERT_TRUE(signedAt);
+    EXPECT_LE(*signedAt, loaded) << field(cfe, "TmstFirma") << " after the demo was loaded";
+
+    const std::string kind = docs.s(0).substr(0, 2);
+    if (docs.num(6) == 0 && (kind == "FC" || kind == "NC" || kind == "DC")) {
+      ++headerOnly;
+      // The rate of the only item, by its indicator: 1 exempt, 2 minimum, 3 basic.
+      const std::string indicator = field(gettoken(cfe, "Item"), "IndFact");
+      const Decimal rate = indicator == "3" ? Decimal(22) : indicator == "2" ? Decimal(10) : Decimal(0);
+      std::vector<Decimal> charged;
+      for (int t = ticket.exec(docs.s(4), docs.num(5)); t == db::kOk; t = ticket.next()) charged.push_back(ticket.d(0));
+      ticket.close();
+      if (!charged.empty()) ++ticketed;
+      if (charged.empty()) charged.push_back(docs.d(3));
+      for (const Decimal& line : charged) {
+        EXPECT_EQ(rate, line) << "item indicator " << indicator;
+      }
+    }
+    const std::string reference = gettoken(cfe, "Referencia");
+    if (!reference.empty()) {
+      const bool affectedHoldsCfe = docs.text(7).find("<CFE") != std::string::npos;
+      if (reference.find("<IndGlobal>") != std::string::npos) {
+        ++global;
+        EXPECT_FALSE(affectedHoldsCfe) << "global, though " << trimBlanks(docs.s(4)) << " " << docs.num(5)
+                                       << " holds a CFE";
+      } else if (affectedHoldsCfe) {
+        ++named;
+        const std::string affected = gettoken(docs.text(7), "CFE");
+        EXPECT_EQ(field(reference, "TpoDocRef"), field(affected, "TipoCFE"));
+        EXPECT_EQ(field(reference, "Serie"), field(affected, "Serie"));
+        EXPECT_EQ(field(reference, "NroCFERef"), field(affected, "Nro"));
+      }
+    }
+    if (docs.num(8) == 601 && kind != "RE") {
+      EXPECT_EQ(field(cfe, "FmaPago"), "2") << "a sale on credit";
+    }
+  }
+  docs.close();
+  EXPECT_GE(headerOnly, 1);
+  EXPECT_GE(ticketed, 1);
+  EXPECT_GT(named, 20);
+  EXPECT_GT(global, 0);
+}
+
 NAX_DB_TEST_SUITE(DemoFiscalWorld);
 
 }  // namespace

@@ -108,7 +108,7 @@ void seedCfeWorld() {
   put("CfeFixture:14", "INSERT INTO SUBFAM (Cod_famili, SFamCod, Cod_medida) VALUES (1, 1, 1)");
   product(1000001, "Arroz Blue 1kg", "7790001234567", "");
   product(1000002, "Aceite de girasol", "", "");
-  product(2000003, "IRPF arrendamientos", "", "2183114");
+  product(2000003, "IRPF arrendamientos", "", "1146171");
   product(2000004, "IVA retenido", "", "2184116");
   product(1000005, "", "", "");
   const std::string supplierSql =

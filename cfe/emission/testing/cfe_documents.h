@@ -37,7 +37,7 @@ pki::PrivateKey goldenSigningKey();
 // document, no address), 2 identity card 1234567 (category 2), 3 a
 // company (category 1), 4 a company in Argentina, 5 category 5, 6
 // category 4 without country. Products 1000001 (a barcode, unit KILOS),
-// 1000002, 2000003 and 2000004 (withholding codes 2183114 and 2184116),
+// 1000002, 2000003 and 2000004 (withholding codes 1146171 and 2184116),
 // 1000005 (no description). Suppliers 7 (a tax number) and 8 (an
 // identity number).
 void seedCfeWorld();

@@ -349,14 +349,14 @@ TEST_P(CfeBuilder, WithheldTotalIsTheSumOfTheRoundedWithholdings) {
   Built b = build("ERESGA", 301);
   ASSERT_EQ(b.status, kCfeBuilt);
   EXPECT_TRUE(b.has("<MntTotRetenido>2.52</MntTotRetenido>\n<CantLinDet>2</CantLinDet>\n<RetencPercep>\n"
-                    "<CodRet>2183114</CodRet>\n<ValRetPerc>2.52</ValRetPerc>")) << b.xml();
+                    "<CodRet>1146171</CodRet>\n<ValRetPerc>2.52</ValRetPerc>")) << b.xml();
   EXPECT_TRUE(b.has("<Tasa>12.5</Tasa>\n<MntSujetoaRet>10.04</MntSujetoaRet>\n<ValRetPerc>1.26</ValRetPerc>"));
   signAndCheck(b.cfe);
   b = build("ERDEVA", 302);
   ASSERT_EQ(b.status, kCfeBuilt);
   EXPECT_TRUE(b.has("<MntTotRetenido>-2.52</MntTotRetenido>")) << b.xml();
   EXPECT_TRUE(b.has("<ValRetPerc>-2.52</ValRetPerc>")) << b.xml();
-  EXPECT_TRUE(b.has("<IndFact>9</IndFact>\n<RetencPercep>\n<CodRet>2183114</CodRet>\n<Tasa>12.5</Tasa>\n"
+  EXPECT_TRUE(b.has("<IndFact>9</IndFact>\n<RetencPercep>\n<CodRet>1146171</CodRet>\n<Tasa>12.5</Tasa>\n"
                     "<MntSujetoaRet>10.04</MntSujetoaRet>\n<ValRetPerc>1.26</ValRetPerc>")) << b.xml();
   EXPECT_TRUE(b.has("<TpoDocRef>182</TpoDocRef>\n<Serie>A</Serie>\n<NroCFERef>301</NroCFERef>")) << b.xml();
   signAndCheck(b.cfe);

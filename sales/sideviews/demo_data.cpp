@@ -110,6 +110,23 @@ void paper(demo::Context& ctx, const char* tip, const char* number, int issuer, 
              kTicket, ticket, tip, nro, issuer, currency, Decimal(amount), due);
 }
 
+// The amount to pay of a ticket's lines, as the terminal's ticket sums it:
+// each line not cancelled (A, C) at its price less bonus and discount,
+// times its quantity, with its VAT. What is billed from the ticket charges
+// that amount, and its net is the lines' net (the header splits it back).
+template <std::size_t N>
+Decimal ticketTotal(const Line (&lines)[N]) {
+  const Decimal hundred(100), one(1);
+  Decimal payable;
+  for (const Line& l : lines) {
+    if (std::string_view(l.flag) == "A" || std::string_view(l.flag) == "C") continue;
+    const Decimal n =
+        Decimal(l.price) * (one - Decimal(l.bonus) / hundred) * (one - Decimal(l.dto) / hundred) * Decimal(l.qty);
+    payable += n * (one + Decimal(kTicketRate) / hundred);
+  }
+  return payable.round(2);
+}
+
 }  // namespace
 
 void demo(demo::Context& ctx) {
@@ -142,19 +159,27 @@ void demo(demo::Context& ctx) {
   sale(ctx, kTicket, 3, 123456, at, "");
   line(ctx, kTicket, 3, {1, 10003000, "2", "100.00", "0", "0", "0", "V", 999});
 
-  document(ctx, kETicket, eTicket(1), day, 1001, 1, kTicket, 1, 0, Decimal("1420.68"), Decimal("0"),
+  // The e-Ticket charges its ticket's amount to pay: 917.28, net 751.87
+  // and VAT 165.41.
+  const Decimal total = ticketTotal(lines);
+  document(ctx, kETicket, eTicket(1), day, 1001, 1, kTicket, 1, 0, total, Decimal("0"),
            "ENTREGAR DE 9 A 12 HS.\nLLAMAR AL TIMBRE DEL FONDO.\nPEDIDO TELEFONICO 4521", "AV. ITALIA 2345 AP 301");
   document(ctx, kETicket, eTicket(2), day, 12345, 0, kTicket, 2, 0, Decimal("122.00"), Decimal("122.00"), "", "");
   document(ctx, kETicket, eTicket(3), day, 123456, 0, kTicket, 3, 0, Decimal("244.00"), Decimal("100.00"), "", "");
-  note(ctx, kETicket, eTicket(1), at, 1001, "12500.00", "13920.68", "5000.00", "3579.32");
-  note(ctx, kETicket, eTicket(1), DateTime{day, 18, 5, 0}, 1001, "13920.68", "12500.00", "3579.32", "5000.00");
+  // The ticket's charge and its reversal: the balance 12,500.00 and the
+  // available 5,000.00 move by the ticket's amount and back.
+  const std::string owed = (Decimal("12500.00") + total).str(2), left = (Decimal("5000.00") - total).str(2);
+  note(ctx, kETicket, eTicket(1), at, 1001, "12500.00", owed.c_str(), "5000.00", left.c_str());
+  note(ctx, kETicket, eTicket(1), DateTime{day, 18, 5, 0}, 1001, owed.c_str(), "12500.00", left.c_str(), "5000.00");
   note(ctx, kETicket, eTicket(2), at, 12345, "800.00", "922.00", "2000.00", "1878.00");
   note(ctx, kETicket, eTicket(3), at, 123456, "0.00", "244.00", "1000.00", "756.00");
 
-  // The papers of the first ticket: two cheques, a card slip and a transfer.
-  paper(ctx, "CHEQUE ", "TK00000001", 1, 1, "600.00", day.addDays(30), 1, "PEREZ, MARIA");
-  paper(ctx, "CHEQDIF", "TK00000002", 2, 1, "400.00", day.addDays(60), 1, "PEREZ, MARIA");
-  paper(ctx, "TARJETA", "TK00000003", 3, 1, "300.00", day, 1, "PEREZ, MARIA");
+  // The papers of the first ticket pay its 917.28: two cheques and a card
+  // slip, 796.60 in pesos, and a transfer of 3.00 dollars for the 120.68
+  // left.
+  paper(ctx, "CHEQUE ", "TK00000001", 1, 1, "400.00", day.addDays(30), 1, "PEREZ, MARIA");
+  paper(ctx, "CHEQDIF", "TK00000002", 2, 1, "250.00", day.addDays(60), 1, "PEREZ, MARIA");
+  paper(ctx, "TARJETA", "TK00000003", 3, 1, "146.60", day, 1, "PEREZ, MARIA");
   paper(ctx, "TRANSF ", "TK00000004", 4, 2, "3.00", day, 1, "PEREZ, MARIA");
 
   // For the copy's dispatch: a payment receipt and a paper invoice still

@@ -134,10 +134,10 @@ std::string fig(const Decimal& d, int places = 2) { return d.str(places); }
 
 bool consumer(int type) { return type >= 101 && type <= 103; }
 
-// The terminal's ticket prints its sale; the demo signs the terminal's
-// e-Ticket as one exempt header item apart from its sale's lines, so its
-// amount and items are checked only once the demo signs the sale itself.
-constexpr bool kTerminalCfeIsItsSale = false;
+// The terminal's ticket prints its sale, and the demo signs the terminal's
+// e-Ticket at its sale's rate and amounts: the ticket's amount and items are
+// checked against the CFE too.
+constexpr bool kTerminalCfeIsItsSale = true;
 
 class PrintedCfeKindsRoad : public nax::testing::DbTest {
  protected:
@@ -237,12 +237,15 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
         } else if (it.amount) {
           const Decimal amount = it.indicator == 7 ? -*it.amount : *it.amount;
           // A non-billable item by its name (among the totals); the roll
-          // ticket prints a line's unit price under it, to the cent.
+          // ticket prints a line's unit price under it, to the cent. A
+          // ticket billed on its header is signed as one item for the whole
+          // sale, whose amount the ticket prints as its amount to pay.
           const bool nonBillable = it.indicator == 6 || it.indicator == 7;
+          const bool wholeSale = k.printout == Ticket && it.name == "Rec.TB";
           const std::vector<std::string> words =
               k.printout == Ticket || nonBillable ? std::vector<std::string>{fig(amount)}
                                                   : std::vector<std::string>{fig(*it.price, 3), fig(amount)};
-          EXPECT_TRUE(aLineHolds(text, words, nonBillable ? it.name : "")) << it.name;
+          EXPECT_TRUE(aLineHolds(text, words, nonBillable ? it.name : wholeSale ? "Total a pagar" : "")) << it.name;
         } else {
           EXPECT_TRUE(aLineHolds(text, {fig(*it.quantity), it.unit.substr(0, 4)})) << it.name;
         }

@@ -48,7 +48,7 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
   void note(const std::string& type, int number) {
     run("INSERT INTO VMEMO (DocuTip, DocuNro, vMemoTS, vMemoTexto, vMemoUsua, vMemoStat) VALUES (?, ?, ?, ?, 0, 0)",
         type, number, DateTime{Date::ymd(2024, 3, 1), 10, 42, 5},
-        "  1001 ETKVDA        1 G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
+        "  1001 ETKVDA        1 G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
     ASSERT_EQ(db().commit(), db::kOk);
   }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
@@ -85,7 +85,7 @@ TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
     EXPECT_TRUE(adenda->isReadOnly());
     EXPECT_EQ(adenda->toPlainText(), QStringLiteral("ENTREGAR DE 9 A 12\nTIMBRE"));
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("impactLine"))->isVisible());
-    EXPECT_EQ(fieldText(w, "Impacto"), "G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
+    EXPECT_EQ(fieldText(w, "Impacto"), "G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
     EXPECT_EQ(fieldText(w, "vMemoTS"), "01/03/24 10:42:05");
     saveScreenshot(w, "wveradenda");
     clickButton(w, QStringLiteral("Imprimir Copia"));
@@ -119,7 +119,7 @@ TEST_P(SideviewScreens, TheImpactRowOnceHiddenStaysHidden) {
     note("ETKVDA ", 2);
     key(w, Qt::Key_F5);
     EXPECT_FALSE(impact->isVisible());
-    EXPECT_EQ(fieldText(w, "Impacto"), "G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
+    EXPECT_EQ(fieldText(w, "Impacto"), "G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
     key(w, Qt::Key_Escape);
   });
   WVerAdenda(type, number);

@@ -50,7 +50,7 @@ void prepare(db::Connection& db) {
   for (int h = 8; h < 18; ++h)
     must(db.stmt("bench:memo", "INSERT INTO VMEMO (DocuTip, DocuNro, vMemoTS, vMemoTexto) VALUES ('ETKBNA ', ?, ?, ?)")
              .exec(kNumber, DateTime{Date::ymd(2024, 3, 1), h, 0, 0},
-                   "  1001 ETKBNA  990001 G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32"),
+                   "  1001 ETKBNA  990001 G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72"),
          "memo");
   must(db.commit(), "commit");
 }

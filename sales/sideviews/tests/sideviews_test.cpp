@@ -68,10 +68,10 @@ TEST(CopyDispatch, TheFirstRuleThatHoldsNamesThePrint) {
 // The impact starts at the 22nd character of the stripped note, which for
 // the balance update's layout moves with the account's digits.
 TEST(ImpactText, StartsAtTheTwentySecondCharacterOfTheStrippedNote) {
-  const std::string rest = " G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32";
-  EXPECT_EQ(impactText("  1001 ETKVDA        1" + rest), "G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
-  EXPECT_EQ(impactText(" 12345 ETKVDA        1" + rest), " G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
-  EXPECT_EQ(impactText("123456 ETKVDA        1" + rest), "1 G:     12500.00 ->     13920.68  W:      5000.00 ->      3579.32");
+  const std::string rest = " G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72";
+  EXPECT_EQ(impactText("  1001 ETKVDA        1" + rest), "G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
+  EXPECT_EQ(impactText(" 12345 ETKVDA        1" + rest), " G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
+  EXPECT_EQ(impactText("123456 ETKVDA        1" + rest), "1 G:     12500.00 ->     13417.28  W:      5000.00 ->      4082.72");
   EXPECT_EQ(impactText(std::string(21, 'x') + std::string(70, 'y')), std::string(66, 'y')) << "66 characters";
   EXPECT_EQ(impactText("   1001 ETKVDA        1   "), "") << "21 characters once stripped";
   EXPECT_EQ(impactText(""), "");

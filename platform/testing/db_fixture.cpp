@@ -151,8 +151,11 @@ static constexpr KnownPending kKnownPending[] = {
     {"PurchasePrint", "info: No hay Vías definidas para Modo"},
     {"DemoConfirmation", "error: No se pudo registrar la tarea "},
     {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},
-    // The procedures that go on after a refused write and commit the rest:
-    // the refusal is told right before that commit.
+    // The layer's 105 and 500 boxes outside a run that holds its commits
+    // come where the refusal is found, the procedure's work still pending
+    // (any suite: ""); inside such a run they come after it.
+    {"", "error: Error 105"}, {"", "error: Error 500"},
+    // The procedures that go on after a refused write and commit the rest.
     {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"}, {"OwedAmount", "error: Error 105"},
     {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
     {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
@@ -170,7 +173,7 @@ static bool knownPending(const std::string& what) {
   std::string_view suite = test->test_suite_name();
   if (const size_t slash = suite.rfind('/'); slash != std::string_view::npos) suite.remove_prefix(slash + 1);
   for (const KnownPending& k : kKnownPending)
-    if (suite == k.suite && what.rfind(k.what, 0) == 0) return true;
+    if ((k.suite.empty() || suite == k.suite) && what.rfind(k.what, 0) == 0) return true;
   return false;
 }
 

@@ -417,6 +417,9 @@ int smtpSubmit(const MailAccount& account, const MailMessage& message, std::stri
   curl_easy_setopt(c, CURLOPT_READDATA, &up);
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  // A mail server may keep the call for minutes: never while the
+  // connection holds work other stations wait on.
+  checkNothingPending("mail: " + url);
   CURLcode rc = curl_easy_perform(c);
   if (rc != CURLE_OK) error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
   curl_slist_free_all(list);
@@ -434,6 +437,7 @@ int smtpLogin(const MailAccount& a) {
   secure(c, a);
   curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  checkNothingPending("mail: " + url);
   CURLcode rc = curl_easy_perform(c);
   curl_easy_cleanup(c);
   return static_cast<int>(rc);
@@ -629,6 +633,7 @@ struct MailManager::Impl {
     curl_easy_setopt(curl, CURLOPT_NOBODY, nobody ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, toString);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+    checkNothingPending("mail: " + url);
     CURLcode rc = curl_easy_perform(curl);
     if (rc != CURLE_OK) error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
     return rc == CURLE_OK;

@@ -182,7 +182,7 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   // The reservation is what keeps other stations off the number: a station
   // that cannot hold one must not be handed a number at all.
   if (!stationHasRow(station)) {
-    messages().exclaim(kNoStationText);
+    db.whenNothingPending([] { messages().exclaim(kNoStationText); });
     return db::kOk;
   }
 
@@ -241,7 +241,10 @@ int PGetDNum(int& branch, std::string& type, int& number) {
     return db::kOk;
   }
   if (const int rc = db::commitPoint(db); rc != db::kOk) return rc;
-  messages().exclaim(chosenCae.sign() > 0 ? kCaeAgotadoText : kNoCaeText);
+  // Inside a run that holds its commits (the sales confirmation's
+  // cancellation) the box comes once the run is stored or undone.
+  const char* told = chosenCae.sign() > 0 ? kCaeAgotadoText : kNoCaeText;
+  db.whenNothingPending([told] { messages().exclaim(told); });
   return db::kOk;
 }
 

@@ -8,6 +8,25 @@
 
 namespace nax {
 
+// For a scope, an Esc is not asked about: inside a run that stores its
+// work whole with one commit (the sales confirmation with its posting), a
+// "Sí" would cancel nothing of it, and the question would hold every row
+// of the run while it is up. Messages::cancelRequested answers false.
+class EscUnasked {
+ public:
+  EscUnasked() { ++depth(); }
+  ~EscUnasked() { --depth(); }
+  EscUnasked(const EscUnasked&) = delete;
+  EscUnasked& operator=(const EscUnasked&) = delete;
+  static bool active() { return depth() > 0; }
+
+ private:
+  static int& depth() {
+    static int d = 0;
+    return d;
+  }
+};
+
 class EscCheck {
  public:
   // Call after a row; true when the loop stops there.

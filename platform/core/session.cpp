@@ -7,7 +7,12 @@
 namespace nax {
 namespace {
 Session* current = nullptr;
+PendingWorkProbe pendingProbe = nullptr;
+PendingWorkHandler& pendingHandler() {
+  static PendingWorkHandler h;
+  return h;
 }
+}  // namespace
 
 Session& session() {
   if (!current) throw std::logic_error("no session is set");
@@ -28,5 +33,21 @@ void startProgramSession(Session& s, Messages& messages) {
 
 ScopedSession::ScopedSession(Session& s) : previous_(current) { current = &s; }
 ScopedSession::~ScopedSession() { current = previous_; }
+
+void setPendingWorkProbe(PendingWorkProbe probe) { pendingProbe = probe; }
+
+PendingWorkHandler setPendingWorkHandler(PendingWorkHandler handler) {
+  PendingWorkHandler previous = std::move(pendingHandler());
+  pendingHandler() = std::move(handler);
+  return previous;
+}
+
+bool holdsPendingWork() {
+  return current && current->connection && pendingProbe && pendingProbe(*current->connection);
+}
+
+void checkNothingPending(const std::string& what) {
+  if (pendingHandler() && holdsPendingWork()) pendingHandler()(what);
+}
 
 }  // namespace nax

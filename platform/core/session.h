@@ -44,6 +44,26 @@ class ScopedSession {
   Session* previous_;
 };
 
+// Nothing a person reads, and nothing that waits on the network, while the
+// current session's connection holds work not yet committed or rolled back
+// (rows written or locked): every other station that needs those rows waits
+// as long as the box is up or the server keeps the call (on SQLite the whole
+// file). The data layer answers whether a connection holds such work; the
+// message interface (boxes, questions, waits), the preview and the mail and
+// gateway calls ask before they show or send. Programs only ask; the test
+// harness makes a yes a failure of the test, so that the next one is found.
+using PendingWorkProbe = bool (*)(db::Connection&);
+void setPendingWorkProbe(PendingWorkProbe probe);
+using PendingWorkHandler = std::function<void(const std::string& what)>;
+// Installs what is done with `what` shown or sent while work is pending;
+// answers the handler it replaces. None, as in every program, does nothing.
+PendingWorkHandler setPendingWorkHandler(PendingWorkHandler handler);
+// Whether the current session's connection holds pending work.
+bool holdsPendingWork();
+// Called right before `what` ("exclaim: ...", "preview: ...", "mail: ...")
+// is shown or sent: tells the handler when work is pending.
+void checkNothingPending(const std::string& what);
+
 // Shorthands for the current session's parts.
 inline Messages& messages() { return *session().messages; }
 inline const Settings& settings() { return session().settings; }

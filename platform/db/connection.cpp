@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -46,11 +47,55 @@ void showFailure(const std::string& title, const std::string& text) {
   if (hasSession() && session().messages) session().messages->error(title, text);
 }
 
+// The engine's own words (English, with the SQL of the statement) are for
+// the technician: they go to the program's error output, never into a box.
+void logEngineWords(const std::string& id, const std::string& words) {
+  if (!words.empty()) std::cerr << "nax: database (" << id << "): " << words << (words.back() == '\n' ? "" : "\n");
+}
+
+// A write or read the engine refused (105, 500): the box in the system's
+// words, shown once the work pending is committed or rolled back (the
+// caller rolls back what it cannot finish), so that no other station waits
+// on this one's rows while it is read.
+void tellRefusal(Connection& conn, const std::string& told, const std::string& id, const std::string& words) {
+  logEngineWords(id, words);
+  conn.refusedWhilePending([told] { showFailure("Nax", told); });
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// What the box says of an engine error: the layer's own account where it
+// gave one (a value its column cannot hold, a parameter that is not text, a
+// test's fault), otherwise the kind of failure in the system's words. The
+// engine's own words go to the error output (logEngineWords).
+std::string toldOfFailure(const std::string& words) {
+  static constexpr std::string_view kColumn = "El valor no cabe en la columna";
+  if (words.rfind(kColumn, 0) == 0) {
+    // On PostgreSQL the engine's words follow a colon.
+    const std::string first = words.substr(0, words.find('\n'));
+    return first.size() > kColumn.size() && first[kColumn.size()] == ':' ? std::string(kColumn) : first;
+  }
+  for (std::string_view own : {"El parámetro ", "fallo provocado por la prueba"})
+    if (words.rfind(own, 0) == 0) return words.substr(0, words.find('\n'));
+  for (std::string_view lost : {"server closed the connection", "no connection to the server", "terminating connection",
+                                "could not send data", "could not receive data", "connection to server",
+                                "SSL SYSCALL", "lost synchronization", "server conn crashed"})
+    if (contains(words, lost)) return "Se perdió la conexión con el servidor de la base de datos.";
+  if (contains(words, "statement timeout")) return "El servidor canceló la operación: demoró más de lo permitido.";
+  return "El motor de la base de datos no pudo hacer la operación.";
+}
+
 // "Show the error, disconnect and end": the work pending is dropped before
 // the box is shown, so that nothing half done is committed and no other
-// station waits on this one's locks while the box waits for OK.
-[[noreturn]] void endProgram(Connection& conn, const std::string& what) {
+// station waits on this one's locks while the box waits for OK. The box
+// says what failed in the system's words, and what a note of the caller
+// says stands stored already; the engine's words go to the error output.
+[[noreturn]] void endProgram(Connection& conn, const std::string& id, const std::string& words) {
+  logEngineWords(id, words);
   conn.rollback();
+  std::string what = (id == "commit" ? std::string("Error al confirmar") : "Error de la base de datos (" + id + ")") +
+                     "\n" + toldOfFailure(words);
+  if (const std::string& note = conn.failureNote(); !note.empty()) what += "\n" + note;
   showFailure("Nax", what);
   conn.close();
   if (hasSession() && session().onFatal) session().onFatal(what);
@@ -104,7 +149,7 @@ int Statement::run(Policy policy, const std::string& lockedText) {
   if (size_t bad = invalidText(params_)) {
     lastError_ = "El parámetro " + std::to_string(bad) + " no es un texto válido (no es UTF-8)";
     if (policy == Policy::Raw) return kFatal;
-    endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + lastError_);
+    endProgram(conn_, id_, lastError_);
   }
   if (conn_.givenUp_) {
     const StatementKind kind = translateSql(sql_, conn_.engine()).kind;
@@ -228,14 +273,13 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         continue;
       }
       case kNoTable:
-        showFailure("Nax", "Error 105: la tabla no existe (" + id_ + ")\n" + out.message);
+        tellRefusal(conn_, "Error 105: la tabla no existe (" + id_ + ")", id_, out.message);
         return out.code;
       case kReferential:
-        showFailure("Nax", "Error 500: violación de integridad referencial (" + id_ + ")\n" +
-                               out.message);
+        tellRefusal(conn_, "Error 500: violación de integridad referencial (" + id_ + ")", id_, out.message);
         return out.code;
       default:
-        endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + out.message);
+        endProgram(conn_, id_, out.message);
     }
   }
 }
@@ -259,7 +303,7 @@ void Statement::walkEnded(int rc) {
   // The rows were promised at execution: an engine that fails to read
   // one of them later is an engine error.
   if (rc != kOk && rc != kNoMoreRows)
-    endProgram(conn_, "Error de la base de datos (" + id_ + ")\n" + conn_.masked(result_->failure()));
+    endProgram(conn_, id_, conn_.masked(result_->failure()));
 }
 
 void Statement::close() {
@@ -428,6 +472,36 @@ int Connection::execDirect(std::string_view sql, std::string& message) {
   return rc;
 }
 
+bool Connection::holdsPendingWork() const { return open_ && inTransaction_; }
+
+void Connection::whenNothingPending(std::function<void()> tell) {
+  if (!holdsPendingWork()) {
+    tell();
+    return;
+  }
+  told_.push_back(std::move(tell));
+}
+
+void Connection::refusedWhilePending(std::function<void()> tell) {
+  // Only a run that holds its commits (the confirmations) is sure to end
+  // in its own commit or rollback; a procedure outside one tells at once.
+  if (!holdsPendingWork() || !HeldCommits::on(*this)) {
+    tell();
+    return;
+  }
+  refused_.push_back(std::move(tell));
+}
+
+void Connection::tellHeld() {
+  if ((told_.empty() && refused_.empty()) || holdsPendingWork()) return;
+  // Taken first: a box may run statements that end up here again.
+  std::vector<std::function<void()>> held;
+  held.swap(refused_);
+  for (auto& tell : told_) held.push_back(std::move(tell));
+  told_.clear();
+  for (auto& tell : held) tell();
+}
+
 void Connection::giveUpWork() {
   rollback();
   givenUp_ = true;
@@ -442,7 +516,16 @@ int Connection::commit() {
   if (givenUp_) {
     // The work was dropped: there is nothing of it to commit.
     givenUp_ = false;
+    tellHeld();
     return kLocked;
+  }
+  // A procedure that went on after a refused write commits the rest: its
+  // refusal is told before that commit, where it was found, not after
+  // work stored later.
+  if (!refused_.empty()) {
+    std::vector<std::function<void()>> held;
+    held.swap(refused_);
+    for (auto& tell : held) tell();
   }
   if (bulk_) bulk_->flush();
   std::string msg;
@@ -461,10 +544,12 @@ int Connection::commit() {
     // one with work pending forgets what a rollback would change (see
     // ReadOnce::committing).
     if (inTransaction_ && once_) once_->committing();
+    if (inTransaction_) ++ended_;
     rc = engineSide().runCommit(msg);
     if (once_ && !inTransaction_) once_->committed();
+    tellHeld();
   }
-  if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "Error al confirmar\n" + masked(msg));
+  if (rc != kOk && rc != kLocked && rc != kDuplicate) endProgram(*this, "commit", masked(msg));
   return rc;
 }
 
@@ -480,10 +565,13 @@ void Connection::rollback() {
   givenUp_ = false;
   // A batch still being written opens the transaction this drops.
   engineSide().settle();
-  if (!inTransaction_) return;
-  if (once_) once_->rolledBack();
-  engineSide().runRollback();
-  inTransaction_ = false;
+  if (inTransaction_) {
+    ++ended_;
+    if (once_) once_->rolledBack();
+    engineSide().runRollback();
+    inTransaction_ = false;
+  }
+  tellHeld();
 }
 
 void Connection::close() {
@@ -496,6 +584,7 @@ void Connection::close() {
   statements_.clear();
   engineSide().runClose();
   open_ = false;
+  tellHeld();
 }
 
 std::string Connection::translate(std::string_view sql) const {
@@ -618,6 +707,9 @@ std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
       throw ConnectRefusal(maskSecrets(e.what(), o), maskSecrets(refusal->told(), o));
     throw ConnectError(maskSecrets(e.what(), o));
   }
+  // The message interface, the preview and the network calls ask the
+  // session's connection through this whether work is pending.
+  setPendingWorkProbe([](Connection& conn) { return conn.holdsPendingWork(); });
   c->secrets_ = passwordsIn(o.url);
   c->secrets_.push_back(o.password);
   std::erase_if(c->secrets_, [](const std::string& s) { return s.empty(); });

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -335,6 +336,27 @@ class Connection {
   // rows whose second write failed after the first.
   void rollback();
   bool inTransaction() const { return inTransaction_; }
+  // Whether the connection holds work other stations may wait on: rows
+  // written or locked and not yet committed or rolled back. Nothing a
+  // person reads and no network call comes while it does (session.h,
+  // checkNothingPending).
+  bool holdsPendingWork() const;
+  // Runs `tell` (a box) now when nothing is pending, otherwise once the
+  // pending work is committed or rolled back: a box of a run comes after
+  // the run, so that no other station waits on its rows while it is read.
+  void whenNothingPending(std::function<void()> tell);
+  // The same for a refused write's box (105, 500) inside a run that holds
+  // its commits (HeldCommits): it comes after the rollback of a run that
+  // stops there, or right before the commit of one that goes on after it.
+  // Outside such a run it is shown at once.
+  void refusedWhilePending(std::function<void()> tell);
+  // What the box of an engine error that ends the program adds: what stands
+  // stored already when it comes (FailureNote sets it for a scope).
+  const std::string& failureNote() const { return failureNote_; }
+  // How many transactions have ended on the connection (a commit or a
+  // rollback of pending work): tells one transaction from the next, for
+  // tests.
+  long long transactionsEnded() const { return ended_; }
   // Whether the pending work was given up: a statement met a row locked by
   // another station while this one held locks of its own, waited its
   // bounded time and dropped everything pending, so that neither station
@@ -414,12 +436,37 @@ class Connection {
   std::vector<std::string> secrets_;  // the passwords its messages must not show
   bool givenUp_ = false;
   void giveUpWork();
+  // What whenNothingPending holds until the transaction ends.
+  std::vector<std::function<void()>> told_, refused_;
+  void tellHeld();
+  std::string failureNote_;
+  long long ended_ = 0;
+  friend class FailureNote;
   // Looked up by the id as given, without building a string for it.
   struct IdHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
   };
   std::unordered_map<std::string, std::unique_ptr<Statement>, IdHash, std::equal_to<>> statements_;
+};
+
+// For a scope, what the box of an engine error that ends the program adds
+// (a lost server, a cancelled statement): what stands stored already, so
+// that the person is not left to think that nothing was ("El comprobante
+// ... quedó confirmado y contabilizado; se firmará cuando se vuelva a
+// emitir").
+class FailureNote {
+ public:
+  FailureNote(Connection& conn, std::string note) : conn_(conn), previous_(std::move(conn.failureNote_)) {
+    conn_.failureNote_ = std::move(note);
+  }
+  ~FailureNote() { conn_.failureNote_ = std::move(previous_); }
+  FailureNote(const FailureNote&) = delete;
+  FailureNote& operator=(const FailureNote&) = delete;
+
+ private:
+  Connection& conn_;
+  std::string previous_;
 };
 
 class ConnectError : public std::runtime_error {

@@ -134,6 +134,9 @@ HttpsAnswer perform(const std::string& url, const std::string* body, const std::
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
   }
+  // The server may keep the call up to its whole time: never while the
+  // connection holds work other stations wait on.
+  checkNothingPending("network: " + url);
   CURLcode rc = curl_easy_perform(c);
   curl_slist_free_all(list);
   if (rc == CURLE_OK) {

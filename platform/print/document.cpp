@@ -393,6 +393,9 @@ bool Document::end() {
   ended_ = true;
   bool done = false;
   if (!cancelled_) {
+    // A preview stays up as long as the person reads it: never while the
+    // connection holds work other stations wait on (captured or not).
+    if (output_ == Output::Preview) checkNothingPending("preview: " + name_);
     if (OutputCapture* c = OutputCapture::current()) {
       done = toPdf(c->take(*this));
     } else {

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/core/esc_check.h"
+#include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/main_window.h"
 
@@ -54,7 +56,10 @@ QString boxText(const std::string& text) {
   return t;
 }
 
+// Every box of the station is made here: none is shown while the
+// connection holds work that other stations wait on.
 QMessageBox* makeBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+  checkNothingPending("box: " + text);
   auto* box = new QMessageBox(icon, qs(title.empty() ? std::string("Nax") : title), boxText(text),
                               QMessageBox::NoButton, QtMessages::frontWindow());
   box->setTextFormat(Qt::PlainText);
@@ -181,6 +186,7 @@ class KeyEndsWait : public QObject {
 
 void waitForKey(int ms) {
   if (ms <= 0) return;
+  checkNothingPending("wait: " + std::to_string(ms) + " ms");
   QEventLoop loop;
   KeyEndsWait keys(loop);
   qApp->installEventFilter(&keys);
@@ -199,7 +205,7 @@ bool QtMessages::cancelRequested() {
   QApplication::sendPostedEvents();
   QApplication::processEvents(QEventLoop::AllEvents);
   qApp->removeEventFilter(watch_.get());
-  if (!watch_->escSeen) return false;
+  if (!watch_->escSeen || EscUnasked::active()) return false;
   watch_->escSeen = false;
   bool yes = ask(activeTitle(), kCancelQuestion);
   lastCheck_.start();

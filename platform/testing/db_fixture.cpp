@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <random>
 #include <thread>
 
@@ -107,8 +110,97 @@ struct OwnTemporaryFolder {
 };
 }  // namespace
 
+// The transactions the tests' own rows opened, by connection: the
+// transaction counted when it opened.
+static std::map<const db::Connection*, long long>& fixtureTransactions() {
+  static std::map<const db::Connection*, long long> opened;
+  return opened;
+}
+
+static bool theTestsOwnRows() {
+  if (!hasSession() || !session().connection) return false;
+  const db::Connection& c = *session().connection;
+  const auto it = fixtureTransactions().find(&c);
+  return it != fixtureTransactions().end() && it->second == c.transactionsEnded();
+}
+
+FixtureRows::~FixtureRows() {
+  if (!before_ && conn_.inTransaction()) fixtureTransactions()[&conn_] = conn_.transactionsEnded();
+}
+
+// What the guard below finds that is being mended elsewhere, as (test
+// suite, start of what is shown): it lets them pass in those suites only,
+// so that the list empties as the mends land. Each holds the station's
+// pending rows while the person reads.
+struct KnownPending {
+  std::string_view suite, what;
+};
+static constexpr KnownPending kKnownPending[] = {
+    // The product and family forms ask and refuse inside their saving
+    // transaction.
+    {"ShortProductForm", "ask: "}, {"ShortProductForm", "exclaim: "}, {"ShortProductForm", "info: "},
+    {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
+    {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
+    {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
+    {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
+    {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
+    {"PriceListAccount", "ask: "},
+    // The purchase confirmation's printout and printer boxes, and its mail.
+    {"DemoRoad", "preview: Impresión Comprobante Compras"},
+    {"ScreenFitRoad", "preview: Impresión Comprobante Compras"},
+    {"PurchasePrint", "info: No hay Vías definidas para Modo"},
+    {"DemoConfirmation", "error: No se pudo registrar la tarea "},
+    {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},
+    // The layer's 105 and 500 boxes outside a run that holds its commits
+    // come where the refusal is found, the procedure's work still pending
+    // (any suite: ""); inside such a run they come after it.
+    {"", "error: Error 105"}, {"", "error: Error 500"},
+    // The procedures that go on after a refused write and commit the rest.
+    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"}, {"OwedAmount", "error: Error 105"},
+    {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
+    {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
+    // The Esc question of long reads inside a writing procedure.
+    {"OwedAmount", "ask: ¿Cancela el programa? (S/N)"},
+    // The grid's row limit told inside the test's own pending rows.
+    {"GridsOverDb", "exclaim: Número de lineas excedió el límite de"},
+    // A schema change's wait told on the test's pending transaction.
+    {"Connection_", "error: ERROR:  canceling statement due to lock timeout"},
+};
+
+static bool knownPending(const std::string& what) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return false;
+  std::string_view suite = test->test_suite_name();
+  if (const size_t slash = suite.rfind('/'); slash != std::string_view::npos) suite.remove_prefix(slash + 1);
+  for (const KnownPending& k : kKnownPending)
+    if ((k.suite.empty() || suite == k.suite) && what.rfind(k.what, 0) == 0) return true;
+  return false;
+}
+
+// A box, question, preview, wait or network call while the connection holds
+// pending work fails the test where it happens; in a station's own process
+// (runOnOtherStation, a kill run) it is told on stderr, which the test's
+// output keeps.
+static void failOnPendingWork() {
+  const pid_t owner = getpid();
+  fixtureTransactions().clear();
+  setPendingWorkHandler([owner](const std::string& what) {
+    if (theTestsOwnRows() || knownPending(what)) return;
+    if (getpid() == owner)
+      ADD_FAILURE() << "shown or sent while the connection holds pending work: " << what;
+    else
+      std::fprintf(stderr, "station %d: shown or sent while its connection holds pending work: %s\n",
+                   static_cast<int>(getpid()), what.c_str());
+  });
+}
+
+PendingWorkSeen::PendingWorkSeen()
+    : previous_(setPendingWorkHandler([this](const std::string& what) { seen_.push_back(what); })) {}
+PendingWorkSeen::~PendingWorkSeen() { setPendingWorkHandler(std::move(previous_)); }
+
 void DbTest::SetUp() {
   static OwnTemporaryFolder folder;
+  failOnPendingWork();
   if (GetParam() == db::Engine::PostgreSQL && !TestDatabase::postgresAvailable()) {
     if (pgRequired()) FAIL() << "NAX_TEST_PG is required but not set";
     GTEST_SKIP() << "no PostgreSQL server (NAX_TEST_PG)";
@@ -119,6 +211,7 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+  setPendingWorkHandler(nullptr);
   scope_.reset();
   main_.reset();
   database_.reset();
@@ -126,6 +219,7 @@ void DbTest::TearDown() {
 }
 
 void DbTest::ddl(const std::string& sql) {
+  const FixtureRows own(db());
   // On PostgreSQL a refused statement spoils the whole transaction it runs
   // in, and the test's pending writes with it: inside one, each attempt runs
   // under a savepoint, so that a table held for a moment (the server's own
@@ -179,6 +273,7 @@ void DbTest::ensureTable(const std::string& name, const std::string& ddlText) {
 }
 
 void DbTest::loadDemo(int members, const Date& today, const std::string& site) {
+  const FixtureRows own(db());
   demo::Context ctx{db()};
   ctx.members = members;
   ctx.today = today;

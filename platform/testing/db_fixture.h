@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
@@ -55,6 +56,23 @@ struct Station {
   Session session;
 };
 
+// Rows a test writes for itself (run, ddl, loadDemo) that open a
+// transaction: while that transaction stays pending it is the test's own,
+// and a box shown meanwhile is not the fault the pending-work guard looks
+// for (PendingWorkSeen). Work of the code under test on a transaction it
+// opened itself is never so marked.
+class FixtureRows {
+ public:
+  explicit FixtureRows(db::Connection& conn) : conn_(conn), before_(conn.inTransaction()) {}
+  ~FixtureRows();
+  FixtureRows(const FixtureRows&) = delete;
+  FixtureRows& operator=(const FixtureRows&) = delete;
+
+ private:
+  db::Connection& conn_;
+  bool before_;
+};
+
 class DbTest : public ::testing::TestWithParam<db::Engine> {
  protected:
   void SetUp() override;
@@ -82,6 +100,7 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // engine's catalogue) is waited out, a bounded number of times.
   template <class... A>
   void run(const std::string& sql, const A&... args) {
+    const FixtureRows own(db());
     auto& st = db().stmt(sql, sql);
     int rc = st.tryExec(args...);
     for (int tries = 0; rc == db::kLocked && tries < 50; ++tries) {
@@ -135,6 +154,23 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   std::unique_ptr<Station> main_;
   std::unique_ptr<ScopedSession> scope_;
   int refusals_ = 0;
+};
+
+// What a station was shown, or sent over the network, while its connection
+// held pending work (platform/core/session.h, checkNothingPending): every
+// DbTest fails at each one, on both engines. A test of what the guard finds
+// opens one of these, which records them for its scope instead.
+class PendingWorkSeen {
+ public:
+  PendingWorkSeen();
+  ~PendingWorkSeen();
+  PendingWorkSeen(const PendingWorkSeen&) = delete;
+  PendingWorkSeen& operator=(const PendingWorkSeen&) = delete;
+  const std::vector<std::string>& seen() const { return seen_; }
+
+ private:
+  std::vector<std::string> seen_;
+  PendingWorkHandler previous_;
 };
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);

@@ -60,7 +60,9 @@ void restartDaemon(int userPassed, int eventUser) {
   auto& db = db::Default();
   // The daemon's logon cleared or not, it is restarted; a clearing that
   // failed leaves nothing pending.
-  if (db.stmt("PEvento:5", "UPDATE LOGIN SET WkstUsua = 0 WHERE WkstUsua = ?").exec(userPassed) != db::kOk)
+  // Stored before the restart, whose pause and box would hold the row.
+  if (db.stmt("PEvento:5", "UPDATE LOGIN SET WkstUsua = 0 WHERE WkstUsua = ?").exec(userPassed) != db::kOk ||
+      db.commit() != db::kOk)
     db.rollback();
   const Daemon* daemon = nullptr;
   for (const Daemon& d : kDaemons)
@@ -253,6 +255,10 @@ std::vector<std::string> PEvento(const std::string& eventCode, int user, const s
   while (ins.tryExec(eventCode, instance, Clock::now(), common::stationName(), eventUser, type, number, account,
                      common::cutChars(attachment, 200), db::Text{common::cutChars(memo, 1000)}) == db::kDuplicate)
     ++instance;
+  // The instance is stored before its notices go: a mail server may keep
+  // the log-on and the sending for minutes, and every station that writes
+  // would wait on the pending row as long.
+  if (db.commit() != db::kOk) db.rollback();
 
   auto& subs = db.stmt("PEvento:4",
                        "SELECT S.EvenCod, S.UsuaCod, U.UsuaNom, U.UsuaeMail FROM SUSCRIP S "

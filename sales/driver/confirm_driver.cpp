@@ -9,6 +9,7 @@
 #include "common/fixed_text.h"
 #include "common/rights.h"
 #include "common/station_context.h"
+#include "platform/core/esc_check.h"
 #include "platform/core/session.h"
 #include "platform/db/held_commits.h"
 #include "platform/db/connection.h"
@@ -123,7 +124,7 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
 // The run of PVPrint, under its caller's hold of every commit. `confirmed`
 // tells whether the confirmation step confirmed the document.
 int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed,
-                   bool& refundNotice) {
+                   bool& refundNotice, bool& posted) {
   auto& db = db::Default();
   // The refund switch.
   std::string refundSwitch = " ";
@@ -167,7 +168,13 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     messages().status("");
     return db::kOk;
   }
-  if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
+  // A remote station's approval line is written once what the person reads
+  // before the run's first write (the box, the preview and the wait for its
+  // printer) is over: the line is held with the run, and nothing a person
+  // reads comes while the run holds rows.
+  const auto approve = [&] {
+    if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
+  };
   // 6.
   messages().status(c.mode + " en Fanfold " + c.form);
   bool noPrint = c.noPrint;
@@ -180,8 +187,10 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     // No printer.
     if (base <= 0 && !noPrint) {
       messages().exclaim("No se encontró Impresora en modo Diferido");
+      approve();
       return db::kOk;
     }
+    approve();
     if (base == 4) return db::kOk;
     if (base < 3 && (beginsWithAny(type, {"REMI", "NDRE", "FC"}) || (typeIs(type, "NC") && !typeIs(type, "NCRF")))) {
       if (c.noConfirm) return hold(type, number, status);
@@ -197,15 +206,17 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     if (!typeIs(format, "*")) {
       printing::screens::RImpCFE(type, number, 1, "SCR");
     }
-    if (base == 4) return db::kOk;
-    if (c.noConfirm) return hold(type, number, status);
-    if (remote) {
+    const bool sent = remote && base != 4 && !c.noConfirm;
+    if (sent) {
       // The remote station's printer gets up to four seconds to take the
       // copy before the person is told it was sent.
       messages().waitForKey(4000);
       messages().info(kArea, "Impresión Enviada");
-      common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
     }
+    approve();
+    if (base == 4) return db::kOk;
+    if (c.noConfirm) return hold(type, number, status);
+    if (sent) common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
     if (status == kNotConfirmed) {
       messages().status("Actualizando PUTZERO...");
       int stepStatus = 0;
@@ -232,6 +243,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   cfe::emission::CfeVat cfeVat;
   if (confirmed && confirm::emitsAtConfirmation())
     if (const int rc = cfe::emission::takeDraftCfeVat(type, number, cfeVat); rc != db::kOk) return stop(rc);
+  posted = true;
   return post(type, number, c, refundSwitch, cfeVat, refundNotice);
 }
 
@@ -249,11 +261,15 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   // is held, and the run's one commit below stores the document confirmed
   // with all its effects; a run cut before it leaves none of them.
   const int before = status;
-  bool confirmed = false, asked = false, refundNotice = false;
+  bool confirmed = false, asked = false, refundNotice = false, posted = false;
   int rc = db::kOk;
   {
     db::HeldCommits held(db, db::HeldCommits::Holds::EveryCommit);
-    rc = confirmAndPost(type, number, controlCode, status, confirmed, refundNotice);
+    // The run is stored whole or not at all: an Esc inside it is not asked
+    // about (a "Sí" would cancel nothing, and the question would hold the
+    // run's rows while it is up).
+    EscUnasked noEsc;
+    rc = confirmAndPost(type, number, controlCode, status, confirmed, refundNotice, posted);
     asked = held.commitsAsked();
   }
   if (rc != db::kOk) {
@@ -280,7 +296,14 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   // no CFE is signed or sent for a confirmation that was not stored. A run
   // cut before it leaves the confirmed document unsigned, to be sent later,
   // as an emission that failed leaves it.
-  if (confirmed && confirm::emitsAtConfirmation()) confirm::emitConfirmed(type, number);
+  if (confirmed && confirm::emitsAtConfirmation()) {
+    // The server lost inside the emission ends the program: its box says
+    // what stands stored, not only the engine's failure.
+    db::FailureNote note(db, "El comprobante " + common::fixedWidth(type, 7) + " " + std::to_string(number) +
+                                 (posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
+                                 "; se firmará cuando se vuelva a emitir.");
+    confirm::emitConfirmed(type, number);
+  }
   return db::kOk;
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/db/bulk_load.h"
 #include "platform/db/tests/parent_child_tables.h"
 #include "platform/testing/db_fixture.h"
 
@@ -120,6 +121,56 @@ TEST_P(Connection_, AnEngineErrorOrACloseCommitsNothingPending) {
   seen.clear();
   for (int rc = names.exec(); rc == kOk; rc = names.next()) seen.push_back(std::to_string(names.i(0)) + names.s(1));
   EXPECT_EQ(seen, std::vector<std::string>{"1OTRO"});
+}
+
+// An engine error in the middle of a run showed the engine's English (and
+// on PostgreSQL the statement's SQL) in the box. The box says in the
+// system's words what failed, and what a note of the caller says stands
+// stored already; the engine's words go to the error output only.
+TEST_P(Connection_, AnEngineErrorIsToldInTheSystemsWordsWithWhatStandsStored) {
+  refuseWrites("TCHILD", "INSERT", kFatal);
+  ::testing::internal::CaptureStderr();
+  {
+    FailureNote note(db(), "El comprobante quedó confirmado.");
+    ASSERT_EQ(insertParent(2, "MIO"), kOk);
+    EXPECT_THROW(db().stmt("T102", "INSERT INTO TCHILD (Cod, Par) VALUES (?, ?)").exec(1, 1), FatalError);
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(messages().texts("error").size(), 1u);
+  const std::string box = messages().texts("error")[0];
+  EXPECT_EQ(box, "Error de la base de datos (T102)\nEl motor de la base de datos no pudo hacer la operación.\n"
+                 "El comprobante quedó confirmado.");
+  EXPECT_NE(logged.find("refused by the test"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("T102"), std::string::npos) << logged;
+}
+
+// A write refused inside a run that holds its commits (105, 500): its box
+// came before the run was rolled back, holding the run's rows while it was
+// read. It comes after the rollback, in the system's words, the engine's
+// words on the error output; a run that goes on after the refusal is told
+// before its commit, where the refusal was found.
+TEST_P(Connection_, ARefusedWriteIsToldOnceTheWorkIsRolledBack) {
+  refuseWrites("TCHILD", "INSERT");
+  ASSERT_EQ(db().commit(), kOk);
+  ::testing::internal::CaptureStderr();
+  {
+    HeldCommits held(db(), HeldCommits::Holds::EveryCommit);
+    ASSERT_EQ(insertParent(2, "MIO"), kOk);
+    EXPECT_EQ(db().stmt("T102", "INSERT INTO TCHILD (Cod, Par) VALUES (?, ?)").exec(1, 1), kNoTable);
+    EXPECT_TRUE(messages().texts("error").empty()) << "shown while the run's rows were held";
+    db().rollback();
+    EXPECT_EQ(messages().texts("error"), std::vector<std::string>{"Error 105: la tabla no existe (T102)"});
+    ASSERT_EQ(insertParent(3, "SIGUE"), kOk);
+    EXPECT_EQ(db().stmt("T102", "INSERT INTO TCHILD (Cod, Par) VALUES (?, ?)").exec(1, 1), kNoTable);
+    EXPECT_EQ(messages().texts("error").size(), 1u);
+  }
+  {
+    nax::testing::PendingWorkSeen seen;
+    ASSERT_EQ(db().commit(), kOk);
+    EXPECT_EQ(seen.seen().size(), 1u) << "told before the commit of the work that went on";
+  }
+  EXPECT_EQ(messages().texts("error").size(), 2u);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("T102"), std::string::npos);
 }
 
 TEST_P(Connection_, ALockedRowFailsAtOnceAndSucceedsAfterTheHolderCommits) {

@@ -145,9 +145,8 @@ static constexpr KnownPending kKnownPending[] = {
     {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
     {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
     {"PriceListAccount", "ask: "},
-    // The purchase confirmation's printout and printer boxes, and its mail.
-    {"DemoRoad", "preview: Impresión Comprobante Compras"},
-    {"ScreenFitRoad", "preview: Impresión Comprobante Compras"},
+    // The purchase printout's steps run alone with their work pending, the
+    // confirmation's follow-up task box, and the supplier's mail.
     {"PurchasePrint", "info: No hay Vías definidas para Modo"},
     {"DemoConfirmation", "error: No se pudo registrar la tarea "},
     {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},

@@ -38,11 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace screens::testing;
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string s;
-  for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
-  return s;
-}
+using testing::joined;
 
 class BadKeyRoad : public nax::testing::DbTest {
  protected:
@@ -55,13 +51,7 @@ class BadKeyRoad : public nax::testing::DbTest {
     demo_.emplace(db(), "naxbadkey_", 20);
     dir_ = demo_->dir();
     ASSERT_EQ(db().commit(), db::kOk);
-    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO03\n";
-    std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
-    session().settings = Settings::fromWorkingFolder();
-    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
-    common::PLogin(1);
-    ASSERT_EQ(db().commit(), db::kOk);
-    installProgramLinks();
+    demo_->openAsStation(db(), "DEMO03");
   }
   void TearDown() override {
     print::PrintSettings::setPath("nax-print.conf");

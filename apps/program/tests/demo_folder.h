@@ -9,11 +9,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "apps/program/program_links.h"
+#include "common/station_row.h"
+#include "platform/core/session.h"
+#include "platform/core/settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/demo.h"
 #include "platform/money/date.h"
+#include "platform/print/print_settings.h"
 
 namespace nax::program::testing {
 
@@ -45,8 +52,28 @@ class DemoFolder {
 
   const std::filesystem::path& dir() const { return dir_; }
 
+  // What scripts/demo adds to the folder, and the programs then read: the
+  // station they run as, the print settings (the preview, the raw form to
+  // formato.prn), ADMIN logged on there, the programs' panels linked.
+  void openAsStation(db::Connection& db, const std::string& station) const {
+    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = " << station << "\n";
+    std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
+    session().settings = Settings::fromWorkingFolder();
+    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
+    common::PLogin(1);
+    ASSERT_EQ(db.commit(), db::kOk);
+    installProgramLinks();
+  }
+
  private:
   std::filesystem::path dir_, home_;
 };
+
+// A command's words as typed on one line.
+inline std::string joined(const std::vector<std::string>& words) {
+  std::string s;
+  for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
 
 }  // namespace nax::program::testing

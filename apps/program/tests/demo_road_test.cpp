@@ -88,11 +88,7 @@ std::vector<std::vector<std::string>> examplesOf(const fs::path& file, const std
   return out;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string s;
-  for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
-  return s;
-}
+using testing::joined;
 
 std::string pdfText(const std::string& pdf) {
   QProcess p;
@@ -114,13 +110,7 @@ class DemoRoad : public nax::testing::DbTest {
     demo_.emplace(db(), "naxroad_", 200);
     dir_ = demo_->dir();
     ASSERT_EQ(db().commit(), db::kOk);
-    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO03\n";
-    std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
-    session().settings = Settings::fromWorkingFolder();
-    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
-    common::PLogin(1);
-    ASSERT_EQ(db().commit(), db::kOk);
-    installProgramLinks();
+    demo_->openAsStation(db(), "DEMO03");
     // The README's road starts at the terminal, which scripts/demo runs as
     // DEMO01 with ADMIN logged on; F12 closes it and logs DEMO01 out. The
     // back-office examples come after, as the newcomer meets them (they

@@ -69,11 +69,7 @@ std::vector<std::vector<std::string>> windowExamples(const fs::path& file) {
   return out;
 }
 
-std::string joined(const std::vector<std::string>& words) {
-  std::string s;
-  for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
-  return s;
-}
+using testing::joined;
 
 class ScreenFitRoad : public nax::testing::DbTest {
  protected:
@@ -85,13 +81,7 @@ class ScreenFitRoad : public nax::testing::DbTest {
     demo_.emplace(db(), "naxfit_", 200);
     dir_ = demo_->dir();
     ASSERT_EQ(db().commit(), db::kOk);
-    std::ofstream(dir_ / "nax.conf", std::ios::app) << "station = DEMO01\n";
-    std::ofstream(dir_ / "nax-print.conf") << "print.printer = pantalla\nprint.raw = file:formato.prn\n";
-    session().settings = Settings::fromWorkingFolder();
-    print::PrintSettings::setPath((dir_ / "nax-print.conf").string());
-    common::PLogin(1);
-    ASSERT_EQ(db().commit(), db::kOk);
-    installProgramLinks();
+    demo_->openAsStation(db(), "DEMO01");
     fs::create_directories(dir_ / "out");
     capture_ = std::make_unique<print::OutputCapture>((dir_ / "out").string());
   }

@@ -142,8 +142,6 @@ static constexpr KnownPending kKnownPending[] = {
     {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
     {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
     {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
-    {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
-    {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
     {"PriceListAccount", "ask: "},
     // The purchase confirmation's printout and printer boxes, and its mail.
     {"DemoRoad", "preview: Impresión Comprobante Compras"},

@@ -142,8 +142,6 @@ static constexpr KnownPending kKnownPending[] = {
     {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
     {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
     {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
-    {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
-    {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
     {"PriceListAccount", "ask: "},
     // The purchase printout's steps run alone with their work pending, the
     // confirmation's follow-up task box, and the supplier's mail.

@@ -281,12 +281,24 @@ void FamipaForm::subfamilyChosen(int code) {
   frame_.setSweepMarkBefore(kSubfamily);
 }
 
+// Before anything a person reads, the screen's pending writes and the rows
+// it holds under lock are committed: every other station that needs them
+// (on SQLite, every writer) would otherwise wait as long as the box is up.
+// What a check must still hold afterwards it reads again under lock.
+void FamipaForm::letGo() {
+  if (db::Default().holdsPendingWork()) (void)db::Default().commit();
+}
+
 bool FamipaForm::refuse(const std::string& message) {
+  letGo();
   messages().exclaim(message);
   return false;
 }
 
-bool FamipaForm::discardAsked() { return messages().ask(kTitle, "¿Descarta modificaciones? (S/N)"); }
+bool FamipaForm::discardAsked() {
+  letGo();
+  return messages().ask(kTitle, "¿Descarta modificaciones? (S/N)");
+}
 
 // The mode a level's row gives: update when it is stored, insert when not.
 bool FamipaForm::modeRead(int level) {
@@ -327,7 +339,15 @@ bool FamipaForm::familyCheck() {
   }
   lockedFamily_ = takeFamily(q);
   q.close();
-  if (frame_.anyUnsaved() && !discardAsked()) return true;
+  if (frame_.anyUnsaved()) {
+    if (!discardAsked()) return true;
+    // The question let the row go: it is taken again as it stands now.
+    const int again = q.tryExec(family_.Cod_famili);
+    if (again == db::kOk) lockedFamily_ = takeFamily(q);
+    q.close();
+    if (again == db::kLocked) return refuse("Registro reservado por otro");
+    if (again != db::kOk) return refuse("No es posible acceder al registro");
+  }
   frame_.markAllSaved();
   frame_.setMode(FrameMode::Update);
   loadFamily(0);
@@ -415,7 +435,16 @@ bool FamipaForm::subfamilyCheck() {
     }
     lockedSub_ = takeSubfamily(q);
     q.close();
-    if (frame_.anyUnsaved() && !discardAsked()) {
+    bool discard = !frame_.anyUnsaved();
+    if (!discard && (discard = discardAsked())) {
+      // The question let the row go: it is taken again as it stands now.
+      const int again = q.tryExec(family_.Cod_famili, sub_.SFamCod);
+      if (again == db::kOk) lockedSub_ = takeSubfamily(q);
+      q.close();
+      if (again == db::kLocked) return refuse("Registro reservado por otro");
+      if (again != db::kOk) return refuse("No es posible acceder al registro");
+    }
+    if (!discard) {
       sub_.SFamCod = lastLoadedCode_;
     } else {
       frame_.markAllSaved();
@@ -479,6 +508,7 @@ void FamipaForm::loadSubfamily(int kind) {
     if (insert) newSubfamilyDefaults();
     sub_.SFamTipo = typeOrOther(sub_.SFamTipo);
     if (!insert && sub_.PiezActua != "S" && !trimBlanks(sub_.PiezActua).empty()) {
+      letGo();
       messages().exclaim(kSerialOutOfRange);
       sub_.PiezActua.clear();
     }
@@ -616,8 +646,11 @@ bool FamipaForm::subfamilyConfirm() {
 // had, its price lists are offered the new one (that step commits).
 void FamipaForm::afterWrite() {
   if (frame_.mode() != FrameMode::Update) return;
-  if (previousSales_ > Decimal(0) && previousSales_ != sub_.Ven_Imputa)
+  if (previousSales_ > Decimal(0) && previousSales_ != sub_.Ven_Imputa) {
+    // Its question comes with the subfamily's update committed.
+    letGo();
     selection::PImpuPr(family_.Cod_famili, sub_.SFamCod, previousSales_, sub_.Ven_Imputa);
+  }
 }
 
 // Every field counts as saved after a write; the subfamily level counts as
@@ -780,7 +813,8 @@ constexpr const char* kDeleteQuestion = "Realmente desea eliminar estos datos?";
 }  // namespace
 
 // The deletion of the current level's row: under its lock, read again,
-// refused while another table refers to it, asked, then deleted. A family
+// refused while another table refers to it, asked with nothing held, taken
+// under lock again, then deleted. A family
 // deletion commits at once; a subfamily's waits for the next commit point.
 MoveResult FamipaForm::removeRecord(int level) {
   if (frame_.mode() == FrameMode::Insert) return MoveResult::Moved;
@@ -817,14 +851,22 @@ MoveResult FamipaForm::removeRecord(int level) {
     frame_.setMode(FrameMode::Update);
     return refuse(std::string("Eliminación no válida, hay información en ") + c.word), MoveResult::Refused;
   }
+  letGo();
   if (!messages().ask(kTitle, kDeleteQuestion)) {
     frame_.setMode(FrameMode::Update);
     reread();
     return MoveResult::Refused;
   }
+  // The question let the row go: it is taken again before it is deleted,
+  // after the person's OK while another station holds it.
+  rc = lockRead();
   while (rc == db::kLocked) {
     messages().lockedPrompt(level == 0 ? "FAMILI   reservado por otro" : "SUBFAM   reservado por otro");
     rc = lockRead();
+  }
+  if (rc != db::kOk) {
+    frame_.setMode(FrameMode::Update);
+    return refuse("No es posible acceder al registro"), MoveResult::Refused;
   }
   std::string failure;
   if (!write(level, FrameMode::Delete, failure)) {

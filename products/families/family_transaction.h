@@ -8,9 +8,10 @@
 // from the values here after every call.
 //
 // Writes stay pending on the one connection until a commit point: a family
-// field taking the cursor, closing, a family deletion (and any commit another
+// field taking the cursor, closing, a family deletion, a box or question
+// shown (nothing is held while a person reads), and any commit another
 // object makes meanwhile, such as the price-list carry-over of a changed
-// sales account). A write that fails keeps the cursor in its level and its
+// sales account. A write that fails keeps the cursor in its level and its
 // fields unsaved.
 #pragma once
 
@@ -163,6 +164,7 @@ class FamipaForm {
   bool subfamilyConfirm();
   bool check(const std::string& control);
   bool refuse(const std::string& message);
+  void letGo();
   // Loads (kinds 0 to 3) and moves (1 to 6) of each level.
   void loadFamily(int kind);
   int moveFamily(int op);

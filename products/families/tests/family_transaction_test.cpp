@@ -5,6 +5,7 @@
 // checks, the moves, and what two stations meet.
 #include "products/families/family_transaction.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -415,6 +416,58 @@ TEST_P(FamilyTransaction, ARowDeletedElsewhereStopsTheDeletion) {
   EXPECT_EQ(exclaims(), std::vector<std::string>{"No es posible acceder al registro"});
   EXPECT_TRUE(messages().texts("ask").empty());
   f->close();
+}
+
+// A question that runs a second station's work while it is up, as a person
+// at another computer would while this one reads it.
+class WhileAsked : public HeadlessMessages {
+ public:
+  std::function<void()> meanwhile;
+  bool ask(const std::string& title, const std::string& question) override {
+    if (meanwhile) meanwhile();
+    return HeadlessMessages::ask(title, question);
+  }
+};
+
+// While the deletion's question is up the screen holds nothing: a second
+// station writes the very row at once, on both engines. The row is taken
+// again after Yes: one deleted meanwhile is told and nothing is deleted,
+// one still standing is deleted.
+TEST_P(FamilyTransaction, TheDeleteQuestionHoldsNoRowAnotherStationWaitsFor) {
+  auto other = openStation("CAJA2");
+  WhileAsked asked;
+  Messages* const before = session().messages;
+  session().messages = &asked;
+  struct Case {
+    const char* what;  // the second station's statement while the question is up
+    std::vector<std::string> exclaims;
+    const char* after;  // the row's description after Yes
+  } cases[] = {
+      {"UPDATE SUBFAM SET SFamDesc = 'OTRA' WHERE Cod_famili = 10 AND SFamCod = 7", {}, "(none)"},
+      {"DELETE FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 7", {"No es posible acceder al registro"}, "(none)"},
+  };
+  for (const Case& c : cases) {
+    stored(10, 7, kSellAcc);
+    ASSERT_EQ(db().commit(), db::kOk);
+    asked.clear();
+    auto f = open(10);
+    ASSERT_EQ(typeCode(*f, 7), MoveResult::Moved);
+    int rc = -1;
+    asked.meanwhile = [&] {
+      auto& q = other->conn->stmt(c.what, c.what);
+      rc = q.tryExec();
+      q.close();
+      if (rc == db::kOk) rc = other->conn->commit();
+    };
+    asked.queueAnswer(true);
+    f->remove();
+    asked.meanwhile = nullptr;
+    EXPECT_EQ(rc, db::kOk) << c.what << ": the second station waited on the question";
+    EXPECT_EQ(asked.texts("exclaim"), c.exclaims) << c.what;
+    f->close();
+    EXPECT_EQ(seenBy(*other->conn, 10, 7), c.after) << c.what;
+  }
+  session().messages = before;
 }
 
 // The moves at both levels: first, next, previous, last; a family without

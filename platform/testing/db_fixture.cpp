@@ -144,7 +144,9 @@ static constexpr KnownPending kKnownPending[] = {
     {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
     {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
     {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
-    {"PriceListAccount", "ask: "},
+    // The price lists' account change asks its Esc question between rows
+    // it holds, and keeps what was done.
+    {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},
     // The purchase confirmation's printout and printer boxes, and its mail.
     {"DemoRoad", "preview: Impresión Comprobante Compras"},
     {"ScreenFitRoad", "preview: Impresión Comprobante Compras"},

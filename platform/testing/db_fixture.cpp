@@ -158,11 +158,9 @@ static constexpr KnownPending kKnownPending[] = {
     // (any suite: ""); inside such a run they come after it.
     {"", "error: Error 105"}, {"", "error: Error 500"},
     // The procedures that go on after a refused write and commit the rest.
-    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"}, {"OwedAmount", "error: Error 105"},
+    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"},
     {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
     {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
-    // The Esc question of long reads inside a writing procedure.
-    {"OwedAmount", "ask: ¿Cancela el programa? (S/N)"},
     // The grid's row limit told inside the test's own pending rows.
     {"GridsOverDb", "exclaim: Número de lineas excedió el límite de"},
     // A schema change's wait told on the test's pending transaction.

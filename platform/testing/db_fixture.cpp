@@ -161,8 +161,6 @@ static constexpr KnownPending kKnownPending[] = {
     {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"},
     {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
     {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
-    // The grid's row limit told inside the test's own pending rows.
-    {"GridsOverDb", "exclaim: Número de lineas excedió el límite de"},
     // A schema change's wait told on the test's pending transaction.
     {"Connection_", "error: ERROR:  canceling statement due to lock timeout"},
 };

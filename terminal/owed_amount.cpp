@@ -4,8 +4,10 @@
 #include <string>
 
 #include "common/currency.h"
+#include "platform/core/esc_check.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_commits.h"
 #include "terminal/credit_change.h"
 #include "terminal/member_audit.h"
 
@@ -54,8 +56,21 @@ void PAdeuGlobal(int account, Decimal& owed) {
 
 void pfixglobal(int& account, Decimal& owed) {
   auto& db = db::Default();
+  // The sum is first read with nothing held, where Esc may stop it: the
+  // question is never up while the account's row is locked, so no sale of
+  // the member waits on it.
+  {
+    Decimal ahead;
+    bool complete = true;
+    PAdeuGlobal(account, ahead, complete);
+    if (!complete) {
+      messages().exclaim("Ajuste cancelado: el Adeudado no se modificó");
+      return;
+    }
+  }
   // The balance update of a sale posts under the same lock, so the sum and
-  // the stored amount agree when the lock ends.
+  // the stored amount agree when the lock ends: the sum is read again under
+  // it, without the question.
   auto& lock = db.stmt("pfixglobal:1", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE");
   if (lock.exec(account) != db::kOk) {
     lock.close();
@@ -66,20 +81,23 @@ void pfixglobal(int& account, Decimal& owed) {
   lock.close();
 
   Decimal fresh;
-  bool complete = true;
-  PAdeuGlobal(account, fresh, complete);
-  if (!complete) {
-    db.commit();
-    messages().exclaim("Ajuste cancelado: el Adeudado no se modificó");
-    return;
+  {
+    EscUnasked unasked;
+    PAdeuGlobal(account, fresh);
   }
   fresh = fresh.round(2);
   if (fresh != stored) {
     auto& upd = db.stmt("pfixglobal:2", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?");
     // An amount that was not stored gets no audit line and is not shown
-    // as the account's; the data layer has told the person why.
-    if (upd.exec(fresh, account) != db::kOk || upd.affected() != 1) {
-      db.commit();
+    // as the account's. The refusal's box comes after the rollback, which
+    // ends the lock: nothing else of the adjustment was written.
+    int rc;
+    {
+      db::HeldCommits held(db);
+      rc = upd.exec(fresh, account);
+    }
+    if (rc != db::kOk || upd.affected() != 1) {
+      db.rollback();
       return;
     }
     PAudiDeu(account, "Ajuste de Adeudado " + auditAmount(stored) + " a " + auditAmount(fresh));

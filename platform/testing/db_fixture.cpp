@@ -142,7 +142,9 @@ static constexpr KnownPending kKnownPending[] = {
     {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
     {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
     {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
-    {"PriceListAccount", "ask: "},
+    // The price lists' account change asks its Esc question between rows
+    // it holds, and keeps what was done.
+    {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},
     // The purchase printout's steps run alone with their work pending, the
     // confirmation's follow-up task box, and the supplier's mail.
     {"PurchasePrint", "info: No hay Vías definidas para Modo"},
@@ -153,13 +155,9 @@ static constexpr KnownPending kKnownPending[] = {
     // (any suite: ""); inside such a run they come after it.
     {"", "error: Error 105"}, {"", "error: Error 500"},
     // The procedures that go on after a refused write and commit the rest.
-    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"}, {"OwedAmount", "error: Error 105"},
+    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"},
     {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
     {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
-    // The Esc question of long reads inside a writing procedure.
-    {"OwedAmount", "ask: ¿Cancela el programa? (S/N)"},
-    // The grid's row limit told inside the test's own pending rows.
-    {"GridsOverDb", "exclaim: Número de lineas excedió el límite de"},
     // A schema change's wait told on the test's pending transaction.
     {"Connection_", "error: ERROR:  canceling statement due to lock timeout"},
 };

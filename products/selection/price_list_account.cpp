@@ -28,18 +28,18 @@ void tellKept(int kept) {
 
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount) {
   auto& db = db::Default();
-  if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") !=
-      Messages::Choice::Yes) {
-    db.commit();
-    return;
-  }
-  // The caller's pending subfamily update is committed first: a station
-  // holding work of its own waits for another station's row only a bounded
-  // time and then gives all its work up. Holding nothing, the one locking
-  // read below waits for a row another station holds as long as it is held
-  // (Esc stops the wait), and the rows it answers carry the old account
-  // until this run's commit.
+  // The caller's pending subfamily update is committed first, whatever the
+  // answer: the question is read with nothing held, so no other station
+  // waits on the subfamily while it is up; and a station holding work of
+  // its own waits for another station's row only a bounded time and then
+  // gives all its work up. Holding nothing, the one locking read below
+  // waits for a row another station holds as long as it is held (Esc stops
+  // the wait), and the rows it answers carry the old account until this
+  // run's commit.
   if (db.commit() != db::kOk) return;
+  if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") !=
+      Messages::Choice::Yes)
+    return;
   auto& rows = db.stmt("PImpuPr:1", std::string("SELECT Cod_prod, Cod_lista") + kRowsOfTheSubfamily +
                                         " ORDER BY Cod_prod, Cod_lista FOR UPDATE");
   auto& update = db.stmt("PImpuPr:2",

@@ -113,7 +113,8 @@ TEST_P(OwedAmount, AdjustsOnlyWithACompleteSum) {
 
 // An adjustment the account's update refuses (here a test-only trigger
 // makes the engine fail it as a missing table) leaves no audit line of a
-// change not made, and the amount shown stays.
+// change not made, and the amount shown stays; its box comes once the
+// account's lock has ended, not while a sale of the member waits on it.
 TEST_P(OwedAmount, AnAdjustmentThatWasNotStoredWritesNoAuditLine) {
   int account = road::makeMember(db());
   doc(account, "FCCRTA ", "1000");
@@ -123,7 +124,11 @@ TEST_P(OwedAmount, AnAdjustmentThatWasNotStoredWritesNoAuditLine) {
   ASSERT_EQ(db().commit(), db::kOk);
 
   Decimal shown = Decimal(999);
-  pfixglobal(account, shown);
+  {
+    nax::testing::PendingWorkSeen seen;
+    pfixglobal(account, shown);
+    EXPECT_EQ(seen.seen(), std::vector<std::string>{}) << "shown while the account's row was locked";
+  }
   EXPECT_EQ(shown, Decimal(999));
   auto& q = db().stmt("test:stored", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ?");
   ASSERT_EQ(q.exec(account), db::kOk);

@@ -185,6 +185,9 @@ TEST_P(GridsOverDb, LoadsAResultUpToTheLimit) {
   ASSERT_EQ(db().stmt("GridTest:0", "INSERT INTO GRIDT (Importe, Fecha) VALUES (?, ?)")
                 .exec(Decimal("1234.5"), Date::ymd(2024, 3, 31)),
             db::kOk);
+  // Committed: a grid loads what a screen reads, with nothing of its own
+  // pending while the limit's message is up.
+  ASSERT_EQ(db().commit(), db::kOk);
   auto& st = db().stmt("GridTest:1",
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
                        "SELECT n.i, g.Importe, g.Fecha FROM n CROSS JOIN GRIDT g ORDER BY n.i");

@@ -136,12 +136,7 @@ struct KnownPending {
   std::string_view suite, what;
 };
 static constexpr KnownPending kKnownPending[] = {
-    // The product and family forms ask and refuse inside their saving
-    // transaction.
-    {"ShortProductForm", "ask: "}, {"ShortProductForm", "exclaim: "}, {"ShortProductForm", "info: "},
-    {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
-    {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
-    {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
+    // The family forms ask and refuse inside their saving transaction.
     {"FamilyTransaction", "ask: "}, {"FamilyTransaction", "exclaim: "}, {"FamilyScreen", "ask: "},
     {"FamipaDemo", "ask: "}, {"FamipaDemo", "exclaim: "},
     {"PriceListAccount", "ask: "},

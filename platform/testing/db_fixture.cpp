@@ -136,12 +136,6 @@ struct KnownPending {
   std::string_view suite, what;
 };
 static constexpr KnownPending kKnownPending[] = {
-    // The product and family forms ask and refuse inside their saving
-    // transaction.
-    {"ShortProductForm", "ask: "}, {"ShortProductForm", "exclaim: "}, {"ShortProductForm", "info: "},
-    {"ShortProductScreen", "ask: "}, {"ShortProductScreen", "exclaim: "},
-    {"ProductDemo", "ask: "}, {"ProductDemo", "exclaim: "},
-    {"ProductSave", "exclaim: "}, {"BarcodeDelete", "ask: "}, {"CobolQueue", "error: "},
     // The price lists' account change asks its Esc question between rows
     // it holds, and keeps what was done.
     {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},

@@ -3,6 +3,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "products/form/cobol_queue.h"
+#include "products/form/product_save.h"
 
 namespace nax::products::form {
 namespace {
@@ -24,6 +25,7 @@ void PDelBarra(const Decimal& product, const std::string& barcode, BarcodeDelete
   const std::string stored = rc == db::kOk ? lock.s(0) : barcode;
   lock.close();
   if (rc == db::kLocked) {
+    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     outcome = BarcodeDeleteOutcome::Locked;
     return;
@@ -34,16 +36,21 @@ void PDelBarra(const Decimal& product, const std::string& barcode, BarcodeDelete
   }
   if (referred(db.stmt("PDelBarra:2", "SELECT PiezCod FROM PIEZAS WHERE Cod_prod = ? AND LoteCod = ?"), product,
                stored)) {
+    commitBeforeBox();
     messages().exclaim("Eliminación no válida, hay información en Pieza");
     outcome = BarcodeDeleteOutcome::Pieces;
     return;
   }
   if (referred(db.stmt("PDelBarra:3", "SELECT Cod_deposi FROM LOTDEP WHERE Cod_prod = ? AND LoteCod = ?"), product,
                stored)) {
+    commitBeforeBox();
     messages().exclaim("Eliminación no válida, hay información en Lote en Depósito");
     outcome = BarcodeDeleteOutcome::DepotStock;
     return;
   }
+  // The question comes with the lock given up; the delete then takes the
+  // row again.
+  commitBeforeBox();
   if (!messages().ask(kProdMiniTitle, "Realmente desea eliminar estos datos?")) {
     outcome = BarcodeDeleteOutcome::Declined;
     return;

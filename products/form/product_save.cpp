@@ -22,9 +22,15 @@ Decimal alternateCodeOwner(const Decimal& product, const std::string& code) {
   return owner;
 }
 
+void commitBeforeBox() {
+  auto& db = db::Default();
+  if (db.holdsPendingWork()) static_cast<void>(db.commit());
+}
+
 void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
   saved = false;
   if (alternateCodeOwner(p.code, p.alternate) > Decimal(0)) {
+    commitBeforeBox();
     messages().exclaim("Este Código Alternativo Pertenece a otro Producto");
     return;
   }
@@ -44,7 +50,10 @@ void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
     const int rc = ins.exec(p.code, p.description, p.alternate, p.assigned, p.margin, p.packing, p.abbreviation,
                             p.labelKind, p.supplier, p.family, p.subfamily, Date(), Date(), Date());
     if (rc != db::kOk) {
-      if (rc == db::kDuplicate) messages().exclaim("Ya existe el registro");
+      if (rc == db::kDuplicate) {
+        commitBeforeBox();
+        messages().exclaim("Ya existe el registro");
+      }
       return;
     }
   } else {
@@ -57,11 +66,14 @@ void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
     const int rc = upd.tryExec(p.description, p.alternate, p.assigned, p.margin, p.packing, p.abbreviation,
                                p.labelKind, p.supplier, p.family, p.subfamily, p.code);
     if (rc == db::kLocked) {
+      commitBeforeBox();
       messages().exclaim("Registro reservado por otro");
       return;
     }
     if (rc != db::kOk) {
-      messages().exclaim(upd.lastError());
+      const std::string refusal = upd.lastError();
+      commitBeforeBox();
+      messages().exclaim(refusal);
       return;
     }
   }

@@ -1,6 +1,7 @@
 // The save of the short product form: the owner test of the alternate code
-// and the insert or update of the product row. It does not commit: the
-// form's transaction end does, and only then is the external system told.
+// and the insert or update of the product row. It commits only ahead of a
+// refusal's box; the form's transaction end commits the write, and only
+// then is the external system told.
 #pragma once
 
 #include <string>
@@ -37,5 +38,12 @@ Decimal alternateCodeOwner(const Decimal& product, const std::string& code);
 // "Registro reservado por otro". `saved` is false on every refusal, and
 // then nothing was written.
 void PGrabProd(const ShortProduct& product, bool insert, bool& saved);
+
+// What the form and its procedures do before a box or question: the
+// product's lock and any saved change still pending are committed, so that
+// no other station waits on those rows while a person reads. The form ends
+// its transaction in a commit in any case; a later write takes its row
+// afresh, and an update finding it held is refused as above.
+void commitBeforeBox();
 
 }  // namespace nax::products::form

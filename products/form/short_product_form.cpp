@@ -157,6 +157,7 @@ bool ProdMiniForm::productRead() {
   const int rc = q.tryExec(product_.code);
   if (rc == db::kLocked) {
     q.close();
+    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     return false;
   }
@@ -168,16 +169,22 @@ bool ProdMiniForm::productRead() {
   }
   if (rc != db::kOk || q.d(0) != product_.code) {
     q.close();
+    commitBeforeBox();
     messages().exclaim("No es posible acceder al registro");
     return false;
   }
   lockHeld_ = true;
   const bool wasDelete = frame_.mode() == FrameMode::Delete;
-  if (!wasDelete && frame_.anyUnsaved() && !discardAsked()) {
-    q.close();
-    return true;
-  }
+  // The row is taken before the question, which comes with the lock given
+  // up: the answer keeps the typed values or the row as read.
+  const ShortProduct typed = product_;
   takeRow(q);
+  if (!wasDelete && frame_.anyUnsaved()) {
+    const ShortProduct read = product_;
+    product_ = typed;
+    if (!discardAsked()) return true;
+    product_ = read;
+  }
   frame_.setMode(FrameMode::Update);
   loadStored(!wasDelete);
   return true;
@@ -203,12 +210,18 @@ void ProdMiniForm::keepStored() {
              product_.family,      product_.subfamily,    product_.packing};
 }
 
-bool ProdMiniForm::discardAsked() { return messages().ask(kProdMiniTitle, "¿Descarta modificaciones? (S/N)"); }
+bool ProdMiniForm::discardAsked() {
+  commitBeforeBox();
+  return messages().ask(kProdMiniTitle, "¿Descarta modificaciones? (S/N)");
+}
 
 void ProdMiniForm::loadStored(bool labelMessage) {
   if (!knownLabelKind(product_.labelKind)) {
     product_.labelKind = kLabelNone;
-    if (labelMessage) messages().exclaim("Tipo de Etiqueta fuera de rango");
+    if (labelMessage) {
+      commitBeforeBox();
+      messages().exclaim("Tipo de Etiqueta fuera de rango");
+    }
   }
   keepStored();
   lookUpOwners();
@@ -309,6 +322,7 @@ bool ProdMiniForm::validateAlternate() {
 
 bool ProdMiniForm::validateSupplier() {
   if (product_.supplier < 0) {
+    commitBeforeBox();
     messages().exclaim("Campo Codigo de Proveedor para Nax fuera de rango");
     return false;
   }
@@ -332,6 +346,7 @@ bool ProdMiniForm::validateProtected(const std::string& control) {
   else if (control == kPacking && p.packing != stored_.packing)
     refusal = "No tiene permiso para cambiar el Factor de Empaque";
   if (!refusal) return true;
+  commitBeforeBox();
   messages().exclaim(refusal);
   return false;
 }
@@ -417,9 +432,11 @@ MoveResult ProdMiniForm::remove() {
     const int rc = q.tryExec(product_.code);
     q.close();
     if (rc == db::kLocked) {
+      commitBeforeBox();
       messages().exclaim("Registro reservado por otro");
     } else {
       if (rc == db::kOk) lockHeld_ = true;
+      commitBeforeBox();
       messages().exclaim("No se Permite Eliminar Productos");
     }
   }
@@ -441,6 +458,7 @@ void ProdMiniForm::archive() {
   Decimal owner = 0;
   PExisteLote(checked, owner);
   if (owner != Decimal(0)) {
+    commitBeforeBox();
     messages().info("Nax 2015", "El Codigo de Barras " + common::fixedWidth(checked, 15) + "\r" +
                                     "ya se encuentra adjudicado al Producto: " + shortProductCodeText(owner));
     return;
@@ -568,6 +586,7 @@ bool ProdMiniForm::rowCheck() {
   const int rc = q.tryExec(product_.code, barcode);
   q.close();
   if (rc == db::kLocked) {
+    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     return false;
   }
@@ -577,9 +596,11 @@ bool ProdMiniForm::rowCheck() {
     shownOnEmptyRow_ = barcode;
     frame_.setMode(FrameMode::Insert);
   } else if (rc != db::kOk) {
+    commitBeforeBox();
     messages().exclaim("No es posible acceder al registro");
     return false;
   }
+  commitBeforeBox();
   messages().exclaim("Utilice el Botón Archivar para Agregar Códigos");
   return false;
 }

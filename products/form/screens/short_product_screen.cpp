@@ -279,6 +279,7 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
   void subfamilyList() {
     if (form_.level() != 0 || focusWidget() != subfamily_) return;
     if (!productFormLinks().WSelSFam) {
+      commitBeforeBox();
       messages().exclaim(kNotAvailable);
       return;
     }

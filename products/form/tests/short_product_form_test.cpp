@@ -5,6 +5,7 @@
 // a product, and what two stations meet.
 #include "products/form/short_product_form.h"
 
+#include <functional>
 #include <memory>
 #include <chrono>
 #include <string>
@@ -642,6 +643,55 @@ TEST(ProductCodeText, CodesShowUnderTheirPictures) {
   EXPECT_EQ(productCodeText(Decimal("123456789012345")), "123456789 012 345");
   EXPECT_EQ(shortProductCodeText(Decimal(10101000)), "    10 101 000");
   EXPECT_EQ(shortProductCodeText(Decimal("123456789012345")), "123456789 012 345");
+}
+
+// Messages that let another station work while a box is up, as a person
+// at another computer does while this one reads.
+class WorkWhileShown : public HeadlessMessages {
+ public:
+  std::function<void()> during;
+  void exclaim(const std::string& text) override {
+    HeadlessMessages::exclaim(text);
+    if (during) during();
+  }
+  bool ask(const std::string& title, const std::string& question) override {
+    if (during) during();
+    return HeadlessMessages::ask(title, question);
+  }
+};
+
+// No other station waits on the product's row while the form's refusal or
+// question is read: the row's lock is given up before it, and the form
+// goes on as before once it is answered.
+TEST_P(ShortProductForm, AnotherStationWritesTheProductWhileABoxIsUp) {
+  withoutProtectedRight();
+  auto other = openStation("CAJA2");
+  WorkWhileShown shown;
+  std::vector<int> written;
+  shown.during = [&] {
+    nax::ScopedSession s(other->session);
+    auto& u = other->conn->stmt("test:other", "UPDATE PRODUC SET ProdComent = 'Otra caja' WHERE Cod_prod = ?");
+    written.push_back(u.tryExec(kMilk));
+    if (written.back() == db::kOk) written.back() = other->conn->commit();
+  };
+  Messages* const was = session().messages;
+  session().messages = &shown;
+  {
+    auto f = open(kMilk);
+    f->type(kDescription, "OTRO NOMBRE");
+    EXPECT_EQ(f->enter(kGrid), MoveResult::Refused);
+    f->first();  // "¿Descarta modificaciones? (S/N)", answered no
+    EXPECT_EQ(f->product().description, "OTRO NOMBRE") << "a no keeps what was typed";
+    f->close();
+  }
+  session().messages = was;
+  EXPECT_EQ(shown.texts("exclaim"), std::vector<std::string>{"No tiene permiso para cambiar el Nombre"});
+  const auto asked = shown.texts("ask");
+  ASSERT_FALSE(asked.empty());
+  for (const auto& q : asked) EXPECT_EQ(q, "¿Descarta modificaciones? (S/N)");
+  EXPECT_EQ(written, std::vector<int>(1 + asked.size(), db::kOk)) << "the other station never met the form's lock";
+  EXPECT_EQ(column("ProdComent", kMilk), "Otra caja");
+  EXPECT_EQ(column("Des_prod", kMilk), "LECHE ENTERA 1 L");
 }
 
 NAX_DB_TEST_SUITE(ShortProductForm);

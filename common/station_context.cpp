@@ -42,6 +42,11 @@ bool branchName(const char* id, int code, std::string& name) {
 
 }  // namespace
 
+bool userExists(int userCode) {
+  std::string name;
+  return userName("userExists:1", userCode, name);
+}
+
 std::string stationName() {
   std::string name;
   if (hasSession())

@@ -28,6 +28,9 @@ void PGetNemp(std::string& companyName);
 // name is looked up.
 void PGetUsua(int& userCode, std::string& userName);
 
+// Whether USUARI holds the user `userCode`.
+bool userExists(int userCode);
+
 // The station's logged-on user (LOGIN.WkstUsua) into `user`, 0 when the
 // station has no row; false when the row could not be read. The rights and
 // the journal entries ask it through this one statement, so that inside a

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "apps/nax-admin/progress_line.h"
+#include "common/station_context.h"
 #include "common/station_row.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -127,10 +128,7 @@ int main(int argc, char** argv) {
     if (command == "logon") {
       // A station may be new (its row is made at its first log-on); a user
       // must be one of USUARI.
-      auto& known = conn->stmt("logon:usuari", "SELECT UsuaCod FROM USUARI WHERE UsuaCod = ?");
-      const bool found = known.exec(user) == nax::db::kOk;
-      known.close();
-      if (!found) {
+      if (!nax::common::userExists(user)) {
         std::cerr << "nax-admin: No se encontró el Usuario " << user << "\n";
         conn->close();
         return 1;

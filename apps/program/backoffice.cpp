@@ -344,7 +344,7 @@ int runBackofficeCommand(const BackofficeCommand& c) {
     // station's).
     const std::optional<int> last = eventLastInstance(c.type);
     if (!last) return refuse("Nax Compras", "No se encontró el Evento " + c.type);
-    if (c.account != 0 && !userFound(c.account))
+    if (c.account != 0 && !common::userExists(c.account))
       return refuse("Nax Compras", "No se encontró el Usuario " + std::to_string(c.account));
     const std::vector<std::string> failed = purchases::output::PEvento(c.type, c.account, "", 0, 0, "", "");
     // An event is raised when its counter moved: before a quarter past

@@ -85,10 +85,6 @@ std::optional<int> eventLastInstance(const std::string& code) {
   return last;
 }
 
-bool userFound(int user) {
-  return rowFound("bo:usuari", "SELECT UsuaCod FROM USUARI WHERE UsuaCod = ?", nullptr, user);
-}
-
 std::string notFoundDocument(const std::string& type, int number) {
   return "No se encontró el Comprobante " + shown(type) + " " + std::to_string(number);
 }

@@ -30,7 +30,6 @@ bool productFound(const Decimal& product);
 Decimal productMaster(const Decimal& product);
 bool priceListFound(int list);
 bool familyFound(int family);
-bool userFound(int user);
 
 // EVENTOS: the last instance number of the event; none when the code
 // names no event.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "apps/nax-admin/progress_line.h"
+#include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "common/station_row.h"
 #include "platform/core/session.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
       members = static_cast<int>(n);
     } else if (a == "--station") {
       std::string v = value();
-      if (v.empty() || v.size() > 10) {
-        std::cerr << "nax-admin: --station takes a name of 1 to 10 characters\n";
+      // A station is named as its computer is, and a computer's name holds
+      // no blank: "DEMO 03" names no station.
+      if (v.empty() || nax::common::charCount(v) > 10 || v.find_first_of(" \t\r\n") != std::string::npos) {
+        std::cerr << "nax-admin: --station takes a name of 1 to 10 characters without blanks: " << v << "\n";
         return 2;
       }
       session.settings.set("station", v);
@@ -133,7 +136,15 @@ int main(int argc, char** argv) {
         conn->close();
         return 1;
       }
+      // A station without a row gets one at its first log-on, in branch 1:
+      // said, so that a mistyped name is seen for what it made.
+      auto& row = conn->stmt("admin:login", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
+      const bool hadRow = row.exec(nax::common::stationName()) == nax::db::kOk;
+      row.close();
       nax::common::PLogin(user);
+      if (!hadRow)
+        std::cout << "nax-admin: station " << session.settings.get("station")
+                  << " had no row: this first log-on made it, in branch 1\n";
       conn->close();
       return 0;
     }

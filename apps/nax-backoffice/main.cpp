@@ -15,14 +15,9 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   nax::program::BackofficeCommand command;
-  std::string error;
-  if (!nax::program::parseBackofficeCommand(words, command, error)) {
-    if (!error.empty())
-      std::cerr << "nax-backoffice: " << error << "\n";
-    else
-      std::cerr << nax::program::backofficeUsage();
-    return 2;
-  }
+  // A command line that is not a command is told before anything connects:
+  // the word that is wrong, then the usage of that command.
+  if (!nax::program::readBackofficeCommand(words, command, std::cerr)) return 2;
 
   nax::program::ProgramSession program(argc, argv, "Nax Ventas");
   if (!program.connect()) return 1;

@@ -1,6 +1,7 @@
 // The commands of nax-backoffice: each opens one panel of the member road on
 // the program's connection, and the panels lead on from there as they do
-// from the terminal.
+// from the terminal. The commands stand in one table (backoffice.cpp), each
+// with its words and what it runs; the usage is built from it:
 //
 //   retencion CUENTA [DD/MM/AAAA]   review of the member's retention for that run date
 //                                   (without a date, the coming run)
@@ -10,7 +11,7 @@
 //   papeles TIPO NUMERO CUENTA
 //   cabezal TIPO NUMERO
 //   compra TIPO NUMERO PROVEEDOR         the purchase header, its lines, addenda and associated order
-//   factura-compra TIPO NUMERO PROVEEDOR the edit panel of a purchase invoice or credit note
+//   factura-compra TIPO NUMERO PROVEEDOR the edit panel of a purchase invoice (FC...) or credit note (NC...)
 //   confirmar-compra TIPO NUMERO PROVEEDOR [CODIGO]
 //                                        confirms the purchase document (control code 0 unless given),
 //                                        then opens its header
@@ -18,17 +19,19 @@
 //   armar-fcre TIPO NUMERO PROVEEDOR     an FCRE invoice assembled from a confirmed delivery note
 //   eliminar-compra TIPO NUMERO PROVEEDOR E|C|L
 //                                   deletes an unconfirmed purchase document (E) or closes a
-//                                   confirmed one (C, or L without its box)
+//                                   confirmed one that is not closed (C, or L without its box)
 //   precio LISTA PRODUCTO [DD/MM/AAAA]   the price a sales line gets (currency 1)
-//   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in that mode
+//   etiquetas MODO PRODUCTO [CANTIDAD]   shelf labels in mode D, G, J or P
 //   producto CODIGO                 the short product form (the product sheet without its right)
+//   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
+//   foto PRODUCTO                        the product's photo
 //   seleccion iva|medida|elaboracion|empaque|imputacion [CODIGO]
 //                                   a selection list or the account selection,
 //                                   printing the code it hands back
-//   familia FAMILIA                      the family's subfamilies, to pick one (right 2150/20)
-//   foto PRODUCTO                        the product's photo
 //   flujo PRODUCTO                       the product's yearly flow
 //   maestro PRODUCTO                     the yearly flow of the product's master
+//   formato TIPO NUMERO MODO PLANTILLA [SALIDA]
+//                                        the sales document printed from a template of the working folder
 //   confirmar TIPO NUMERO CODIGO         the sales confirmation driver with that control code on
 //                                        the stored status, committed, then the document's header
 //   evento CODIGO [USUARIO]              raises the event (a watchdog's way to restart a daemon)
@@ -36,6 +39,7 @@
 //                                        appends a repair shipment to the day's repair log
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -45,7 +49,7 @@
 namespace nax::program {
 
 struct BackofficeCommand {
-  std::string command;    // "retencion", "vencimientos", "papeles", "cabezal", "precio" or "etiquetas"
+  std::string command;    // the command's word: "retencion", "cabezal", ...
   std::string type;       // the document type as typed; etiquetas: the mode; precio: the list as typed
   int number = 0;         // the document number; precio: the list; familia: the family
   Decimal product;        // precio, etiquetas, foto, producto, flujo, maestro: the product code
@@ -54,6 +58,7 @@ struct BackofficeCommand {
   Date date;              // retencion: the run date, empty for the coming run; precio: the date, empty for today
   bool affected = false;  // vencimientos, vencimientos-compra --afectados
   Decimal code;           // seleccion: the code passed in (type holds the list)
+  bool codeGiven = false;  // seleccion: whether a code was passed in
   int printMode = 0;         // formato: the print mode; confirmar-compra: the control code
   std::string templateFile;  // formato: the template, a file of the working folder
   std::string printOutput;   // formato: the output mode ("?" the listing, else raw)
@@ -62,11 +67,23 @@ struct BackofficeCommand {
 };
 
 // Reads the words that follow the program's name. False when they are not a
-// command; `error` then holds what to say beyond the usage, if anything.
+// command; `error` then names the word that is wrong and what it takes ("la
+// cuenta se escribe con 1 a 6 cifras: -1"), the word that is missing or the
+// one too many, or the command that is not one.
 bool parseBackofficeCommand(const std::vector<std::string>& words, BackofficeCommand& command, std::string& error);
 
-// The usage text of the program.
+// The usage text of the program: one line per command, and the values of
+// the words that take a few.
 const char* backofficeUsage();
+// The usage of one command (its line and the values of its words); the
+// program's whole usage when `command` is none.
+std::string backofficeUsageOf(const std::string& command);
+
+// As the program reads its command line: true with the command read, or
+// false with what is wrong written to `err` ("nax-backoffice: ...") and
+// then the usage of that command, or of the program when the command is
+// none.
+bool readBackofficeCommand(const std::vector<std::string>& words, BackofficeCommand& command, std::ostream& err);
 
 // Opens the command's panel and returns when it is closed: the program's
 // exit status. A document, account, product, supplier, list, family, event

@@ -77,6 +77,19 @@ bool familyFound(int family) {
   return rowFound("bo:famili", "SELECT Cod_famili FROM FAMILI WHERE Cod_famili = ?", nullptr, family);
 }
 
+bool selectionCodeFound(const products::selection::SelectionList& list, int code) {
+  bool found = false;
+  products::selection::readSelectionRows(list, code, "", [&](const products::selection::SelectionRow& row) {
+    found = row.code == code;
+    return false;
+  });
+  return found;
+}
+
+bool accountFound(const Decimal& account) {
+  return rowFound("bo:imputa", "SELECT Cod_imputa FROM IMPUTA WHERE Cod_imputa = ?", nullptr, account);
+}
+
 std::optional<int> eventLastInstance(const std::string& code) {
   auto& q = db::Default().stmt("bo:eventos", "SELECT EvenUlt FROM EVENTOS WHERE EvenCod = ?");
   std::optional<int> last;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/money/decimal.h"
+#include "products/selection/selection_lists.h"
 
 namespace nax::program {
 
@@ -23,13 +24,18 @@ bool purchaseDocumentNumberFound(const std::string& type, int number);
 std::string purchaseDocumentValue(const std::string& type, int number, int supplier);
 // CDOCUL: whether the purchase document has a line.
 bool purchaseDocumentHasLines(const std::string& type, int number, int supplier);
-// ACREED, PRODUC, LISTA, FAMILI, USUARI.
+// ACREED, PRODUC, LISTA, FAMILI.
 bool supplierFound(int supplier);
 bool productFound(const Decimal& product);
 // The master product of a product (PRODUC.ProdMastCo), 0 when it has none.
 Decimal productMaster(const Decimal& product);
 bool priceListFound(int list);
 bool familyFound(int family);
+
+// Whether a selection list, as it lists its rows, holds the code; IMPUTA:
+// whether the chart holds the account.
+bool selectionCodeFound(const products::selection::SelectionList& list, int code);
+bool accountFound(const Decimal& account);
 
 // EVENTOS: the last instance number of the event; none when the code
 // names no event.

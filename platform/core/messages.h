@@ -52,6 +52,32 @@ class Messages {
   virtual bool cancelRequested() = 0;
 };
 
+// Passes everything on to another: the base of a layer that holds back or
+// notes some of what goes through it and overrides only those.
+class ForwardingMessages : public Messages {
+ public:
+  explicit ForwardingMessages(Messages* to) : to_(to) {}
+
+  void status(const std::string& text) override { to_->status(text); }
+  void exclaim(const std::string& text) override { to_->exclaim(text); }
+  void exclaim(const std::string& title, const std::string& text) override { to_->exclaim(title, text); }
+  void info(const std::string& title, const std::string& text) override { to_->info(title, text); }
+  void notice(const std::string& title, const std::string& text) override { to_->notice(title, text); }
+  void error(const std::string& title, const std::string& text) override { to_->error(title, text); }
+  bool ask(const std::string& title, const std::string& question) override { return to_->ask(title, question); }
+  Choice askYesNoCancel(const std::string& title, const std::string& question) override {
+    return to_->askYesNoCancel(title, question);
+  }
+  void recordInUse(const std::string& text) override { to_->recordInUse(text); }
+  void lockedPrompt(const std::string& text) override { to_->lockedPrompt(text); }
+  bool printerNotReady(const std::string& text) override { return to_->printerNotReady(text); }
+  void waitForKey(int ms) override { to_->waitForKey(ms); }
+  bool cancelRequested() override { return to_->cancelRequested(); }
+
+ protected:
+  Messages* to_;
+};
+
 // Records everything and answers from a script, for tests and batch runs.
 class HeadlessMessages : public Messages {
  public:

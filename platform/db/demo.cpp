@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/private_file.h"
@@ -10,12 +12,55 @@
 
 namespace nax::demo {
 
+namespace {
+
+// The key a line of a settings file sets, "" for a comment or a blank line.
+std::string settingKey(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t\r");
+  const size_t eq = line.find('=');
+  if (first == std::string::npos || line[first] == '#' || eq == std::string::npos || eq <= first) return "";
+  const size_t last = line.find_last_not_of(" \t", eq - 1);
+  return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
 void Context::addSettings(const std::string& comment,
                           const std::vector<std::pair<std::string, std::string>>& settings) const {
-  std::string text = "\n# " + comment + "\n";
-  for (const auto& [key, value] : settings) text += key + " = " + value + "\n";
   const std::string file = (std::filesystem::path(folder) / "nax.conf").string();
-  if (folder.empty() || !appendPrivateFile(file, text)) throw std::runtime_error(file + " could not be written");
+  if (folder.empty()) throw std::runtime_error(file + " could not be written");
+  std::string content;
+  if (std::ifstream in(file, std::ios::binary); in) {
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) throw std::runtime_error(file + " could not be read");
+    content = s.str();
+  } else if (std::error_code ec; std::filesystem::exists(file, ec) || ec) {
+    throw std::runtime_error(file + " could not be read");
+  }
+  // A setting the file holds already is set again on its own line, wherever
+  // it stands, and its other lines go: a demo loaded again from the same
+  // folder leaves the one password of the certificate it made, never a
+  // second one beside the first's.
+  std::vector<bool> placed(settings.size(), false);
+  std::string text;
+  std::istringstream lines(content);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string key = settingKey(line);
+    const auto it = std::find_if(settings.begin(), settings.end(), [&](const auto& kv) { return kv.first == key; });
+    if (key.empty() || it == settings.end()) {
+      text += line + "\n";
+      continue;
+    }
+    const size_t i = static_cast<size_t>(it - settings.begin());
+    if (!placed[i]) text += it->first + " = " + it->second + "\n";
+    placed[i] = true;
+  }
+  std::string added;
+  for (size_t i = 0; i < settings.size(); ++i)
+    if (!placed[i]) added += settings[i].first + " = " + settings[i].second + "\n";
+  if (!added.empty()) text += "\n# " + comment + "\n" + added;
+  if (!writePrivateFile(file, text)) throw std::runtime_error(file + " could not be written");
 }
 
 void Context::commit(const std::string& what) {

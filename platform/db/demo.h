@@ -70,10 +70,12 @@ struct Context {
   void tell(const std::string& what, int done, int total) const {
     if (advance) advance(what, done, total);
   }
-  // Settings of the programs that run in `folder`: appended to its nax.conf
-  // under a comment line, after what the file already says, the file kept
-  // private (it holds the certificate's password). Throws when the file
-  // cannot be written. Not for tests without a folder.
+  // Settings of the programs that run in `folder`, in its nax.conf: one the
+  // file holds already is set again in the place of its line (a second
+  // line of the same setting goes), the others are appended under a
+  // comment line; the file is kept private (it holds the certificate's
+  // password). Throws when the file cannot be read or written. Not for
+  // tests without a folder.
   void addSettings(const std::string& comment, const std::vector<std::pair<std::string, std::string>>& settings) const;
   // A step's commit (of `what`, for the failure's message); throws when it
   // fails. Inside a load on SQLite the load's one transaction goes on: the

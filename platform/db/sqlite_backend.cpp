@@ -1230,6 +1230,12 @@ thread_local bool SqliteConnection::onWriter = false;
 }  // namespace
 
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path) {
+  // An address without a file would open a temporary database that goes
+  // with the connection: a schema or a demo "applied" to it is lost.
+  if (path.empty())
+    throw ConnectRefusal("the setting db names no database file: it takes sqlite:FILE",
+                         "No se pudo conectar a la base de datos: la opción db no nombra ningún archivo (se escribe "
+                         "sqlite:ARCHIVO)");
   // A mistyped setting must not start an empty database under a new name:
   // only the admin tool's "init" creates the file.
   if (!o.createFile && !std::filesystem::exists(path))

@@ -44,9 +44,9 @@ constexpr const char* kUnknownUser = "Confirmación Denegada, Usuario Desconocid
 // by an engine error shows why after its rollback). A person reading one
 // holds no other station's work. The status line, the Esc check and the
 // questions, which answer something to the run, go through at once.
-class KeptBoxes final : public Messages {
+class KeptBoxes final : public ForwardingMessages {
  public:
-  KeptBoxes() : to_(session().messages) { session().messages = this; }
+  KeptBoxes() : ForwardingMessages(session().messages) { session().messages = this; }
   ~KeptBoxes() override { show(); }
   KeptBoxes(const KeptBoxes&) = delete;
   KeptBoxes& operator=(const KeptBoxes&) = delete;
@@ -66,21 +66,11 @@ class KeptBoxes final : public Messages {
     kept_.clear();
   }
 
-  void status(const std::string& text) override { to_->status(text); }
   void exclaim(const std::string& text) override { keep(Kind::Exclaim, "", text); }
   void exclaim(const std::string& title, const std::string& text) override { keep(Kind::TitledExclaim, title, text); }
   void info(const std::string& title, const std::string& text) override { keep(Kind::Info, title, text); }
   void notice(const std::string& title, const std::string& text) override { keep(Kind::Notice, title, text); }
   void error(const std::string& title, const std::string& text) override { keep(Kind::Error, title, text); }
-  bool ask(const std::string& title, const std::string& question) override { return to_->ask(title, question); }
-  Choice askYesNoCancel(const std::string& title, const std::string& question) override {
-    return to_->askYesNoCancel(title, question);
-  }
-  void recordInUse(const std::string& text) override { to_->recordInUse(text); }
-  void lockedPrompt(const std::string& text) override { to_->lockedPrompt(text); }
-  bool printerNotReady(const std::string& text) override { return to_->printerNotReady(text); }
-  void waitForKey(int ms) override { to_->waitForKey(ms); }
-  bool cancelRequested() override { return to_->cancelRequested(); }
 
  private:
   enum class Kind { Exclaim, TitledExclaim, Info, Notice, Error };
@@ -89,7 +79,6 @@ class KeptBoxes final : public Messages {
     std::string title, text;
   };
   void keep(Kind kind, const std::string& title, const std::string& text) { kept_.push_back({kind, title, text}); }
-  Messages* to_;
   std::vector<Box> kept_;
 };
 

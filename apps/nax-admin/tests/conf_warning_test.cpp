@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "apps/nax-admin/tests/admin_run.h"
 
 namespace {
 
@@ -20,13 +20,9 @@ TEST(AdminSettings, WarnsOfAPasswordOthersCanRead) {
     std::ofstream(dir / "nax.conf") << "db.password = s3cr3t\n";
     fs::permissions(dir / "nax.conf", fs::perms(mode));
     // "logon" without its user ends at the usage, after the settings are read.
-    const std::string command =
-        "cd '" + dir.string() + "' && '" NAX_ADMIN_PROGRAM "' logon > out.txt 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-    std::ifstream in(dir / "out.txt");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string said;
+    EXPECT_EQ(nax::admin::testing::runAdmin(dir, "logon", said), 2);
+    return said;
   };
   const std::string open = run(0644);
   EXPECT_NE(open.find("warning: nax.conf holds db.password"), std::string::npos) << open;

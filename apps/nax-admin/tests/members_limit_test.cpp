@@ -4,23 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "apps/nax-admin/tests/admin_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using nax::admin::testing::readFile;
+using nax::admin::testing::runAdmin;
 
 TEST(AdminDemoMembers, TheReadmesLargestDemoIsTheProgramsLimit) {
   const std::string readme = readFile(fs::path(NAX_SOURCE_TREE) / "README.md");
@@ -39,10 +33,8 @@ TEST(AdminDemoMembers, TheReadmesLargestDemoIsTheProgramsLimit) {
   // opened, naming the range; no database file is made.
   for (const long members : {largest + 1, 0L}) {
     SCOPED_TRACE(members);
-    const std::string command = "cd '" + dir.string() + "' && '" NAX_ADMIN_PROGRAM
-                                "' demo --db sqlite:nax2.db --members " + std::to_string(members) + " > out.txt 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-    const std::string out = readFile(dir / "out.txt");
+    std::string out;
+    EXPECT_EQ(runAdmin(dir, "demo --db sqlite:nax2.db --members " + std::to_string(members), out), 2);
     EXPECT_NE(out.find("--members takes a number from 1 to " + figure), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "nax2.db"));
   }

@@ -1,5 +1,6 @@
 // The words of nax-backoffice read as commands: a product code is one to
-// fifteen digits and nothing else; anything else is the usage.
+// fifteen digits and nothing else; anything else is refused, saying what
+// is wrong.
 #include <gtest/gtest.h>
 
 #include "apps/program/backoffice.h"
@@ -32,7 +33,7 @@ TEST(BackofficeCommand, ProductoTakesOneCodeOfUpToFifteenDigits) {
     if (c.ok) {
       EXPECT_EQ(command.product, Decimal(c.product));
     }
-    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(error.empty(), c.ok) << error;
   }
   EXPECT_NE(std::string(backofficeUsage()).find("nax-backoffice producto CODIGO"), std::string::npos);
 }
@@ -141,7 +142,9 @@ TEST(BackofficeCommand, ConfirmarTakesATypeANumberAndAWholeControlCode) {
 }  // namespace
 
 // confirmar-compra: type, number, supplier and a control code that is 0
-// unless given; formato-compra: type and number.
+// unless given, one the driver confirms with (0 to 8 but the copy's 5, and
+// those with the automatic application's 10 added); formato-compra: type
+// and number.
 TEST(BackofficeCommand, PurchaseConfirmationTakesItsKeyAndCode) {
   struct Case {
     std::vector<std::string> words;
@@ -151,7 +154,13 @@ TEST(BackofficeCommand, PurchaseConfirmationTakesItsKeyAndCode) {
   for (const Case& c : {
            Case{{"confirmar-compra", "REMI", "7002", "502"}, true, 0},
            Case{{"confirmar-compra", "FC", "3302", "502", "10"}, true, 10},
-           Case{{"confirmar-compra", "FC", "3302", "502", "-1"}, true, -1},
+           Case{{"confirmar-compra", "FC", "3302", "502", "8"}, true, 8},
+           Case{{"confirmar-compra", "FC", "3302", "502", "18"}, true, 18},
+           Case{{"confirmar-compra", "FC", "3302", "502", "-1"}, false, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "5"}, false, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "9"}, false, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "15"}, false, 0},
+           Case{{"confirmar-compra", "FC", "3302", "502", "19"}, false, 0},
            Case{{"confirmar-compra", "FC", "3302"}, false, 0},
            Case{{"confirmar-compra", "FC", "3302", "502", "x"}, false, 0},
            Case{{"confirmar-compra", "FACTURAS", "3302", "502"}, false, 0},
@@ -194,32 +203,33 @@ TEST(BackofficeCommand, EventAndRepairLogTakeTheirArguments) {
 }
 
 // A word that is not UTF-8 (Latin-1 bytes, a cut sequence, an overlong
-// form) ends at the usage, whatever the command: no such text reaches the
-// database, which would refuse it with an error box. The same words in
-// UTF-8 are taken.
-TEST(BackofficeCommand, AWordThatIsNotUtf8EndsAtTheUsage) {
+// form) is refused by its place, whatever the command, and never shown as
+// typed: no such text reaches the database, which would refuse it with an
+// error box. The same words in UTF-8 are taken.
+TEST(BackofficeCommand, AWordThatIsNotUtf8IsRefusedByItsPlace) {
   struct Case {
     std::vector<std::string> words;
-    bool ok;
+    int wrong;  // the place of the word refused, 0 when all are taken
   };
   for (const Case& c : {
-           Case{{"vencimientos", "FCCRT\xC1", "3"}, false},
-           Case{{"vencimientos", "FCCRT\xC3\x81", "3"}, true},
-           Case{{"vencimientos", "FCCRTA", "3", "--afectados\xFF"}, false},
-           Case{{"vencimientos-compra", "FC\xE9", "3301", "502"}, false},
-           Case{{"vencimientos-compra", "FC\xC3\xA9", "3301", "502"}, true},
-           Case{{"factura-compra", "FCRE\xC3", "4501", "502"}, false},
-           Case{{"factura-compra", "FCRE\xC0\xAF", "4501", "502"}, false},
-           Case{{"evento", "C-NCR\xC9"}, false},
-           Case{{"evento", "C-NCR\xC3\x89"}, true},
-           Case{{"evento", "C-\xED\xA0\x80"}, false},
-           Case{{"cabezal", "FCCRT\xC1", "3"}, false},
-           Case{{"compra", "REMI\xF8", "7020", "502"}, false},
+           Case{{"vencimientos", "FCCRT\xC1", "3"}, 2},
+           Case{{"vencimientos", "FCCRT\xC3\x81", "3"}, 0},
+           Case{{"vencimientos", "FCCRTA", "3", "--afectados\xFF"}, 4},
+           Case{{"vencimientos-compra", "FC\xE9", "3301", "502"}, 2},
+           Case{{"vencimientos-compra", "FC\xC3\xA9", "3301", "502"}, 0},
+           Case{{"factura-compra", "FCRE\xC3", "4501", "502"}, 2},
+           Case{{"factura-compra", "FCRE\xC0\xAF", "4501", "502"}, 2},
+           Case{{"evento", "C-NCR\xC9"}, 2},
+           Case{{"evento", "C-NCR\xC3\x89"}, 0},
+           Case{{"evento", "C-\xED\xA0\x80"}, 2},
+           Case{{"cabezal", "FCCRT\xC1", "3"}, 2},
+           Case{{"compra", "REMI\xF8", "7020", "502"}, 2},
+           Case{{"cabez\xE1l", "FCCRTA", "3"}, 1},
        }) {
     BackofficeCommand command;
     std::string error;
-    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.ok) << c.words[0] << " " << c.words[1];
-    EXPECT_EQ(error, "") << "the usage, not a message of its own";
+    EXPECT_EQ(parseBackofficeCommand(c.words, command, error), c.wrong == 0) << c.words[0] << " " << c.words[1];
+    EXPECT_EQ(error, c.wrong ? "la palabra " + std::to_string(c.wrong) + " no es texto UTF-8" : "");
   }
 }
 

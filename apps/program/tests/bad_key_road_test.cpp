@@ -1,10 +1,15 @@
-// nax-backoffice given a key that names nothing, as a newcomer types it in
-// the demo's folder: each command says in a box what it did not find (or
-// why it did nothing), opens no panel, prints no outcome, leaves every row
-// of the database and every file of the folder as they were, and ends with
-// a status that is not 0. These once opened empty panels, answered a price
-// of "0.00", wrote a blank form to formato.prn, raised an instance of an
-// event that is not there, or said a log was written when nothing was.
+// nax-backoffice given a command line as a newcomer types it in the demo's
+// folder, run as main runs it: a word that is not what its place takes is
+// named with what it takes, then the usage of that command (a command that
+// is none gets the list of them); a key that names nothing, or an ask the
+// command would do nothing for, is said in a box. Either way no panel
+// opens, no outcome is printed, every row of the database and every file
+// of the folder stay as they were, and the status is not 0. These once
+// opened empty panels, answered a price of "0.00", wrote a blank form to
+// formato.prn, raised an instance of an event that is not there, said a
+// log was written when nothing was, printed the same 23 lines whatever was
+// wrong, closed a closed order again with another audit line, or handed
+// back a code the list does not hold.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +36,7 @@
 #include "platform/print/print_settings.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "purchases/assembly/purchase_deletion.h"
 
 namespace nax::program {
 namespace {
@@ -101,21 +107,66 @@ class BadKeyRoad : public nax::testing::DbTest {
   fs::path dir_;
 };
 
-TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
+TEST_P(BadKeyRoad, EveryCommandRefusesAWrongWordOrAKeyThatNamesNothing) {
+  // The demo's order ORDC 22 of supplier 504, closed as its chooser closes
+  // it: closing it again is an ask that does nothing.
+  purchases::assembly::PDelORDC("ORDC   ", 22, 504, "L");
+  ASSERT_EQ(db().commit(), db::kOk);
   struct Case {
     std::vector<std::string> words;
     const char* told;
     const char* station = "";  // the station the command runs at, when not the back office's
     int hour = 10;             // the hour of the day it runs
   } cases[] = {
+      // A word that is not what its place takes, named with what it takes.
+      {{"retencion", "-1"}, "la cuenta se escribe con 1 a 6 cifras: -1"},
+      {{"retencion", "1001", "31/02/2026"},
+       "la fecha del proceso es un día que existe, escrito DD/MM/AAAA: 31/02/2026"},
+      {{"cabezal", "FCCRTA", "abc"}, "el número del comprobante se escribe con 1 a 7 cifras: abc"},
+      {{"cabezal", "", "3"}, "el tipo de comprobante está vacío"},
+      {{"cabezal", "FCCRTAXX", "3"}, "el tipo de comprobante se escribe con 1 a 7 caracteres: FCCRTAXX"},
+      {{"vencimientos", "FCCRTA", "3", "--afectado"}, "la opción es --afectados: --afectado"},
+      {{"papeles", "FCCRTA", "3", "1001x"}, "la cuenta se escribe con 1 a 6 cifras: 1001x"},
+      {{"compra", "REMI", "7020", "5020000"}, "el proveedor se escribe con 1 a 6 cifras: 5020000"},
+      {{"confirmar-compra", "REMI", "7002", "502", "-5"},
+       "el código de control es de 0 a 4 o de 6 a 8, o uno de ellos más 10: -5"},
+      {{"confirmar-compra", "REMI", "7002", "502", "5"},
+       "el código de control es de 0 a 4 o de 6 a 8, o uno de ellos más 10: 5"},
+      {{"confirmar", "FCCR", "9000002", "uno"}, "el código de control es un número entero de -99 a 99: uno"},
+      {{"formato", "FCCRTA", "3", "x", "NAXDEF.FMT"}, "el modo de impresión es un número entero de -99 a 99: x"},
+      {{"formato", "FCCRTA", "3", "1", "../NAXDEF.FMT"},
+       "la plantilla es un nombre de archivo de la carpeta de trabajo: ../NAXDEF.FMT"},
+      {{"eliminar-compra", "ORDC", "22", "504", "X"},
+       "la acción es E (eliminar), C (cerrar) o L (cerrar sin el cuadro): X"},
+      {{"precio", "1x", "10001000"}, "la lista de precios se escribe con 1 a 6 cifras: 1x"},
+      {{"precio", "1", "1000100x"}, "el producto se escribe con 1 a 15 cifras: 1000100x"},
+      {{"precio", "1", "10001000", "31/02/2026"}, "la fecha es un día que existe, escrito DD/MM/AAAA: 31/02/2026"},
+      {{"etiquetas", "X", "10001000", "2"},
+       "el modo de las etiquetas es D (a la cola), G (de góndola), J (de precio) o P (marcadas): X"},
+      {{"etiquetas", "P", "10001000", "0"},
+       "la cantidad de etiquetas es mayor que 0, con hasta 8 enteros y 3 decimales: 0"},
+      {{"familia", "1000"}, "la familia se escribe con 1 a 3 cifras: 1000"},
+      {{"seleccion", "rubro"}, "la lista es iva, medida, elaboracion, empaque o imputacion: rubro"},
+      {{"seleccion", "iva", "1000"}, "el código se escribe con 1 a 3 cifras: 1000"},
+      {{"seleccion", "imputacion", "41111"}, "la imputación se escribe con hasta 4 cifras, un punto y hasta 3: 41111"},
+      {{"evento", "UNCODIGOLARGO"}, "el evento se escribe con 1 a 10 caracteres: UNCODIGOLARGO"},
+      {{"evento", "C-NCRE", "66x"}, "el usuario se escribe con 1 a 4 cifras: 66x"},
+      {{"cabezal", "FCCRT\xC1", "3"}, "la palabra 2 no es texto UTF-8"},
+      // A word missing or one too many; a command that is none.
+      {{"cabezal", "FCCRTA"}, "falta la palabra NUMERO"},
+      {{"cabezal", "FCCRTA", "3", "4"}, "sobra una palabra: 4"},
+      {{"cabezla", "FCCRTA", "3"}, "no hay tal comando: cabezla (¿cabezal?)"},
+      {{"borrar", "FCCRTA", "3"}, "no hay tal comando: borrar"},
       // A sales document.
       {{"cabezal", "FCCRTA", "999999"}, "No se encontró el Comprobante FCCRTA 999999"},
       {{"vencimientos", "FCCRTA", "999999", "--afectados"}, "No se encontró el Comprobante FCCRTA 999999"},
       {{"papeles", "FCCRTA", "999999", "1001"}, "No se encontró el Comprobante FCCRTA 999999"},
       {{"formato", "FCCRTA", "99999", "1", "NAXDEF.FMT"}, "No se encontró el Comprobante FCCRTA 99999"},
       {{"confirmar", "FCCR", "8999999", "1"}, "No se encontró el Comprobante FCCR 8999999"},
-      // A template of the working folder.
+      // A template of the working folder, and a file there that is none.
       {{"formato", "FCCRTA", "3", "1", "NOEXISTE.FMT"}, "No se encontró la Plantilla NOEXISTE.FMT"},
+      {{"formato", "FCCRTA", "3", "1", "nax.conf"},
+       "FCCRTA 3 no se imprimió con la Plantilla nax.conf: No se encontró cabezal"},
       // A member's account, and one with no papers of the document.
       {{"retencion", "999999"}, "No se encontró la Cuenta 999999"},
       {{"papeles", "FCCRTA", "3", "999999"}, "No hay Papeles de Pago movidos por FCCRTA 3 de la Cuenta 999999"},
@@ -132,7 +183,16 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
       // A purchase document that is there but is not what the command acts on.
       {{"eliminar-compra", "ORDC", "22", "504", "E"}, "ORDC 22 del Proveedor 504 está Confirmado: no se elimina"},
       {{"eliminar-compra", "FCRE", "4501", "502", "L"}, "FCRE 4501 del Proveedor 502 no está Confirmado: no se cierra"},
+      {{"eliminar-compra", "ORDC", "22", "504", "C"}, "ORDC 22 del Proveedor 504 ya está Cerrada"},
       {{"log-reparaciones", "REMI", "2101", "502"}, "REMI 2101 del Proveedor 502 no es un Envío a Reparación"},
+      {{"factura-compra", "REMI", "7020", "502"},
+       "REMI 7020 del Proveedor 502 no es una Factura ni una Nota de Crédito: el panel de Facturas y Notas de "
+       "Crédito no lo abre"},
+      // Confirmed already: the driver says so, and no header opens.
+      {{"confirmar-compra", "REMI", "7020", "502"},
+       "El Comprobante REMI       7020 Prov.    502 no existe, ya está Confirmado o lo confirma otro Puesto"},
+      {{"confirmar-compra", "ORDC", "22", "504"},
+       "El Comprobante ORDC         22 Prov.    504 no existe, ya está Confirmado o lo confirma otro Puesto"},
       // A product, a price list, a family, a master.
       {{"precio", "1", "99999999"}, "No se encontró el Producto 99999999"},
       {{"precio", "999", "10001000"}, "No se encontró la Lista de Precios 999"},
@@ -142,6 +202,10 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
       {{"maestro", "99999999"}, "No se encontró el Producto 99999999"},
       {{"maestro", "10001000"}, "El Producto 10001000 no tiene Maestro"},
       {{"familia", "999"}, "No se encontró la Familia 999"},
+      // A code a selection list does not hold, which it would hand back.
+      {{"seleccion", "iva", "999"}, "No se encontró el Iva 999"},
+      {{"seleccion", "empaque", "99"}, "No se encontró el Empaque 99"},
+      {{"seleccion", "imputacion", "4111.999"}, "No se encontró la Imputación 4111.999"},
       // An event, or its user.
       {{"evento", "NOEXISTE"}, "No se encontró el Evento NOEXISTE"},
       {{"evento", "C-NCRE", "998"}, "No se encontró el Usuario 998"},
@@ -153,9 +217,6 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.words));
-    BackofficeCommand command;
-    std::string error;
-    ASSERT_TRUE(parseBackofficeCommand(c.words, command, error)) << error;
     if (*c.station) ::setenv("NAX_STATION", c.station, 1);
     DateTime now = Clock::now();
     now.hour = c.hour;
@@ -176,19 +237,33 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAKeyThatNamesNothing) {
       }
     });
     watch.start();
-    std::ostringstream out;
+    std::ostringstream out, err;
     std::streambuf* was = std::cout.rdbuf(out.rdbuf());
-    const int rc = runBackofficeInMainWindow(command);
+    // As main runs it: the command line read, then the command run.
+    BackofficeCommand command;
+    const int rc = readBackofficeCommand(c.words, command, err) ? runBackofficeInMainWindow(command) : 2;
     std::cout.rdbuf(was);
     watch.stop();
     ::unsetenv("NAX_STATION");
     Clock::reset();
 
-    EXPECT_EQ(rc, 1);
-    std::vector<std::string> boxes;
+    EXPECT_NE(rc, 0);
+    std::vector<std::string> said;
     for (size_t i = told; i < messages().entries().size(); ++i)
-      if (messages().entries()[i].kind != "status") boxes.push_back(messages().entries()[i].text);
-    EXPECT_EQ(boxes, std::vector<std::string>{c.told});
+      if (messages().entries()[i].kind != "status") said.push_back(messages().entries()[i].text);
+    // A command line refused is told on the error output, its usage after.
+    std::istringstream lines(err.str());
+    std::string first, usage;
+    if (std::getline(lines, first)) {
+      EXPECT_EQ(first.rfind("nax-backoffice: ", 0), 0u) << first;
+      said.push_back(first.substr(std::min<size_t>(first.size(), 16)));
+      std::getline(lines, usage);
+      if (std::string(c.told).rfind("no hay tal comando", 0) == 0)
+        EXPECT_EQ(err.str(), first + "\n" + backofficeUsage());
+      else
+        EXPECT_EQ(usage.rfind("uso: nax-backoffice " + c.words[0] + " ", 0), 0u) << usage;
+    }
+    EXPECT_EQ(said, std::vector<std::string>{c.told});
     EXPECT_EQ(panels, std::vector<std::string>{});
     EXPECT_EQ(out.str(), "") << "a command that did nothing says nothing was done";
     const auto rowsAfter = databaseRows();

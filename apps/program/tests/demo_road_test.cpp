@@ -296,9 +296,12 @@ TEST_P(DemoRoad, EventAndRepairLogExamplesLeaveTheirRecords) {
 // rows in it: the review with the member's instalments, the due dates,
 // the papers, and the sales header with its document.
 TEST_P(DemoRoad, EveryBackofficeExampleOpensItsPanelWithRows) {
+  // An example both files give runs once: typed again, a confirmation
+  // finds its document confirmed and is refused.
   std::vector<std::vector<std::string>> examples;
   for (const char* doc : {"README.md", "docs/demo.md"})
-    for (auto& e : examplesOf(source() / doc)) examples.push_back(e);
+    for (auto& e : examplesOf(source() / doc))
+      if (std::find(examples.begin(), examples.end(), e) == examples.end()) examples.push_back(e);
   ASSERT_FALSE(examples.empty()) << "no nax-backoffice example found under " << source();
 
   for (const auto& words : examples) {

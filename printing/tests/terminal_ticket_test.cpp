@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/terminal_ticket.h"
 #include "printing/testing/print_fixtures.h"
@@ -186,7 +187,8 @@ TEST_P(TerminalTicketTest, DownPaymentQrAmountAndSurchargeVat) {
 
 // The ticket read back from its PDF: its QR decodes to its text, measures
 // 22 to 30 mm of modules with 3 mm of white around, and under it the
-// e-Ticket sends the reader to the company's address.
+// e-Ticket sends the reader to the company's address; no text runs into
+// another, in the fonts the station prints them in.
 TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   sale(5, "100000000", "CR");
@@ -199,6 +201,7 @@ TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   ASSERT_EQ(capture.documents().size(), 1u);
   const auto& doc = capture.documents().back();
   EXPECT_EQ(doc.name, "k Impr Ticket");
+  EXPECT_TRUE(print::testing::layoutHolds(doc)) << "no text runs into another";
   const std::string text = testing::pdfText(doc.pdf);
   testing::expectTexts(text,
                        {"COOPERATIVA MODELO", "RUC COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",

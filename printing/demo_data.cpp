@@ -3,7 +3,8 @@
 // FCCRTA 3, an export e-Factura on an export folder with two expense
 // products, an e-Resguardo and its reversal, and a ticket-type document
 // whose terminal sale carries goods, rounding, surcharge, capital and
-// cancelled lines under two payment plans, with its cashier's session.
+// cancelled lines under two payment plans, each at its product's VAT rate,
+// with its cashier's session.
 #include "printing/demo_data.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/money/decimal.h"
+#include "road/catalog.h"
 
 namespace nax::printing {
 namespace {
@@ -88,13 +90,16 @@ void line(demo::Context& ctx, const char* tip, int nro, int lin, long long prod,
              tip, nro, lin, Decimal(prod), qty, price, (qty * price).round(2), rate);
 }
 
+// A line of the ticket-type document's terminal sale, at its product's VAT
+// rate.
 void kline(demo::Context& ctx, int lin, long long prod, const char* price, const char* qty, const char* flag,
            int plan, const char* paidToday) {
   ctx.insert("demo14:kline",
              "INSERT INTO KVENTA1 (kventip, kvennro, kvennrolin, Cod_prod, kvenprecio, kvencantid, kvenbonili, "
              "kvendtolin, kPor_iva, klinPagoHo, kvenreclin, klinCapita, kvenplazo, kvenflag, klinFpor_i, klinFami) "
-             "VALUES ('ECDTA', 1, ?, ?, ?, ?, 0, 0, 22, ?, 10, 2, ?, ?, 0, 10)",
-             lin, Decimal(prod), Decimal(price), Decimal(qty), Decimal(paidToday), plan, flag);
+             "VALUES ('ECDTA', 1, ?, ?, ?, ?, 0, 0, ?, ?, 10, 2, ?, ?, 0, 10)",
+             lin, Decimal(prod), Decimal(price), Decimal(qty),
+             road::catalog::vatRate(road::catalog::product(prod).vat), Decimal(paidToday), plan, flag);
 }
 
 }  // namespace
@@ -158,13 +163,13 @@ void demo(demo::Context& ctx) {
   ctx.insert("demo14:13",
              "INSERT INTO KVENTA (kventip, kvennro, Nro_deudor, ksescod, kvenmoneda, kvenTimeSt, kvensucu, "
              "kvenCedula, kvenRznSoc, kvenDir, kvenRollSe, KvenDigest, kvenobs, kvenafctip, kvenafcnro) "
-             "VALUES ('ECDTA', 1, ?, 'CAJA1-0001', 1, ?, 1, '12345678', '', '', 'CR', ?, 'VENTA EN CAJA', 'FCCRTA', 3)",
+             "VALUES ('ECDTA', 1, ?, 'CAJA1-0001', 1, ?, 1, '12345672', '', '', 'CR', ?, 'VENTA EN CAJA', 'FCCRTA', 3)",
              kCustomer, DateTime{ctx.today.addDays(-3), 11, 15, 0}, "dEm0DiGeStDeLaCoPiAdEmO1234=");
   kline(ctx, 1, 10003000, "100", "4", "V", 3, "40");
   kline(ctx, 2, 10101000, "30", "1.5", "V", 999, "0");
-  kline(ctx, 3, 10003000, "0.40", "1", "R", 999, "0");
-  kline(ctx, 4, 10003000, "12", "1", "F", 3, "0");
-  kline(ctx, 5, 10003000, "8", "1", "K", 3, "0");
+  kline(ctx, 3, road::catalog::kRoundingProduct, "0.40", "1", "R", 999, "0");
+  kline(ctx, 4, road::catalog::kInterestProduct, "12", "1", "F", 3, "0");
+  kline(ctx, 5, road::catalog::kCapitalProduct, "8", "1", "K", 3, "0");
   kline(ctx, 6, 10003000, "100", "1", "A", 3, "0");
 
   // The field dictionary and copies of the character-printer template,

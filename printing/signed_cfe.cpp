@@ -1,6 +1,6 @@
 // The signed CFE as the copies read it, cut out of the stored text this
-// system wrote (kernel/xml_text.h): the detail's items, the references and
-// the receiver. Elements of the same name inside other elements (the
+// system wrote (kernel/xml_text.h): the detail's items, the references, the
+// receiver, the signature's digest and stamp and the authorisation. Elements of the same name inside other elements (the
 // reference's Serie, the IdDoc's) are read within their own element only.
 #include "printing/signed_cfe.h"
 
@@ -38,6 +38,13 @@ SignedCfe readSignedCfe(const std::string& docuXml) {
   s.receiverDoc = field(receiver, "DocRecep");
   if (s.receiverDoc.empty()) s.receiverDoc = field(receiver, "DocRecepExt");
   s.receiverName = field(receiver, "RznSocRecep");
+  s.digest = field(cfe, "DigestValue");
+  s.signedOn = Date::fromIso(field(cfe, "TmstFirma").substr(0, 10)).value_or(Date());
+  const std::string cae = gettoken(cfe, "CAEData");
+  s.caeNumber = number(cae, "CAE_ID");
+  s.caeFirst = integer(cae, "DNro");
+  s.caeLast = integer(cae, "HNro");
+  s.caeExpiry = Date::fromIso(field(cae, "FecVenc")).value_or(Date());
 
   const std::string detail = getValue(gettoken(cfe, "Detalle"));
   for (int n = 1;; ++n) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
 namespace nax::printing {
@@ -41,6 +42,12 @@ struct SignedCfe {
   bool gross = false;    // MntBruto 1: the items' amounts include VAT
   int receiverDocType = 0;
   std::string receiverDoc, receiverName;
+  std::string digest;  // the signature's DigestValue, what the security code and the QR carry
+  Date signedOn;       // the date of TmstFirma
+  // The authorisation it was numbered under (CAEData).
+  Decimal caeNumber;
+  int caeFirst = 0, caeLast = 0;
+  Date caeExpiry;
   std::vector<CfeItem> items;
   std::vector<CfeReference> references;
 };

@@ -1,6 +1,7 @@
 // The terminal ticket's reads and sums. The lines come from PkArrays; R, F
 // and K rows are rounding, financing surcharge and credit to capital and
-// print only in the totals.
+// print only in the totals. A sale billed with a signed CFE prints the
+// CFE's items and amounts instead.
 #include "printing/terminal_ticket.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "kernel/text.h"
 #include "platform/db/connection.h"
 #include "printing/print_lookups.h"
+#include "printing/signed_cfe.h"
 #include "printing/ticket_arrays.h"
 
 namespace nax::printing {
@@ -21,6 +23,39 @@ namespace {
 const Decimal kHundred(100);
 
 std::string amount(const Decimal& v) { return formatPicture(v, "999999999.99"); }
+
+// The footer's texts of the digest and the CAE as read.
+void footerTexts(TerminalTicket& t) {
+  t.securityCode = CfeSecurityCode(t.digest);
+  const CaeLine cae = caeLine(t.cae);
+  t.caeNro = cae.caeNro;
+  t.caeSeries = t.cae.series;
+  t.range = std::to_string(t.cae.first) + " - " + std::to_string(t.cae.last);
+  t.expiry = cae.expiry;
+}
+
+// A line's second row: its quantity, unit and unit price.
+std::string lineDetail(const Decimal& quantity, const std::string& unit, const Decimal& unitPrice) {
+  return formatField(quantity, 8, 3) + " " + unit.substr(0, 4) + "  x " + formatField(unitPrice, 10, 2);
+}
+
+// The printed lines of a signed CFE: each item but the non-billable ones,
+// at its final price, its quantity and unit price below when it is not 1.
+void cfeLines(const SignedCfe& cfe, TerminalTicket& t, PrintCancel& cancel) {
+  for (const CfeItem& it : cfe.items) {
+    if (it.nonBillable()) continue;
+    if (cancel.cancelled() && !t.lines.empty()) break;
+    TicketLine l;
+    if (!it.code.empty()) l.code = formatPicture(Decimal::parse(it.code).value_or(Decimal(0)), "999999999 999 999");
+    l.description = it.name.substr(0, 30);
+    l.amount = amount(it.signedAmount());
+    if (!(it.quantity == Decimal(1))) {
+      l.twoRows = true;
+      l.detail = lineDetail(it.quantity, it.unit, it.price);
+    }
+    t.lines.push_back(l);
+  }
+}
 
 }  // namespace
 
@@ -106,10 +141,7 @@ void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t
       cancel.check();
     }
   }
-  t.securityCode = CfeSecurityCode(t.digest);
-  t.caeNro = formatPicture(t.cae.caeNro, "999999999999");
-  t.caeSeries = t.cae.series;
-  t.range = std::to_string(t.cae.first) + " - " + std::to_string(t.cae.last);
+  footerTexts(t);
 }
 
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
@@ -120,6 +152,12 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   t.numberText = numberText;
   const Decimal basic = t.basicRate, minimum = t.minimumRate;
   TicketTotals& s = t.totals;
+  // The CFE the sale was billed with: the sales document under its key.
+  std::string docuXml;
+  auto& billed = db::Default().stmt("PkImprTicket:5", "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  if (t.saleFound && billed.exec(kventip, kvennro) == db::kOk) docuXml = billed.text(0);
+  billed.close();
+  const SignedCfe cfe = readSignedCfe(docuXml);
   if (t.saleFound) {
     array lines = xarray(20, 18), plans = xarray(10, 6);
     int lineCount = 0, planCount = 0;
@@ -142,7 +180,7 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
       }
       if (p == basic) s.basicVat += n * basic / kHundred;
       else if (p == minimum) s.minimumVat += n * minimum / kHundred;
-      if (cancel.cancelled() && !t.lines.empty()) continue;
+      if (cfe.present || (cancel.cancelled() && !t.lines.empty())) continue;
       TicketLine l;
       l.code = formatPicture(lines.getDecimal(i, 2), "999999999 999 999");
       l.description = lines.getText(i, 1).substr(0, 30);
@@ -151,7 +189,7 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
         // A quantity of 0 prints a unit price of 0 rather than failing.
         const Decimal unitPrice = q.isZero() ? Decimal(0) : lineAmount / q;
         l.twoRows = true;
-        l.detail = formatField(q, 8, 3) + " " + lines.getText(i, 4).substr(0, 4) + "  x " + formatField(unitPrice, 10, 2);
+        l.detail = lineDetail(q, lines.getText(i, 4), unitPrice);
       }
       t.lines.push_back(l);
     }
@@ -162,14 +200,34 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
                          amount(plans.getDecimal(i, plan == kPaidToday ? 4 : 6))});
     }
   }
+  Date qrDate = t.saleDate;
+  if (cfe.present) {
+    cfeLines(cfe, t, cancel);
+    s.rounding = Decimal(0);
+    for (const CfeItem& it : cfe.items)
+      if (it.nonBillable()) s.rounding += it.signedAmount();
+    s.payable = signedCfeAmount(docuXml, "MntPagar").value_or(s.payable);
+    s.basicVat = signedCfeAmount(docuXml, "MntIVATasaBasica").value_or(Decimal(0));
+    s.minimumVat = signedCfeAmount(docuXml, "MntIVATasaMin").value_or(Decimal(0));
+    if (cfe.type > 0) t.cae.cfeType = cfe.type;
+    if (cfe.caeNumber > Decimal(0)) {
+      t.cae.caeNro = cfe.caeNumber;
+      t.cae.first = cfe.caeFirst;
+      t.cae.last = cfe.caeLast;
+      t.cae.expiry = cfe.caeExpiry;
+    }
+    t.digest = cfe.digest;
+    qrDate = cfe.signedOn;
+    footerTexts(t);
+  }
   s.net = s.payable - s.basicVat - s.minimumVat;
   s.law = s.net * Decimal("0.02");
   s.subtotal = s.net - s.law + s.discounts - s.surcharges;
   s.financing = s.surcharges * (Decimal(1) + basic / kHundred);
   s.credit = s.cash + s.financing + s.capital;
-  s.qrAmount = s.payable - s.down.abs();
+  s.qrAmount = cfe.present ? CfeQrAmount(t.cae.cfeType, docuXml, s.payable) : s.payable - s.down.abs();
 
-  CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, s.qrAmount.round(2), t.saleDate, t.digest};
+  CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, s.qrAmount.round(2), qrDate, t.digest};
   t.qrText = CfeQrText(q, !trimBlanks(t.resolution).empty());
   std::error_code ec;
   const std::string tmp = std::filesystem::temp_directory_path(ec).string() + "/";

@@ -1,7 +1,9 @@
 // What the roll ticket of a terminal sale shows, computed without drawing:
 // the issuer and identification, the buyer, the printed lines, the totals,
 // the addenda, the credit block of a credit sale, the financing plans and
-// the fiscal footer. PkImprTicket only places it.
+// the fiscal footer. A sale billed with a signed CFE prints what the CFE
+// says: its items, amount to pay, VAT, digest, signing date and
+// authorisation. PkImprTicket only places it.
 #pragma once
 
 #include <string>
@@ -45,6 +47,7 @@ struct TerminalTicket {
   std::vector<TicketPlan> plans;
   // fiscal footer
   std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
+  std::string expiry;  // the CAE's expiry as dd/mm/yyyy, 00/00/0000 without one
   int qrModules = 0;   // the QR symbol's side in modules
   std::string verify;  // "Puede verificar comprobante en ..."
   bool cancelled = false;
@@ -78,6 +81,14 @@ struct TicketPreview {
 };
 void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p, PrintCancel& cancel);
 
+// The ticket of a sale. When the sales document under the sale's key holds
+// its signed CFE, the lines are the CFE's items (its non-billable ones the
+// "Redondeo"), the amount to pay and the VAT per rate its MntPagar,
+// MntIVATasaBasica and MntIVATasaMin, the QR's amount the CFE's, and the
+// security code, the QR's digest and date and the CAE with its range and
+// expiry the signature's and the CFE's CAEData; the sale's own lines give
+// the down payment, discounts, surcharges and credit. Otherwise the ticket
+// prints the sale's own values.
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
                         const std::string& numberText, TerminalTicket& t, PrintCancel& cancel);
 

@@ -45,11 +45,7 @@ void footer(PageBlocks& p, const ExportCfe& e) {
     for (const ExpenseRow& x : e.expenses) total(x.description, x.symbol, x.value, false);
     total(e.totalCaption, e.symbol, e.total, true);
   }
-  p.rule(14, 212, 757, 212, print::kBlack);
-  p.text(14, 216, 57, 228, "Adenda", kFooterCaptionBold);
-  p.text(64, 215, 483, 229, e.comment, kValue9);
-  p.frame(14, 229, 757, 378);
-  p.text(18, 232, 753, 376, e.adenda, kValue9);
+  adendaZone(p, 214, 378, e.comment, e.adenda);
 }
 
 }  // namespace

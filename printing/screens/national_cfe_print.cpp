@@ -7,6 +7,7 @@
 
 #include "platform/core/session.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace nax::printing::screens {
@@ -107,7 +108,9 @@ void qrSquare(PageBlocks& p, double centreX, double centreY, int modules, const 
 
 // The fiscal column of the footer, the same on every CFE printout: the QR
 // symbol, under it the security code, the resolution, where the CFE can be
-// checked, VAT up to date and the CAE with its range and expiry.
+// checked, VAT up to date and the CAE with its range; right of the QR, in
+// the middle of the page's width, the CAE's expiry in a box of 40 x 16 mm
+// (the format asks 2 x 1 cm at least) in characters of 3 mm at least.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
   qrSquare(p, 94, 70, f.qrModules, f.qrImage);
   p.text(31, 127, 129, 139, "Código de Seguridad", kFooterCaption);
@@ -121,8 +124,26 @@ void fiscalColumn(PageBlocks& p, const FiscalFooter& f) {
   p.text(145, 197, 158, 211, f.cae.series, kValue9);
   p.text(164, 197, 212, 211, f.cae.first, kValue9, Align::Right);
   p.text(217, 197, 265, 211, f.cae.last, kValue9, Align::Right);
-  p.text(271, 198, 376, 210, "Fecha de Vencimiento", kFooterCaption);
-  p.text(381, 197, 450, 211, f.cae.expiry, kValue9);
+  p.frame(320, 100, 470, 160, print::kBlack);
+  p.text(320, 110, 470, 124, "Fecha de Vencimiento", kCaption9, Align::Center);
+  p.text(320, 132, 470, 147, f.cae.expiry, kValue10Bold, Align::Center);
+}
+
+// The addenda's zone at the foot of a CFE's page, framed from `top` to
+// `bottom`, or further down when its lines need it (into the page's bottom
+// margin, as the addenda always ran): its caption, the document's comment
+// beside it and the addenda below, every letter 5 mm or more from the
+// page's edge.
+void adendaZone(PageBlocks& p, double top, double bottom, const std::string& comment, const std::string& adenda) {
+  constexpr double kText = 26;
+  size_t lines = 1;
+  for (size_t i = 0; i < adenda.size(); ++i)
+    if (adenda[i] == '\n' && i + 1 < adenda.size()) ++lines;
+  const double end = std::max(bottom, top + kText + static_cast<double>(lines) * p.lineHeight(kValue9) + 4);
+  p.frame(14, top, 757, end, print::kBlack);
+  p.text(20, top + 8, 63, top + 20, "Adenda", kFooterCaptionBold);
+  p.text(70, top + 7, 483, top + 21, comment, kValue9);
+  p.text(20, top + kText, 751, end - 2, adenda, kValue9);
 }
 
 namespace {
@@ -163,10 +184,7 @@ void footer(PageBlocks& p, const NationalCfeCopy& c) {
       top += 16;
     }
   }
-  p.rule(14, 223, 757, 223, print::kBlack);
-  p.text(14, 235, 57, 247, "Adenda", kFooterCaptionBold);
-  p.text(64, 234, 483, 248, c.comment, kValue9);
-  p.text(14, 253, 757, 345, c.adenda, kValue9);
+  adendaZone(p, 225, 345, c.comment, c.adenda);
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ class PageBlocks {
             print::Align a = print::Align::Left) {
     doc_.text(box(l, t, r, b), s, f, a);
   }
+  // A text broken between words over the lines its box holds.
+  void wrapped(double l, double t, double r, double b, const std::string& s, const print::Font& f) {
+    doc_.text(box(l, t, r, b), s, f, print::Align::Left, true);
+  }
+  // The width of a text as printed in a font, and the height of one of its
+  // lines, in page units.
+  double width(const std::string& s, const print::Font& f) const { return print::toPageUnits(doc_.textWidth(s, f)); }
+  double lineHeight(const print::Font& f) const { return print::toPageUnits(doc_.lineHeight(f)); }
   void fill(double l, double t, double r, double b, print::Color c = kBandGrey) { doc_.fill(box(l, t, r, b), c); }
   void frame(double l, double t, double r, double b, print::Color c = kRuleGrey) {
     doc_.rect(box(l, t, r, b), 0.2, c);
@@ -122,6 +130,9 @@ void drawTextRow(PageBlocks& p, const TableRow& r, double left, double right);
 // The fiscal column of a CFE footer (QR image, security code, resolution,
 // "IVA al Día" and the CAE line), at the footer block placed last.
 void fiscalColumn(PageBlocks& p, const FiscalFooter& f);
+// The addenda's framed zone of a CFE's A4 page, from `top` to `bottom` of
+// the footer block placed last, lower when the addenda's lines need it.
+void adendaZone(PageBlocks& p, double top, double bottom, const std::string& comment, const std::string& adenda);
 // The side of the QR symbol's modules on paper, and the least white around
 // them, in mm.
 inline constexpr double kQrSymbolMm = 24;

@@ -45,11 +45,7 @@ void RImpCFE4(const std::string& docuTip, int docuNro) {
     p.text(500, 21, 640, 35, "Total Monto Retenido", kFooterCaptionBold);
     p.text(640, 21, 751, 35, r.total, kValue9, Align::Right);
     fiscalColumn(p, r.footer);
-    p.rule(14, 223, 757, 223, print::kBlack);
-    p.text(14, 235, 57, 247, "Adenda", kFooterCaptionBold);
-    p.text(64, 234, 483, 248, r.comment, kValue9);
-    p.frame(14, 253, 757, 345);
-    p.text(18, 256, 753, 343, r.adenda, kValue9);
+    adendaZone(p, 225, 345, r.comment, r.adenda);
   }
   doc.end();
   messages().status("");

@@ -1,7 +1,15 @@
-// PkImprTicket, "k Impr Ticket": the roll ticket of a terminal sale, 272
-// page units wide, straight to the station's printer; each block keeps its
-// height and is never split. PnaxImprTicket, the ticket copy of the sales
-// header.
+// PkImprTicket, "k Impr Ticket": the roll ticket of a terminal sale, 80 mm
+// wide, straight to the station's printer; each block keeps its height and
+// is never split. The roll holds the printed representation's sizes: 5 mm
+// without letters at every edge (the text runs from kLeft to kRight), the
+// identification, the receiver box and the CAE's expiry in characters of
+// 3 mm (9 points), a receiver box of at least 4 x 1 cm, the expiry in a box
+// of at least 2 x 1 cm, and the addenda in a zone of their own, 5 mm clear
+// of the CFE's data. Its 70 mm of line cannot hold the A4 page's corners, so
+// it prints in the order the format gives small paper: issuer,
+// identification, receiver, body, foot. PnaxImprTicket, the ticket copy of
+// the sales header.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -20,38 +28,52 @@ using print::Align;
 
 const print::Font kT8{"Tahoma", 8, false};
 const print::Font kT8Bold{"Tahoma", 8, true};
+// The texts the format asks in characters of at least 3 mm (8.5 points).
+const print::Font kT9{"Tahoma", 9, false};
 const print::Font kT9Bold{"Tahoma", 9, true};
-constexpr double kW = 272;
+// 5 mm from either edge of the 80 mm roll.
+constexpr double kLeft = 20, kRight = 282, kMiddle = (kLeft + kRight) / 2;
+// 5 mm without letters above the first block and between the addenda's
+// zone and the CFE's data.
+constexpr double kClear = 19;
 
-void caption(PageBlocks& p, double y, const std::string& label, const std::string& value, bool bold = false) {
-  p.text(0, y, 150, y + 13, label, bold ? kT8Bold : kT8);
-  p.text(150, y, kW, y + 13, value, bold ? kT8Bold : kT8, Align::Right);
+// A caption and its value on one row, the value a blank's width after the
+// caption as printed, whatever font the station puts in its place; the
+// value ends at `right`, aligned as asked.
+void captioned(PageBlocks& p, double x, double top, double right, const std::string& label, const print::Font& lf,
+               const std::string& value, const print::Font& vf, Align a = Align::Left) {
+  const double gap = p.width(" ", lf);
+  const double valueLeft = x + p.width(label, lf) + gap;
+  p.text(x, top, valueLeft, top + (lf.size > 8 ? 15 : 13), label, lf);
+  p.text(valueLeft, top, std::max(right, valueLeft), top + (vf.size > 8 ? 15 : 13), value, vf, a);
+}
+
+// A total's row: its caption at the left, its figure at the right.
+void totalRow(PageBlocks& p, double y, const std::string& label, const std::string& value, bool bold = false) {
+  p.text(kLeft, y, kMiddle, y + 13, label, bold ? kT8Bold : kT8);
+  p.text(kMiddle, y, kRight, y + 13, value, bold ? kT8Bold : kT8, Align::Right);
 }
 
 // The buyer box between x0 and x1: the tax number with name and address,
-// or the final consumer.
-void buyerBlock(PageBlocks& p, const TerminalTicket& t, double x0, double x1) {
-  if (t.rutBuyer) {
-    p.place(94);
-    p.frame(x0, 4, x1, 30);
-    p.text(x0, 10, x1, 24, "RUC COMPRADOR: " + t.cedula, kT8Bold, Align::Center);
-    p.text(x0, 40, x1, 53, t.buyerName, kT8);
-    p.text(x0, 58, x1, 71, t.buyerAddress, kT8);
-  } else {
-    p.place(64);
-    p.frame(x0, 4, x1, 30);
-    p.text(x0, 10, x1, 24, "CONSUMO FINAL", kT8Bold, Align::Center);
-  }
+// or the final consumer; at least 4 x 1 cm.
+void buyerBlock(PageBlocks& p, const TerminalTicket& t, double x0, double x1, const print::Font& font) {
+  p.place(t.rutBuyer ? 96 : 60);
+  p.frame(x0, 6, x1, 48, print::kBlack);
+  p.text(x0, 20, x1, 35, t.rutBuyer ? "RUC COMPRADOR: " + t.cedula : "CONSUMO FINAL", font, Align::Center);
+  if (!t.rutBuyer) return;
+  p.text(x0, 56, x1, 69, t.buyerName, kT8);
+  p.text(x0, 72, x1, 85, t.buyerAddress, kT8);
 }
 
-// A line of a ticket: one row at quantity 1, else its detail below.
+// A line of a ticket: one row at quantity 1, else its detail below, under
+// the code's column too, so that it keeps clear of the amount.
 void lineBlock(PageBlocks& p, const TicketLine& l, double x0, double x1, bool code) {
   p.place(l.twoRows ? 32 : 17);
   if (code) p.text(x0, 2, x0 + 80, 15, l.code, kT8, Align::Right);
   const double d = code ? x0 + 85 : x0;
   p.text(d, 2, l.twoRows ? x1 : x1 - 67, 15, l.description, kT8);
   const double y = l.twoRows ? 17 : 2;
-  if (l.twoRows) p.text(d, 17, x1 - 67, 30, l.detail, kT8);
+  if (l.twoRows) p.text(code ? x0 + 30 : x0, 17, x1 - 67, 30, l.detail, kT8);
   p.text(x1 - 67, y, x1, y + 13, l.amount, kT8, Align::Right);
 }
 
@@ -68,114 +90,104 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   TerminalTicket t;
   readTerminalTicket(kventip, kvennro, seriesText, numberText, t, cancel);
   PageBlocks p(doc, 78);
+  p.place(kClear);
 
   std::error_code ec;
   if (std::filesystem::is_regular_file("logotick.jpg", ec)) {
     p.place(88);
-    p.image(3, 4, 269, 56, "logotick.jpg");
+    p.image(kLeft, 4, kRight, 56, "logotick.jpg");
   }
+  // The issuer and the identification.
   p.place(139);
-  p.text(0, 2, kW, 17, t.issuerName, kT9Bold, Align::Center);
-  p.text(0, 20, 40, 33, "RUT: ", kT8Bold);
-  p.text(40, 20, kW, 33, t.issuerRut, kT8Bold);
-  p.text(0, 35, 60, 48, "Dirección:", kT8Bold);
-  p.text(60, 35, kW, 48, t.issuerAddress, kT8);
-  p.text(0, 50, 60, 63, "Localidad:", kT8Bold);
-  p.text(60, 50, kW, 63, t.issuerPlace, kT8);
-  p.text(0, 65, 60, 78, "Teléfono:", kT8Bold);
-  p.text(60, 65, kW, 78, t.issuerPhone, kT8);
-  p.text(0, 85, 110, 98, t.typeDescription, kT8Bold);
-  p.text(112, 85, 140, 98, "Serie", kT8Bold);
-  p.text(140, 85, 160, 98, t.series, kT8);
-  p.text(165, 85, 190, 98, "Nro.", kT8Bold);
-  p.text(190, 85, kW, 98, t.number, kT8, Align::Right);
-  p.text(0, 105, 35, 118, "Fecha", kT8Bold);
-  p.text(35, 105, 110, 118, t.date, kT8);
-  p.text(112, 105, 155, 118, "Moneda", kT8Bold);
-  p.text(155, 105, 185, 118, t.currencyDgi, kT8);
-  p.text(190, 105, kW, 118, t.saleMode, kT8Bold, Align::Right);
+  p.text(kLeft, 2, kRight, 17, t.issuerName, kT9Bold, Align::Center);
+  captioned(p, kLeft, 20, kRight, "RUT: ", kT9Bold, t.issuerRut, kT9Bold);
+  captioned(p, kLeft, 37, kRight, "Dirección:", kT8Bold, t.issuerAddress, kT8);
+  captioned(p, kLeft, 52, kRight, "Localidad:", kT8Bold, t.issuerPlace, kT8);
+  captioned(p, kLeft, 67, kRight, "Teléfono:", kT8Bold, t.issuerPhone, kT8);
+  p.text(kLeft, 86, kRight, 101, t.typeDescription, kT9Bold);
+  captioned(p, kLeft, 103, kMiddle - 10, "Serie", kT9Bold, t.series, kT9);
+  captioned(p, kMiddle, 103, kRight, "Nro.", kT9Bold, t.number, kT9, Align::Right);
+  captioned(p, kLeft, 120, kLeft + 110, "Fecha", kT8Bold, t.date, kT8);
+  captioned(p, kLeft + 115, 120, kRight - 70, "Moneda", kT8Bold, t.currencyDgi, kT8);
+  p.text(kRight - 70, 120, kRight, 135, t.saleMode, kT9Bold, Align::Right);
 
   if (t.saleFound) {
-    buyerBlock(p, t, 0, kW);
-    for (const TicketLine& l : t.lines) lineBlock(p, l, 0, kW, true);
+    buyerBlock(p, t, kLeft, kRight, kT9Bold);
+    for (const TicketLine& l : t.lines) lineBlock(p, l, kLeft, kRight, true);
   }
 
   const TicketTotals& s = t.totals;
   auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };
   p.place(160);
-  caption(p, 4, "Entrega", amount(s.down));
-  caption(p, 21, "Redondeo", amount(s.rounding));
-  p.text(0, 38, 120, 51, "Total a pagar", kT8Bold);
-  p.text(120, 38, 160, 51, t.symbol, kT8Bold);
-  p.text(160, 38, kW, 51, amount(s.payable), kT8Bold, Align::Right);
-  caption(p, 55, "SubTotal", amount(s.subtotal));
-  caption(p, 72, "Descuentos", amount(s.discounts));
-  caption(p, 89, "Recargos", amount(s.surcharges));
-  caption(p, 106, "Descuento Ley 19210", formatPicture(s.law, "9999999.99"));
-  caption(p, 123, "IVA Mínimo", amount(s.minimumVat));
-  caption(p, 140, "IVA Básico", amount(s.basicVat));
+  totalRow(p, 4, "Entrega", amount(s.down));
+  totalRow(p, 21, "Redondeo", amount(s.rounding));
+  p.text(kLeft, 38, kLeft + 120, 51, "Total a pagar", kT8Bold);
+  p.text(kLeft + 120, 38, kLeft + 160, 51, t.symbol, kT8Bold);
+  p.text(kLeft + 160, 38, kRight, 51, amount(s.payable), kT8Bold, Align::Right);
+  totalRow(p, 55, "SubTotal", amount(s.subtotal));
+  totalRow(p, 72, "Descuentos", amount(s.discounts));
+  totalRow(p, 89, "Recargos", amount(s.surcharges));
+  totalRow(p, 106, "Descuento Ley 19210", formatPicture(s.law, "9999999.99"));
+  totalRow(p, 123, "IVA Mínimo", amount(s.minimumVat));
+  totalRow(p, 140, "IVA Básico", amount(s.basicVat));
 
-  p.place(129);
-  p.rule(0, 3, kW, 3, print::kBlack);
-  p.text(0, 6, kW, 19, "Adenda", kT8Bold, Align::Center);
-  p.text(0, 21, kW, 34, t.comment, kT8);
-  p.text(0, 36, 30, 49, "Serie", kT8Bold);
-  p.text(30, 36, 120, 49, t.seriesText, kT8);
-  p.text(130, 36, 160, 49, "Nro.", kT8Bold);
-  p.text(160, 36, kW, 49, t.numberText, kT8);
-  p.text(0, 51, 40, 64, "Cajero", kT8Bold);
-  p.text(40, 51, 140, 64, t.cashierCode + " " + t.cashierName, kT8);
-  p.text(145, 51, 180, 64, "Sesión", kT8Bold);
-  p.text(180, 51, kW, 64, t.session, kT8);
-  p.text(0, 66, 65, 79, "Transacción", kT8Bold);
-  p.text(65, 66, 160, 79, t.transaction, kT8);
-  p.text(160, 66, kW, 79, t.saleTime, kT8, Align::Right);
-  p.text(0, 81, 40, 94, "Cliente", kT8Bold);
-  p.text(40, 81, 150, 94, t.account + "-" + t.checkDigit, kT8Bold);
-  p.text(150, 81, kW, 94, t.holderName, kT8);
-  p.text(0, 96, 40, 109, "C.I", kT8Bold);
-  p.text(40, 96, kW, 109, t.holderId, kT8);
+  // The addenda in a framed zone of their own, 5 mm clear of the totals
+  // above and of what follows.
+  constexpr double kZone = 14, x0 = kLeft + 4, x1 = kRight - 4;
+  p.place(kZone + 126 + kClear);
+  p.frame(kLeft, kZone, kRight, kZone + 126, print::kBlack);
+  p.text(x0, kZone + 4, x1, kZone + 17, "Adenda", kT8Bold, Align::Center);
+  p.text(x0, kZone + 19, x1, kZone + 32, t.comment, kT8);
+  captioned(p, x0, kZone + 34, kMiddle - 10, "Serie", kT8Bold, t.seriesText, kT8);
+  captioned(p, kMiddle, kZone + 34, x1, "Nro.", kT8Bold, t.numberText, kT8);
+  captioned(p, x0, kZone + 49, kMiddle + 10, "Cajero", kT8Bold, t.cashierCode + " " + t.cashierName, kT8);
+  captioned(p, kMiddle + 15, kZone + 49, x1, "Sesión", kT8Bold, t.session, kT8);
+  captioned(p, x0, kZone + 64, x1, "Transacción", kT8Bold, t.transaction, kT8);
+  p.text(x0, kZone + 79, x1, kZone + 92, t.saleTime, kT8, Align::Right);
+  captioned(p, x0, kZone + 94, x0 + 120, "Cliente", kT8Bold, t.account + "-" + t.checkDigit, kT8Bold);
+  p.text(x0 + 125, kZone + 94, x1, kZone + 107, t.holderName, kT8);
+  captioned(p, x0, kZone + 109, x1, "C.I", kT8Bold, t.holderId, kT8);
 
   if (t.saleMode == "CREDITO") {
-    p.place(109);
-    p.text(0, 2, kW, 32,
-           "Esta es una Copia. El Disponible al momento de la venta no puede ser calculado en este momento.", kT8);
-    caption(p, 36, "Contado:", amount(s.cash));
-    caption(p, 53, "Financiación:", amount(s.financing));
-    caption(p, 70, "Crédito a capital:", amount(s.capital));
-    caption(p, 87, "TOTAL:", amount(s.credit), true);
+    // The notice over three lines at most.
+    p.place(124);
+    p.wrapped(kLeft, 2, kRight, 47,
+              "Esta es una Copia. El Disponible al momento de la venta no puede ser calculado en este momento.", kT8);
+    totalRow(p, 51, "Contado:", amount(s.cash));
+    totalRow(p, 68, "Financiación:", amount(s.financing));
+    totalRow(p, 85, "Crédito a capital:", amount(s.capital));
+    totalRow(p, 102, "TOTAL:", amount(s.credit), true);
   }
   p.place(38);
-  p.text(0, 4, kW, 17, "Financiamiento", kT8Bold);
-  p.text(0, 21, 60, 34, "Perfil", kT8Bold);
-  p.text(70, 21, 130, 34, "Cuotas", kT8Bold);
-  p.text(150, 21, kW, 34, "Importe", kT8Bold, Align::Right);
+  p.text(kLeft, 4, kRight, 17, "Financiamiento", kT8Bold);
+  p.text(kLeft, 21, kLeft + 60, 34, "Perfil", kT8Bold);
+  p.text(kLeft + 70, 21, kLeft + 130, 34, "Cuotas", kT8Bold);
+  p.text(kLeft + 150, 21, kRight, 34, "Importe", kT8Bold, Align::Right);
   for (const TicketPlan& plan : t.plans) {
     p.place(19);
-    p.text(0, 3, 60, 16, plan.plan, kT8);
-    p.text(70, 3, 130, 16, plan.instalments, kT8);
-    p.text(150, 3, kW, 16, plan.amount, kT8, Align::Right);
+    p.text(kLeft, 3, kLeft + 60, 16, plan.plan, kT8);
+    p.text(kLeft + 70, 3, kLeft + 130, 16, plan.instalments, kT8);
+    p.text(kLeft + 150, 3, kRight, 16, plan.amount, kT8, Align::Right);
   }
   if (t.cancelled) {
-    p.place(19);
-    p.text(0, 3, kW, 16, kIncompleteMark, kT8Bold);
+    p.place(32);
+    p.wrapped(kLeft, 3, kRight, 30, kIncompleteMark, kT8Bold);
   }
-  // The QR symbol 3 mm clear of the rule above and of the texts below.
-  p.place(219);
-  p.rule(0, 3, kW, 3, print::kBlack);
-  qrSquare(p, 136, 61, t.qrModules, t.qrImage);
-  p.text(0, 119, 110, 132, "Código de Seguridad", kFooterCaption);
-  p.text(110, 118, kW, 133, t.securityCode, kValue9);
-  p.text(0, 137, 110, 150, "Resolución", kFooterCaption);
-  p.text(110, 137, kW, 150, t.resolution, kFooterCaption);
-  p.text(0, 155, kW, 168, t.verify, kFooterCaption);
-  p.text(0, 173, 30, 186, "CAE", kFooterCaption);
-  p.text(30, 173, 150, 186, t.caeNro, kFooterCaption, Align::Right);
-  p.text(180, 173, kW, 186, "IVA al Día", kFooterCaption, Align::Right);
-  p.text(0, 191, 30, 204, "Serie", kFooterCaption);
-  p.text(30, 191, 60, 204, t.caeSeries, kFooterCaption);
-  p.text(80, 191, 120, 204, "Rango", kFooterCaption);
-  p.text(120, 191, kW, 204, t.range, kFooterCaption);
+  // The fiscal foot: the QR symbol 3 mm clear of the rule above and of the
+  // texts below, and at the foot, in the middle, the CAE's expiry in its box.
+  p.place(262);
+  p.rule(kLeft, 3, kRight, 3, print::kBlack);
+  qrSquare(p, kMiddle, 61, t.qrModules, t.qrImage);
+  captioned(p, kLeft, 119, kRight, "Código de Seguridad", kFooterCaption, t.securityCode, kValue9);
+  captioned(p, kLeft, 137, kRight, "Resolución", kFooterCaption, t.resolution, kFooterCaption);
+  p.text(kLeft, 155, kRight, 168, t.verify, kFooterCaption);
+  captioned(p, kLeft, 173, kRight - 70, "CAE", kFooterCaption, t.caeNro, kFooterCaption);
+  p.text(kRight - 70, 173, kRight, 186, "IVA al Día", kFooterCaption, Align::Right);
+  captioned(p, kLeft, 191, kLeft + 70, "Serie", kFooterCaption, t.caeSeries, kFooterCaption);
+  captioned(p, kLeft + 80, 191, kRight, "Rango", kFooterCaption, t.range, kFooterCaption);
+  p.frame(kMiddle - 100, 212, kMiddle + 100, 256, print::kBlack);
+  p.text(kMiddle - 100, 217, kMiddle + 100, 232, "Fecha de Vencimiento", kT9Bold, Align::Center);
+  p.text(kMiddle - 100, 235, kMiddle + 100, 251, t.expiry, kValue10Bold, Align::Center);
   saleMode = t.saleMode;
   doc.end();
   messages().status("");
@@ -200,22 +212,17 @@ void PkImpr(const std::string& kventip, int kvennro) {
   }
   p.place(139);
   p.text(l, 2, r, 17, t.issuerName, kT9Bold, Align::Center);
-  p.text(l, 20, l + 30, 33, "RUT: ", kT8Bold);
-  p.text(l + 30, 20, r, 33, t.issuerRut, kT8);
+  captioned(p, l, 20, r, "RUT: ", kT8Bold, t.issuerRut, kT8);
   p.text(l, 35, r, 48, t.issuerAddress, kT8);
   p.text(l, 50, r, 63, t.issuerPlace, kT8);
   p.text(l, 65, r, 78, t.issuerPhone, kT8);
   p.text(l, 85, l + 110, 98, t.typeDescription, kT8Bold);
-  p.text(l + 112, 85, l + 140, 98, "Serie", kT8Bold);
-  p.text(l + 140, 85, l + 160, 98, t.series, kT8);
-  p.text(l + 165, 85, l + 190, 98, "Nro.", kT8Bold);
-  p.text(l + 190, 85, a, 98, t.number, kT8, Align::Right);
-  p.text(l, 105, l + 35, 118, "Fecha", kT8Bold);
-  p.text(l + 35, 105, l + 110, 118, t.date, kT8);
-  p.text(l + 112, 105, l + 155, 118, "Moneda", kT8Bold);
-  p.text(l + 155, 105, l + 185, 118, t.currencyDgi, kT8);
+  captioned(p, l + 112, 85, l + 160, "Serie", kT8Bold, t.series, kT8);
+  captioned(p, l + 165, 85, a, "Nro.", kT8Bold, t.number, kT8, Align::Right);
+  captioned(p, l, 105, l + 110, "Fecha", kT8Bold, t.date, kT8);
+  captioned(p, l + 112, 105, l + 185, "Moneda", kT8Bold, t.currencyDgi, kT8);
   p.text(l + 190, 105, a, 118, t.saleMode, kT8Bold, Align::Right);
-  if (t.saleFound) buyerBlock(p, t, l, r);
+  if (t.saleFound) buyerBlock(p, t, l, r, kT8Bold);
   for (const TicketLine& line : t.lines) lineBlock(p, line, l, a, false);
   auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };
   p.place(112);
@@ -235,15 +242,11 @@ void PkImpr(const std::string& kventip, int kvennro) {
   p.rule(l, 3, r, 3, print::kBlack);
   p.text(l, 6, r, 19, "Adenda", kT8Bold, Align::Center);
   p.text(l, 21, r, 34, t.comment, kT8);
-  p.text(l, 38, l + 40, 51, "Cajero", kT8Bold);
-  p.text(l + 40, 38, l + 140, 51, t.cashierCode + " " + t.cashierName, kT8);
-  p.text(l + 145, 38, l + 180, 51, "Sesión", kT8Bold);
-  p.text(l + 180, 38, r, 51, t.session, kT8);
-  p.text(l, 55, l + 65, 68, "Transacción", kT8Bold);
-  p.text(l + 65, 55, l + 160, 68, t.transaction, kT8);
+  captioned(p, l, 38, l + 140, "Cajero", kT8Bold, t.cashierCode + " " + t.cashierName, kT8);
+  captioned(p, l + 145, 38, r, "Sesión", kT8Bold, t.session, kT8);
+  captioned(p, l, 55, l + 160, "Transacción", kT8Bold, t.transaction, kT8);
   p.text(l + 160, 55, a, 68, t.saleTime, kT8, Align::Right);
-  p.text(l, 72, l + 40, 85, "Cliente", kT8Bold);
-  p.text(l + 40, 72, l + 100, 85, trimBlanks(t.account), kT8);
+  captioned(p, l, 72, l + 100, "Cliente", kT8Bold, trimBlanks(t.account), kT8);
   p.text(l + 100, 72, r, 85, t.holderName, kT8);
   p.place(38);
   p.text(l, 4, r, 17, "Financiamiento", kT8Bold, Align::Center);
@@ -265,12 +268,9 @@ void PkImpr(const std::string& kventip, int kvennro) {
   p.place(201);
   p.rule(l, 3, r, 3, print::kBlack);
   qrSquare(p, 143, 61, t.qrModules, t.qrImage);
-  p.text(l, 119, l + 110, 132, "Código de Seguridad", kFooterCaption);
-  p.text(l + 110, 118, r, 133, t.securityCode, kValue9);
-  p.text(l, 137, l + 30, 150, "Serie", kFooterCaption);
-  p.text(l + 30, 137, l + 60, 150, t.caeSeries, kFooterCaption);
-  p.text(l + 80, 137, l + 120, 150, "Rango", kFooterCaption);
-  p.text(l + 120, 137, r, 150, t.range, kFooterCaption);
+  captioned(p, l, 119, r, "Código de Seguridad", kFooterCaption, t.securityCode, kValue9);
+  captioned(p, l, 137, l + 70, "Serie", kFooterCaption, t.caeSeries, kFooterCaption);
+  captioned(p, l + 80, 137, r, "Rango", kFooterCaption, t.range, kFooterCaption);
   p.text(l, 155, r, 168, "IVA al Día", kFooterCaption);
   p.text(l, 173, r, 186, t.verify, kFooterCaption);
   messages().status("");

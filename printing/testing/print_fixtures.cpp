@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include <QProcess>
+#include <QXmlStreamReader>
 
 namespace nax::printing::testing {
 
@@ -102,8 +104,22 @@ std::string runTool(const QString& tool, const QStringList& args) {
   return p.readAllStandardOutput().toStdString();
 }
 
+namespace {
+
+// The letters a font's ligatures stand for: pdftotext gives "fi" in one
+// character where the font drew one glyph for it.
+std::string unligated(std::string s) {
+  for (auto [ligature, letters] : {std::pair{"\xEF\xAC\x81", "fi"}, std::pair{"\xEF\xAC\x82", "fl"}})
+    for (size_t at = s.find(ligature); at != std::string::npos; at = s.find(ligature, at))
+      s.replace(at, 3, letters);
+  return s;
+}
+
+}  // namespace
+
 std::string pdfText(const std::string& pdf) {
-  return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  return unligated(
+      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")}));
 }
 
 std::string trimmed(const std::string& s) {
@@ -153,15 +169,110 @@ Gray readPgm(const std::string& file) {
   return in ? g : Gray{};
 }
 
-}  // namespace
-
-QrMeasure pageQrMeasure(const std::string& pdf, int page, const std::string& folder) {
-  const QString base = QString::fromStdString(folder + "/measure");
+// One page of a PDF (from 1) rasterised at 300 dpi in grey, through the
+// file `base`.pgm.
+Gray grayPage(const std::string& pdf, int page, const std::string& base) {
   runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
                                        QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                        QString::number(page), QStringLiteral("-singlefile"),
-                                       QString::fromStdString(pdf), base});
-  const Gray g = readPgm(base.toStdString() + ".pgm");
+                                       QString::fromStdString(pdf), QString::fromStdString(base)});
+  return readPgm(base + ".pgm");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72;
+
+double attribute(const QXmlStreamReader& r, const char* name) {
+  return r.attributes().value(QString::fromLatin1(name)).toDouble();
+}
+
+}  // namespace
+
+PdfWords pdfWords(const std::string& pdf) {
+  PdfWords out;
+  QXmlStreamReader r(QString::fromStdString(
+      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QString::fromStdString(pdf), QStringLiteral("-")})));
+  while (!r.atEnd()) {
+    if (!r.readNextStartElement()) continue;
+    if (r.name() == QStringLiteral("page")) {
+      out.pages.push_back({0, 0, attribute(r, "width") * kMmPerPoint, attribute(r, "height") * kMmPerPoint});
+    } else if (r.name() == QStringLiteral("word")) {
+      PdfWord w;
+      w.page = static_cast<int>(out.pages.size());
+      w.box = {attribute(r, "xMin") * kMmPerPoint, attribute(r, "yMin") * kMmPerPoint,
+               attribute(r, "xMax") * kMmPerPoint, attribute(r, "yMax") * kMmPerPoint};
+      w.text = unligated(r.readElementText().toStdString());
+      out.words.push_back(w);
+    }
+  }
+  return out;
+}
+
+std::vector<PdfRun> pdfRuns(const std::string& pdf) {
+  const QString xml = QString::fromStdString(runTool(
+      QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
+                                    QStringLiteral("1"), QStringLiteral("-stdout"), QString::fromStdString(pdf)}));
+  std::vector<PdfRun> out;
+  std::map<QString, double> sizes;  // fontspec id -> points
+  int page = 0;
+  QXmlStreamReader r(xml);
+  while (!r.atEnd()) {
+    if (!r.readNextStartElement()) continue;
+    if (r.name() == QStringLiteral("page")) ++page;
+    else if (r.name() == QStringLiteral("fontspec"))
+      sizes[r.attributes().value(QStringLiteral("id")).toString()] = attribute(r, "size");
+    else if (r.name() == QStringLiteral("text")) {
+      const QString font = r.attributes().value(QStringLiteral("font")).toString();
+      // The run's text without its bold and italic marks.
+      out.push_back({page, unligated(r.readElementText(QXmlStreamReader::IncludeChildElements).toStdString()),
+                     sizes[font]});
+    }
+  }
+  return out;
+}
+
+std::optional<MmBox> frameAround(const std::string& pdf, int page, const MmBox& inner, const std::string& folder) {
+  const Gray g = grayPage(pdf, page, folder + "/frame");
+  if (g.width == 0) return std::nullopt;
+  constexpr double kPixelsPerMm = 300 / 25.4;
+  auto px = [&](double mm) { return static_cast<int>(mm * kPixelsPerMm); };
+  // A frame's line, grey or black, at a pixel or its neighbour.
+  auto ink = [&](int x, int y) {
+    for (int d = -1; d <= 1; ++d) {
+      const int xx = x + d;
+      if (xx >= 0 && xx < g.width && y >= 0 && y < g.height && g.pixels[static_cast<size_t>(y) * g.width + xx] < 200)
+        return true;
+    }
+    return false;
+  };
+  const int x0 = px(inner.left), x1 = px(inner.right), y0 = px(inner.top), y1 = px(inner.bottom);
+  const int middle = (y0 + y1) / 2;
+  int left = x0 - 2, right = x1 + 2;
+  while (left > 0 && !ink(left, middle)) --left;
+  while (right < g.width - 1 && !ink(right, middle)) ++right;
+  if (left <= 0 || right >= g.width - 1) return std::nullopt;
+  // Each side's line through the middle row, as far as it runs.
+  auto run = [&](int x, int step) {
+    int y = middle;
+    while (y + step >= 0 && y + step < g.height && ink(x, y + step)) y += step;
+    return y;
+  };
+  const int top = std::max(run(left, -1), run(right, -1)), bottom = std::min(run(left, 1), run(right, 1));
+  if (top >= y0 || bottom <= y1) return std::nullopt;
+  // The top and bottom rows join the two sides.
+  for (int y : {top, bottom}) {
+    int inked = 0;
+    for (int x = left; x <= right; ++x) inked += ink(x, y) || ink(x, y + (y == top ? 1 : -1));
+    if (inked < (right - left + 1) * 95 / 100) return std::nullopt;
+  }
+  return MmBox{left / kPixelsPerMm, top / kPixelsPerMm, right / kPixelsPerMm, bottom / kPixelsPerMm};
+}
+
+QrMeasure pageQrMeasure(const std::string& pdf, int page, const std::string& folder) {
+  const Gray g = grayPage(pdf, page, folder + "/measure");
   if (g.width == 0) return {};
   // The three finder patterns: along each row a dark, light, dark, light,
   // dark run in the ratio 1:1:3:1:1, the centres of one pattern on

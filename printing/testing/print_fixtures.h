@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,39 @@ struct QrMeasure {
   double sideMm = 0, marginMm = 0;
 };
 QrMeasure pageQrMeasure(const std::string& pdf, int page, const std::string& folder);
+
+// The words of a PDF as pdftotext -bbox places them, and its pages' sizes,
+// in mm from each page's top left corner; and the runs of text of one font
+// as pdftohtml -xml reads them, with the font's size in points.
+struct MmBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double width() const { return right - left; }
+  double height() const { return bottom - top; }
+  bool holds(const MmBox& b) const { return left < b.left && top < b.top && b.right < right && b.bottom < bottom; }
+};
+struct PdfWord {
+  int page = 0;  // from 1
+  MmBox box;
+  std::string text;
+};
+struct PdfWords {
+  std::vector<MmBox> pages;  // each page's own box, from its corner
+  std::vector<PdfWord> words;
+};
+PdfWords pdfWords(const std::string& pdf);
+struct PdfRun {
+  int page = 0;
+  std::string text;
+  double points = 0;
+};
+std::vector<PdfRun> pdfRuns(const std::string& pdf);
+
+// The drawn frame around `inner` on a page (from 1), as the page rasterised
+// at 300 dpi shows it: the first ink left and right of the box's middle
+// row, each a side whose line runs past the box above and below, joined by
+// the top and bottom rows where the sides end. Nothing when no frame
+// closes round it.
+std::optional<MmBox> frameAround(const std::string& pdf, int page, const MmBox& inner, const std::string& folder);
 
 // What a printout's read computes for a document, with a cancel nobody
 // presses.

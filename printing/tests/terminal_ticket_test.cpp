@@ -1,9 +1,11 @@
 // The terminal ticket: the worked totals, the buyer box by the typed
 // number, the shared accounts, line rows by quantity, the QR amount under
-// a down payment, and the ticket read back from its PDF with its QR code.
+// a down payment, a sale billed with a signed CFE printing the CFE, and the
+// ticket read back from its PDF with its QR code.
 #include <gtest/gtest.h>
 
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/terminal_ticket.h"
 #include "printing/testing/print_fixtures.h"
@@ -70,7 +72,62 @@ TEST_P(TerminalTicketTest, WorkedTotals) {
   EXPECT_EQ(t.cashierName, "CAJERA");
   EXPECT_EQ(trimmed(t.caeNro), "90240001234");
   EXPECT_EQ(t.range, "1 - 9000");
+  EXPECT_EQ(t.expiry, "31/12/2026");
   EXPECT_EQ(t.qrText, qrAddress() + "210000000012,101,A,1,122.50,03/03/2024," + testing::kDigest);
+}
+
+// A sale billed with a signed CFE prints what the CFE says, not its own
+// sums: the items as its lines (the non-billable one as the rounding), the
+// CFE's amount to pay and VAT, the signature's digest in the security code
+// and the QR with the signing date, and the CFE's CAE, range and expiry.
+TEST_P(TerminalTicketTest, ASaleBilledWithASignedCfePrintsItsCfe) {
+  sale(6, "");
+  kline(6, 1, 1001, "100", "1", "22", "V");
+  kline(6, 2, 1002, "20", "2", "22", "V");
+  kline(6, 3, 1002, "0.50", "1", "0", "R");
+  auto item = [](int ind, const char* code, const char* name, const char* qty, const char* price, const char* amount) {
+    return std::string("<Item><IndFact>") + std::to_string(ind) + "</IndFact><CodItem><TpoCod>Interno</TpoCod><Cod>" +
+           code + "</Cod></CodItem><NomItem>" + name + "</NomItem><Cantidad>" + qty +
+           "</Cantidad><UniMed>UNID</UniMed><PrecioUnitario>" + price + "</PrecioUnitario><MontoItem>" + amount +
+           "</MontoItem></Item>";
+  };
+  const std::string xml =
+      "<EnvioCFE><CFE version=\"1.0\"><eTck><TmstFirma>2024-03-04T09:00:00-03:00</TmstFirma><Encabezado><IdDoc>"
+      "<TipoCFE>101</TipoCFE><Serie>A</Serie><Nro>6</Nro><MntBruto>1</MntBruto></IdDoc><Totales>"
+      "<MntNetoIvaTasaMin>36.36</MntNetoIvaTasaMin><MntNetoIVATasaBasica>100</MntNetoIVATasaBasica>"
+      "<MntIVATasaMin>3.64</MntIVATasaMin><MntIVATasaBasica>22</MntIVATasaBasica><MntTotal>162</MntTotal>"
+      "<MontoNF>0.5</MontoNF><MntPagar>162.50</MntPagar></Totales></Encabezado><Detalle>" +
+      item(3, "1001", "arroz 1kg", "1", "122", "122") + item(2, "1002", "aceite", "2", "20", "40") +
+      item(6, "1002", "redondeo", "1", "0.5", "0.5") +
+      "</Detalle><CAEData><CAE_ID>90240009999</CAE_ID><DNro>1</DNro><HNro>500</HNro>"
+      "<FecVenc>2026-03-01</FecVenc></CAEData></eTck><Signature><SignedInfo><Reference><DigestValue>"
+      "cBLnC7SignedDigest=</DigestValue></Reference></SignedInfo></Signature></CFE></EnvioCFE>";
+  run("INSERT INTO DOCUME (DocuTip, DocuNro, DocuXML) VALUES (?, 6, ?)", "TICKAA ", db::Text{xml});
+  TerminalTicket t = ticket(6);
+  ASSERT_EQ(t.lines.size(), 2u);
+  EXPECT_EQ(t.lines[0].description, "arroz 1kg");
+  EXPECT_EQ(trimmed(t.lines[0].code), "1 001");
+  EXPECT_EQ(trimmed(t.lines[0].amount), "122.00");
+  EXPECT_FALSE(t.lines[0].twoRows);
+  EXPECT_EQ(t.lines[1].detail, "   2.000 UNID  x      20.00");
+  EXPECT_EQ(trimmed(t.lines[1].amount), "40.00");
+  const TicketTotals& s = t.totals;
+  struct { Decimal v; const char* want; } totals[] = {
+      {s.rounding, "0.50"}, {s.payable, "162.50"}, {s.basicVat, "22.00"}, {s.minimumVat, "3.64"}};
+  for (const auto& c : totals) EXPECT_EQ(c.v.round(2).str(2), c.want);
+  EXPECT_EQ(t.securityCode, "cBLnC7");
+  EXPECT_EQ(trimmed(t.caeNro), "90240009999");
+  EXPECT_EQ(t.range, "1 - 500");
+  EXPECT_EQ(t.expiry, "01/03/2026");
+  EXPECT_EQ(t.qrText, qrAddress() + "210000000012,101,A,6,162.50,04/03/2024,cBLnC7SignedDigest=");
+
+  // A document of the sale's key not signed yet leaves the sale's own.
+  run("UPDATE DOCUME SET DocuXML = '' WHERE DocuNro = 6");
+  t = ticket(6);
+  ASSERT_EQ(t.lines.size(), 2u);
+  EXPECT_EQ(t.lines[0].description, "ACEITE");
+  EXPECT_EQ(trimmed(t.lines[0].amount), "48.80");
+  EXPECT_EQ(t.securityCode, CfeSecurityCode(testing::kDigest));
 }
 
 // Above 99999999 the typed number is a tax number; what is no number
@@ -130,7 +187,8 @@ TEST_P(TerminalTicketTest, DownPaymentQrAmountAndSurchargeVat) {
 
 // The ticket read back from its PDF: its QR decodes to its text, measures
 // 22 to 30 mm of modules with 3 mm of white around, and under it the
-// e-Ticket sends the reader to the company's address.
+// e-Ticket sends the reader to the company's address; no text runs into
+// another, in the fonts the station prints them in.
 TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   session().settings.set(kCompanyWebSetting, "www.coopmodelo.com.uy");
   sale(5, "100000000", "CR");
@@ -143,6 +201,7 @@ TEST_P(TerminalTicketTest, TicketReadsBackFromItsPdfWithItsQrCode) {
   ASSERT_EQ(capture.documents().size(), 1u);
   const auto& doc = capture.documents().back();
   EXPECT_EQ(doc.name, "k Impr Ticket");
+  EXPECT_TRUE(print::testing::layoutHolds(doc)) << "no text runs into another";
   const std::string text = testing::pdfText(doc.pdf);
   testing::expectTexts(text,
                        {"COOPERATIVA MODELO", "RUC COMPRADOR: 100000000", "EMPRESA COMPRADORA SA", "ARROZ 1KG",

@@ -1,5 +1,7 @@
 #include "road/testing/fixtures.h"
 
+#include "road/catalog.h"
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -668,6 +670,22 @@ std::vector<std::string> checkRoadConsistency(db::Connection& db) {
         say(record + " names its own document");
       else if (!documents.count(named))
         say(record + " names " + name(named) + ", which is no document");
+    }
+    st.close();
+  }
+  {
+    // A terminal sale's line charges the VAT rate of its product, as every
+    // other document's line of it does; a product no longer in the
+    // catalogue has none to compare with.
+    std::map<long long, Decimal> vatRates;
+    for (const catalog::Product& p : catalog::products()) vatRates[p.code] = catalog::vatRate(p.vat);
+    auto& st = query(db, "RoadChk:13", "SELECT kventip, kvennro, kvennrolin, Cod_prod, kPor_iva FROM KVENTA1");
+    for (int rc = st.onRow() ? db::kOk : db::kNoMoreRows; rc == db::kOk; rc = st.next()) {
+      const long long product = st.d(3).round(0).toInteger();
+      const auto rate = vatRates.find(product);
+      if (rate != vatRates.end() && st.d(4) != rate->second)
+        say("terminal sale " + st.s(0) + " " + std::to_string(st.i(1)) + " line " + std::to_string(st.i(2)) + " at " +
+            st.d(4).str() + " % but its product " + std::to_string(product) + " at " + rate->second.str() + " %");
     }
     st.close();
   }

@@ -243,7 +243,8 @@ void makeProduct(db::Connection& db, const Decimal& code, const std::string& nam
 // members whose DeudAdeuda is not what the open documents owe, retentions
 // that do not add up, retained instalments without their run or their
 // instalment, movements without their paper or their voucher, headers whose
-// totals disagree with their lines. Empty when everything agrees.
+// totals disagree with their lines, terminal sale lines that charge another
+// VAT rate than their product's. Empty when everything agrees.
 std::vector<std::string> checkRoadConsistency(db::Connection& db);
 
 }  // namespace nax::road

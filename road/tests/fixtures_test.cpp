@@ -129,6 +129,13 @@ TEST_P(RoadFixtures, TheCheckFindsRowsThatDisagree) {
        "has no RETENC row"},
       {"a retained instalment",
        [&] { run1("T:b5", "DELETE FROM VENCIM WHERE DocuFchVto = ?", Date::ymd(2024, 1, 31)); }, "is no instalment"},
+      // The sunflower oil sells at the minimum rate.
+      {"a terminal sale line's rate",
+       [&] {
+         run1("T:b6", "INSERT INTO KVENTA1 (kventip, kvennro, kvennrolin, Cod_prod, kPor_iva) VALUES (?, 1, 1, ?, ?)",
+              "TICKVD ", Decimal(10003000), Decimal(22));
+       },
+       "line 1 at 22 % but its product 10003000 at 10 %"},
   };
   ASSERT_EQ(db().commit(), db::kOk);
   for (const Case& c : cases) {

@@ -6,7 +6,14 @@
 // delivery slot, the invoice billed from it with an unpaid cash instalment
 // and its collection order, an order made from a "PRES" with the
 // campaign's calls, and invoices in a management and a collector folder.
+// Every line sells at its product's VAT code in the price list, its header
+// states the VAT its lines charge.
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
 #include "platform/db/demo.h"
+#include "road/catalog.h"
 #include "sales/confirm/confirm_demo.h"
 
 namespace nax::sales::confirm {
@@ -16,34 +23,74 @@ inline constexpr int kAccount = 1001;
 // Numbers above those the member road draws.
 inline constexpr int kFirst = 9000001;
 
+// A line: its product, quantity and what it charges, VAT included, at the
+// product's list price.
 struct DemoLine {
   int line;
   long long product;
   const char* quantity;
-  const char* net;
+  const char* amount;
 };
 
+// A line's net unit price, its net and its VAT code: the product's VAT
+// code in the price list (rice and yerba at the minimum rate), the price
+// the list's less that VAT.
+struct PricedLine {
+  Decimal price, net, rate;
+  int vatCode;
+};
+PricedLine priced(const DemoLine& l) {
+  const int code = road::catalog::product(l.product).vat;
+  const Decimal rate = road::catalog::vatRate(code), quantity(l.quantity);
+  const Decimal price = (Decimal(l.amount) / quantity / (Decimal(1) + rate / Decimal(100))).round(5);
+  return {price, (quantity * price).round(2), rate, code};
+}
+
+// The header of `ls`, its net and VAT what its lines charge (nothing for a
+// document without lines): they add up to `total`, the amount its
+// instalments ask.
 void header(demo::Context& ctx, const std::string& type, int number, int status, const Decimal& total,
-            const std::string& afcTip = "", int afcNro = 0, const std::string& carpTipo = "", int carpNro = 0,
-            const Date& pediFch = Date(), int pediNro = 0) {
+            const std::vector<DemoLine>& ls, const std::string& afcTip = "", int afcNro = 0,
+            const std::string& carpTipo = "", int carpNro = 0, const Date& pediFch = Date(), int pediNro = 0) {
+  Decimal net = ls.empty() ? total : Decimal(0), vat;
+  int vatCode = 0;
+  std::map<int, Decimal> byCode;
+  for (const DemoLine& l : ls) {
+    const PricedLine p = priced(l);
+    net += p.net;
+    byCode[p.vatCode] += p.net;
+    vatCode = std::max(vatCode, p.vatCode);
+  }
+  for (const auto& [code, amount] : byCode) vat += (amount * road::catalog::vatRate(code) / Decimal(100)).round(2);
+  if (net + vat != total) throw std::logic_error("the demo's " + type + " lines do not charge its total");
   ctx.insert("confirmDemo:1",
              "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuMoneda, Nro_deudor, "
              "DocuStatus, DocuComent, SucuCod, DocuMerca, DocuPend, DocuTotal, DocuCorr, DocuDeposi, DocuForm, "
              "DocuDto1, DocuDto2, DocuNeto, DocuIva, DocuRecarg, DocuSCli, CarpTipo, CarpNro, DocuStatDG, PediFch, "
-             "PediNro, DocuCodIva, DocuPorIva) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, 0, 1, 0, 0, 0, ?, 0, 0, "
-             "0, ?, ?, 0, ?, ?, 0, 0)",
-             type, number, ctx.today, afcTip, afcNro, kAccount, status, "PARA CONFIRMAR", total, total, total, total,
-             carpTipo, carpNro, pediFch, pediNro);
+             "PediNro, DocuCodIva, DocuPorIva) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 1, ?, ?, ?, 0, 1, 0, 0, 0, ?, ?, 0, "
+             "0, ?, ?, 0, ?, ?, ?, ?)",
+             type, number, ctx.today, afcTip, afcNro, kAccount, status, "PARA CONFIRMAR", net, total, total, net, vat,
+             carpTipo, carpNro, pediFch, pediNro, vatCode, road::catalog::vatRate(vatCode));
 }
 
 void lines(demo::Context& ctx, const std::string& type, int number, const std::vector<DemoLine>& ls) {
-  for (const DemoLine& l : ls)
+  for (const DemoLine& l : ls) {
+    const PricedLine p = priced(l);
     ctx.insert("confirmDemo:2",
                "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, Cod_deposi, DocuCantid, DocuCantBl, "
-               "Precio, DocuDescLi, DocuBoniLi, DocuNetoLi, Por_iva, DLinVend, DocuCantFa) "
-               "VALUES (?, ?, ?, ?, 1, ?, 0, ?, 0, 0, ?, 0, 0, 0)",
-               type, number, l.line, Decimal(l.product), Decimal(l.quantity),
-               Decimal(l.net) / Decimal(l.quantity), Decimal(l.net));
+               "Precio, DocuDescLi, DocuBoniLi, DocuNetoLi, Por_iva, DLinIndFac, DLinVend, DocuCantFa) "
+               "VALUES (?, ?, ?, ?, 1, ?, 0, ?, 0, 0, ?, ?, ?, 0, 0)",
+               type, number, l.line, Decimal(l.product), Decimal(l.quantity), p.price, p.net, p.rate,
+               road::catalog::billingIndicator(p.vatCode));
+  }
+}
+
+// A document and its lines.
+void document(demo::Context& ctx, const std::string& type, int number, int status, const Decimal& total,
+              const std::vector<DemoLine>& ls, const std::string& afcTip = "", int afcNro = 0,
+              const std::string& carpTipo = "", int carpNro = 0, const Date& pediFch = Date(), int pediNro = 0) {
+  header(ctx, type, number, status, total, ls, afcTip, afcNro, carpTipo, carpNro, pediFch, pediNro);
+  lines(ctx, type, number, ls);
 }
 
 void instalment(demo::Context& ctx, const std::string& type, int number, const Date& due, const Decimal& amount,
@@ -77,13 +124,12 @@ void confirmationDemo(demo::Context& ctx) {
 
   const std::string invoice = "FCCR   ", order = "PEDI   ", pres = "PRES   ";
   // A paper invoice to confirm from its header.
-  header(ctx, invoice, kFirst, -1, Decimal("365.00"));
-  lines(ctx, invoice, kFirst, {{1, 10001000, "2", "136.00"}, {2, 10005000, "1", "229.00"}});
+  document(ctx, invoice, kFirst, -1, Decimal("365.00"), {{1, 10001000, "2", "136.00"}, {2, 10005000, "1", "229.00"}});
   instalment(ctx, invoice, kFirst, ctx.today.addMonths(1), Decimal("365.00"), 30);
 
   // A customer order with its foreseen deliveries and a delivery slot.
-  header(ctx, order, kFirst, 0, Decimal("798.00"), "", 0, "", 0, ctx.today, kFirst);
-  lines(ctx, order, kFirst, {{1, 10001000, "5", "340.00"}, {2, 10005000, "2", "458.00"}});
+  const std::vector<DemoLine> ordered = {{1, 10001000, "5", "340.00"}, {2, 10005000, "2", "458.00"}};
+  document(ctx, order, kFirst, 0, Decimal("798.00"), ordered, "", 0, "", 0, ctx.today, kFirst);
   for (auto [line, foreseen] : std::vector<std::pair<int, const char*>>{{1, "5"}, {2, "2"}})
     ctx.insert("confirmDemo:10",
                "INSERT INTO ENTREG (DocuTip, DocuNro, DocuNroLin, EntrFecha, EntrAsoTip, EntrAsoNro, EntrCantPr, "
@@ -97,17 +143,15 @@ void confirmationDemo(demo::Context& ctx) {
   // The invoice billed from it: 300.00 due today in cash, the rest next
   // month; its collection order waits for the cash.
   const int ofOrder = kFirst + 1;
-  header(ctx, invoice, ofOrder, -1, Decimal("798.00"), order, kFirst, "", 0, ctx.today, kFirst);
-  lines(ctx, invoice, ofOrder, {{1, 10001000, "5", "340.00"}, {2, 10005000, "2", "458.00"}});
+  document(ctx, invoice, ofOrder, -1, Decimal("798.00"), ordered, order, kFirst, "", 0, ctx.today, kFirst);
   instalment(ctx, invoice, ofOrder, ctx.today, Decimal("300.00"), 999);
   instalment(ctx, invoice, ofOrder, ctx.today.addMonths(1), Decimal("498.00"), 30);
-  header(ctx, "OCOB   ", ofOrder, 0, Decimal(0), invoice, ofOrder);
+  header(ctx, "OCOB   ", ofOrder, 0, Decimal(0), {}, invoice, ofOrder);
 
   // An order made from a "PRES", whose campaign calls pass to it.
-  header(ctx, pres, kFirst, 0, Decimal("229.00"));
-  lines(ctx, pres, kFirst, {{1, 10005000, "1", "229.00"}});
-  header(ctx, order, ofOrder, -1, Decimal("229.00"), pres, kFirst);
-  lines(ctx, order, ofOrder, {{1, 10005000, "1", "229.00"}});
+  const std::vector<DemoLine> yerba = {{1, 10005000, "1", "229.00"}};
+  document(ctx, pres, kFirst, 0, Decimal("229.00"), yerba);
+  document(ctx, order, ofOrder, -1, Decimal("229.00"), yerba, pres, kFirst);
   for (int call : {1, 2})
     ctx.insert("confirmDemo:12",
                "INSERT INTO CAMPCALL (CampCod, FichaCod, CallNro, CallPediTi, CallPediNr, CallPediMo, CallPediTo, "
@@ -128,10 +172,8 @@ void confirmationDemo(demo::Context& ctx) {
              "INSERT INTO FOLDER (CarpTipo, CarpNro, CarpDes1, CarpCli, CarpCor, CarpDepo, CarpStat, CarpDCuent, "
              "CarpDNro, CarpMone) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)",
              "COBR", 1, "COBRADOR ZONA SUR", 0, 0, 5);
-  header(ctx, invoice, kFirst + 2, -1, Decimal("229.00"), "", 0, "GEST", kFirst);
-  lines(ctx, invoice, kFirst + 2, {{1, 10005000, "1", "229.00"}});
-  header(ctx, invoice, kFirst + 3, -1, Decimal("136.00"), "", 0, "COBR", 1);
-  lines(ctx, invoice, kFirst + 3, {{1, 10001000, "2", "136.00"}});
+  document(ctx, invoice, kFirst + 2, -1, Decimal("229.00"), yerba, "", 0, "GEST", kFirst);
+  document(ctx, invoice, kFirst + 3, -1, Decimal("136.00"), {{1, 10001000, "2", "136.00"}}, "", 0, "COBR", 1);
 }
 
 }  // namespace nax::sales::confirm

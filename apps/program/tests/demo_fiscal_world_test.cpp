@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "apps/program/tests/demo_folder.h"
@@ -161,12 +162,15 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
   for (int kind : {101, 102, 103, 111, 112, 113, 181, 182}) EXPECT_EQ(kinds.count(kind), 1u) << kind;
 }
 
-// Every CFE agrees with its own document: one without lines states the
-// rate of its ticket's lines (a sale billed from a terminal ticket) or of
-// its header, as the document charged it; no CFE is stamped after the
-// moment the demo was loaded; a reference is global only where the
-// document it names holds no CFE; and the business customer's credit sale
-// and its notes are sold on credit, as the guide tells.
+// Every CFE agrees with its own document: one billed from a terminal ticket
+// holds the ticket's lines that stand as its items, in their order, each at
+// its line's rate (the rounding as a non-billable item), and the sale's
+// rows under both keys hold its digest and its receiver's document; one
+// without lines
+// states the rate of its header, as the document charged it; no CFE is
+// stamped after the moment the demo was loaded; a reference is global only
+// where the document it names holds no CFE; and the business customer's
+// credit sale and its notes are sold on credit, as the guide tells.
 TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
   const DateTime now = Clock::now();
   const int64_t loaded =
@@ -176,8 +180,15 @@ TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
                          "(SELECT COUNT(*) FROM DOCULI L WHERE L.DocuTip = D.DocuTip AND L.DocuNro = D.DocuNro), "
                          "(SELECT A.DocuXML FROM DOCUME A WHERE A.DocuTip = D.DocuAfcTip AND A.DocuNro = D.DocuAfcNro), "
                          "D.Nro_deudor FROM DOCUME D WHERE D.DocuXML LIKE ?");
-  auto& ticket = db().stmt("T:ticket", "SELECT kPor_iva FROM KVENTA1 WHERE kventip = ? AND kvennro = ?");
-  int headerOnly = 0, named = 0, global = 0, ticketed = 0;
+  auto& ticket = db().stmt("T:ticket",
+                           "SELECT kPor_iva, kvenflag FROM KVENTA1 WHERE kventip = ? AND kvennro = ? AND "
+                           "kvenflag NOT IN ('A', 'C') ORDER BY kvennrolin");
+  auto& sale = db().stmt("T:sale", "SELECT KvenDigest, kvenCedula FROM KVENTA WHERE kventip = ? AND kvennro = ?");
+  // An item's rate by its indicator: 1 exempt, 2 minimum, 3 basic.
+  auto rateOf = [](const std::string& indicator) {
+    return indicator == "3" ? Decimal(22) : indicator == "2" ? Decimal(10) : Decimal(0);
+  };
+  int named = 0, global = 0, ticketed = 0;
   for (int rc = docs.exec("%<CFE %"); rc == db::kOk; rc = docs.next()) {
     const std::string name = trimBlanks(docs.s(0)) + " " + std::to_string(docs.num(1));
     SCOPED_TRACE(name);
@@ -187,19 +198,30 @@ TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
     EXPECT_LE(*signedAt, loaded) << field(cfe, "TmstFirma") << " after the demo was loaded";
 
     const std::string kind = docs.s(0).substr(0, 2);
-    if (docs.num(6) == 0 && (kind == "FC" || kind == "NC" || kind == "DC")) {
-      ++headerOnly;
-      // The rate of the only item, by its indicator: 1 exempt, 2 minimum, 3 basic.
-      const std::string indicator = field(gettoken(cfe, "Item"), "IndFact");
-      const Decimal rate = indicator == "3" ? Decimal(22) : indicator == "2" ? Decimal(10) : Decimal(0);
-      std::vector<Decimal> charged;
-      for (int t = ticket.exec(docs.s(4), docs.num(5)); t == db::kOk; t = ticket.next()) charged.push_back(ticket.d(0));
-      ticket.close();
-      if (!charged.empty()) ++ticketed;
-      if (charged.empty()) charged.push_back(docs.d(3));
-      for (const Decimal& line : charged) {
-        EXPECT_EQ(rate, line) << "item indicator " << indicator;
+    if (docs.s(4).starts_with("TICK")) {
+      ++ticketed;
+      int n = 0;
+      for (int t = ticket.exec(docs.text(4), docs.num(5)); t == db::kOk; t = ticket.next()) {
+        const std::string item = gettoken(cfe, "Item", ++n);
+        ASSERT_FALSE(item.empty()) << "ticket line " << n << " has no item";
+        const std::string indicator = field(item, "IndFact");
+        if (ticket.s(1) == "R") {
+          EXPECT_EQ(indicator, "6") << "the rounding, item " << n;
+        } else {
+          EXPECT_EQ(rateOf(indicator), ticket.d(0)) << "item " << n << " of indicator " << indicator;
+        }
       }
+      ticket.close();
+      EXPECT_EQ(gettoken(cfe, "Item", n + 1), "") << "an item of no ticket line";
+      for (const auto& [type, number] : {std::pair{docs.text(0), docs.num(1)}, std::pair{docs.text(4), docs.num(5)}}) {
+        ASSERT_EQ(sale.exec(type, number), db::kOk) << type << number;
+        EXPECT_EQ(trimBlanks(sale.s(0)), field(cfe, "DigestValue")) << type << number;
+        EXPECT_EQ(trimBlanks(sale.s(1)), field(gettoken(cfe, "Receptor"), "DocRecep")) << type << number;
+        sale.close();
+      }
+    } else if (docs.num(6) == 0 && (kind == "FC" || kind == "NC" || kind == "DC")) {
+      const std::string indicator = field(gettoken(cfe, "Item"), "IndFact");
+      EXPECT_EQ(rateOf(indicator), docs.d(3)) << "item indicator " << indicator;
     }
     const std::string reference = gettoken(cfe, "Referencia");
     if (!reference.empty()) {
@@ -221,7 +243,6 @@ TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
     }
   }
   docs.close();
-  EXPECT_GE(headerOnly, 1);
   EXPECT_GE(ticketed, 1);
   EXPECT_GT(named, 20);
   EXPECT_GT(global, 0);

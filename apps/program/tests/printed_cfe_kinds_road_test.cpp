@@ -1,14 +1,22 @@
 // Every kind of CFE the demo emits, printed as its "Imprimir Copia" prints
-// it and read back from the PDF with pdftotext and zbarimg, against the
-// signed CFE itself (read here with Qt's XML reader): the receiver box the
-// printed representation asks of the CFE's type, every item with its unit
-// and final price (a non-billable item too, with the sign it adds), the
-// nets and VAT per rate on all but the e-Ticket, the CFE's total beside
-// the amount to pay when the two differ, every reference, an e-Resguardo's
-// retained party and a reversal's minus signs, and the QR naming the CFE.
+// it and read back from the PDF with pdftotext, pdftohtml and zbarimg,
+// against the signed CFE itself (read here with Qt's XML reader): the
+// receiver box the printed representation asks of the CFE's type, every
+// item with its unit and final price (a non-billable item too, with the
+// sign it adds), the nets and VAT per rate on all but the e-Ticket, the
+// CFE's total beside the amount to pay when the two differ, every
+// reference, an e-Resguardo's retained party and a reversal's minus signs,
+// the CAE's expiry, and the QR naming the CFE; the terminal's roll ticket
+// its CFE's items, rounding, amount to pay and VAT, its digest in the QR
+// and the security code. And each page as the format sizes it: no letter
+// within 5 mm of an edge, the expiry and the receiver in drawn boxes of at
+// least 2 x 1 and 4 x 1 cm, and the texts it asks of 3 mm at 8.5 points
+// or more.
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,6 +26,7 @@
 #include "apps/program/tests/demo_folder.h"
 #include "platform/db/connection.h"
 #include "platform/print/document.h"
+#include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/test_capture.h"
 #include "platform/testing/db_fixture.h"
 #include "printing/screens/printing_screens.h"
@@ -32,6 +41,7 @@ namespace fs = std::filesystem;
 struct Cfe {
   int type = 0, receiverDocType = 0;
   std::string series, number, receiverDoc, receiverName;
+  std::string digest, caeExpiry;  // DigestValue; FecVenc as dd/mm/yyyy
   struct Item {
     int indicator = 0;
     std::string name, unit;
@@ -67,6 +77,8 @@ Cfe readCfe(const std::string& xml) {
     } else if (r.isCharacters() && !r.isWhitespace() && !path.empty()) {
       const std::string n = path.back(), v = r.text().toString().trimmed().toStdString();
       const std::optional<Decimal> d = Decimal::parse(v);
+      if (n == "DigestValue") c.digest = v;
+      if (n == "FecVenc") c.caeExpiry = Date::fromIso(v).value_or(Date()).dmy();
       if (in("Signature")) continue;
       if (in("Detalle") && !c.items.empty()) {
         Cfe::Item& it = c.items.back();
@@ -134,10 +146,54 @@ std::string fig(const Decimal& d, int places = 2) { return d.str(places); }
 
 bool consumer(int type) { return type >= 101 && type <= 103; }
 
-// The terminal's ticket prints its sale, and the demo signs the terminal's
-// e-Ticket at its sale's rate and amounts: the ticket's amount and items are
-// checked against the CFE too.
-constexpr bool kTerminalCfeIsItsSale = true;
+// The figure a printed line ends with (an amount of two decimals), if any.
+std::optional<Decimal> lastFigure(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  const std::string& w = words.back();
+  const size_t dot = w.find('.');
+  if (dot == std::string::npos || w.size() - dot != 3) return std::nullopt;
+  return Decimal::parse(w);
+}
+
+printing::testing::MmBox joined(const printing::testing::MmBox& a, const printing::testing::MmBox& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// A caption's words, in order, on the page they first stand on, with the
+// value printed next below it (when one is asked): the box they fill.
+std::optional<std::pair<int, printing::testing::MmBox>> captionBox(const printing::testing::PdfWords& pdf,
+                                                                   const std::vector<std::string>& caption,
+                                                                   const std::string& below = "") {
+  const auto& all = pdf.words;
+  for (size_t i = 0; i + caption.size() <= all.size(); ++i) {
+    bool match = true;
+    for (size_t k = 0; k < caption.size() && match; ++k)
+      match = all[i + k].text == caption[k] && all[i + k].page == all[i].page;
+    if (!match) continue;
+    printing::testing::MmBox b = all[i].box;
+    for (size_t k = 1; k < caption.size(); ++k) b = joined(b, all[i + k].box);
+    if (below.empty()) return std::make_pair(all[i].page, b);
+    const printing::testing::PdfWord* value = nullptr;
+    for (const auto& w : all)
+      if (w.page == all[i].page && w.text == below && w.box.top >= b.bottom - 0.5 &&
+          (!value || w.box.top < value->box.top))
+        value = &w;
+    if (!value) return std::nullopt;
+    return std::make_pair(all[i].page, joined(b, value->box));
+  }
+  return std::nullopt;
+}
+
+// Whether `text` holds `word` between non-letters.
+bool holdsWord(const std::string& text, const std::string& word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool before = at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1]));
+    const size_t end = at + word.size();
+    const bool after = end == text.size() || !std::isalnum(static_cast<unsigned char>(text[end]));
+    if (before && after) return true;
+  }
+  return false;
+}
 
 class PrintedCfeKindsRoad : public nax::testing::DbTest {
  protected:
@@ -178,8 +234,7 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
     std::string condition;  // which document of the type
     Printout printout;
   };
-  // The demo's kinds; the terminal's e-Ticket row checks its receiver and
-  // QR, and its amount and items under kTerminalCfeIsItsSale.
+  // The demo's kinds; the terminal's e-Ticket prints on the roll.
   const Case cases[] = {
       {"e-Ticket", "FCCRTA", "DocuXML NOT LIKE '%<IndFact>6<%' AND DocuXML NOT LIKE '%<IndFact>7<%'", National},
       {"e-Ticket with a non-billable item", "FCCRTA", "DocuXML LIKE '%<NomItem>Redondeo<%'", National},
@@ -228,28 +283,33 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
     // Every item on a line of its own: its unit and final price, a
     // non-billable one by its name with the sign it adds; a transfer's
     // quantity and unit; a withholding's rate, amount subject and value,
-    // annulled with a minus sign on a reversal.
-    if (k.printout != Ticket || kTerminalCfeIsItsSale)
-      for (const Cfe::Item& it : cfe.items) {
-        if (it.withheld) {
-          const Decimal value = it.indicator == 9 ? -*it.withheld : *it.withheld;
-          EXPECT_TRUE(aLineHolds(text, {fig(*it.rate), fig(*it.subject), fig(value)})) << it.name;
-        } else if (it.amount) {
-          const Decimal amount = it.indicator == 7 ? -*it.amount : *it.amount;
-          // A non-billable item by its name (among the totals); the roll
-          // ticket prints a line's unit price under it, to the cent. A
-          // ticket billed on its header is signed as one item for the whole
-          // sale, whose amount the ticket prints as its amount to pay.
-          const bool nonBillable = it.indicator == 6 || it.indicator == 7;
-          const bool wholeSale = k.printout == Ticket && it.name == "Rec.TB";
-          const std::vector<std::string> words =
-              k.printout == Ticket || nonBillable ? std::vector<std::string>{fig(amount)}
-                                                  : std::vector<std::string>{fig(*it.price, 3), fig(amount)};
-          EXPECT_TRUE(aLineHolds(text, words, nonBillable ? it.name : wholeSale ? "Total a pagar" : "")) << it.name;
-        } else {
-          EXPECT_TRUE(aLineHolds(text, {fig(*it.quantity), it.unit.substr(0, 4)})) << it.name;
+    // annulled with a minus sign on a reversal. The roll ticket prints an
+    // item's name with its final price, its unit price beside the final
+    // one on the row below when its quantity is not 1, to the cent, and its
+    // non-billable items as its "Redondeo".
+    Decimal rounding;
+    for (const Cfe::Item& it : cfe.items) {
+      if (it.withheld) {
+        const Decimal value = it.indicator == 9 ? -*it.withheld : *it.withheld;
+        EXPECT_TRUE(aLineHolds(text, {fig(*it.rate), fig(*it.subject), fig(value)})) << it.name;
+      } else if (it.amount) {
+        const Decimal amount = it.indicator == 7 ? -*it.amount : *it.amount;
+        const bool nonBillable = it.indicator == 6 || it.indicator == 7;
+        if (k.printout == Ticket && nonBillable) {
+          rounding += amount;
+          continue;
         }
+        std::vector<std::string> words{fig(amount)};
+        if (!nonBillable) words.insert(words.begin(), fig(*it.price, k.printout == Ticket ? 2 : 3));
+        if (k.printout == Ticket && *it.quantity == Decimal(1)) words.erase(words.begin());
+        EXPECT_TRUE(aLineHolds(text, words, nonBillable ? it.name : "")) << it.name;
+        if (k.printout == Ticket) {
+          EXPECT_NE(text.find(it.name.substr(0, 30)), std::string::npos) << it.name;
+        }
+      } else {
+        EXPECT_TRUE(aLineHolds(text, {fig(*it.quantity), it.unit.substr(0, 4)})) << it.name;
       }
+    }
 
     // The totals: nets and VAT per rate but on an e-Ticket; the CFE's
     // total and the amount to pay, one total only when they are equal; the
@@ -278,8 +338,23 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       }
     } else if (k.printout == Resguardo) {
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntTotRetenido").value())}, "Total Monto Retenido"));
-    } else if (k.printout == Ticket && kTerminalCfeIsItsSale) {
-      EXPECT_TRUE(aLineHolds(text, {fig(total("MntPagar").value())}, "Total a pagar"));
+    } else if (k.printout == Ticket) {
+      // The roll: the CFE's amount to pay, rounding and VAT per rate, and
+      // its printed lines and rounding add up to the amount to pay.
+      const Decimal pay = total("MntPagar").value();
+      EXPECT_TRUE(aLineHolds(text, {fig(pay)}, "Total a pagar"));
+      EXPECT_TRUE(aLineHolds(text, {fig(rounding)}, "Redondeo"));
+      EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaBasica").value_or(Decimal(0)))}, "IVA Básico"));
+      EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaMin").value_or(Decimal(0)))}, "IVA Mínimo"));
+      const auto lines = wordsByLine(text);
+      Decimal printed;
+      bool inLines = false;
+      for (const auto& line : lines) {
+        if (line.size() == 2 && line[0] == "CONSUMO" && line[1] == "FINAL") inLines = true;
+        else if (!line.empty() && line[0] == "Entrega") break;
+        else if (inLines) printed += lastFigure(line).value_or(Decimal(0));
+      }
+      EXPECT_EQ(printed + rounding, pay) << "the lines and the rounding make the amount to pay";
     }
 
     // Every reference, to a CFE by its series and number, or global with
@@ -292,10 +367,58 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       }
     }
 
-    // The QR names the CFE.
+    // The QR names the CFE; on the roll it carries the CFE's digest, whose
+    // first six characters are the security code. The CAE's expiry is the
+    // CFE's.
     const std::string qr = printing::testing::pageQr(pdf, 1, demo_->dir().string());
     EXPECT_NE(qr.find("," + std::to_string(cfe.type) + "," + cfe.series + "," + cfe.number + ","), std::string::npos)
         << qr;
+    if (k.printout == Ticket) {
+      ASSERT_FALSE(cfe.digest.empty());
+      EXPECT_TRUE(qr.ends_with("," + cfe.digest)) << qr;
+      EXPECT_TRUE(aLineHolds(text, {cfe.digest.substr(0, 6)}, "Código de Seguridad"));
+    }
+    EXPECT_NE(text.find(cfe.caeExpiry), std::string::npos) << cfe.caeExpiry;
+
+    // The page as the format sizes it, no text running into another.
+    EXPECT_TRUE(print::testing::layoutHolds(capture->documents().back()));
+    const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
+    ASSERT_FALSE(words.pages.empty());
+    for (const printing::testing::PdfWord& w : words.words) {
+      const printing::testing::MmBox& page = words.pages[static_cast<size_t>(w.page - 1)];
+      EXPECT_TRUE(w.box.left >= 5 && w.box.top >= 5 && w.box.right <= page.right - 5 && w.box.bottom <= page.bottom - 5)
+          << "\"" << w.text << "\" within 5 mm of an edge of page " << w.page << ": " << w.box.left << ", " << w.box.top
+          << ", " << w.box.right << ", " << w.box.bottom;
+    }
+    struct Boxed {
+      std::vector<std::string> words;
+      std::string below;
+      double width, height;  // mm, the least the format asks
+    };
+    std::vector<Boxed> boxed = {{{"Fecha", "de", "Vencimiento"}, cfe.caeExpiry, 20, 10}};
+    if (consumer(cfe.type)) boxed.push_back({{"CONSUMO", "FINAL"}, "", 40, 10});
+    for (const Boxed& b : boxed) {
+      const auto at = captionBox(words, b.words, b.below);
+      ASSERT_TRUE(at) << b.words.front();
+      const auto frame = printing::testing::frameAround(pdf, at->first, at->second, demo_->dir().string());
+      ASSERT_TRUE(frame) << b.words.front() << " in no drawn box";
+      EXPECT_GE(frame->width(), b.width) << b.words.front();
+      EXPECT_GE(frame->height(), b.height) << b.words.front();
+    }
+    // The identification, the receiver and the CAE's expiry in characters of
+    // 3 mm (8.5 points): each the first run of text that holds it.
+    std::vector<std::string> large = {cfe.series, cfe.number, "Fecha de Vencimiento", cfe.caeExpiry};
+    if (k.printout == Ticket) large.insert(large.end(), {"RUT:", "E-TICKET DE CAJA", "Serie", "Nro.", "CONTADO"});
+    else large.insert(large.end(), {"RUT Emisor", "Tipo de Comprobante", "Serie", "Número"});
+    if (consumer(cfe.type)) large.push_back("CONSUMO FINAL");
+    else if (!cfe.receiverDoc.empty()) large.push_back(cfe.receiverDoc);
+    const std::vector<printing::testing::PdfRun> runs = printing::testing::pdfRuns(pdf);
+    for (const std::string& want : large) {
+      auto run = std::find_if(runs.begin(), runs.end(),
+                              [&](const printing::testing::PdfRun& r) { return holdsWord(r.text, want); });
+      ASSERT_NE(run, runs.end()) << want;
+      EXPECT_GE(run->points, 8.5) << want << " in \"" << run->text << "\"";
+    }
   }
 }
 

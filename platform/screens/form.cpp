@@ -133,7 +133,9 @@ void Form::build() {
   outer->addLayout(footer);
 
   commands_.resize(9, nullptr);
-  makeCommand(Command::Confirm, "Confirmar", {}, [this] { confirm(); });
+  makeCommand(Command::Confirm, "Confirmar", {}, [this] {
+    if (entriesAccept()) confirm();
+  });
   makeCommand(Command::Close, "Cerrar", {QKeySequence(Qt::Key_Escape)}, [this] { requestClose(); });
   makeCommand(Command::Refresh, "Renovar", {QKeySequence(Qt::Key_F5)}, [this] { refresh(); });
   makeCommand(Command::PanelId, "Panel Id On/Off", {QKeySequence(Qt::Key_F2)}, [this] { togglePanelId(); });
@@ -159,6 +161,20 @@ QAction* Form::makeCommand(Command c, const char* caption, std::initializer_list
   addAction(a);
   commands_[static_cast<size_t>(c)] = a;
   return a;
+}
+
+bool Form::entriesAccept() {
+  // EntryField has no meta-object of its own: findChildren would hand back
+  // every line edit as one.
+  for (QLineEdit* line : body_->findChildren<QLineEdit*>()) {
+    auto* entry = dynamic_cast<EntryField*>(line);
+    if (!entry || entry->isReadOnly() || !entry->isEnabled() || !entry->isVisibleTo(this)) continue;
+    if (!entry->accepts()) {
+      entry->setFocus();
+      return false;
+    }
+  }
+  return true;
 }
 
 int Form::run() {

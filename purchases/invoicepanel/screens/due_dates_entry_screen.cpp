@@ -32,6 +32,7 @@ class TvrkcvenciForm : public Transaction {
     grid_->addColumn(" Vencimiento ", Picture::date(), 10);
     grid_->addColumn(" Importe ", Picture::decimal(2, false), 12);
     grid_->setEditable(true);
+    grid_->setColumnLimit(1, columnLimit("CVENCI", "CDocuMonto"));
     bodyLayout()->addWidget(grid_, 1);
     setMainGrid(grid_);
     button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar la Factura"));

@@ -112,9 +112,10 @@ TEST_P(InvoicePanelScreens, AnUnknownKeyOpensEmptyWithTheNote) {
 }
 
 // F8 on an unconfirmed FCRE opens its due dates; their sum must match the
-// total; once stored the driver confirms and prints, and Renovar shows
-// "Confirmada" and refuses Agregar.
-TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAfterRenovar) {
+// total; once stored the driver confirms and prints, and the panel shows
+// "Confirmada" with Confirmar disabled at once (it once said "Borrador"
+// with Confirmar live until Renovar), and refuses Agregar.
+TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAtOnce) {
   doc("FCRE", 2);
   line("FCRE", 2, {.number = 1, .product = 60001, .qty = "2", .price = "50", .net = "100", .seq = "1"});
   run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (2, ?, 22)", Date::ymd(2020, 1, 1));
@@ -139,8 +140,11 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
       saveScreenshot(v, "invoice_panel_due_dates");
       clickButton(v, QStringLiteral("Confirmar"));
     });
+    EXPECT_EQ(status(w), "Borrador");
     key(w, Qt::Key_F8);
-    EXPECT_EQ(status(w), "Borrador") << "the chain does not reload";
+    EXPECT_EQ(status(w), "Confirmada");
+    EXPECT_FALSE(form->actionButton("Confirmar")->isEnabled());
+    EXPECT_FALSE(form->actionButton("Agregar")->isEnabled());
     EXPECT_TRUE(form->runByName("Renovar"));
     EXPECT_EQ(status(w), "Confirmada");
     EXPECT_TRUE(form->runByName("Agregar"));

@@ -160,6 +160,29 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAt
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});
 }
 
+// The invoice's due dates write every amount one way: the total and the
+// sum of the due dates as the rows (they showed "3,050.00" beside the
+// rows' "3050.00").
+TEST_P(InvoicePanelScreens, TheDueDatesWriteTheTotalAsTheirRows) {
+  doc("FCRE", 3);
+  run("UPDATE CDOCUM SET CDocuTotal = ? WHERE CDocuNro = 3", Decimal("3050"));
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = "FCRE";
+  int number = 3, supplier = kSupplier, code = 0;
+  bool opened = false;
+  whenModal([&](QWidget* v) {
+    opened = true;
+    auto grids = gridsIn(v);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0]->text(0, 1), "3050.00");
+    EXPECT_EQ(fieldText(v, "CDocuTotal"), "3050.00");
+    EXPECT_EQ(fieldText(v, "sum"), "3050.00");
+    key(v, Qt::Key_Escape);
+  });
+  tvrkcvenci(type, number, supplier, code);
+  EXPECT_TRUE(opened);
+}
+
 NAX_DB_TEST_SUITE(InvoicePanelScreens);
 
 }  // namespace

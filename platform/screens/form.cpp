@@ -267,19 +267,21 @@ void Form::fitToScreen() {
 // centred over the window it was opened from where the screen leaves room:
 // what a procedure says there ("Imprimiendo...", a screen's mode) is read,
 // never covered by the panel it serves.
-void Form::keepStatusLineInView() {
-  const int clear = statusLineBottom(this);
-  QScreen* on = screen();
+void keepStatusLineInView(QWidget* window) {
+  const int clear = statusLineBottom(window);
+  QScreen* on = window->screen();
   if (!on || clear == kNoStatusLine) return;
   const QRect avail = on->availableGeometry();
-  const QWidget* over = parentWidget() ? parentWidget()->window() : MainWindow::instance();
-  const QSize outer(width() + kFrameWidth, height() + kFrameHeight);
+  const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : MainWindow::instance();
+  const QSize outer(window->width() + kFrameWidth, window->height() + kFrameHeight);
   const QPoint centre = over->frameGeometry().center();
   const int x = std::clamp(centre.x() - outer.width() / 2, avail.left(),
                            std::max(avail.left(), avail.right() + 1 - outer.width()));
   const int y = std::max(clear, std::min(centre.y() - outer.height() / 2, avail.bottom() + 1 - outer.height()));
-  move(x, y);
+  window->move(x, y);
 }
+
+void Form::keepStatusLineInView() { screens::keepStatusLineInView(this); }
 
 void Form::closeForm(int code) {
   code_ = code;

@@ -178,6 +178,12 @@ class Form : public QDialog {
   std::vector<QAction*> ownActions_;
 };
 
+// Places a window of the program centred over the window it stands on (the
+// main window when it has none) and below the main window's status line,
+// within the screen, so that the status line shows whole; every form does
+// it before it first shows. Nothing while no main window shows.
+void keepStatusLineInView(QWidget* window);
+
 // How a panel spells the word in its buttons' tooltips: "Dialogo" or
 // "Diálogo", each panel as it always has.
 enum class TipSpelling { Plain, Accented };

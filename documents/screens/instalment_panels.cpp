@@ -137,7 +137,8 @@ class TypeOnFocus : public QObject {
 
 InstalmentChangeForm::InstalmentChangeForm(const char* objectName, const char* title,
                                            const std::vector<ShownValue>& document,
-                                           const std::vector<ShownValue>& instalment, const std::string& vencTipo)
+                                           const std::vector<ShownValue>& instalment, const std::string& vencTipo,
+                                           const FieldLimit& amountLimit)
     : Dialog(objectName, title), vencTipo_(vencTipo) {
   auto* g = new QGridLayout;
   bodyLayout()->addLayout(g);
@@ -163,6 +164,8 @@ InstalmentChangeForm::InstalmentChangeForm(const char* objectName, const char* t
     types_[line]->setObjectName(line ? QStringLiteral("Vtip2") : QStringLiteral("Vtip"));
     dates_[line]->setObjectName(line ? QStringLiteral("Fch2") : QStringLiteral("Fch"));
     amounts_[line]->setObjectName(line ? QStringLiteral("Monto2") : QStringLiteral("Monto"));
+    amounts_[line]->setLimit(amountLimit);
+    amounts_[line]->setCaption(line ? "el Segundo Vencimiento" : "el Primer Vencimiento");
     amounts_[line]->setValue(Decimal(0));
     g->addWidget(types_[line], 3 + line, 0);
     g->addWidget(dates_[line], 3 + line, 1);
@@ -209,6 +212,13 @@ void InstalmentChangeForm::confirm() {
     messages().exclaim(kBadDate);
     return;
   }
+  // Leaving the second amount confirms: the first says here what it does
+  // not take, as leaving it would have.
+  for (DecimalField* amount : amounts_)
+    if (!amount->accepts()) {
+      amount->setFocus();
+      return;
+    }
   std::optional<Decimal> m1 = amounts_[0]->value(), m2 = amounts_[1]->value();
   if (!m1 || !m2) {
     messages().exclaim(kBadAmount);

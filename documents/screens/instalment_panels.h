@@ -102,9 +102,11 @@ class InstalmentChangeForm : public Dialog {
 
  protected:
   // `document` on the first line (type, number...), `instalment` on the
-  // second (due date, associated document, type), then the amount read.
+  // second (due date, associated document, type), then the amount read;
+  // the new amounts hold what `amountLimit` (their column's) allows.
   InstalmentChangeForm(const char* objectName, const char* title, const std::vector<ShownValue>& document,
-                       const std::vector<ShownValue>& instalment, const std::string& vencTipo);
+                       const std::vector<ShownValue>& instalment, const std::string& vencTipo,
+                       const FieldLimit& amountLimit);
 
   // Whether the user may change instalments here; false after telling why.
   virtual bool mayOpen() = 0;

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/core/session.h"
+#include "platform/db/column_size.h"
+#include "platform/db/connection.h"
 #include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 
@@ -147,14 +149,32 @@ DecimalField::DecimalField(int places, QWidget* parent) : EntryField(parent), pl
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+FieldLimit FieldLimit::upTo(int digits) const {
+  FieldLimit l = *this;
+  l.integerDigits = std::min(integerDigits, digits);
+  return l;
+}
+
+bool FieldLimit::holds(const Decimal& v) const {
+  return (negative || v.sign() >= 0) && db::fitsDigits(v, integerDigits, scale);
+}
+
+FieldLimit columnLimit(const std::string& table, const std::string& column, bool negative) {
+  FieldLimit l;
+  l.negative = negative;
+  if (!hasSession() || !session().connection) return l;
+  if (const std::optional<db::DecimalSize> size = db::decimalSizeOf(db::Default(), table, column)) {
+    l.integerDigits = size->integerDigits();
+    l.scale = size->scale;
+  }
+  return l;
+}
+
 std::optional<Decimal> DecimalField::value() const {
   std::string t = us(text().trimmed());
   if (t.empty()) return Decimal();
   std::optional<Decimal> v = Decimal::parse(t);
-  if (!v || (!negative_ && v->sign() < 0)) return std::nullopt;
-  Decimal limit(1);
-  for (int i = 0; i < integerDigits_; ++i) limit *= Decimal(10);
-  if (v->abs() >= limit) return std::nullopt;
+  if (!v || !limit_.holds(*v)) return std::nullopt;
   return v;
 }
 
@@ -162,10 +182,11 @@ std::string DecimalField::refusal() const {
   const std::string t = us(text().trimmed());
   if (value()) return "";
   const std::string where = caption_.empty() ? "" : " en " + caption_;
-  const std::string holds = "hasta " + std::to_string(integerDigits_) + (integerDigits_ == 1 ? " entero" : " enteros") +
+  const int digits = limit_.integerDigits;
+  const std::string holds = "hasta " + std::to_string(digits) + (digits == 1 ? " entero" : " enteros") +
                             (places_ > 0 ? " y " + std::to_string(places_) + " decimales" : ", sin decimales");
   std::optional<Decimal> read = Decimal::parse(t);
-  if (read && read->sign() < 0 && !negative_)
+  if (read && read->sign() < 0 && !limit_.negative)
     return "Importe Inválido" + where + ": \"" + t + "\" no puede ser negativo.";
   if (read) return "Importe Inválido" + where + ": \"" + t + "\" no cabe (" + holds + ").";
   // The likely intent of a decimal comma, written as the field shows an
@@ -193,8 +214,8 @@ bool DecimalField::acceptable() {
 }
 
 void DecimalField::setPictureLimits(int integerDigits, bool negative) {
-  integerDigits_ = integerDigits;
-  negative_ = negative;
+  limit_.integerDigits = integerDigits;
+  limit_.negative = negative;
 }
 
 void DecimalField::setValue(const Decimal& v) { setText(qs(v.str(places_))); }

@@ -75,6 +75,11 @@ class EntryField : public QLineEdit {
   // Runs when the field is left forward with Enter or Tab; answering false
   // keeps the focus in the field.
   void onValid(std::function<bool()> check) { valid_ = std::move(check); }
+  // The field's own check alone, as leaving it forward runs it first (a
+  // refusal shows its box and selects the text); the form's Confirmar asks
+  // it of every field, so a text refused where it is typed is never taken
+  // by a click elsewhere.
+  bool accepts() { return acceptable(); }
 
  protected:
   // The field's own check, run before the "valid" hook when it is left
@@ -101,6 +106,25 @@ class TextField : public EntryField {
   bool upper_;
 };
 
+// What an amount or quantity field holds: at most `integerDigits` digits
+// before the point once the value is kept to `scale` places, and a sign
+// only when `negative`.
+struct FieldLimit {
+  int integerDigits = 15;
+  int scale = -1;  // the places the value is stored with; -1: as typed
+  bool negative = true;
+  // No more than `digits` digits before the point: a field whose picture
+  // is narrower than its column.
+  FieldLimit upTo(int digits) const;
+  bool holds(const Decimal& v) const;
+};
+
+// The limit of the DECIMAL(p,s) column `table`.`column` as the session's
+// database declares it: p-s digits before the point at s places, the
+// column's own largest value included; a sign only when `negative`. A
+// column the database does not declare so leaves a field's own 15 digits.
+FieldLimit columnLimit(const std::string& table, const std::string& column, bool negative = true);
+
 // An exact decimal with `places` decimals; "." is the decimal point and ","
 // only groups thousands ("1,234.50"). A text that is no amount ("12,50",
 // "0,5", "1,2,3") is refused when the field is left forward, with a box
@@ -121,6 +145,10 @@ class DecimalField : public EntryField {
   // What the field's picture holds: at most `integerDigits` digits before
   // the point ("999999999.99": 9), and a sign only when `negative`.
   void setPictureLimits(int integerDigits, bool negative);
+  // What the field's column holds (columnLimit); a text past it is refused
+  // where it is typed, in the field's words.
+  void setLimit(const FieldLimit& limit) { limit_ = limit; }
+  const FieldLimit& limit() const { return limit_; }
 
  protected:
   bool acceptable() override;
@@ -128,8 +156,7 @@ class DecimalField : public EntryField {
  private:
   std::string caption_;
   int places_;
-  int integerDigits_ = 15;
-  bool negative_ = true;
+  FieldLimit limit_;
 };
 
 // A date typed day/month/year ("dd/mm/yyyy" or "dd/mm/yy", two-digit years

@@ -133,7 +133,9 @@ void Form::build() {
   outer->addLayout(footer);
 
   commands_.resize(9, nullptr);
-  makeCommand(Command::Confirm, "Confirmar", {}, [this] { confirm(); });
+  makeCommand(Command::Confirm, "Confirmar", {}, [this] {
+    if (entriesAccept()) confirm();
+  });
   makeCommand(Command::Close, "Cerrar", {QKeySequence(Qt::Key_Escape)}, [this] { requestClose(); });
   makeCommand(Command::Refresh, "Renovar", {QKeySequence(Qt::Key_F5)}, [this] { refresh(); });
   makeCommand(Command::PanelId, "Panel Id On/Off", {QKeySequence(Qt::Key_F2)}, [this] { togglePanelId(); });
@@ -159,6 +161,20 @@ QAction* Form::makeCommand(Command c, const char* caption, std::initializer_list
   addAction(a);
   commands_[static_cast<size_t>(c)] = a;
   return a;
+}
+
+bool Form::entriesAccept() {
+  // EntryField has no meta-object of its own: findChildren would hand back
+  // every line edit as one.
+  for (QLineEdit* line : body_->findChildren<QLineEdit*>()) {
+    auto* entry = dynamic_cast<EntryField*>(line);
+    if (!entry || entry->isReadOnly() || !entry->isEnabled() || !entry->isVisibleTo(this)) continue;
+    if (!entry->accepts()) {
+      entry->setFocus();
+      return false;
+    }
+  }
+  return true;
 }
 
 int Form::run() {
@@ -251,19 +267,21 @@ void Form::fitToScreen() {
 // centred over the window it was opened from where the screen leaves room:
 // what a procedure says there ("Imprimiendo...", a screen's mode) is read,
 // never covered by the panel it serves.
-void Form::keepStatusLineInView() {
-  const int clear = statusLineBottom(this);
-  QScreen* on = screen();
+void keepStatusLineInView(QWidget* window) {
+  const int clear = statusLineBottom(window);
+  QScreen* on = window->screen();
   if (!on || clear == kNoStatusLine) return;
   const QRect avail = on->availableGeometry();
-  const QWidget* over = parentWidget() ? parentWidget()->window() : MainWindow::instance();
-  const QSize outer(width() + kFrameWidth, height() + kFrameHeight);
+  const QWidget* over = window->parentWidget() ? window->parentWidget()->window() : MainWindow::instance();
+  const QSize outer(window->width() + kFrameWidth, window->height() + kFrameHeight);
   const QPoint centre = over->frameGeometry().center();
   const int x = std::clamp(centre.x() - outer.width() / 2, avail.left(),
                            std::max(avail.left(), avail.right() + 1 - outer.width()));
   const int y = std::max(clear, std::min(centre.y() - outer.height() / 2, avail.bottom() + 1 - outer.height()));
-  move(x, y);
+  window->move(x, y);
 }
+
+void Form::keepStatusLineInView() { screens::keepStatusLineInView(this); }
 
 void Form::closeForm(int code) {
   code_ = code;

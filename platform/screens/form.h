@@ -126,7 +126,9 @@ class Form : public QDialog {
   virtual void onShown() {}
   // F5, "Renovar".
   virtual void refresh() {}
-  // "Confirmar" and its button.
+  // "Confirmar" and its button, once every entry field of the body takes
+  // what it holds (the first that does not shows its refusal and keeps
+  // the focus).
   virtual void confirm() {}
   // F7/F8 and the "Ver" entries; by default they move the main grid.
   virtual void first();
@@ -144,6 +146,7 @@ class Form : public QDialog {
 
  private:
   void build();
+  bool entriesAccept();
   void fitToScreen();
   void keepStatusLineInView();
   void releaseKey(const QKeySequence& key);
@@ -174,6 +177,12 @@ class Form : public QDialog {
   std::vector<QAction*> commands_;
   std::vector<QAction*> ownActions_;
 };
+
+// Places a window of the program centred over the window it stands on (the
+// main window when it has none) and below the main window's status line,
+// within the screen, so that the status line shows whole; every form does
+// it before it first shows. Nothing while no main window shows.
+void keepStatusLineInView(QWidget* window);
 
 // How a panel spells the word in its buttons' tooltips: "Dialogo" or
 // "Diálogo", each panel as it always has.

@@ -2,7 +2,9 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
 
@@ -95,6 +97,63 @@ class Grid::Model : public QAbstractTableModel {
 
  private:
   Grid& g_;
+};
+
+// The editor of the columns that hold amounts or quantities: an amount
+// field under the column's limit, whose refusal keeps the editor open on
+// Enter and Tab; a text it refuses never reaches the row.
+class Grid::AmountEditor : public QStyledItemDelegate {
+ public:
+  explicit AmountEditor(Grid& g) : QStyledItemDelegate(&g), g_(g) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const Column& c = g_.column(index.column());
+    auto* field = new DecimalField(c.picture.decimals, parent);
+    field->setLimit(c.limit.value_or(FieldLimit{}));
+    field->setCaption(us(qs(c.caption).trimmed()));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return field;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* field = static_cast<DecimalField*>(editor);
+    const Cell& v = g_.cell(index.row(), index.column());
+    field->setText(std::holds_alternative<db::Null>(v)
+                       ? QString()
+                       : qs(cellDecimal(v).str(g_.column(index.column()).picture.decimals)));
+    field->selectAll();
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    auto* field = static_cast<DecimalField*>(editor);
+    if (field->text().trimmed().isEmpty()) {
+      model->setData(index, QString(), Qt::EditRole);
+      return;
+    }
+    if (auto v = field->value()) model->setData(index, qs(v->str()), Qt::EditRole);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* field = dynamic_cast<DecimalField*>(watched);
+    // The refusal's box takes the focus for a moment; the editor stays.
+    if (field && refusing_ && e->type() == QEvent::FocusOut) return true;
+    if (field && e->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab) {
+        refusing_ = true;
+        const bool taken = field->accepts();
+        refusing_ = false;
+        if (!taken) {
+          field->setFocus();
+          return true;
+        }
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, e);
+  }
+
+ private:
+  Grid& g_;
+  bool refusing_ = false;
 };
 
 Grid::Grid(QWidget* parent) : QTableView(parent) {
@@ -313,6 +372,13 @@ void Grid::setColumnReadOnly(int c, bool on) {
   if (c >= 0 && c < columnCount()) columns_[static_cast<size_t>(c)].readOnly = on;
 }
 
+void Grid::setColumnLimit(int c, const FieldLimit& limit) {
+  if (c < 0 || c >= columnCount()) return;
+  columns_[static_cast<size_t>(c)].limit = limit;
+  if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
+  setItemDelegateForColumn(c, amountEditor_);
+}
+
 void Grid::setEditable(bool on) {
   editable_ = on;
   // F2 stays the panels' own key, so it opens no editor; a typed character,
@@ -357,6 +423,8 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
       if (trimmed.empty()) return Cell(db::Null{});
       std::optional<Decimal> n = Decimal::parse(trimmed);
       if (!n) return std::nullopt;
+      const std::optional<FieldLimit>& limit = columns_[static_cast<size_t>(c)].limit;
+      if (limit && !limit->holds(*n)) return std::nullopt;
       return Cell(n->round(p.decimals));
     }
     case Picture::Kind::Date: {

@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include "platform/db/connection.h"
+#include "platform/screens/fields.h"
 #include "platform/screens/picture.h"
 
 namespace nax::screens {
@@ -41,6 +42,7 @@ class Grid : public QTableView {
     Picture picture;
     int width = 0;  // characters; 0 takes the picture's width or the caption's
     bool readOnly = false;  // kept out of typing while the grid is editable
+    std::optional<FieldLimit> limit;  // an amount or quantity column: what it holds
   };
   using HeadingMenu = std::function<void(Grid& grid, int column, const QPoint& globalPos)>;
 
@@ -88,6 +90,11 @@ class Grid : public QTableView {
   bool editable() const { return editable_; }
   // A column the user may not type in even while the grid is editable.
   void setColumnReadOnly(int c, bool on = true);
+  // A column of amounts or quantities (a Decimal picture) that holds what
+  // `limit` allows: typed in an amount field, refused where it is typed
+  // (Enter, Tab) in the words of the column's caption, and never taken
+  // into the row past the limit.
+  void setColumnLimit(int c, const FieldLimit& limit);
   // The value `typed` stands for in column c; nullopt when the column's
   // picture cannot read it.
   std::optional<Cell> readTyped(int c, const std::string& typed) const;
@@ -127,6 +134,7 @@ class Grid : public QTableView {
 
  private:
   class Model;
+  class AmountEditor;
   void fitColumn(int c);
   void showLimit();
   bool typable(int c) const;
@@ -148,6 +156,7 @@ class Grid : public QTableView {
   std::function<void(int)> currentChanged_;
   std::function<CellStyle(int, int)> style_;
   HeadingMenu headingMenu_;
+  AmountEditor* amountEditor_ = nullptr;
 };
 
 }  // namespace nax::screens

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolBar>
 
 #include "platform/screens/application.h"
@@ -55,7 +57,13 @@ MainWindow::MainWindow(const std::string& title) {
   toolBar_->addWidget(statusLine_);
   backdrop_ = new Backdrop(this);
   setCentralWidget(backdrop_);
-  resize(800, 600);
+  // As large as the screen's room from the start: a window manager that
+  // does not maximise (or none at all) would otherwise leave the status
+  // line cut at the window's edge.
+  if (QScreen* on = QGuiApplication::primaryScreen())
+    setGeometry(on->availableGeometry());
+  else
+    resize(800, 600);
   theMainWindow = this;
 }
 

@@ -144,17 +144,20 @@ class WNewPrizForm : public Dialog {
   QComboBox* option_;
 };
 
-// One price typed, refused when it is not a number.
+// One price typed, refused where it is typed when it is not a number, is
+// negative or is more than a list price holds; 0 only where `zeroTaken`.
 class PriceEntryForm : public Dialog {
  public:
   PriceEntryForm(const char* objectName, const char* title, const std::string& heading, bool withCurrency,
-                 int currency)
-      : Dialog(objectName, title) {
+                 int currency, bool zeroTaken)
+      : Dialog(objectName, title), zeroTaken_(zeroTaken) {
     bodyLayout()->addWidget(caption(heading, body()));
     auto* grid = new QGridLayout();
     grid->addWidget(caption("Precio", body()), 0, 0);
     price_ = new DecimalField(4, body());
     price_->setObjectName(QStringLiteral("price"));
+    price_->setLimit(columnLimit("FECHAP", "Precio_lis", false));
+    price_->setCaption("Precio");
     price_->onValid([this] { return withCurrency_ ? true : takePrice(); });
     grid->addWidget(price_, 0, 1);
     if (withCurrency) {
@@ -182,9 +185,13 @@ class PriceEntryForm : public Dialog {
  private:
   bool takePrice() {
     if (isClosing()) return true;
-    const auto v = price_->value();
-    if (!v) {
-      messages().exclaim("El Precio no es un Número");
+    if (!price_->accepts()) {
+      price_->setFocus();
+      return false;
+    }
+    const Decimal v = price_->value().value_or(Decimal());
+    if (v.isZero() && !zeroTaken_) {
+      messages().exclaim(kZeroPriceText);
       price_->setFocus();
       return false;
     }
@@ -197,7 +204,7 @@ class PriceEntryForm : public Dialog {
       }
       currencyValue_ = static_cast<int>(c->toInteger());
     }
-    value_ = *v;
+    value_ = v;
     confirmed_ = true;
     closeForm(1);
     return true;
@@ -205,6 +212,7 @@ class PriceEntryForm : public Dialog {
 
   DecimalField* price_;
   DecimalField* currency_ = nullptr;
+  bool zeroTaken_;
   bool withCurrency_ = false;
   bool confirmed_ = false;
   Decimal value_;
@@ -218,8 +226,11 @@ void WNewPriz(int& list, Decimal& product, Date& date, int& marker, Decimal& pri
 }
 
 void tnewpri(int& list, Decimal& product, Date& date, int& marker, Decimal& price) {
+  // A product not yet in the list is registered in it with the price typed,
+  // 0 when none is known; one already in it takes a price above 0.
   PriceEntryForm form("tnewpri", "Alta de Precio en la Lista",
-                      "Precio en la Lista " + std::to_string(list) + " desde el " + date.dmy(), false, 0);
+                      "Precio en la Lista " + std::to_string(list) + " desde el " + date.dmy(), false, 0,
+                      marker == kNotInList);
   form.run();
   if (!form.confirmed()) return;
   Pnewprc(list, product, date, form.price());
@@ -242,7 +253,8 @@ void tnewpri(int& list, Decimal& product, Date& date, int& marker, Decimal& pric
 void wingpriz(int& list, Decimal& product, Date& date, Decimal& price, int& wanted) {
   (void)product;
   PriceEntryForm form("wingpriz", "Precio Sólo para esta vez",
-                      "Precio de esta vez (Lista " + std::to_string(list) + ", " + date.dmy() + ")", true, wanted);
+                      "Precio de esta vez (Lista " + std::to_string(list) + ", " + date.dmy() + ")", true, wanted,
+                      true);
   form.run();
   if (!form.confirmed()) return;
   price = form.price();

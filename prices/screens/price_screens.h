@@ -13,9 +13,15 @@ namespace nax::prices::screens {
 // without confirming, all come back unchanged.
 void WNewPriz(int& list, Decimal& product, Date& date, int& marker, Decimal& price, int& wanted);
 
+// What the price entry says of a 0 for a product already in the list.
+inline constexpr const char* kZeroPriceText = "El Precio debe ser mayor que 0";
+
 // Enters the product's price into the list from `date` on (Pnewprc) and
 // hands back its unit price and the list's currency in `marker`; closed
-// without confirming, nothing is stored and every value stays.
+// without confirming, nothing is stored and every value stays. A negative
+// price, or one past what a list price holds, is refused where it is
+// typed; 0 registers a product not yet in the list (marker -1) with a null
+// price, and is refused for one already in it.
 void tnewpri(int& list, Decimal& product, Date& date, int& marker, Decimal& price);
 
 // A price for this time only, in `wanted` (which the person may change);

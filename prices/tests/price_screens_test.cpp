@@ -161,6 +161,63 @@ TEST_P(PriceScreens, APriceEnteredIntoTheListResolvesTheNextTime) {
   EXPECT_EQ(price, Decimal("7.5")) << "stored in the list";
 }
 
+// The price entered into the list, typed and left with Enter: a negative
+// price and one past what a list price holds are refused where they are
+// typed, naming the field (both were stored, and a 14-digit price ended
+// the program); 0 registers a product that is in no list yet with a null
+// price, and is refused for one the list has already; the list's own
+// largest price is stored.
+TEST_P(PriceScreens, ThePriceEntryRefusesWhatNoListPriceIsWhereItIsTyped) {
+  struct Case {
+    int marker;          // -1: the product is in no list; 0: in the list, without a price
+    const char* typed;
+    const char* told;    // a part of the box; nullptr: none
+    const char* stored;  // FECHAP's price; nullptr: no row
+  } cases[] = {
+      {-1, "-5", "Importe Inválido en Precio: \"-5\" no puede ser negativo.", nullptr},
+      {-1, "99999999999999", "Importe Inválido en Precio: \"99999999999999\" no cabe (hasta 9 enteros y 4 decimales)",
+       nullptr},
+      {0, "0", kZeroPriceText, nullptr},
+      {-1, "0", nullptr, "0"},
+      {0, "999999999.9999", nullptr, "999999999.9999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.marker) + " " + c.typed);
+    messages().clear();
+    run("DELETE FROM FECHAP");
+    run("DELETE FROM PRODPR");
+    if (c.marker == 0) run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta) VALUES (1, ?, 1)", kProduct);
+    ASSERT_EQ(db().commit(), db::kOk);
+    int list = 1, marker = c.marker;
+    Decimal product = kProduct, price = 0;
+    Date date = kDay;
+    whenModal([&](QWidget* w) {
+      auto* field = w->findChild<nax::screens::DecimalField*>(QStringLiteral("price"));
+      ASSERT_NE(field, nullptr);
+      field->setFocus();
+      typeText(w, QString::fromUtf8(c.typed));
+      key(w, Qt::Key_Return);
+      if (w->isVisible()) key(w, Qt::Key_Escape);
+    });
+    tnewpri(list, product, date, marker, price);
+    const auto told = messages().texts("exclaim");
+    if (c.told) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    } else {
+      EXPECT_TRUE(told.empty()) << told.front();
+    }
+    auto& q = db().stmt("test:fechap", "SELECT Precio_lis FROM FECHAP WHERE Cod_lista = 1 AND Cod_prod = ?");
+    const bool row = q.exec(kProduct) == db::kOk;
+    EXPECT_EQ(row, c.stored != nullptr);
+    if (row && c.stored) {
+      EXPECT_EQ(q.d(0), Decimal(c.stored));
+    }
+    q.close();
+    EXPECT_EQ(price, c.stored ? Decimal(c.stored) : Decimal(0));
+  }
+}
+
 NAX_DB_TEST_SUITE(PriceScreens);
 
 }  // namespace

@@ -190,10 +190,18 @@ Decimal pendingQuantity(const Decimal& quantity, const std::string& orderType, i
 }
 
 bool confirmedDeliveryNote(const std::string& type, int number, int supplier) {
-  if (!confirm::typeIs(type, "RE")) return false;
+  return deliveryNoteRefusal(type, number, supplier).empty();
+}
+
+std::string deliveryNoteRefusal(const std::string& type, int number, int supplier) {
   auto& q = db::Default().stmt("PArmaFCRE:8",
                                "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  return q.exec(type, number, supplier) == db::kOk && q.num(0) >= 0;
+  const bool found = q.exec(type, number, supplier) == db::kOk;
+  const int status = found ? q.num(0) : 0;
+  q.close();
+  if (!found) return "no existe";
+  if (!confirm::typeIs(type, "RE")) return "no es un Remito";
+  return status >= 0 ? "" : "no es un Remito Confirmado";
 }
 
 std::string assemblyComment(const std::string& type, int number) {

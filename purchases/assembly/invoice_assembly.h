@@ -58,6 +58,11 @@ std::vector<DeliveryNote> confirmedDeliveryNotes(const std::string& type, int su
 
 // True when the key is a confirmed delivery note (a type beginning "RE").
 bool confirmedDeliveryNote(const std::string& type, int number, int supplier);
+// Why the key is no confirmed delivery note to assemble from, as the
+// refusal's ending: "no existe" (no header), "no es un Remito" (a type not
+// beginning "RE"), "no es un Remito Confirmado" (one not confirmed yet);
+// "" for a confirmed delivery note.
+std::string deliveryNoteRefusal(const std::string& type, int number, int supplier);
 
 // The header comment of an invoice assembled from that delivery note.
 std::string assemblyComment(const std::string& type, int number);

@@ -207,6 +207,23 @@ void InvoicePanel::asociado() {
 }
 
 void InvoicePanel::confirmar() {
+  confirmChain();
+  renewStatus();
+}
+
+void InvoicePanel::renewStatus() {
+  auto& q = db::Default().stmt("WvrkCFactur:2",
+                               "SELECT CDocuAfcTi, CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND "
+                               "Nro_acreed = ?");
+  const bool found = q.exec(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed) == db::kOk;
+  const int stored = found ? q.num(1) : header_.CDocuStatu;
+  q.close();
+  if (stored == header_.CDocuStatu) return;
+  header_.CDocuStatu = stored;
+  if (stored >= 0) disableConfirmedButtons(true);
+}
+
+void InvoicePanel::confirmChain() {
   int statusCopy = status();
   const int controlCode = 0;
   // The button goes without the right, but F8, the menu and the dispatch

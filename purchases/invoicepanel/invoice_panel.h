@@ -123,6 +123,13 @@ class InvoicePanel {
 
  private:
   void start();
+  // The confirm chain; confirmar() runs it and then renews the status.
+  void confirmChain();
+  // The status the document holds stored, read again after the confirm
+  // chain: a document the chain confirmed shows confirmed, with the
+  // buttons of a confirmed document disabled, while its lines and header
+  // values stay as shown until the next load.
+  void renewStatus();
   void disableConfirmedButtons(bool bonus);
   void closePanel();
 

@@ -1,6 +1,7 @@
 #include "purchases/invoicepanel/line_entry.h"
 
 #include "common/fixed_text.h"
+#include "platform/db/column_size.h"
 #include "platform/db/connection.h"
 #include "prices/vat_rate.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -61,6 +62,16 @@ void price(const LineEntry& e, const Date& issued, Decimal& rate, Decimal& net) 
   rate = 0;
   if (e.CDocuIvaLi > 0) prices::PGetIva(e.CDocuIvaLi, issued, issued, rate);
   net = (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+}
+
+// Whether the net of a line priced at `issued` fits the line's column: a
+// quantity and a price that each fit theirs may still make a net that
+// does not, and that write would end the program.
+bool netFits(const LineEntry& e, const Date& issued) {
+  Decimal rate, net;
+  price(e, issued, rate, net);
+  const std::optional<db::DecimalSize> size = db::decimalSizeOf(db::Default(), "CDOCUL", "CDocuNetoL");
+  return !size || size->holds(net);
 }
 
 // Inserts the line under `number`, priced.
@@ -140,6 +151,10 @@ std::string saveLine(const InvoiceKey& key, const std::string& mode, int& line, 
   if (!productExists(e.Cod_prod)) {
     endRead();
     return kNoProductText;
+  }
+  if (!netFits(e, h.issued)) {
+    endRead();
+    return kNetTooLargeText;
   }
   if (mode == "INS") {
     const int number = highestLine(key, h.lastLine) + 1;
@@ -262,6 +277,7 @@ std::string saveVariantLines(const InvoiceKey& key, const std::vector<VariantQua
   if (std::string refusal = lockOpenHeader(key, h); !refusal.empty()) return refusal;
   int number = highestLine(key, h.lastLine);
   bool ok = true;
+  std::vector<LineEntry> lines;
   for (const VariantQuantity& v : wanted) {
     if (!(v.quantity > Decimal(0))) continue;
     LineEntry e;
@@ -270,8 +286,13 @@ std::string saveVariantLines(const InvoiceKey& key, const std::vector<VariantQua
     e.CPrecio = price;
     e.CDocuIvaLi = vatCode;
     e.Cod_deposi = depot;
-    ok = ok && insertLine(key, ++number, e, h.issued);
+    if (!netFits(e, h.issued)) {
+      endRead();
+      return kNetTooLargeText;
+    }
+    lines.push_back(e);
   }
+  for (const LineEntry& e : lines) ok = ok && insertLine(key, ++number, e, h.issued);
   ok = ok && storeLastLine(key, number);
   if (!finish(ok)) return kNotStoredText;
   lastLine = number;

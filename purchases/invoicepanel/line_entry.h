@@ -18,6 +18,8 @@ namespace nax::purchases::invoicepanel {
 inline constexpr const char* kConfirmedText = "El Comprobante está Confirmado";
 inline constexpr const char* kNoDocumentText = "No existe el Comprobante";
 inline constexpr const char* kNoProductText = "No existe el Producto";
+inline constexpr const char* kNetTooLargeText =
+    "El Neto de la Línea (Cantidad por Precio) no cabe en el Comprobante: no se grabó";
 // The header's lock not granted: another station holds the document.
 inline constexpr const char* kNotGrantedText =
     "Otro puesto tiene reservado el Comprobante: no se grabó ningún cambio. Inténtelo de nuevo.";

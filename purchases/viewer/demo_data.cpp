@@ -82,11 +82,11 @@ void demo(demo::Context& ctx) {
 
   // The receipt against order 1: discounts 10 and 5 on its header, the
   // first variant on two lines, a quantity partly invoiced, and the
-  // vaccine's lots.
+  // vaccine's lots. Each line text fits its 60 characters whole.
   const Date received = ctx.today.addDays(-4);
   const std::vector<Line> lines = {
       {kJeans + 1, "10", "250", "0",
-       {"Entrega parcial de la orden 1, talle S azul, en cajas de diez unidades cada una",
+       {"Entrega parcial de la orden 1, talle S azul, cajas de diez",
         "Etiquetas de precio colocadas por el proveedor", "Revisado por recepción"}},
       {kJeans + 1, "5", "250", "0", {"Segunda caja del talle S azul"}},
       {kJeans + 3, "4", "250", "3", {}},
@@ -110,7 +110,7 @@ void demo(demo::Context& ctx) {
       ctx.insert("demo17:7",
                  "INSERT INTO CLTX (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CLinTNro, CLinTexto) "
                  "VALUES ('REMI', ?, ?, ?, ?, ?)",
-                 kReceipt, kLocal, n, ++t, common::cutChars(text, 60));
+                 kReceipt, kLocal, n, ++t, text);
   }
   const Decimal merca = (net * Decimal("0.855")).round(2);
   const Decimal vat = (merca * Decimal("0.22")).round(2);

@@ -142,13 +142,13 @@ class WVRKCredClForm : public Transaction {
     ceilingBasis_->onTaken = [this] { showCeiling(); };
     g->addWidget(ceilingBasis_, row, 1);
     ceiling_ = new DecimalField(2, body());
-    ceiling_->setPictureLimits(9, false);  // "999999999.99"
+    ceiling_->setLimit(columnLimit("DEUDOR", "DeudAdeuCa", false).upTo(9));  // "999999999.99"
     ceiling_->setObjectName(QStringLiteral("ceiling"));
     ceiling_->setCaption("Tope de Retención");
     g->addWidget(ceiling_, row++, 2);
     caption("Crédito mensual");
     newMonthly_ = new DecimalField(2, body());
-    newMonthly_->setPictureLimits(9, false);  // "999999999.99"
+    newMonthly_->setLimit(columnLimit("DEUDOR", "DeudWindMN", false).upTo(9));  // "999999999.99"
     newMonthly_->setObjectName(QStringLiteral("newMonthlyCredit"));
     newMonthly_->setCaption("Crédito mensual");
     g->addWidget(newMonthly_, row++, 1);

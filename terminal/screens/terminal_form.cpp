@@ -16,6 +16,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/screens/application.h"
+#include "platform/screens/form.h"
 #include "platform/screens/program_application.h"
 #include "platform/screens/qt_messages.h"
 #include "terminal/screens/pictures.h"
@@ -72,6 +73,9 @@ void TerminalForm::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (started_) return;
   started_ = true;
+  // Below the main window's status line, which it would otherwise cover
+  // from the screen's corner.
+  nax::screens::keepStatusLineInView(this);
   QTimer::singleShot(0, this, [this] { start(); });
 }
 

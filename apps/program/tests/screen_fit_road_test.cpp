@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -36,6 +37,7 @@
 #include "platform/screens/testing/gui_test.h"
 #include "platform/screens/testing/screen_fit.h"
 #include "platform/testing/db_fixture.h"
+#include "terminal/screens/terminal_form.h"
 #include "terminal/screens/terminal_screens.h"
 
 namespace nax::program {
@@ -231,6 +233,47 @@ TEST_P(ScreenFitRoad, TheBackOfficesPanelsShowTheirModeOnItsStatusLine) {
   EXPECT_TRUE(inMain);
   EXPECT_EQ(modes, (std::vector<std::string>{"Modificar", " Modificar"}));
   EXPECT_EQ(screens::MainWindow::instance(), nullptr) << "the main window goes with the command";
+}
+
+// The status line shows its texts whole on the shop's screen, with the
+// terminal's form up: the main window spans the screen's room whether or
+// not a window manager maximises it (it opened 800 px wide, and the back
+// office's strip ended there), and the form "Tesmira" stands below the
+// status line (it stood in the screen's corner, over all of the text but
+// its last letters).
+TEST_P(ScreenFitRoad, TheStatusLineShowsItsTextsWholeOverTheTerminalsForm) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  screens::MainWindow main("Tesmira");
+  // As a window manager leaves it, maximised or not.
+  EXPECT_EQ(main.geometry().width(), room.width());
+  EXPECT_EQ(main.geometry().height(), room.height());
+  main.show();
+  terminal::screens::TerminalForm form(&main);
+  form.pauseMs = 0;
+  bool released = false;
+  form.onReleased = [&] { released = true; };
+  std::vector<std::string> shown;
+  form.queryScreen = [&](int& sigue) {
+    auto* line = main.findChild<QLabel*>(QStringLiteral("statusLine"));
+    ASSERT_NE(line, nullptr);
+    for (const char* text : {terminal::screens::kClosedText, "No hay registros que cumplan la condición",
+                             "Esperando un registro reservado por otro puesto... (Esc lo deja)"}) {
+      main.setStatus(text);
+      main.setMode("Modificar");
+      wait(20);
+      const QRect at(line->mapToGlobal(QPoint(0, 0)), line->size());
+      EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text())) << text;
+      EXPECT_TRUE(room.contains(at)) << text;
+      EXPECT_FALSE(form.frameGeometry().intersects(at))
+          << text << ": the form at " << form.frameGeometry().y() << ", the line's foot at " << at.bottom();
+      shown.push_back(text);
+    }
+    sigue = terminal::screens::kCloseTerminal;
+  };
+  form.show();
+  for (int i = 0; i < 200 && !released; ++i) wait(10);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(shown.size(), 3u);
 }
 
 NAX_DB_TEST_SUITE(ScreenFitRoad);

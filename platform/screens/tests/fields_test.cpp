@@ -4,26 +4,34 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/core/session.h"
 #include "platform/screens/fields.h"
+#include "platform/screens/form.h"
+#include "platform/screens/grid.h"
+#include "platform/testing/db_fixture.h"
 
 namespace nax::screens {
 namespace {
 
-TEST(Fields, LeavingForwardRunsTheCheckWithEnterAndTab) {
-  QWidget w;
+// `fields` one above the other in `w`, shown and active.
+bool showStacked(QWidget& w, std::initializer_list<QWidget*> fields) {
   auto* layout = new QVBoxLayout(&w);
-  auto* first = new TextField(10);
-  auto* second = new TextField(10);
-  layout->addWidget(first);
-  layout->addWidget(second);
+  for (QWidget* f : fields) layout->addWidget(f);
   w.show();
   QApplication::setActiveWindow(&w);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  return QTest::qWaitForWindowActive(&w);
+}
+
+TEST(Fields, LeavingForwardRunsTheCheckWithEnterAndTab) {
+  QWidget w;
+  auto* first = new TextField(10);
+  auto* second = new TextField(10);
+  ASSERT_TRUE(showStacked(w, {first, second}));
 
   bool accept = false;
   int checks = 0;
@@ -57,16 +65,11 @@ TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
   session.messages = &messages;
   ScopedSession scope(session);
   QWidget w;
-  auto* layout = new QVBoxLayout(&w);
   auto* amount = new DecimalField(2);
   amount->setPictureLimits(9, false);
   amount->setCaption("Crédito mensual");
   auto* next = new TextField(10);
-  layout->addWidget(amount);
-  layout->addWidget(next);
-  w.show();
-  QApplication::setActiveWindow(&w);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(showStacked(w, {amount, next}));
 
   struct Case {
     const char* typed;
@@ -115,6 +118,160 @@ TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
     }
   }
 }
+
+// An amount or quantity field holds what its column holds, read from the
+// column as the database declares it: the column's own largest value is
+// taken, one past it refused where it is typed (it once reached the write,
+// whose refusal ended the program), a value rounded up past it by the
+// column's places refused too, and a sign only where the field takes one.
+class ColumnLimits : public nax::testing::DbTest {
+ protected:
+  bool withSchema() const override { return false; }
+};
+
+TEST_P(ColumnLimits, AFieldTakesWhatItsColumnHoldsAndRefusesTheRestWhereItIsTyped) {
+  ddl("CREATE TABLE TLINE (Canti DECIMAL(11,3), Precio DECIMAL(13,4), Dto DECIMAL(5,2), Cod INTEGER)");
+  struct Case {
+    const char* column;
+    int places;
+    bool negative;
+    const char* typed;
+    const char* told;  // a part of the refusal; nullptr: taken
+  } cases[] = {
+      {"Canti", 3, true, "99999999.999", nullptr},
+      {"Canti", 3, true, "-99999999.999", nullptr},
+      {"Canti", 3, true, "99999999999", "no cabe (hasta 8 enteros y 3 decimales)"},
+      {"Canti", 3, true, "100000000", "no cabe (hasta 8 enteros y 3 decimales)"},
+      {"Precio", 4, false, "999999999.9999", nullptr},
+      {"Precio", 4, false, "99999999999999", "no cabe (hasta 9 enteros y 4 decimales)"},
+      {"Precio", 4, false, "-5", "no puede ser negativo"},
+      {"Precio", 4, false, "0", nullptr},
+      {"Dto", 2, false, "999.99", nullptr},
+      {"Dto", 2, false, "1000", "no cabe (hasta 3 enteros y 2 decimales)"},
+      // Three places at the column: 99999999.9996 is kept as 100000000.000.
+      {"Canti", 4, true, "99999999.9996", "no cabe"},
+      {"Canti", 4, true, "99999999.9994", nullptr},
+      // No DECIMAL(p,s) column: the field's own fifteen digits.
+      {"Cod", 0, true, "999999999999999", nullptr},
+      {"Nada", 0, true, "999999999999999", nullptr},
+  };
+  QWidget w;
+  auto* amount = new DecimalField(4);
+  auto* next = new TextField(10);
+  ASSERT_TRUE(showStacked(w, {amount, next}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    auto* field = new DecimalField(c.places);
+    w.layout()->replaceWidget(amount, field);
+    delete amount;
+    amount = field;
+    QWidget::setTabOrder(amount, next);
+    amount->show();
+    amount->setLimit(columnLimit("TLINE", c.column, c.negative));
+    amount->setCaption("Cantidad");
+    messages().clear();
+    amount->setFocus();
+    QTest::keyClicks(amount, QString::fromUtf8(c.typed));
+    QTest::keyClick(amount, Qt::Key_Return);
+    if (!c.told) {
+      EXPECT_TRUE(amount->value().has_value());
+      EXPECT_TRUE(next->hasFocus());
+      EXPECT_TRUE(messages().texts("exclaim").empty());
+      continue;
+    }
+    EXPECT_FALSE(amount->value().has_value());
+    EXPECT_TRUE(amount->hasFocus()) << "the field keeps the focus";
+    const auto told = messages().texts("exclaim");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Importe Inválido en Cantidad: \"" + std::string(c.typed) + "\"", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+  }
+}
+
+// A grid column of quantities holds what its column holds: typed past it,
+// the editor says so in the column's words and stays open, and the row
+// keeps its value; the column's own limit is taken.
+TEST_P(ColumnLimits, AGridColumnRefusesWhatItsColumnCannotHoldWhereItIsTyped) {
+  ddl("CREATE TABLE TLINE (Canti DECIMAL(11,3))");
+  Grid g;
+  g.addColumn(" Producto ", Picture::integer(false));
+  g.addColumn(" Cantidad ", Picture::decimal(3, false), 11);
+  g.setEditable(true);
+  g.setColumnLimit(1, columnLimit("TLINE", "Canti", false));
+  g.setRows({{1001LL, Decimal(2)}});
+  g.show();
+  QApplication::setActiveWindow(&g);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+  struct Case {
+    const char* typed;
+    const char* shows;  // the row's cell after Enter
+    const char* told;   // a part of the box; nullptr: none
+  } cases[] = {
+      {"99999999999", "2.000", "Importe Inválido en Cantidad: \"99999999999\" no cabe (hasta 8 enteros"},
+      {"-1", "2.000", "no puede ser negativo"},
+      {"99999999.999", "99999999.999", nullptr},
+      {"3", "3.000", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages().clear();
+    const QModelIndex at = g.model()->index(0, 1);
+    g.setCurrentIndex(at);
+    g.edit(at);
+    auto* editor = dynamic_cast<DecimalField*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the column edits in an amount field";
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    if (c.told) {
+      ASSERT_EQ(messages().texts("exclaim").size(), 1u);
+      EXPECT_NE(messages().texts("exclaim")[0].find(c.told), std::string::npos) << messages().texts("exclaim")[0];
+      EXPECT_EQ(QApplication::focusWidget(), editor) << "the editor stays open";
+      QTest::keyClick(editor, Qt::Key_Escape);
+    } else {
+      EXPECT_TRUE(messages().texts("exclaim").empty());
+    }
+    EXPECT_EQ(g.text(0, 1), c.shows);
+  }
+  // Nor is a value past the column taken into the row another way.
+  EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), QStringLiteral("100000000"), Qt::EditRole));
+  EXPECT_EQ(g.text(0, 1), "3.000");
+}
+
+// Confirmar asks every entry field first: one that does not take what it
+// holds shows its refusal and keeps the focus, and the form's own
+// confirmation never runs (a click on Confirmar once took a text that
+// leaving the field would have refused).
+TEST_P(ColumnLimits, ConfirmarRunsOnlyOnceEveryEntryFieldTakesWhatItHolds) {
+  class Entry : public Transaction {
+   public:
+    Entry() : Transaction("TEntry", "Entrada") {
+      amount = new DecimalField(2, body());
+      amount->setLimit(FieldLimit{3, 2, false});
+      amount->setCaption("Descuento");
+      bodyLayout()->addWidget(amount);
+    }
+    DecimalField* amount;
+    int confirmed = 0;
+
+   protected:
+    void confirm() override { ++confirmed; }
+  } form;
+  form.show();
+  for (const char* typed : {"1000", "-1"}) {
+    messages().clear();
+    form.amount->setText(QString::fromUtf8(typed));
+    form.button(Form::Button::Confirm)->click();
+    EXPECT_EQ(form.confirmed, 0) << typed;
+    ASSERT_EQ(messages().texts("exclaim").size(), 1u) << typed;
+    EXPECT_EQ(messages().texts("exclaim")[0].rfind("Importe Inválido en Descuento", 0), 0u);
+  }
+  form.amount->setText(QStringLiteral("999.99"));
+  form.button(Form::Button::Confirm)->click();
+  EXPECT_EQ(form.confirmed, 1);
+}
+
+NAX_DB_TEST_SUITE(ColumnLimits);
 
 }  // namespace
 }  // namespace nax::screens

@@ -4,7 +4,6 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QStyledItemDelegate>
 
 #include "common/small_lookups.h"
 #include "documents/screens/view_head.h"
@@ -26,26 +25,6 @@ namespace {
 using namespace nax::screens;
 
 enum Column { kProduct, kDescription, kPending, kQuantity, kPrice, kLoadPlace };
-
-// Only "Facturar" takes input: 7 digits and 3 decimals, no sign.
-class QuantityDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-    if (index.column() != kQuantity) return nullptr;
-    auto* field = new DecimalField(3, parent);
-    field->setPictureLimits(7, false);
-    field->setAlignment(Qt::AlignRight);
-    return field;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<DecimalField*>(editor)->setText(index.data(Qt::DisplayRole).toString().remove(','));
-    static_cast<DecimalField*>(editor)->selectAll();
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    if (auto v = static_cast<DecimalField*>(editor)->value()) model->setData(index, QString::fromStdString(v->str(3)));
-  }
-};
 
 class LineChooserForm : public Panel {
  public:
@@ -74,7 +53,10 @@ class LineChooserForm : public Panel {
     grid_->setColumnHidden(kLoadPlace, true);
     grid_->setSortAcrossColumns(true);
     grid_->setEditable(true);
-    grid_->setItemDelegate(new QuantityDelegate(grid_));
+    // Only "Facturar" takes input: 7 digits and 3 decimals, no sign, and
+    // never more than the invoice line's quantity holds.
+    for (int c : {kProduct, kDescription, kPending, kPrice, kLoadPlace}) grid_->setColumnReadOnly(c);
+    grid_->setColumnLimit(kQuantity, columnLimit("CDOCUL", "CDocuCanti", false).upTo(7));
     grid_->onActivated([this](int) { grid_->next(); });
     auto* folder = caption("", body());
     folder->setObjectName(QStringLiteral("directorio"));

@@ -331,6 +331,31 @@ TEST_P(InvoiceAssembly, TheLoaderRefusesANoteAlreadyListed) {
   EXPECT_EQ(messages().texts("exclaim").size(), 1u);
 }
 
+// The assembly starts from a confirmed delivery note; a key that is none
+// says why (a note that does not exist was told "no es un Remito
+// Confirmado").
+TEST_P(InvoiceAssembly, AKeyThatIsNoConfirmedDeliveryNoteSaysWhy) {
+  header("REMI", 300, kSupplier, 0, today);
+  header("REMI", 301, kSupplier, -1, today);
+  header("FCRE", 302, kSupplier, 0, today);
+  struct Case {
+    const char* type;
+    int number, supplier;
+    const char* refusal;
+  } cases[] = {
+      {"REMI", 300, kSupplier, ""},
+      {"REMI", 301, kSupplier, "no es un Remito Confirmado"},
+      {"FCRE", 302, kSupplier, "no es un Remito"},
+      {"REMI", 9999, kSupplier, "no existe"},
+      {"REMI", 300, kSupplier + 1, "no existe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.number) + " " + std::to_string(c.supplier));
+    EXPECT_EQ(deliveryNoteRefusal(c.type, c.number, c.supplier), c.refusal);
+    EXPECT_EQ(confirmedDeliveryNote(c.type, c.number, c.supplier), std::string(c.refusal).empty());
+  }
+}
+
 TEST_P(InvoiceAssembly, TheChooserListsTheSuppliersConfirmedNotesNewestFirst) {
   header("REMI", 1, kSupplier, 0, today.addDays(-400));
   header("REMI", 2, kSupplier, 0, today.addDays(-30));

@@ -8,6 +8,7 @@
 #include "platform/testing/db_fixture.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/assembly/assembly_links.h"
+#include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/line_chooser.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/driver/status_write.h"
@@ -31,6 +32,19 @@ class DemoConfirmation : public nax::testing::DbTest {
     int code = 0, status = -1;
     PcPrint(type, number, 502, code, status);
     return status;
+  }
+  // The chooser as a newcomer uses it: "Aplicar Cantidad a Pedida", then
+  // "Generar la Factura"; what it offered goes into `offered`.
+  static decltype(assembly::AssemblyLinks::WArmaFCRE) applyingEveryPendingQuantity(std::vector<Decimal>& offered) {
+    return [&offered](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
+      bool limited = false;
+      auto shown = assembly::chooserRows(list, rows, limited);
+      offered.clear();
+      for (const auto& r : shown) offered.push_back(r.pending);
+      assembly::applyPending(shown);
+      assembly::handBack(shown, list, rows);
+      processed = "S";
+    };
   }
   template <class... A>
   Decimal number(const std::string& sql, const A&... args) {
@@ -93,14 +107,7 @@ TEST_P(DemoConfirmation, ConfirmingTheWaitingNoteAssemblesItsInvoice) {
   demo("VRK", Date::ymd(2026, 3, 20));
   nax::testing::ScopedLinks links(assembly::assemblyLinks());
   std::vector<Decimal> offered;
-  links->WArmaFCRE = [&offered](std::string&, int&, int&, array& list, int& rows, std::string& processed) {
-    bool limited = false;
-    auto shown = assembly::chooserRows(list, rows, limited);
-    for (const auto& r : shown) offered.push_back(r.pending);
-    assembly::applyPending(shown);
-    assembly::handBack(shown, list, rows);
-    processed = "S";
-  };
+  links->WArmaFCRE = applyingEveryPendingQuantity(offered);
   links->WpideNroFCRE = [](int&, int&, int& number) { number = 460; };
   int panels = 0;
   links->WvrkCFactur = [&](const std::string&, int, int) { ++panels; };
@@ -111,6 +118,38 @@ TEST_P(DemoConfirmation, ConfirmingTheWaitingNoteAssemblesItsInvoice) {
   EXPECT_TRUE(messages().saw("Se ha creado la FCRE 460 contra el REMI 2101"));
   EXPECT_EQ(panels, 1);
   EXPECT_EQ(number("SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = 'FCRE' AND CDocuNro = 460 AND Nro_acreed = 504"),
+            Decimal(1));
+}
+
+// The confirmed note 2102 assembled again: while its FCRE waits
+// unconfirmed, the same quantities are offered (an unconfirmed invoice
+// records no delivery); once the FCRE is confirmed, the order-linked yerba
+// is invoiced and offered no more, and the two lines without an order
+// link, which no delivery record follows, are offered whole again.
+TEST_P(DemoConfirmation, ADeliveryNoteAssembledAgainOffersWhatItsConfirmedInvoicesLeft) {
+  demo("VRK", Date::ymd(2026, 3, 20));
+  nax::testing::ScopedLinks links(assembly::assemblyLinks());
+  std::vector<Decimal> offered;
+  links->WArmaFCRE = applyingEveryPendingQuantity(offered);
+  int invoice = 470;
+  links->WpideNroFCRE = [&invoice](int&, int&, int& number) { number = invoice; };
+  links->WvrkCFactur = [](const std::string&, int, int) {};
+  assembly::PArmaFCRE("REMI", 2102, 504);
+  EXPECT_EQ(offered, (std::vector<Decimal>{Decimal(6), Decimal(5), Decimal(3)}));
+
+  invoice = 0;  // the prompt left without a number: nothing more is written
+  assembly::PArmaFCRE("REMI", 2102, 504);
+  EXPECT_EQ(offered, (std::vector<Decimal>{Decimal(6), Decimal(5), Decimal(3)})) << "FCRE 470 is not confirmed";
+
+  int code = 0, status = -1;
+  PcPrint("FCRE", 470, 504, code, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(number("SELECT SUM(CEntrFactu) FROM CENTRELE WHERE CDocuTip = 'ORDC' AND CDocuNro = 21 AND "
+                   "Nro_acreed = 504 AND CDocuNroLi = 1"),
+            Decimal(10));
+  assembly::PArmaFCRE("REMI", 2102, 504);
+  EXPECT_EQ(offered, (std::vector<Decimal>{Decimal(5), Decimal(3)}));
+  EXPECT_EQ(number("SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = 'FCRE' AND Nro_acreed = 504 AND CDocuNro IN (0, 470)"),
             Decimal(1));
 }
 

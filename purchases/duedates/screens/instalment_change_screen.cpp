@@ -24,7 +24,7 @@ class WcModVtoForm : public InstalmentChangeForm {
                               {key.asoTip, Picture::text(7, true), 7},
                               {key.asoNro, Picture::integer(false), 7},
                               {key.vencTipo, Picture::text(3, true), 3}},
-                             key.vencTipo),
+                             key.vencTipo, nax::screens::columnLimit("CVENCI", "CDocuMonto").upTo(9)),
         key_(key) {
     setHelpTopic(262398);
   }

@@ -23,8 +23,9 @@ class TvrkcvenciForm : public Transaction {
   TvrkcvenciForm(InvoiceKey& key, int& controlCode)
       : Transaction("tvrkcvenci", "Vencimientos de la Factura"), key_(key), controlCode_(controlCode) {
     FieldRows rows = keyRows(*this, key, 0);
-    total_ = valueField(body(), "CDocuTotal", Picture::money(), 12);
-    sum_ = valueField(body(), "sum", Picture::money(), 12);
+    // Written as the due dates below are, without thousands separators.
+    total_ = valueField(body(), "CDocuTotal", Picture::decimal(2, false), 12);
+    sum_ = valueField(body(), "sum", Picture::decimal(2, false), 12);
     rows.add("Total", {total_});
     rows.add("Suma de Vencimientos", {sum_});
     grid_ = new Grid(body());
@@ -32,6 +33,7 @@ class TvrkcvenciForm : public Transaction {
     grid_->addColumn(" Vencimiento ", Picture::date(), 10);
     grid_->addColumn(" Importe ", Picture::decimal(2, false), 12);
     grid_->setEditable(true);
+    grid_->setColumnLimit(1, columnLimit("CVENCI", "CDocuMonto"));
     bodyLayout()->addWidget(grid_, 1);
     setMainGrid(grid_);
     button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar la Factura"));

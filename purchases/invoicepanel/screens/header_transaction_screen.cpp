@@ -17,9 +17,8 @@ class TfcreForm : public Transaction {
     issued_ = new DateField(body());
     issued_->setObjectName(QStringLiteral("CDocuFchEm"));
     rows.add("Emisión", {issued_});
-    rows.add("Descuentos", {d1_ = decimalEntry(body(), "CDocuDto1", 2), d2_ = decimalEntry(body(), "CDocuDto2", 2)});
-    d1_->setPictureLimits(3, false);
-    d2_->setPictureLimits(3, false);
+    rows.add("Descuentos", {d1_ = columnEntry(body(), "CDOCUM", "CDocuDto1", 2, "Descuentos", false),
+                            d2_ = columnEntry(body(), "CDOCUM", "CDocuDto2", 2, "Descuentos", false)});
     rows.add("Depósito", {depot_ = decimalEntry(body(), "CDocuDepos", 0)});
     depot_->setPictureLimits(3, false);
     note1_ = new TextField(60, false, body());

@@ -19,10 +19,10 @@ class TfclinForm : public Transaction {
       : Transaction("tfclin", "Línea de Compras"), key_(key), line_(line), mode_(mode), step_(step) {
     FieldRows rows = keyRows(*this, key, mode == "UPD" ? line : 0);
     rows.add("Producto", {product_ = decimalEntry(body(), "Cod_prod", 0)});
-    rows.add("Cantidad", {quantity_ = decimalEntry(body(), "CDocuCanti", 3)});
-    rows.add("Precio", {price_ = decimalEntry(body(), "CPrecio", 4)});
-    rows.add("Desc.%", {discount_ = decimalEntry(body(), "CDocuDescL", 2)});
-    rows.add("Bonif.%", {bonus_ = decimalEntry(body(), "CDocuBoniL", 2)});
+    rows.add("Cantidad", {quantity_ = columnEntry(body(), "CDOCUL", "CDocuCanti", 3, "Cantidad")});
+    rows.add("Precio", {price_ = columnEntry(body(), "CDOCUL", "CPrecio", 4, "Precio")});
+    rows.add("Desc.%", {discount_ = columnEntry(body(), "CDOCUL", "CDocuDescL", 2, "Desc.%")});
+    rows.add("Bonif.%", {bonus_ = columnEntry(body(), "CDOCUL", "CDocuBoniL", 2, "Bonif.%")});
     rows.add("IVA", {vat_ = decimalEntry(body(), "CDocuIvaLi", 0)});
     rows.add("Depósito", {depot_ = decimalEntry(body(), "Cod_deposi", 0)});
     vat_->setPictureLimits(3, false);
@@ -53,6 +53,13 @@ class TfclinForm : public Transaction {
 
  private:
   void store(int step) {
+    // Anterior and Siguiente store as Confirmar does: a field that does
+    // not take what it holds says so first.
+    for (DecimalField* f : {product_, quantity_, price_, discount_, bonus_, vat_, depot_})
+      if (!f->accepts()) {
+        f->setFocus();
+        return;
+      }
     LineEntry e;
     auto product = product_->value(), quantity = quantity_->value(), price = price_->value(),
          discount = discount_->value(), bonus = bonus_->value(), vat = vat_->value(), depot = depot_->value();

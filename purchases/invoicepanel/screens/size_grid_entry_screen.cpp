@@ -33,6 +33,7 @@ class WcuadroForm : public Panel {
     grid_->addColumn(" Color ", Picture::text(10), 10);
     // Only the quantity wanted is read back; the codes come from the list.
     grid_->setEditable(true);
+    grid_->setColumnLimit(kWanted, columnLimit("CDOCUL", "CDocuCanti"));
     bodyLayout()->addWidget(grid_, 1);
     setMainGrid(grid_);
     addButton("Grabar", "Grabar las Cantidades", [this] { store(); });
@@ -81,6 +82,8 @@ class WbonificarForm : public Transaction {
       : Transaction("wbonificar", "Cantidades Bonificadas"), key_(key), line_(line) {
     FieldRows rows = keyRows(*this, key, line);
     rows.add("Cantidad Bonificada", {quantity_ = decimalEntry(body(), "quantity", 3)});
+    quantity_->setLimit(columnLimit("CDOCUL", "CDocuCanti"));
+    quantity_->setCaption("Cantidad Bonificada");
   }
 
  protected:

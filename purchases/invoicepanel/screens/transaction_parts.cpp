@@ -33,6 +33,14 @@ DecimalField* decimalEntry(QWidget* parent, const char* name, int places) {
   return f;
 }
 
+DecimalField* columnEntry(QWidget* parent, const char* table, const char* column, int places, const char* caption,
+                         bool negative) {
+  DecimalField* f = decimalEntry(parent, column, places);
+  f->setLimit(columnLimit(table, column, negative));
+  f->setCaption(caption);
+  return f;
+}
+
 bool closesTransaction(const std::string& refusal) {
   return refusal == kConfirmedText || refusal == kNoDocumentText;
 }

@@ -20,6 +20,11 @@ nax::screens::FieldRows keyRows(nax::screens::Form& form, const InvoiceKey& key,
 
 // A decimal entry named `name` with `places` decimals.
 nax::screens::DecimalField* decimalEntry(QWidget* parent, const char* name, int places);
+// The entry of an amount or quantity stored in `table`.`column`, named for
+// the column: it refuses, where it is typed, what the column cannot hold,
+// naming itself by `caption`.
+nax::screens::DecimalField* columnEntry(QWidget* parent, const char* table, const char* column, int places,
+                                        const char* caption, bool negative = true);
 
 // A refusal that the document no longer takes (confirmed, or gone): the
 // transaction closes after saying it; any other refusal keeps it open.

@@ -98,11 +98,15 @@ TEST_P(DemoInvoicePanel, TheNewcomersRoundOfTheDemoInvoice) {
   EXPECT_EQ(p.rows().size(), 5u);
   EXPECT_FALSE(p.bookkeeping().lineWithoutProduct);
   closed = false;
+  // The panel holds the stored status at once, its lines as they were.
+  const int loads = p.loadCount();
   p.confirmar();
   EXPECT_FALSE(closed);
-  EXPECT_EQ(p.status(), -1) << "the chain does not reload";
-  p.load();
   EXPECT_EQ(p.status(), 0) << messages().texts("exclaim").size();
+  EXPECT_TRUE(p.buttonDisabled("Confirmar"));
+  EXPECT_EQ(p.loadCount(), loads) << "the chain does not reload";
+  p.load();
+  EXPECT_EQ(p.status(), 0);
   messages().clear();
   p.agregar();
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});

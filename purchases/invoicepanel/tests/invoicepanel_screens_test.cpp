@@ -112,9 +112,10 @@ TEST_P(InvoicePanelScreens, AnUnknownKeyOpensEmptyWithTheNote) {
 }
 
 // F8 on an unconfirmed FCRE opens its due dates; their sum must match the
-// total; once stored the driver confirms and prints, and Renovar shows
-// "Confirmada" and refuses Agregar.
-TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAfterRenovar) {
+// total; once stored the driver confirms and prints, and the panel shows
+// "Confirmada" with Confirmar disabled at once (it once said "Borrador"
+// with Confirmar live until Renovar), and refuses Agregar.
+TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAtOnce) {
   doc("FCRE", 2);
   line("FCRE", 2, {.number = 1, .product = 60001, .qty = "2", .price = "50", .net = "100", .seq = "1"});
   run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (2, ?, 22)", Date::ymd(2020, 1, 1));
@@ -139,8 +140,11 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
       saveScreenshot(v, "invoice_panel_due_dates");
       clickButton(v, QStringLiteral("Confirmar"));
     });
+    EXPECT_EQ(status(w), "Borrador");
     key(w, Qt::Key_F8);
-    EXPECT_EQ(status(w), "Borrador") << "the chain does not reload";
+    EXPECT_EQ(status(w), "Confirmada");
+    EXPECT_FALSE(form->actionButton("Confirmar")->isEnabled());
+    EXPECT_FALSE(form->actionButton("Agregar")->isEnabled());
     EXPECT_TRUE(form->runByName("Renovar"));
     EXPECT_EQ(status(w), "Confirmada");
     EXPECT_TRUE(form->runByName("Agregar"));
@@ -154,6 +158,29 @@ TEST_P(InvoicePanelScreens, AnInvoiceConfirmedThroughItsDueDatesShowsConfirmedAf
   EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE ?", std::string("Confirma: FCRE%")), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM CVENCI WHERE CDocuNro = 2 AND CDocuMonto = ?", Decimal(122)), 1);
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{kConfirmedText});
+}
+
+// The invoice's due dates write every amount one way: the total and the
+// sum of the due dates as the rows (they showed "3,050.00" beside the
+// rows' "3050.00").
+TEST_P(InvoicePanelScreens, TheDueDatesWriteTheTotalAsTheirRows) {
+  doc("FCRE", 3);
+  run("UPDATE CDOCUM SET CDocuTotal = ? WHERE CDocuNro = 3", Decimal("3050"));
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::string type = "FCRE";
+  int number = 3, supplier = kSupplier, code = 0;
+  bool opened = false;
+  whenModal([&](QWidget* v) {
+    opened = true;
+    auto grids = gridsIn(v);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0]->text(0, 1), "3050.00");
+    EXPECT_EQ(fieldText(v, "CDocuTotal"), "3050.00");
+    EXPECT_EQ(fieldText(v, "sum"), "3050.00");
+    key(v, Qt::Key_Escape);
+  });
+  tvrkcvenci(type, number, supplier, code);
+  EXPECT_TRUE(opened);
 }
 
 NAX_DB_TEST_SUITE(InvoicePanelScreens);

@@ -131,6 +131,34 @@ TEST_P(LineEntries, TheSizeGridAndTheBonusWriteNewLines) {
   EXPECT_EQ(saveBonusLine(key, 8, Decimal(1), bonus), kNoLineText);
 }
 
+// A quantity and a price that each fit their columns may make a net that
+// CDocuNetoL DECIMAL(12,2) cannot hold: the line, or the size grid's
+// lines, are refused with nothing written (the write once ended the
+// program); the largest net the column holds is stored.
+TEST_P(LineEntries, ALineWhoseNetItsColumnCannotHoldIsRefusedWithNothingWritten) {
+  doc("FCRE", 1);
+  line("FCRE", 1, {.number = 1, .product = 60001, .qty = "2", .price = "80"});
+  struct Case {
+    const char *qty, *price;
+    bool stored;
+  } cases[] = {
+      {"99999999.999", "999999999.9999", false},
+      {"10000000", "1000", false},  // 10,000,000,000.00: eleven digits
+      {"9999999.999", "1000", true},  // 9,999,999,999.00
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.qty) + " x " + c.price);
+    const long long before = count("SELECT COUNT(*) FROM CDOCUL");
+    int number = 0, lastLine = 0;
+    EXPECT_EQ(saveLine(key, "INS", number, entry(60002, c.qty, c.price)), c.stored ? "" : kNetTooLargeText);
+    EXPECT_EQ(saveVariantLines(key, {{Decimal(60001), Decimal(1)}, {Decimal(60002), Decimal(c.qty)}},
+                               Decimal(c.price), 2, 1, lastLine),
+              c.stored ? "" : kNetTooLargeText);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUL"), before + (c.stored ? 3 : 0));
+    EXPECT_FALSE(db().holdsPendingWork());
+  }
+}
+
 TEST_P(LineEntries, TheHeaderTransactionWritesItsValuesNeverTheKey) {
   doc("FCRE", 1);
   HeaderEntry e;

@@ -31,6 +31,12 @@ TEST_P(DemoPurchaseViewer, TheReceiptTheVariantsAndTheUndatedInvoiceAreThere) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(doc.Nom_acreed, "ALMACEN MAYORISTA DEL NORTE");
   EXPECT_EQ(rows[0].texto.substr(0, 15), "Entrega parcial");
+  // Stored whole: it was cut at its column's 60 characters, mid-word.
+  auto& text = db().stmt("test:text", "SELECT CLinTexto FROM CLTX WHERE CDocuTip = 'REMI' AND CDocuNro = 7020 AND "
+                                      "CDocuNroLi = 1 AND CLinTNro = 1");
+  ASSERT_EQ(text.exec(), db::kOk);
+  EXPECT_EQ(text.s(0), "Entrega parcial de la orden 1, talle S azul, cajas de diez");
+  text.close();
   EXPECT_EQ(rows[0].ProdMastCo, Decimal(60002000));
   EXPECT_TRUE(partlyInvoiced(rows[2].CDocuCantF, "RE"));
 

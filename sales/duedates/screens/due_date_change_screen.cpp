@@ -19,7 +19,7 @@ class WModiVtoForm : public InstalmentChangeForm {
                               {key.docuAsoTip, Picture::text(7, true), 7},
                               {key.docuAsoNro, Picture::integer(false), 7},
                               {key.vencTipo, Picture::text(3, true), 3}},
-                             key.vencTipo),
+                             key.vencTipo, nax::screens::columnLimit("VENCIM", "DocuMonto").upTo(9)),
         key_(key) {
     setHelpTopic(262985);
   }

@@ -1,6 +1,5 @@
 #include "sales/sideviews/screens/ticket_papers_screen.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
@@ -56,10 +55,12 @@ WVerKPagoForm::WVerKPagoForm(std::string& ticketType, int& ticketNumber)
     if (type_->value() != filter_) load();
   });
 
-  // The application's folder, at the foot.
+  // The application's folder, at the foot: bound to a value this screen
+  // never fills, so it stays blank (the working folder's absolute path
+  // told the person nothing about the ticket, and showed where the
+  // installation lives).
   auto* folder = nax::screens::valueField(this, "AppDir", Picture::text(100));
   folder->setToolTip(QStringLiteral("Directorio de la Aplicación"));
-  folder->setValue(QDir::currentPath().toStdString());
   bodyLayout()->addWidget(folder);
 
   button(Button::Confirm)->setToolTip(QStringLiteral("Confirmar"));

@@ -272,6 +272,7 @@ TEST_P(TicketPapers, TheWalkOpensEachMarkedPaperAndNothingIsDeleted) {
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(fieldText(w, "Puesto"), nax::testing::kTestStation);
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("AppDir"))->toolTip().isEmpty());
+    EXPECT_EQ(fieldText(w, "AppDir"), "") << "the working folder's absolute path stays off the screen";
     g->sortRows(WVerKPagoForm::kType, true);  // CHEQDIF, CHEQUE, TARJETA
     g->setFocus();
     g->setCurrentRow(0);

@@ -414,8 +414,9 @@ int runFormatCheck(const BackofficeCommand& c) {
 }
 
 int runInvoiceAssembly(const BackofficeCommand& c) {
-  if (!purchases::assembly::confirmedDeliveryNote(storedType(c), c.number, c.account))
-    return refuse("Nax Compras", purchaseNamed(c) + " no es un Remito Confirmado");
+  if (const std::string why = purchases::assembly::deliveryNoteRefusal(storedType(c), c.number, c.account);
+      !why.empty())
+    return refuse("Nax Compras", purchaseNamed(c) + " " + why);
   purchases::assembly::PArmaFCRE(storedType(c), c.number, c.account);
   return 0;
 }

@@ -178,7 +178,7 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAWrongWordOrAKeyThatNamesNothing) {
       {{"confirmar-compra", "REMI", "9999", "502"}, "No se encontró el Comprobante REMI 9999 del Proveedor 502"},
       {{"eliminar-compra", "ORDC", "9999", "504", "C"}, "No se encontró el Comprobante ORDC 9999 del Proveedor 504"},
       {{"log-reparaciones", "ENVI", "9999", "502"}, "No se encontró el Comprobante ENVI 9999 del Proveedor 502"},
-      {{"armar-fcre", "REMI", "9999", "502"}, "REMI 9999 del Proveedor 502 no es un Remito Confirmado"},
+      {{"armar-fcre", "REMI", "9999", "502"}, "REMI 9999 del Proveedor 502 no existe"},
       {{"formato-compra", "REMI", "9999"}, "No se encontró el Comprobante REMI 9999"},
       // A purchase document that is there but is not what the command acts on.
       {{"eliminar-compra", "ORDC", "22", "504", "E"}, "ORDC 22 del Proveedor 504 está Confirmado: no se elimina"},

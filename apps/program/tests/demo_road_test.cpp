@@ -464,7 +464,7 @@ TEST_P(DemoRoad, EveryRefusalIsABoxInSpanish) {
   } cases[] = {
       {{"retencion", "999999"}, "", "No se encontró la Cuenta 999999"},
       {{"confirmar", "FCCR", "8999999", "1"}, "", "No se encontró el Comprobante FCCR 8999999"},
-      {{"armar-fcre", "REMI", "1", "502"}, "", "REMI 1 del Proveedor 502 no es un Remito Confirmado"},
+      {{"armar-fcre", "REMI", "1", "502"}, "", "REMI 1 del Proveedor 502 no existe"},
       {{"familia", "65"}, "DEMO02", "El Usuario no tiene permiso para modificar productos (2150/20)"},
   };
   for (const Case& c : cases) {

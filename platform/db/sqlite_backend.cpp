@@ -571,8 +571,9 @@ class SqliteConnection : public BackendConnection {
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
                              " parameters, given " + std::to_string(params.size()));
 
-    if ((be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
-        !inTransaction_) {
+    const bool begins = (be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
+                        !inTransaction_;
+    if (begins) {
       if (int rc = beginWrite(); rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
         out.message = errorText(db_);
@@ -628,6 +629,7 @@ class SqliteConnection : public BackendConnection {
       out.code = mapError(db_, rc);
       out.message = errorText(db_);
       sqlite3_reset(h);
+      endRefusedTransaction(begins);
       return out;
     }
     out.affected = be->tr.kind == StatementKind::Write ? sqlite3_changes(db_) : 0;
@@ -971,6 +973,17 @@ class SqliteConnection : public BackendConnection {
   struct HeldIndex {
     std::string name, sql;
   };
+
+  // After a refused statement: a transaction that it opened holds nothing,
+  // and ends with it, as on PostgreSQL (a refused first write leaves no
+  // write lock on the file).
+  void endRefusedTransaction(bool begun) {
+    if (!begun || !inTransaction_) return;
+    // The engine may have ended it itself (a full disk, an I/O error).
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    releaseHold();
+  }
 
   // Opens the write transaction; an SQLite code. Indexes held for a
   // transaction that ended (the engine's own rollback) went back with it.

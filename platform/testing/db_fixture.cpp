@@ -144,14 +144,6 @@ static constexpr KnownPending kKnownPending[] = {
     {"PurchasePrint", "info: No hay Vías definidas para Modo"},
     {"DemoConfirmation", "error: No se pudo registrar la tarea "},
     {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},
-    // The layer's 105 and 500 boxes outside a run that holds its commits
-    // come where the refusal is found, the procedure's work still pending
-    // (any suite: ""); inside such a run they come after it.
-    {"", "error: Error 105"}, {"", "error: Error 500"},
-    // The procedures that go on after a refused write and commit the rest.
-    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"},
-    {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
-    {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
     // A schema change's wait told on the test's pending transaction.
     {"Connection_", "error: ERROR:  canceling statement due to lock timeout"},
 };

@@ -275,20 +275,26 @@ TEST_P(CreditChangeDb, KeepsABalancePostedByAnotherStation) {
   EXPECT_EQ(row(account).window, n("600"));  // 400 - 100 + 300
 }
 
-// A station whose process dies at the first write the engine refuses:
-// the way a test stops a change of credit right after a given write.
+// A station whose process dies at the box of the first statement the
+// engine refuses: the way a test stops a change of credit where a refusal
+// is told. A box shown while the connection holds work ends the process
+// with code 5 instead.
 class DyingMessages : public HeadlessMessages {
  public:
-  void error(const std::string&, const std::string&) override { ::kill(::getpid(), SIGKILL); }
+  void error(const std::string&, const std::string&) override {
+    if (nax::holdsPendingWork()) ::_exit(5);
+    ::kill(::getpid(), SIGKILL);
+  }
 };
 
 // A change of credit stopped after each of its writes in turn, the write
 // after it refused (the procedure goes on) or the station's process killed
-// there: the credit, the window, the global credit and the ceiling are all
-// as before or all as after, never some of each, and no audit line tells
-// of a change that is not stored. The change writes the account, then for
-// each of its four audit lines the line counter and the line, each line
-// committing what is pending.
+// at that refusal's box: the credit, the window, the global credit and the
+// ceiling are all as before or all as after, never some of each, and no
+// audit line tells of a change that is not stored. The change writes the
+// account, then for each of its four audit lines the line counter and the
+// line, each line committing what is pending; a refusal's box comes after
+// that commit.
 TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
   Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
   // The writes, in their order: the write refused, on the account's rows.
@@ -338,7 +344,7 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the station died at the refused write";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the station died at the refused write's box, shown with nothing held";
       }
 
       const Row r = row(account);
@@ -346,9 +352,10 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
       EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", monthly " << r.monthly.str(2) << ", global "
                                << r.global.str(2) << ", ceiling " << r.ceiling.str(2);
       if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
-      // Stopped before its first line committed, the change is not
-      // stored; after it, it is.
-      if (killed) { EXPECT_EQ(done, i >= 3); }
+      // Killed at the box of the account's refused update, the change is
+      // not stored; at the box of a refused line's write it is, committed
+      // by that line before its box came.
+      if (killed) { EXPECT_EQ(done, i >= 1); }
     }
   }
 }

@@ -276,6 +276,62 @@ TEST_P(Connection_, ALockedRecordIsShownAndRetriedAfterOk) {
   ASSERT_EQ(db().commit(), kOk);
 }
 
+// A statement the engine refuses outside a run that holds its commits (a
+// 105, a 500) was told where the refusal was found, the procedure's work
+// still pending: every station touching those rows (on SQLite the whole
+// file) waited while the box was read. It is told once the work ends: at
+// the commit, the rollback, or the close of a program that ends with work
+// pending (nothing of it stored), once, to the station that met it,
+// whichever session is current then. A refused first statement leaves
+// nothing held on either engine and is told at once.
+TEST_P(Connection_, ARefusalOutsideARunIsToldOnceTheWorkEnds) {
+  enum class Ending { Commit, Rollback, Close, None };
+  struct Case {
+    const char* what;
+    const char* sql;  // refused: a missing table, or a parent that is not there
+    const char* box;
+    Ending ending;    // None: the refused statement is the first, nothing pending
+  } cases[] = {
+      {"read, commit", "SELECT x FROM NOSUCH WHERE y = ?", "Error 105: la tabla no existe (T301)", Ending::Commit},
+      {"read, rollback", "SELECT x FROM NOSUCH WHERE y = ?", "Error 105: la tabla no existe (T301)", Ending::Rollback},
+      {"write, commit", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::Commit},
+      {"write, close", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::Close},
+      {"first write, nothing before it", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::None},
+  };
+  int cod = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto station = openStation("OTHER");
+    Connection& other = *station->conn;
+    const std::string id = c.sql[0] == 'S' ? "T301" : "T302";
+    ::testing::internal::CaptureStderr();
+    {
+      ScopedSession scope(station->session);
+      if (c.ending != Ending::None) {
+        ASSERT_EQ(other.stmt("T300", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").exec(++cod, "PENDIENTE"), kOk);
+      }
+      EXPECT_NE(other.stmt(id, c.sql).exec(cod), kOk);
+      EXPECT_EQ(other.holdsPendingWork(), c.ending != Ending::None);
+      EXPECT_EQ(station->messages.texts("error").size(), c.ending == Ending::None ? 1u : 0u)
+          << "told while the work was pending";
+    }
+    ::testing::internal::GetCapturedStderr();
+    // The work ends with the test's own session current.
+    if (c.ending == Ending::Commit) { ASSERT_EQ(other.commit(), kOk); }
+    if (c.ending == Ending::Rollback) other.rollback();
+    if (c.ending == Ending::Close) other.close();
+    EXPECT_EQ(station->messages.texts("error"), std::vector<std::string>{c.box});
+    EXPECT_TRUE(messages().texts("error").empty()) << "told to another station";
+    auto& stored = db().stmt("T303", "SELECT COUNT(*) FROM TPARENT WHERE Cod = ?");
+    ASSERT_EQ(stored.exec(cod), kOk);
+    EXPECT_EQ(stored.num(0), c.ending == Ending::Commit ? 1 : 0);
+    stored.close();
+  }
+}
+
 TEST_P(Connection_, AFailedStatementKeepsThePendingWork) {
   ASSERT_EQ(insertParent(2, "DOS"), kOk);
   EXPECT_EQ(insertParent(1, "DUP"), kDuplicate);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 #include "terminal/credit_change.h"
 #include "terminal/grade_credit.h"
 #include "road/testing/fixtures.h"
@@ -358,6 +359,53 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
       if (killed) { EXPECT_EQ(done, i >= 1); }
     }
   }
+}
+
+// The engine refusing any statement of the change of credit with a 105
+// (a missing DEULIN, GRADOS, ...) or a 500: the change is whole or not at
+// all and no audit line tells of a change not stored; a change worked out
+// from a refused read (the habilitation, the grade, the site) is not
+// stored; and the refusal is told once, after the change's commit or
+// rollback (a box shown with work pending fails the test), never lost.
+TEST_P(CreditChangeDb, ARefusalAtAnyStatementIsToldOnceNothingIsHeld) {
+  Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
+  int account = 0;
+  size_t updateStep = 0;  // the account's update among the steps, from 1
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
+  chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
+  chain.rerun = false;
+  chain.prepare = [&] { account = member(); };
+  chain.run = [&] {
+    Decimal ceiling = n("250");
+    PvrkCreCl(account, n("1200"), n("3000"), "S", "S", ceiling);
+    EXPECT_FALSE(db::Default().inTransaction()) << "the change left work pending";
+    if (updateStep > 0) return;
+    // The clean run: where the account's update comes among the steps.
+    size_t k = 0;
+    for (const nax::testing::SeenStep& s : static_cast<nax::testing::FaultPlan*>(db::Default().stepHook())->seen())
+      if (chain.steps.matches(db::Step{s.id, "", s.kind, s.table, false}) && ++k && s.id == "PvrkCreCl:4") {
+        updateStep = k;
+        break;
+      }
+  };
+  chain.check = [&](const nax::testing::FaultRound& round) {
+    SCOPED_TRACE(round.what());
+    const Row r = row(account);
+    const bool old = r.monthly == n("1000") && r.window == n("300") && r.global == n("3000") && r.ceiling == n("250");
+    const bool done = r.monthly == n("1200") && r.window == n("500") && r.global == n("3600") && r.ceiling == n("800");
+    EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", global " << r.global.str(2);
+    if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
+    if (round.step == 0) return;
+    EXPECT_EQ(done, static_cast<size_t>(round.step) > updateStep);
+    const std::string told = std::string(round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500");
+    int boxes = 0;
+    for (const std::string& t : round.told->texts("error"))
+      boxes += t.rfind(told, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
+    EXPECT_EQ(boxes, 1) << "the refusal told once";
+  };
+  failEachStepInTurn(chain);
+  EXPECT_GT(updateStep, 0u);
 }
 
 NAX_DB_TEST_SUITE(CreditChangeDb);

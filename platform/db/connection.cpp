@@ -82,6 +82,7 @@ std::string toldOfFailure(const std::string& words) {
     const std::string first = words.substr(0, words.find('\n'));
     return first.size() > kColumn.size() && first[kColumn.size()] == ':' ? std::string(kColumn) : first;
   }
+  if (words.rfind(kDiskFullText, 0) == 0) return std::string(kDiskFullText);
   for (std::string_view own : {"El parámetro ", "fallo provocado por la prueba"})
     if (words.rfind(own, 0) == 0) return words.substr(0, words.find('\n'));
   for (std::string_view lost : {"server closed the connection", "no connection to the server", "terminating connection",

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -511,6 +512,10 @@ std::string errorText(sqlite3* db) {
   const std::string check = "CHECK constraint failed: ";
   if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK && msg.rfind(check, 0) == 0)
     return "El valor no cabe en la columna " + msg.substr(check.size());
+  // A full disk (or a page limit reached), and a write the system refused
+  // for want of space.
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC)
+    return diskFullWords(msg);
   return msg;
 }
 
@@ -730,7 +735,7 @@ class SqliteConnection : public BackendConnection {
     if (int held = restoreAll(message); held != kOk) return held;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      message = sqlite3_errmsg(db_);
+      message = errorText(db_);
       return mapError(db_, rc);
     }
     inTransaction_ = false;

@@ -144,6 +144,44 @@ TEST_P(Connection_, AnEngineErrorIsToldInTheSystemsWordsWithWhatStandsStored) {
   EXPECT_NE(logged.find("T102"), std::string::npos) << logged;
 }
 
+// A full disk was told as any engine error ("El motor de la base de datos
+// no pudo hacer la operación."). It is told as such, the program ends and
+// nothing of the work pending is stored: on SQLite the file reaches its
+// page limit; on PostgreSQL the server answers 53100, as when it cannot
+// extend a table's file.
+TEST_P(Connection_, AFullDiskIsToldAsSuchAndNothingIsStored) {
+  auto station = openStation("OTHER");
+  Connection& other = *station->conn;
+  if (GetParam() == Engine::SQLite) {
+    auto& pages = other.stmt("T310", "SELECT page_count FROM pragma_page_count()");
+    ASSERT_EQ(pages.exec(), kOk);
+    const std::string limit = std::to_string(pages.i(0) + 2);
+    pages.close();
+    ASSERT_EQ(other.execDirect("PRAGMA max_page_count = " + limit), kOk);
+  } else {
+    ddl("CREATE FUNCTION tchild_full() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'could not extend file' "
+        "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER tchild_full BEFORE INSERT ON TCHILD FOR EACH ROW EXECUTE FUNCTION tchild_full()");
+  }
+  ::testing::internal::CaptureStderr();
+  {
+    ScopedSession scope(station->session);
+    ASSERT_EQ(other.stmt("T311", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").exec(2, "PENDIENTE"), kOk);
+    auto& child = other.stmt("T312", "INSERT INTO TCHILD (Cod, Par, Xml) VALUES (?, 1, ?)");
+    EXPECT_THROW(
+        for (int k = 1; k <= 100; ++k) (void)child.exec(k, Text{std::string(3000, 'x')}), FatalError);
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(other.isOpen());
+  EXPECT_EQ(station->messages.texts("error"),
+            std::vector<std::string>{"Error de la base de datos (T312)\nNo queda espacio en el disco de la base de datos"})
+      << logged;
+  EXPECT_EQ(countParents(), 1) << "the work pending was stored";
+  auto& children = db().stmt("T313", "SELECT COUNT(*) FROM TCHILD");
+  ASSERT_EQ(children.exec(), kOk);
+  EXPECT_EQ(children.num(0), 0);
+}
+
 // A write refused inside a run that holds its commits (105, 500): its box
 // came before the run was rolled back, holding the run's rows while it was
 // read. It comes after the rollback, in the system's words, the engine's

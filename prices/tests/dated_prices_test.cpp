@@ -131,10 +131,7 @@ TEST_P(DatedPrices, TheFirstPriceCreatesTheEntryAndStandsInForce) {
 // left held and the refusal is told once, after the rollback or commit.
 TEST_P(DatedPrices, ARefusalStoresNothingFromWhatItLeftOut) {
   dated(kWholesale, d(3, 10), 10, d(3, 31));
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
-  chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
-  chain.rerun = false;
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
   chain.prepare = [&] {
     run("DELETE FROM FECHAP WHERE Cod_lista = 1");
     run("DELETE FROM PRODPR WHERE Cod_lista = 1");
@@ -155,11 +152,7 @@ TEST_P(DatedPrices, ARefusalStoresNothingFromWhatItLeftOut) {
       EXPECT_EQ(e.account, Decimal("41.101"));
       return;
     }
-    const std::string told = std::string(round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500");
-    int boxes = 0;
-    for (const std::string& t : round.told->texts("error"))
-      boxes += t.rfind(told, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
-    EXPECT_EQ(boxes, 1) << "the refusal told once";
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
   };
   failEachStepInTurn(chain);
 }

@@ -371,10 +371,7 @@ TEST_P(CreditChangeDb, ARefusalAtAnyStatementIsToldOnceNothingIsHeld) {
   Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
   int account = 0;
   size_t updateStep = 0;  // the account's update among the steps, from 1
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
-  chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
-  chain.rerun = false;
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
   chain.prepare = [&] { account = member(); };
   chain.run = [&] {
     Decimal ceiling = n("250");
@@ -398,11 +395,7 @@ TEST_P(CreditChangeDb, ARefusalAtAnyStatementIsToldOnceNothingIsHeld) {
     if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
     if (round.step == 0) return;
     EXPECT_EQ(done, static_cast<size_t>(round.step) > updateStep);
-    const std::string told = std::string(round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500");
-    int boxes = 0;
-    for (const std::string& t : round.told->texts("error"))
-      boxes += t.rfind(told, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
-    EXPECT_EQ(boxes, 1) << "the refusal told once";
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
   };
   failEachStepInTurn(chain);
   EXPECT_GT(updateStep, 0u);

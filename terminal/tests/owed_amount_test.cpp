@@ -123,10 +123,7 @@ TEST_P(OwedAmount, AdjustsOnlyWithACompleteSum) {
 TEST_P(OwedAmount, ARefusalAtAnyStatementStoresNothingFromIt) {
   int account = 0;
   Decimal shown;
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
-  chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
-  chain.rerun = false;
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
   chain.prepare = [&] {
     account = road::makeMember(db());
     doc(account, "FCCRTA ", "1000");
@@ -163,11 +160,7 @@ TEST_P(OwedAmount, ARefusalAtAnyStatementStoresNothingFromIt) {
       EXPECT_EQ(lines, 0) << "an audit line of an amount not stored";
     }
     if (round.step == 0) return;
-    const std::string told = std::string(round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500");
-    int boxes = 0;
-    for (const std::string& t : round.told->texts("error"))
-      boxes += t.rfind(told, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
-    EXPECT_EQ(boxes, 1) << "the refusal told once";
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
   };
   failEachStepInTurn(chain);
 }

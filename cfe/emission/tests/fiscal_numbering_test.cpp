@@ -349,10 +349,7 @@ TEST_P(FiscalNumbering, ARefusalWhileNumberingNeverHandsOutANumberInUse) {
   for (const Drawing& d : drawings) {
     SCOPED_TRACE(d.what);
     int number = -1, rc = -1;
-    nax::testing::EachStepFailing chain;
-    chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
-    chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
-    chain.rerun = false;
+    nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
     chain.prepare = [&] {
       run("UPDATE VTIPSUC SET CAESUltNum = 10");
       run("UPDATE LOGIN SET WkstDTip = ?, WkstDNro = 0", "");
@@ -372,11 +369,7 @@ TEST_P(FiscalNumbering, ARefusalWhileNumberingNeverHandsOutANumberInUse) {
         EXPECT_TRUE(last == 10 || last == 13) << type << " recorded " << last;
       }
       if (round.step == 0) return;
-      const std::string told = std::string(round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500");
-      int boxes = 0;
-      for (const std::string& t : round.told->texts("error"))
-        boxes += t.rfind(told, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
-      EXPECT_EQ(boxes, 1) << "the refusal told once";
+      EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
     };
     failEachStepInTurn(chain);
   }

@@ -56,12 +56,16 @@ int PStockN(int line, const std::string& system, const std::string&, const Decim
     db.rollback();
     return rc;
   };
+  // A subfamily, a stock, an average or a rate the engine refused to read
+  // (105, 500) is not the product's: nothing is written from it.
+  const long long refused = db.refusals();
 
   // The product whose stock moves: a product that keeps no stock moves as
   // its parent when it names one with a factor.
   StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
                .origin = costOrigin, .dollars = costDollars};
   const StockBehaviour behaviour = stockBehaviour(in, packages);
+  if (db.refusals() != refused) return stop(db::kNoTable);
   if (behaviour == StockBehaviour::kUnknown || behaviour == StockBehaviour::kNothing) return db::kOk;
   const Decimal stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
@@ -131,6 +135,7 @@ int PStockN(int line, const std::string& system, const std::string&, const Decim
       if (qty > 0) PgetUCOF(stockProduct, latestInflow);
       const Triple stored = averageOutflow ? c : v;
       const int movementAccount = startsWith(docType, "TMOV") && qty > 0 ? 1 : account;
+      if (db.refusals() != refused) return stop(db::kNoTable);
       auto& ins = db.stmt(
           "PStockN:4",
           "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNPon, "
@@ -150,6 +155,7 @@ int PStockN(int line, const std::string& system, const std::string&, const Decim
     // back under the lock before the lots and containers commit.
     const bool newPurchase = (system == "COM" || startsWith(docType, "TING")) && qty > 0 &&
                              (lastPurchase.empty() || date >= lastPurchase);
+    if (db.refusals() != refused) return stop(db::kNoTable);
     if (newPurchase) {
       const int rc = db.stmt("PStockN:5",
                              "UPDATE PRODUC SET ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? "
@@ -202,10 +208,14 @@ int PStockC(int line, const std::string& system, const std::string&, const Decim
     db.rollback();
     return rc;
   };
+  // As in PStockN, nothing is written from a read the engine refused.
+  const long long refused = db.refusals();
 
   StockLine in{.product = product, .quantity = quantity, .price = unitPrice, .national = costNational,
                .origin = costOrigin, .dollars = costDollars};
-  if (stockBehaviour(in, packages) == StockBehaviour::kNothing) return db::kOk;
+  const StockBehaviour behaviour = stockBehaviour(in, packages);
+  if (db.refusals() != refused) return stop(db::kNoTable);
+  if (behaviour == StockBehaviour::kNothing) return db::kOk;
   const Decimal stockProduct = in.product;
   Decimal price = in.price, qty = in.quantity;
   Triple given{in.national, in.origin, in.dollars};
@@ -276,6 +286,7 @@ int PStockC(int line, const std::string& system, const std::string&, const Decim
       const int depotRc = dep.exec(stockProduct, depot);
       dep.close();
       if (depotRc != db::kOk && depotRc != db::kNoMoreRows) return stop(depotRc);
+      if (db.refusals() != refused) return stop(db::kNoTable);
       auto& add = db.stmt("PStockC:5",
                           "UPDATE STKDEP SET Stk_deposi = Stk_deposi + ? WHERE Cod_prod = ? AND Cod_deposi = ?");
       int rc = db::kOk;
@@ -296,6 +307,7 @@ int PStockC(int line, const std::string& system, const std::string&, const Decim
       if (qty > 0) PgetUCOF(stockProduct, latestInflow);
       const Triple onRow = averageOutflow ? c : v;
       const int movementAccount = startsWith(docType, "TMOV") && qty > 0 ? 1 : account;
+      if (db.refusals() != refused) return stop(db::kNoTable);
       rc = db.stmt("PStockC:7",
               "INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, StkMCMNPon, "
               "StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMMon, StkMOriCan, StkMLogCan, "
@@ -318,6 +330,7 @@ int PStockC(int line, const std::string& system, const std::string&, const Decim
     if (result.n.isZero()) result.n = v.n;
     if (result.o.isZero()) result.o = v.o;
     if (result.d.isZero()) result.d = v.d;
+    if (db.refusals() != refused) return stop(db::kNoTable);
     if (const int rc = db.stmt("PStockC:8",
                                "UPDATE PRODUC SET Cosmn_prod = ?, Cosme_prod = ?, Cosdo_prod = ?, Stk_prod = ?, "
                                "ProdUCOMFe = ?, Ucomn_prod = ?, Ucodo_prod = ?, Ucomo_prod = ? WHERE Cod_prod = ?")

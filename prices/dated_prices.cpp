@@ -36,6 +36,9 @@ int stop(int rc) {
 
 int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price) {
   auto& db = db::Default();
+  // A subfamily or a freeze the engine refused to read (105, 500) is no
+  // subfamily and no freeze: nothing is stored from it.
+  const long long refused = db.refusals();
   int vatCode = 0;
   auto& sub = db.stmt("Pnewprc:1",
                       "SELECT S.ProdIva FROM PRODUC P "
@@ -43,6 +46,7 @@ int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decim
                       "WHERE P.Cod_prod = ?");
   if (sub.exec(product) == db::kOk) vatCode = sub.num(0);
   sub.close();
+  if (db.refusals() != refused) return stop(db::kNoTable);
 
   // An existing row is used as it stands.
   auto& entry = db.stmt("Pnewprc:2",
@@ -56,6 +60,7 @@ int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decim
   std::string frozen;
   PPrecBloq(product, validFrom, freezeEnd, frozen);
   if (frozen == "S" && freezeEnd >= validFrom) stored = freezeEnd.addDays(1);
+  if (db.refusals() != refused) return stop(db::kNoTable);
   if (const int rc = storeDated("Pnewprc:3", "Pnewprc:4", list, product, stored, price); rc != db::kOk)
     return stop(rc);
   // A run that holds its commits (the purchase confirmation) stores the
@@ -67,6 +72,9 @@ int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decim
 int PFixPriz(int list, const Decimal& product) {
   auto& db = db::Default();
   const Date today = Clock::today();
+  // The site, the dates, the subfamily and a freeze the engine refused to
+  // read (105, 500) are not the product's: nothing is written from them.
+  const long long refused = db.refusals();
   int vrk = 0;
   common::PesVurak(vrk);
 
@@ -115,6 +123,7 @@ int PFixPriz(int list, const Decimal& product) {
     }
     entry.close();
     if (entryRc != db::kOk && entryRc != db::kNoMoreRows) return stop(entryRc);
+    if (db.refusals() != refused) return stop(db::kNoTable);
     if (units <= Decimal(0)) units = 1;
     if (salesAccount <= Decimal(0)) salesAccount = account;
     if (vat <= 0) vat = subfamilyVat;
@@ -137,6 +146,7 @@ int PFixPriz(int list, const Decimal& product) {
       // freeze: moving it would drop its freeze end and could overwrite the
       // price stored for the day after.
       const bool declaresIt = f.list == list && f.declaredOn == on;
+      if (db.refusals() != refused) return stop(db::kNoTable);
       if (f.frozen && !declaresIt) {
         auto& del = db.stmt("PFixPriz:6", "DELETE FROM FECHAP WHERE Cod_lista = ? AND Cod_prod = ? AND Fecha_prec = ?");
         int rc = del.exec(list, product, on);

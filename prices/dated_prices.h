@@ -13,8 +13,10 @@ namespace nax::prices {
 // product's PRODPR row when it has none, moves the date to the day after a
 // wholesale freeze that covers it (the caller's date is not changed),
 // commits, and brings the price in force up to date (PFixPriz). Answers 0,
-// or the code of the lock, write or commit that failed: what was pending
-// is rolled back (the caller's work too) and the layer has told the person.
+// or the code of the lock, write or commit that failed, or 105 when the
+// engine refused a read the price is stored from (the subfamily, the
+// freeze): what was pending is rolled back (the caller's work too) and the
+// layer has told the person.
 // Inside a db::HeldCommits scope it commits nothing: the caller's commit
 // stores the price (PFixPriz alike).
 NAX_EXAMINED int Pnewprc(int list, const Decimal& product, const Date& validFrom, const Decimal& price);
@@ -25,7 +27,8 @@ NAX_EXAMINED int Pnewprc(int list, const Decimal& product, const Date& validFrom
 // and VAT code receive their subfamily's defaults when not set. At the VRK
 // site a price coming into force inside a wholesale freeze moves past it
 // instead. Commits. Answers 0, or the code of the lock, write or commit
-// that failed, with everything pending rolled back.
+// that failed, or 105 when the engine refused a read the row is written
+// from, with everything pending rolled back.
 NAX_EXAMINED int PFixPriz(int list, const Decimal& product);
 
 }  // namespace nax::prices

@@ -68,6 +68,9 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   auto& db = db::Default();
   const DateTime now = Clock::now();
 
+  // What the change is worked out from: a read the engine refused (105,
+  // 500) is no row, and nothing is stored from it.
+  const long long refused = db.refusals();
   auto& row = db.stmt("PvrkCreCl:1",
                       "SELECT DeudWindow, DeudWindMN, DeudCredMN, DeudAdeuCa, DeudTimeSt, HabiCod, GradCod "
                       "FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE");
@@ -109,6 +112,10 @@ void PvrkCreCl(int account, const Decimal& monthlyCredit, const Decimal& globalC
   Decimal fromGrade;
   if (monthlyCredit != acc.monthlyCredit && (in.creditBasis == "S" || pilu == 1))
     PCalcDeuCrdMN(acc.grade, monthlyCredit, acc.globalCredit, account, "", fromGrade);
+  if (db.refusals() != refused) {
+    db.rollback();
+    return;
+  }
   const CreditChangeResult r = workOutCreditChange(acc, in, pilu == 1, fromGrade, now.hms());
 
   // Written while the lock still holds, before any audit line commits; the

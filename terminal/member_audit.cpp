@@ -18,9 +18,12 @@ void PAudiDeu(int account, const std::string& text) {
   common::PGetUsua(user, userName);
 
   // The counter moves under the row's lock, so two stations never number
-  // the same line; the lock lasts until the commit below.
+  // the same line; the lock lasts until the commit below. A counter the
+  // engine refused to read (105, 500) is not an account without a row: no
+  // line is numbered from it.
   auto& lock = db.stmt("PAudiDeu:1", "SELECT Deu_ult_li FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE");
-  bool counted = lock.exec(account) == db::kOk;
+  const int counter = lock.exec(account);
+  const bool counted = counter == db::kOk;
   long long line = counted ? lock.i(0) + 1 : 0;
   lock.close();
   auto& raise = db.stmt("PAudiDeu:2", "UPDATE DEUDOR SET Deu_ult_li = ? WHERE Nro_deudor = ?");
@@ -39,7 +42,8 @@ void PAudiDeu(int account, const std::string& text) {
                       "VALUES (?, ?, ?, ?, ?, ?)");
   auto& last = db.stmt("PAudiDeu:4", "SELECT MAX(Deu_linea) FROM DEULIN WHERE Nro_deudor = ?");
   bool written = false;
-  for (;;) {
+  const bool numbered = counted || counter == db::kNoMoreRows;
+  while (numbered) {
     const int rc = ins.exec(account, line, stored, today, userName, kind);
     if (rc == db::kOk) {
       written = true;

@@ -7,7 +7,6 @@
 #include "platform/core/esc_check.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "platform/db/held_commits.h"
 #include "terminal/credit_change.h"
 #include "terminal/member_audit.h"
 
@@ -16,7 +15,11 @@ namespace nax::terminal {
 void PAdeuGlobal(int account, Decimal& owed, bool& complete) {
   owed = Decimal(0);
   complete = true;
-  auto& q = db::Default().stmt("PAdeuGlobal:1",
+  auto& db = db::Default();
+  // A document or a rate the engine refused to read (105, 500) is left out
+  // of the sum: it is not the account's.
+  const long long refused = db.refusals();
+  auto& q = db.stmt("PAdeuGlobal:1",
                                "SELECT DocuTip, DocuPend, DocuMoneda, DocuAfcFch, DocuFchEmi FROM DOCUME "
                                "WHERE Nro_deudor = ? AND DocuStatus = 0 ORDER BY Nro_deudor, DocuStatus, DocuFchEmi");
   std::map<Date, Decimal> rates;
@@ -47,12 +50,17 @@ void PAdeuGlobal(int account, Decimal& owed, bool& complete) {
     }
   }
   q.close();
+  if (db.refusals() != refused) complete = false;
 }
 
 void PAdeuGlobal(int account, Decimal& owed) {
   bool complete = true;
   PAdeuGlobal(account, owed, complete);
 }
+
+namespace {
+constexpr const char* kNotAdjusted = "Ajuste cancelado: el Adeudado no se modificó";
+}  // namespace
 
 void pfixglobal(int& account, Decimal& owed) {
   auto& db = db::Default();
@@ -64,7 +72,7 @@ void pfixglobal(int& account, Decimal& owed) {
     bool complete = true;
     PAdeuGlobal(account, ahead, complete);
     if (!complete) {
-      messages().exclaim("Ajuste cancelado: el Adeudado no se modificó");
+      messages().exclaim(kNotAdjusted);
       return;
     }
   }
@@ -81,9 +89,17 @@ void pfixglobal(int& account, Decimal& owed) {
   lock.close();
 
   Decimal fresh;
+  bool complete = true;
   {
     EscUnasked unasked;
-    PAdeuGlobal(account, fresh);
+    PAdeuGlobal(account, fresh, complete);
+  }
+  if (!complete) {
+    // A read refused under the lock: the sum is not the account's, and
+    // nothing is stored. The refusal's box comes after the rollback.
+    db.rollback();
+    messages().exclaim(kNotAdjusted);
+    return;
   }
   fresh = fresh.round(2);
   if (fresh != stored) {
@@ -91,12 +107,7 @@ void pfixglobal(int& account, Decimal& owed) {
     // An amount that was not stored gets no audit line and is not shown
     // as the account's. The refusal's box comes after the rollback, which
     // ends the lock: nothing else of the adjustment was written.
-    int rc;
-    {
-      db::HeldCommits held(db);
-      rc = upd.exec(fresh, account);
-    }
-    if (rc != db::kOk || upd.affected() != 1) {
+    if (upd.exec(fresh, account) != db::kOk || upd.affected() != 1) {
       db.rollback();
       return;
     }

@@ -12,16 +12,18 @@ namespace nax::terminal {
 // credits, deposits and credit notes ("CC", "PA", "SE", "NC") subtract,
 // other kinds do not count; dollar documents at the dollar's rate of their
 // date (a note's affected-document date when it has one). Esc between
-// documents stops the sum; `complete` then comes back false.
+// documents stops the sum; `complete` then comes back false, as it does
+// when the engine refused a read of it (105, 500).
 void PAdeuGlobal(int account, Decimal& owed, bool& complete);
 void PAdeuGlobal(int account, Decimal& owed);
 
 // Stores the owed amount recomputed from the open documents as the
 // account's DeudAdeuda, under the account row's lock, with a member audit
 // line of the change, and commits. Only a complete sum is stored: when the
-// recomputation is stopped with Esc nothing changes, the person is told
-// and `owed` keeps its value; so it does, without an audit line, when the
-// account cannot be updated. Otherwise it comes back as the amount stored.
+// recomputation is stopped with Esc, or a read of it is refused, nothing
+// changes, the person is told and `owed` keeps its value; so it does,
+// without an audit line, when the account cannot be updated. Otherwise it
+// comes back as the amount stored.
 void pfixglobal(int& account, Decimal& owed);
 
 }  // namespace nax::terminal

@@ -186,6 +186,9 @@ int PGetDNum(int& branch, std::string& type, int& number) {
     return db::kOk;
   }
 
+  // A count or a document the engine refused to read (105, 500) is no
+  // free number: nothing is reserved from what it left out.
+  const long long refused = db.refusals();
   const Numbering numbering = numberingOf(salesType);
   std::vector<Range> ranges, shared;
   if (const int rc = lockRanges("PGetDNum:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
@@ -228,6 +231,10 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   // looked at a window at a time, two reads a window and document type, to
   // keep the ranges held briefly.
   candidate = firstFree(documentTypes(numbering, series), station, candidate, last);
+  if (db.refusals() != refused) {
+    db.rollback();
+    return db::kNoTable;
+  }
 
   if (!ranges.empty() && candidate > 0 && candidate >= first && candidate <= last) {
     // Commits, and with it lets the ranges go. A reservation not stored is
@@ -294,6 +301,9 @@ int PkGetNro(std::string& type, int& number, int branch) {
     number = 0;
     return rc;
   };
+  // A count or a document the engine refused to read (105, 500) is no
+  // free number: nothing is reserved from what it left out.
+  const long long refused = db.refusals();
   const Numbering numbering = numberingOf(salesType);
   std::vector<Range> ranges, shared;
   if (const int rc = lockRanges("PkGetNro:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
@@ -308,6 +318,7 @@ int PkGetNro(std::string& type, int& number, int branch) {
     // never hand out one number.
     const bool sharedCount = countShared(r, shared, numbering);
     if (next <= r.last && sharedCount) next = firstFree(documentTypes(numbering, r.series), "", next, r.last);
+    if (db.refusals() != refused) return stop(db::kNoTable);
     if (next > r.last) continue;
     if (const int rc = writeLast(r, next); rc != db::kOk) return stop(rc);
     // On a shared count the number is also held for this station until

@@ -32,8 +32,9 @@ inline constexpr const char* kNoStationText = "Estación sin registro, Imposible
 // used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
 // sales type returns at once. A station without its LOGIN row, whose
 // reservation could not be kept, gets no number. Answers 0 (a number, or
-// none with its message), or the code of the ranges' lock not granted or
-// of the commit that failed: no number then, and what the caller had
+// none with its message), or the code of the ranges' lock not granted, of
+// the commit that failed, or 105 when the engine refused a read of the
+// count or of the numbers taken: no number then, and what the caller had
 // pending is not stored.
 NAX_EXAMINED int PGetDNum(int& branch, std::string& type, int& number);
 
@@ -53,8 +54,9 @@ NAX_EXAMINED int PSumDNum(const std::string& type, int number);
 // station (LOGIN) as PGetDNum's are.
 // `type` comes back as the sales type plus the series, or the five-character
 // sales type with `number` 0. Ends at a commit point. Answers 0, or the code of the lock,
-// write or commit that failed: then `number` is 0 and everything pending
-// is rolled back.
+// write or commit that failed, or 105 when the engine refused a read of
+// the count or of the numbers taken: then `number` is 0 and everything
+// pending is rolled back.
 NAX_EXAMINED int PkGetNro(std::string& type, int& number, int branch);
 
 }  // namespace nax::cfe::emission

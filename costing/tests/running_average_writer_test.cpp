@@ -262,46 +262,61 @@ TEST_P(RunningAverageWriter, AParentLineHandsItsUnitPriceBackInTheParentsUnit) {
   }
 }
 
-// Each lock and write of a line failing in turn, the caller committing
-// only a line answered 0: the movement and the product's stock and average
-// stand together or not at all, the arguments come back as they came from
-// a line that failed, and the line written again goes through.
+// Each lock and write of a line failing in turn, and each read refused
+// (105, 500: a subfamily, a stock sum or a rate left out wrote a stock of 0
+// and an average from nothing), the caller committing only a line answered
+// 0: the movement and the product's stock and average stand together or
+// not at all, the arguments come back as they came from a line that
+// failed, and the line written again goes through.
 TEST_P(RunningAverageWriter, EachStepOfALineFailingInTurnWritesAllOrNothing) {
   const Decimal kBeans(10004000);
   product({.code = kBeans});
   ASSERT_EQ(db().commit(), db::kOk);
-  for (const bool depots : {false, true}) {
-    SCOPED_TRACE(depots ? "PStockC" : "PStockN");
-    const Decimal moved = depots ? kBeans : kRice;
-    int number = depots ? 100 : 0, rc = -1;
-    Costs back;
-    nax::testing::EachStepFailing chain;
-    chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-    chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
-    chain.prepare = [&] { ++number, rc = -1; };
-    chain.run = [&] {
-      Decimal unit = 0;
-      back = {0, 0, 0};
-      rc = depots ? PStockC(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number, 77,
-                            back.n, back.o, back.d)
-                  : PStockN(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number, 77,
-                            back.n, back.o, back.d);
-      if (rc == db::kOk) rc = db::Default().commit();
-    };
-    int done = 0;
-    chain.check = [&](const nax::testing::FaultRound& r) {
-      SCOPED_TRACE(r.what());
-      const bool ok = !r.ended && rc == db::kOk;
-      if (ok) ++done;
-      if (r.step == 0 || r.rerun) { EXPECT_TRUE(ok); }
-      EXPECT_EQ(movementOf("COM", number).found, ok);
-      EXPECT_EQ(row(moved).stock, Decimal(10 * done)) << "the product's stock is that of the movements stored";
-      if (!ok && !r.ended) { EXPECT_EQ(back.n, Decimal(0)) << "the costs come back as they came"; }
-    };
-    chain.rerun = false;  // each run is a line of its own
-    // A commit of work given up answers 103: the caller's commit is a step
-    // of the run too.
-    failEachStepInTurn(chain);
+  struct Failing {
+    unsigned kinds;
+    std::vector<db::Fault> faults;
+  };
+  const Failing failings[] = {
+      {nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits,
+       {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted}},
+      {nax::testing::Steps::kReads, {db::Fault::MissingTable, db::Fault::Referential}},
+  };
+  int number = 0;
+  int done[2] = {0, 0};  // lines stored, by writer
+  for (const Failing& failing : failings) {
+    for (const bool depots : {false, true}) {
+      SCOPED_TRACE(depots ? "PStockC" : "PStockN");
+      const Decimal moved = depots ? kBeans : kRice;
+      int rc = -1;
+      number += 100;
+      Costs back;
+      nax::testing::EachStepFailing chain;
+      chain.steps.kinds = failing.kinds;
+      chain.faults = failing.faults;
+      chain.prepare = [&] { ++number, rc = -1; };
+      chain.run = [&] {
+        Decimal unit = 0;
+        back = {0, 0, 0};
+        rc = depots ? PStockC(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number,
+                              77, back.n, back.o, back.d)
+                    : PStockN(1, "COM", "POND", moved, unit, 1, d(2024, 3, 1), 1, Decimal(10), 0, "FCOM   ", number,
+                              77, back.n, back.o, back.d);
+        if (rc == db::kOk) rc = db::Default().commit();
+      };
+      chain.check = [&](const nax::testing::FaultRound& r) {
+        SCOPED_TRACE(r.what());
+        const bool ok = !r.ended && rc == db::kOk;
+        if (ok) ++done[depots];
+        if (r.step == 0 || r.rerun) { EXPECT_TRUE(ok); }
+        EXPECT_EQ(movementOf("COM", number).found, ok);
+        EXPECT_EQ(row(moved).stock, Decimal(10 * done[depots])) << "the product's stock is that of the movements stored";
+        if (!ok && !r.ended) { EXPECT_EQ(back.n, Decimal(0)) << "the costs come back as they came"; }
+      };
+      chain.rerun = false;  // each run is a line of its own
+      // A commit of work given up answers 103: the caller's commit is a step
+      // of the run too.
+      failEachStepInTurn(chain);
+    }
   }
 }
 

@@ -73,6 +73,15 @@ class BackendConnection : public Connection {
 // translated statements and the column checks call. An SQLite result code.
 int registerExactDecimals(sqlite3* db);
 
+// What an engine's message of a full disk starts with (the engine's own
+// words follow a colon), so that the box of the 999 says so: SQLite's
+// SQLITE_FULL, PostgreSQL's 53100, and ENOSPC wherever the engine reports
+// it.
+inline constexpr std::string_view kDiskFullText = "No queda espacio en el disco de la base de datos";
+inline std::string diskFullWords(std::string_view words) {
+  return std::string(kDiskFullText) + ": " + std::string(words);
+}
+
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path);
 std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::string& conninfo);
 

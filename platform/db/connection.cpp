@@ -56,10 +56,17 @@ void logEngineWords(const std::string& id, const std::string& words) {
 // A write or read the engine refused (105, 500): the box in the system's
 // words, shown once the work pending is committed or rolled back (the
 // caller rolls back what it cannot finish), so that no other station waits
-// on this one's rows while it is read.
+// on this one's rows while it is read. It goes to the station whose
+// connection refused, whichever session is current when its work ends.
 void tellRefusal(Connection& conn, const std::string& told, const std::string& id, const std::string& words) {
   logEngineWords(id, words);
-  conn.refusedWhilePending([told] { showFailure("Nax", told); });
+  Messages* station = hasSession() && session().connection == &conn ? session().messages : nullptr;
+  conn.refusedWhilePending([told, station] {
+    if (station)
+      station->error("Nax", told);
+    else
+      showFailure("Nax", told);
+  });
 }
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
@@ -75,6 +82,7 @@ std::string toldOfFailure(const std::string& words) {
     const std::string first = words.substr(0, words.find('\n'));
     return first.size() > kColumn.size() && first[kColumn.size()] == ':' ? std::string(kColumn) : first;
   }
+  if (words.rfind(kDiskFullText, 0) == 0) return std::string(kDiskFullText);
   for (std::string_view own : {"El parámetro ", "fallo provocado por la prueba"})
     if (words.rfind(own, 0) == 0) return words.substr(0, words.find('\n'));
   for (std::string_view lost : {"server closed the connection", "no connection to the server", "terminating connection",
@@ -273,9 +281,11 @@ int Statement::run(Policy policy, const std::string& lockedText) {
         continue;
       }
       case kNoTable:
+        ++conn_.refusals_;
         tellRefusal(conn_, "Error 105: la tabla no existe (" + id_ + ")", id_, out.message);
         return out.code;
       case kReferential:
+        ++conn_.refusals_;
         tellRefusal(conn_, "Error 500: violación de integridad referencial (" + id_ + ")", id_, out.message);
         return out.code;
       default:
@@ -483,10 +493,15 @@ void Connection::whenNothingPending(std::function<void()> tell) {
 }
 
 void Connection::refusedWhilePending(std::function<void()> tell) {
-  // Only a run that holds its commits (the confirmations) is sure to end
-  // in its own commit or rollback; a procedure outside one tells at once.
-  if (!holdsPendingWork() || !HeldCommits::on(*this)) {
+  if (!holdsPendingWork()) {
     tell();
+    return;
+  }
+  // Outside a run that holds its commits the procedure's work ends at its
+  // own commit point, or at its caller's commit or rollback (a program's
+  // close rolls back): the box comes then, with nothing held.
+  if (!HeldCommits::on(*this)) {
+    told_.push_back(std::move(tell));
     return;
   }
   refused_.push_back(std::move(tell));

@@ -128,9 +128,9 @@ class Statement {
   // A locked row is retried silently with a short pause (after a moment the
   // wait shows on the status line, and Esc stops it with 103); a station
   // that holds locks of its own waits only kHeldLockWait and then gives its
-  // work up (see workGivenUp). 105 and 500 are shown and returned (a read so
-  // ended found no row); 999 is shown and ends the program, nothing pending
-  // committed.
+  // work up (see workGivenUp). 105 and 500 are returned (a read so ended
+  // found no row) and shown once nothing is pending (refusedWhilePending);
+  // 999 is shown and ends the program, nothing pending committed.
   template <class... A>
   NAX_EXAMINED int exec(const A&... args) {
     setArgs(args...);
@@ -345,11 +345,18 @@ class Connection {
   // pending work is committed or rolled back: a box of a run comes after
   // the run, so that no other station waits on its rows while it is read.
   void whenNothingPending(std::function<void()> tell);
-  // The same for a refused write's box (105, 500) inside a run that holds
-  // its commits (HeldCommits): it comes after the rollback of a run that
-  // stops there, or right before the commit of one that goes on after it.
-  // Outside such a run it is shown at once.
+  // The same for a refused statement's box (105, 500): outside a run that
+  // holds its commits it comes once the work pending is committed or rolled
+  // back (the procedure's own commit point, or its caller's; a close rolls
+  // back), as whenNothingPending does. Inside such a run (HeldCommits) it
+  // comes after the rollback of a run that stops there, or right before the
+  // commit of one that goes on after it.
   void refusedWhilePending(std::function<void()> tell);
+  // How many statements the engine refused with 105 or 500 since the
+  // connection opened: a procedure that must not store what a refused read
+  // left out (a sum, a rate, a counter) compares it before and after its
+  // reads, and stores nothing when it moved.
+  long long refusals() const { return refusals_; }
   // What the box of an engine error that ends the program adds: what stands
   // stored already when it comes (FailureNote sets it for a scope).
   const std::string& failureNote() const { return failureNote_; }
@@ -441,6 +448,7 @@ class Connection {
   void tellHeld();
   std::string failureNote_;
   long long ended_ = 0;
+  long long refusals_ = 0;
   friend class FailureNote;
   // Looked up by the id as given, without building a string for it.
   struct IdHash {

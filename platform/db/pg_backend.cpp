@@ -67,6 +67,10 @@ std::string errorText(const PGresult* r) {
   const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
   if (state && (std::strcmp(state, "22003") == 0 || std::strcmp(state, "22001") == 0))
     return "El valor no cabe en la columna: " + msg;
+  // 53100 disk_full; a file the server could not write for want of space
+  // may come under another code.
+  if ((state && std::strcmp(state, "53100") == 0) || msg.find("No space left on device") != std::string::npos)
+    return diskFullWords(msg);
   return msg;
 }
 
@@ -230,7 +234,7 @@ class PgConnection : public BackendConnection {
     Res r(PQexec(c_, "COMMIT"));
     inTransaction_ = false;
     if (PQresultStatus(r.r) != PGRES_COMMAND_OK) {
-      message = PQresultErrorMessage(r.r);
+      message = errorText(r.r);
       return mapState(PQresultErrorField(r.r, PG_DIAG_SQLSTATE));
     }
     return kOk;
@@ -419,7 +423,7 @@ class PgConnection : public BackendConnection {
       if (status == PGRES_FATAL_ERROR && out.failed < 0) {
         out.failed = item.row;
         out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        out.message = PQresultErrorMessage(r);
+        out.message = errorText(r);
       }
       if (item.prepare) {
         item.prepare->prepareSent = false;
@@ -513,7 +517,7 @@ class PgConnection : public BackendConnection {
       if (PQresultStatus(b.r) != PGRES_COMMAND_OK) {
         out.failed = 0;
         out.code = mapState(PQresultErrorField(b.r, PG_DIAG_SQLSTATE));
-        out.message = PQresultErrorMessage(b.r);
+        out.message = errorText(b.r);
         sent_.push_back(std::move(s));
         return true;
       }
@@ -531,7 +535,7 @@ class PgConnection : public BackendConnection {
       if (PQresultStatus(start.r) != PGRES_COPY_IN) {
         out.failed = static_cast<long>(i);
         out.code = start.r ? mapState(PQresultErrorField(start.r, PG_DIAG_SQLSTATE)) : kFatal;
-        out.message = start.r ? PQresultErrorMessage(start.r) : PQerrorMessage(c_);
+        out.message = start.r ? errorText(start.r) : PQerrorMessage(c_);
         break;
       }
       bool sent = true;
@@ -574,7 +578,7 @@ class PgConnection : public BackendConnection {
         }
         out.failed = from + std::clamp(line, 1L, rows) - 1;
         out.code = mapState(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-        out.message = PQresultErrorMessage(r);
+        out.message = errorText(r);
       }
       PQclear(r);
     }

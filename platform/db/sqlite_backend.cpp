@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -511,6 +512,10 @@ std::string errorText(sqlite3* db) {
   const std::string check = "CHECK constraint failed: ";
   if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK && msg.rfind(check, 0) == 0)
     return "El valor no cabe en la columna " + msg.substr(check.size());
+  // A full disk (or a page limit reached), and a write the system refused
+  // for want of space.
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC)
+    return diskFullWords(msg);
   return msg;
 }
 
@@ -571,8 +576,9 @@ class SqliteConnection : public BackendConnection {
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
                              " parameters, given " + std::to_string(params.size()));
 
-    if ((be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
-        !inTransaction_) {
+    const bool begins = (be->tr.kind == StatementKind::Write || be->tr.kind == StatementKind::Lock) &&
+                        !inTransaction_;
+    if (begins) {
       if (int rc = beginWrite(); rc != SQLITE_OK) {
         out.code = mapError(db_, rc);
         out.message = errorText(db_);
@@ -628,6 +634,7 @@ class SqliteConnection : public BackendConnection {
       out.code = mapError(db_, rc);
       out.message = errorText(db_);
       sqlite3_reset(h);
+      endRefusedTransaction(begins);
       return out;
     }
     out.affected = be->tr.kind == StatementKind::Write ? sqlite3_changes(db_) : 0;
@@ -728,7 +735,7 @@ class SqliteConnection : public BackendConnection {
     if (int held = restoreAll(message); held != kOk) return held;
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      message = sqlite3_errmsg(db_);
+      message = errorText(db_);
       return mapError(db_, rc);
     }
     inTransaction_ = false;
@@ -971,6 +978,17 @@ class SqliteConnection : public BackendConnection {
   struct HeldIndex {
     std::string name, sql;
   };
+
+  // After a refused statement: a transaction that it opened holds nothing,
+  // and ends with it, as on PostgreSQL (a refused first write leaves no
+  // write lock on the file).
+  void endRefusedTransaction(bool begun) {
+    if (!begun || !inTransaction_) return;
+    // The engine may have ended it itself (a full disk, an I/O error).
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    releaseHold();
+  }
 
   // Opens the write transaction; an SQLite code. Indexes held for a
   // transaction that ended (the engine's own rollback) went back with it.

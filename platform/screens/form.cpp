@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/session.h"
 #include "platform/screens/application.h"
 #include "platform/screens/fields.h"
 #include "platform/screens/grid.h"
@@ -184,6 +185,8 @@ int Form::run() {
   if (closing_) return code_;
   fitToScreen();
   keepStatusLineInView();
+  // A panel waits for the person as a box does: nothing may be held then.
+  checkNothingPending("form: " + us(windowTitle()));
   exec();
   return code_;
 }

@@ -34,6 +34,7 @@ int browse(const std::vector<Grid::Column>& columns, std::vector<Grid::Row> rows
       dlg.accept();
     });
   dlg.resize(720, 480);
+  checkNothingPending("list: " + options.title);
   dlg.exec();
   return picked;
 }
@@ -94,7 +95,10 @@ void TextEditorWindow::reject() {
   QDialog::reject();
 }
 
-void TextEditorWindow::run() { exec(); }
+void TextEditorWindow::run() {
+  checkNothingPending("editor: " + path_);
+  exec();
+}
 
 namespace {
 
@@ -138,6 +142,7 @@ Qt::Key namedKey(const QString& name) {
 
 char32_t promptKey(const std::string& text, const std::string& title) {
   KeyPrompt p(text, title);
+  checkNothingPending("ask: " + text);
   p.exec();
   return p.key;
 }
@@ -157,6 +162,7 @@ std::string chooseFile(const std::string& types, const std::string& title, const
   dlg.setNameFilters(filters);
   dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Archivo"));
   dlg.setLabelText(QFileDialog::Accept, qs(acceptText));
+  checkNothingPending("file: " + title);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return "";
   return us(dlg.selectedFiles().first());
 }

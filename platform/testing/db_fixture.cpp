@@ -128,41 +128,69 @@ FixtureRows::~FixtureRows() {
   if (!before_ && conn_.inTransaction()) fixtureTransactions()[&conn_] = conn_.transactionsEnded();
 }
 
-// What the guard below finds that is being mended elsewhere, as (test
-// suite, start of what is shown): it lets them pass in those suites only,
-// so that the list empties as the mends land. Each holds the station's
-// pending rows while the person reads.
+// What the guard below finds that is being mended elsewhere, test by test,
+// as (test suite, test, start of what is shown): it lets them pass in those
+// tests only, so that the list empties as the mends land. Each holds the
+// station's pending rows while the person reads.
 struct KnownPending {
-  std::string_view suite, what;
+  std::string_view suite, test, what;
 };
 static constexpr KnownPending kKnownPending[] = {
     // The price lists' account change asks its Esc question between rows
     // it holds, and keeps what was done.
-    {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},
-    // The purchase printout's steps run alone with their work pending, the
-    // confirmation's follow-up task box, and the supplier's mail.
-    {"PurchasePrint", "info: No hay Vías definidas para Modo"},
-    {"DemoConfirmation", "error: No se pudo registrar la tarea "},
-    {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},
-    // The layer's 105 and 500 boxes outside a run that holds its commits
-    // come where the refusal is found, the procedure's work still pending
-    // (any suite: ""); inside such a run they come after it.
-    {"", "error: Error 105"}, {"", "error: Error 500"},
-    // The procedures that go on after a refused write and commit the rest.
-    {"MemberAudit", "error: Error 105"}, {"CreditChangeDb", "error: Error 105"},
-    {"RunRate", "error: Error 105"}, {"CodeChecks", "error: Error 105"}, {"CobolQueue", "error: Error 105"},
-    {"Faults", "error: Error 105"}, {"Faults", "error: Error 500"}, {"PriceListAccount", "error: Error 105"},
-    // A schema change's wait told on the test's pending transaction.
-    {"Connection_", "error: ERROR:  canceling statement due to lock timeout"},
+    {"PriceListAccount", "EscAfterTheFirstRowKeepsIt", "ask: ¿Cancela el programa? (S/N)"},
+    // The purchase printout's steps run alone with their work pending: the
+    // box of a type without ways, the supplier's mail and its boxes.
+    {"PurchasePrint", "CopiesNamedOrCounted", "info: No hay Vías definidas para Modo"},
+    {"SupplierMail", "TheMessageAsItTravels", "mail: "},
+    {"SupplierMail", "LoginMarkersAndTheRetry", "mail: "},
+    {"SupplierMail", "ResultCodes", "mail: "},
+    {"SupplierMail", "ARenderingCutShortIsNoPdf", "exclaim: "},
+    {"SupplierMail", "TheBoxesAndAnotherMode", "exclaim: "},
+    {"SupplierMail", "TheBoxesAndAnotherMode", "info: "},
+    // The short product form and the family form take their record's row
+    // lock in the engine as they open and keep it while the person types,
+    // through the lists they open.
+    {"ShortProductScreen", "ANewProductThroughTheForm", "form: Productos Abreviada"},
+    {"ShortProductScreen", "AProtectedFieldKeepsTheCursor", "form: Productos Abreviada"},
+    {"ShortProductScreen", "EliminarAndArchivarInTheGrid", "form: Productos Abreviada"},
+    {"ShortProductScreen", "TheSubfamilyListAndThePanelId", "form: Productos Abreviada"},
+    {"ProductDemo", "TheYerbaChangedSavedArchivedAndABarcodeDeleted", "form: Productos Abreviada"},
+    {"ProductDemo", "TheRefusalsOfTheFlourAndOfSupervisor", "form: Productos Abreviada"},
+    {"ProductDemo", "FourOnTheSubfamilyPicksOneOfTheFamilys", "form: Productos Abreviada"},
+    {"ProductDemo", "FourOnTheSubfamilyPicksOneOfTheFamilys", "form: Seleccionar SubFamilia"},
+    {"ProgramLinks", "TheProductFormOpensTheSheetOrTheSubfamilyList", "form: Productos Abreviada"},
+    {"ProgramLinks", "TheProductFormOpensTheSheetOrTheSubfamilyList", "form: Seleccionar SubFamilia"},
+    {"BadKeyRoad", "TheShortProductFormStillOpensOnANewCode", "form: Productos Abreviada"},
+    {"DemoRoad", "EveryBackofficeExampleOpensItsPanelWithRows", "form: Productos Abreviada"},
+    {"ScreenFitRoad", "EveryExampleWindowFitsTheScreenWithItsTextsWhole", "form: Productos Abreviada"},
+    {"ScreenFitRoad", "TheBackOfficesPanelsShowTheirModeOnItsStatusLine", "form: Productos Abreviada"},
+    {"ScreenFitRoad", "TheBackOfficesPanelsShowTheirModeOnItsStatusLine", "form: Familia Parametrizada"},
+    {"FamilyScreen", "AMissingFamilyIsWrittenOnTheWayToItsSubfamiliesAndCommittedOnClosing",
+     "form: Familia Parametrizada"},
+    {"FamilyScreen", "AgregarFromItsOwnListBuildsNoSecondScreen", "form: Familia Parametrizada"},
+    {"FamilyScreen", "AgregarFromItsOwnListBuildsNoSecondScreen", "form: Seleccionar SubFamilia"},
+    {"FamilyScreen", "EscAtTheSubfamilyLevelCommitsAndShowsTheFamilyAgain", "form: Familia Parametrizada"},
+    {"FamilyScreen", "PicturesFieldHelpModeAndMenuOnActivation", "form: Familia Parametrizada"},
+    {"FamilyScreen", "TheDeleteShowsItsModeBeforeItsQuestion", "form: Familia Parametrizada"},
+    {"FamilyScreen", "ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList", "form: Familia Parametrizada"},
+    {"FamilyScreen", "ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList", "form: Seleccionar Medidas"},
 };
+
+// A suite's or a test's name without what parameterises it ("Engines/",
+// "/SQLite").
+static std::string_view bareName(std::string_view name, bool suite) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) return name;
+  return suite ? name.substr(slash + 1) : name.substr(0, slash);
+}
 
 static bool knownPending(const std::string& what) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!test) return false;
-  std::string_view suite = test->test_suite_name();
-  if (const size_t slash = suite.rfind('/'); slash != std::string_view::npos) suite.remove_prefix(slash + 1);
+  const std::string_view suite = bareName(test->test_suite_name(), true), name = bareName(test->name(), false);
   for (const KnownPending& k : kKnownPending)
-    if ((k.suite.empty() || suite == k.suite) && what.rfind(k.what, 0) == 0) return true;
+    if (suite == k.suite && name == k.test && what.rfind(k.what, 0) == 0) return true;
   return false;
 }
 
@@ -215,9 +243,12 @@ void DbTest::ddl(const std::string& sql) {
   // vacuum takes a table lock too) is asked again with the writes intact.
   const bool guarded = GetParam() == db::Engine::PostgreSQL && db().inTransaction();
   int rc = db::kLocked;
+  // A table held for a moment is no failure to show: the engine's words
+  // come with the assertion when the change fails for good.
+  std::string message;
   for (int tries = 0; rc == db::kLocked && tries < 500; ++tries) {
     if (guarded) { ASSERT_EQ(db().execDirect("SAVEPOINT nax_test_ddl"), db::kOk); }
-    rc = db().execDirect(sql);
+    rc = db().execDirect(sql, message);
     if (guarded) {
       ASSERT_EQ(db().execDirect(rc == db::kOk ? "RELEASE SAVEPOINT nax_test_ddl"
                                               : "ROLLBACK TO SAVEPOINT nax_test_ddl; RELEASE SAVEPOINT nax_test_ddl"),
@@ -225,7 +256,7 @@ void DbTest::ddl(const std::string& sql) {
     }
     if (rc == db::kLocked) std::this_thread::sleep_for(db::kLockRetryPause);
   }
-  ASSERT_EQ(rc, db::kOk) << sql;
+  ASSERT_EQ(rc, db::kOk) << sql << ": " << message;
 }
 
 void DbTest::refuseWrites(const std::string& table, const std::string& events, const std::string& when, int code) {

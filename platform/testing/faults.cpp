@@ -105,6 +105,23 @@ std::string FaultRound::what() const {
          failed.text() + ")";
 }
 
+EachStepFailing refusingEachStatement() {
+  EachStepFailing chain;
+  chain.steps.kinds = Steps::kReads | Steps::kLocks | Steps::kWrites;
+  chain.faults = {db::Fault::MissingTable, db::Fault::Referential};
+  chain.rerun = false;
+  return chain;
+}
+
+int refusalsTold(const FaultRound& round) {
+  if (!round.told) return 0;
+  const std::string code = round.fault == db::Fault::MissingTable ? "Error 105" : "Error 500";
+  int boxes = 0;
+  for (const std::string& t : round.told->texts("error"))
+    boxes += t.rfind(code, 0) == 0 && t.find("(" + round.failed.id + ")") != std::string::npos;
+  return boxes;
+}
+
 std::string KillRound::what() const {
   if (step == 0) return rerun ? "run to its end after a kill" : "run not killed";
   return std::string(rerun ? "run to its end after the kill before step " : "killed before step ") +

@@ -100,6 +100,15 @@ struct EachStepFailing {
   std::string station;  // the running station's name; empty: the test's own (kTestStation)
 };
 
+// A chain whose every read, lock and write is refused in turn by the
+// engine, as a missing table (105) and as a referential violation (500),
+// each run once: `prepare`, `run` and `check` are the caller's.
+EachStepFailing refusingEachStatement();
+// How many boxes told the station the refusal of the step the round
+// failed ("Error 105: ... (id)", "Error 500: ... (id)"): once, after the
+// work's commit or rollback, is what the layer owes.
+int refusalsTold(const FaultRound& round);
+
 // A chain run in a process of its own and killed (SIGKILL) before each of
 // its steps in turn, or before steps picked at random.
 struct KillRound {

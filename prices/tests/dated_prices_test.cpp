@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 #include "prices/wholesale_freeze.h"
 
 namespace nax::prices {
@@ -119,6 +120,41 @@ TEST_P(DatedPrices, TheFirstPriceCreatesTheEntryAndStandsInForce) {
   EXPECT_EQ(history(1), "20/03=13.00") << "one price per date";
   EXPECT_EQ(entryOf(1).inForce, Decimal(13));
   EXPECT_EQ(from, d(3, 20));
+}
+
+// The engine refusing a read, lock or write of a new price (105, 500) at
+// each statement in turn: a subfamily refused wrote VAT code 0 and no
+// sales account into the list's row, a freeze refused stored the price
+// inside the freeze. The price and the row are stored as a clean run
+// stores them or not at all: the new price by its own commit, the price in
+// force and the defaults by theirs, never from a refused read; nothing is
+// left held and the refusal is told once, after the rollback or commit.
+TEST_P(DatedPrices, ARefusalStoresNothingFromWhatItLeftOut) {
+  dated(kWholesale, d(3, 10), 10, d(3, 31));
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
+  chain.prepare = [&] {
+    run("DELETE FROM FECHAP WHERE Cod_lista = 1");
+    run("DELETE FROM PRODPR WHERE Cod_lista = 1");
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  chain.run = [&] {
+    (void)Pnewprc(1, kProduct, d(3, 15), 20);
+    EXPECT_FALSE(db::Default().inTransaction()) << "the new price left work pending";
+  };
+  chain.check = [&](const nax::testing::FaultRound& round) {
+    SCOPED_TRACE(round.what());
+    const std::string h = history(1);
+    EXPECT_TRUE(h.empty() || h == "01/04=20.00") << h;
+    const Entry e = entryOf(1);
+    EXPECT_TRUE(e.vat == -1 || e.vat == 2) << "VAT code " << e.vat;
+    if (round.step == 0) {
+      EXPECT_EQ(h, "01/04=20.00");
+      EXPECT_EQ(e.account, Decimal("41.101"));
+      return;
+    }
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
+  };
+  failEachStepInTurn(chain);
 }
 
 TEST_P(DatedPrices, AProductWithoutSubfamilyGetsVatCodeZero) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 #include "terminal/credit_change.h"
 #include "terminal/grade_credit.h"
 #include "road/testing/fixtures.h"
@@ -275,20 +276,26 @@ TEST_P(CreditChangeDb, KeepsABalancePostedByAnotherStation) {
   EXPECT_EQ(row(account).window, n("600"));  // 400 - 100 + 300
 }
 
-// A station whose process dies at the first write the engine refuses:
-// the way a test stops a change of credit right after a given write.
+// A station whose process dies at the box of the first statement the
+// engine refuses: the way a test stops a change of credit where a refusal
+// is told. A box shown while the connection holds work ends the process
+// with code 5 instead.
 class DyingMessages : public HeadlessMessages {
  public:
-  void error(const std::string&, const std::string&) override { ::kill(::getpid(), SIGKILL); }
+  void error(const std::string&, const std::string&) override {
+    if (nax::holdsPendingWork()) ::_exit(5);
+    ::kill(::getpid(), SIGKILL);
+  }
 };
 
 // A change of credit stopped after each of its writes in turn, the write
 // after it refused (the procedure goes on) or the station's process killed
-// there: the credit, the window, the global credit and the ceiling are all
-// as before or all as after, never some of each, and no audit line tells
-// of a change that is not stored. The change writes the account, then for
-// each of its four audit lines the line counter and the line, each line
-// committing what is pending.
+// at that refusal's box: the credit, the window, the global credit and the
+// ceiling are all as before or all as after, never some of each, and no
+// audit line tells of a change that is not stored. The change writes the
+// account, then for each of its four audit lines the line counter and the
+// line, each line committing what is pending; a refusal's box comes after
+// that commit.
 TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
   Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
   // The writes, in their order: the write refused, on the account's rows.
@@ -338,7 +345,7 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the station died at the refused write";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the station died at the refused write's box, shown with nothing held";
       }
 
       const Row r = row(account);
@@ -346,11 +353,52 @@ TEST_P(CreditChangeDb, AChangeStoppedAfterAnyWriteIsWholeOrNotAtAll) {
       EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", monthly " << r.monthly.str(2) << ", global "
                                << r.global.str(2) << ", ceiling " << r.ceiling.str(2);
       if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
-      // Stopped before its first line committed, the change is not
-      // stored; after it, it is.
-      if (killed) { EXPECT_EQ(done, i >= 3); }
+      // Killed at the box of the account's refused update, the change is
+      // not stored; at the box of a refused line's write it is, committed
+      // by that line before its box came.
+      if (killed) { EXPECT_EQ(done, i >= 1); }
     }
   }
+}
+
+// The engine refusing any statement of the change of credit with a 105
+// (a missing DEULIN, GRADOS, ...) or a 500: the change is whole or not at
+// all and no audit line tells of a change not stored; a change worked out
+// from a refused read (the habilitation, the grade, the site) is not
+// stored; and the refusal is told once, after the change's commit or
+// rollback (a box shown with work pending fails the test), never lost.
+TEST_P(CreditChangeDb, ARefusalAtAnyStatementIsToldOnceNothingIsHeld) {
+  Clock::setFixed({Date::ymd(2024, 3, 10), 9, 30, 0});
+  int account = 0;
+  size_t updateStep = 0;  // the account's update among the steps, from 1
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
+  chain.prepare = [&] { account = member(); };
+  chain.run = [&] {
+    Decimal ceiling = n("250");
+    PvrkCreCl(account, n("1200"), n("3000"), "S", "S", ceiling);
+    EXPECT_FALSE(db::Default().inTransaction()) << "the change left work pending";
+    if (updateStep > 0) return;
+    // The clean run: where the account's update comes among the steps.
+    size_t k = 0;
+    for (const nax::testing::SeenStep& s : static_cast<nax::testing::FaultPlan*>(db::Default().stepHook())->seen())
+      if (chain.steps.matches(db::Step{s.id, "", s.kind, s.table, false}) && ++k && s.id == "PvrkCreCl:4") {
+        updateStep = k;
+        break;
+      }
+  };
+  chain.check = [&](const nax::testing::FaultRound& round) {
+    SCOPED_TRACE(round.what());
+    const Row r = row(account);
+    const bool old = r.monthly == n("1000") && r.window == n("300") && r.global == n("3000") && r.ceiling == n("250");
+    const bool done = r.monthly == n("1200") && r.window == n("500") && r.global == n("3600") && r.ceiling == n("800");
+    EXPECT_TRUE(old || done) << "window " << r.window.str(2) << ", global " << r.global.str(2);
+    if (old) { EXPECT_TRUE(lines(account).empty()) << "an audit line of a change not stored"; }
+    if (round.step == 0) return;
+    EXPECT_EQ(done, static_cast<size_t>(round.step) > updateStep);
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
+  };
+  failEachStepInTurn(chain);
+  EXPECT_GT(updateStep, 0u);
 }
 
 NAX_DB_TEST_SUITE(CreditChangeDb);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 #include "terminal/owed_amount.h"
 #include "road/testing/fixtures.h"
 
@@ -111,32 +112,57 @@ TEST_P(OwedAmount, AdjustsOnlyWithACompleteSum) {
   EXPECT_EQ(l.s(0), "Ajuste de Adeudado       200.00 a      1500.00");
 }
 
-// An adjustment the account's update refuses (here a test-only trigger
-// makes the engine fail it as a missing table) leaves no audit line of a
-// change not made, and the amount shown stays; its box comes once the
-// account's lock has ended, not while a sale of the member waits on it.
-TEST_P(OwedAmount, AnAdjustmentThatWasNotStoredWritesNoAuditLine) {
-  int account = road::makeMember(db());
-  doc(account, "FCCRTA ", "1000");
-  db().stmt("test:owed", "UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?").exec(Decimal(200), account);
-  db().commit();
-  refuseWrites("DEUDOR", "UPDATE");
-  ASSERT_EQ(db().commit(), db::kOk);
-
-  Decimal shown = Decimal(999);
-  {
-    nax::testing::PendingWorkSeen seen;
+// The engine refusing any statement of the adjustment with a 105 or a
+// 500: a sum with a document or a rate refused (a missing DOCUME or
+// COTIZA) is not the account's, and the owed amount stored stays as it
+// was (it became 0.00 in place of 31478.92), as it does when the
+// account's update is refused, without an audit line; once stored, the
+// amount stays with or without its line. The refusal is told once, after
+// the rollback or the commit (a box shown with work pending fails the
+// test), and the amount shown stays unless stored.
+TEST_P(OwedAmount, ARefusalAtAnyStatementStoresNothingFromIt) {
+  int account = 0;
+  Decimal shown;
+  nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
+  chain.prepare = [&] {
+    account = road::makeMember(db());
+    doc(account, "FCCRTA ", "1000");
+    doc(account, "FCCRTA ", "100", 2);  // 4000 at the rate of its date
+    run("UPDATE DEUDOR SET DeudAdeuda = ? WHERE Nro_deudor = ?", Decimal(std::string_view("31478.92")), account);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  chain.run = [&] {
+    shown = Decimal(999);
     pfixglobal(account, shown);
-    EXPECT_EQ(seen.seen(), std::vector<std::string>{}) << "shown while the account's row was locked";
-  }
-  EXPECT_EQ(shown, Decimal(999));
-  auto& q = db().stmt("test:stored", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ?");
-  ASSERT_EQ(q.exec(account), db::kOk);
-  EXPECT_EQ(q.d(0), Decimal(200));
-  auto& l = db().stmt("test:line", "SELECT Deu_texto FROM DEULIN WHERE Nro_deudor = ?");
-  EXPECT_EQ(l.exec(account), db::kNoMoreRows);
-  EXPECT_FALSE(db().inTransaction()) << "the lock ended";
-  EXPECT_FALSE(messages().texts("error").empty()) << "the failure was shown";
+    EXPECT_FALSE(db::Default().inTransaction()) << "the adjustment left work pending";
+  };
+  chain.check = [&](const nax::testing::FaultRound& round) {
+    SCOPED_TRACE(round.what());
+    auto& q = db().stmt("test:stored", "SELECT DeudAdeuda FROM DEUDOR WHERE Nro_deudor = ?");
+    ASSERT_EQ(q.exec(account), db::kOk);
+    const Decimal stored = q.d(0);
+    q.close();
+    auto& l = db().stmt("test:line", "SELECT COUNT(*) FROM DEULIN WHERE Nro_deudor = ?");
+    ASSERT_EQ(l.exec(account), db::kOk);
+    const int lines = l.num(0);
+    l.close();
+    // Refused in the sum, the account's lock or its update: nothing stored.
+    const std::string& id = round.failed.id;
+    const bool kept = round.step > 0 && (id.rfind("PAdeuGlobal:", 0) == 0 || id.rfind("PXchange:", 0) == 0 ||
+                                         id.rfind("pfixglobal:", 0) == 0);
+    if (!kept) {
+      EXPECT_EQ(stored, Decimal(5000));
+      EXPECT_EQ(shown, Decimal(5000));
+      EXPECT_LE(lines, 1);
+    } else {
+      EXPECT_EQ(stored, Decimal(std::string_view("31478.92")));
+      EXPECT_EQ(shown, Decimal(999));
+      EXPECT_EQ(lines, 0) << "an audit line of an amount not stored";
+    }
+    if (round.step == 0) return;
+    EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
+  };
+  failEachStepInTurn(chain);
 }
 
 NAX_DB_TEST_SUITE(OwedAmount);

@@ -13,11 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 
 using namespace nax;
 using namespace nax::cfe::emission;
@@ -309,6 +311,67 @@ TEST_P(FiscalNumbering, TypesOfOneCfeTypeDrawOnOneCount) {
       EXPECT_EQ(next, c.expected + 1) << c.what << ": PkGetNro";
       EXPECT_EQ(drawn, "FCKVDA ") << c.what;
     }
+  }
+}
+
+// The engine refusing a read, lock or write of the numbering (105, 500:
+// a missing DOCUME, VDTIPO or LOGIN) at each statement in turn: a read of
+// the documents refused counted their numbers as free, and the terminal's
+// e-Ticket was handed a number a stored document uses. A number drawn is
+// always the first free one; from a refused read none is drawn, reserved
+// or recorded, nothing is left held, and the refusal is told once, after
+// the rollback.
+TEST_P(FiscalNumbering, ARefusalWhileNumberingNeverHandsOutANumberInUse) {
+  run("DELETE FROM LOGIN");
+  login(kTestStation, 1);
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'E-TICKET', 101)");
+  run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCKVD', 'E-TICKET DE CAJA', 101)");
+  range("FCCRT", 1, kRangeStart, 60, 9, "A", 1, 100, 10);
+  range("FCKVD", 1, kRangeStart, 60, 9, "A", 1, 100, 10);
+  docs("FCCRTA ", 1, 12);  // two stored past the count's last number
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Drawing {
+    const char* what;
+    std::function<int(int&)> draw;
+  } drawings[] = {
+      {"PGetDNum",
+       [](int& number) {
+         int branch = 1;
+         std::string type = "FCCRT";
+         return PGetDNum(branch, type, number);
+       }},
+      {"PkGetNro",
+       [](int& number) {
+         std::string type = "FCKVD";
+         return PkGetNro(type, number, 1);
+       }},
+  };
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(d.what);
+    int number = -1, rc = -1;
+    nax::testing::EachStepFailing chain = nax::testing::refusingEachStatement();
+    chain.prepare = [&] {
+      run("UPDATE VTIPSUC SET CAESUltNum = 10");
+      run("UPDATE LOGIN SET WkstDTip = ?, WkstDNro = 0", "");
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    chain.run = [&] {
+      number = -1;
+      rc = d.draw(number);
+      EXPECT_FALSE(db::Default().inTransaction()) << "the numbering left work pending";
+    };
+    chain.check = [&](const nax::testing::FaultRound& round) {
+      SCOPED_TRACE(round.what());
+      EXPECT_TRUE(number == 13 || (round.step > 0 && number == 0)) << number << ", answered " << rc;
+      EXPECT_TRUE(reservation().second == 0 || reservation().second == 13) << reservation().second;
+      for (const char* type : {"FCCRT", "FCKVD"}) {
+        const int last = lastNumber(type, 1, kRangeStart);
+        EXPECT_TRUE(last == 10 || last == 13) << type << " recorded " << last;
+      }
+      if (round.step == 0) return;
+      EXPECT_EQ(nax::testing::refusalsTold(round), 1) << "the refusal told once";
+    };
+    failEachStepInTurn(chain);
   }
 }
 

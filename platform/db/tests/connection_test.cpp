@@ -144,6 +144,44 @@ TEST_P(Connection_, AnEngineErrorIsToldInTheSystemsWordsWithWhatStandsStored) {
   EXPECT_NE(logged.find("T102"), std::string::npos) << logged;
 }
 
+// A full disk was told as any engine error ("El motor de la base de datos
+// no pudo hacer la operación."). It is told as such, the program ends and
+// nothing of the work pending is stored: on SQLite the file reaches its
+// page limit; on PostgreSQL the server answers 53100, as when it cannot
+// extend a table's file.
+TEST_P(Connection_, AFullDiskIsToldAsSuchAndNothingIsStored) {
+  auto station = openStation("OTHER");
+  Connection& other = *station->conn;
+  if (GetParam() == Engine::SQLite) {
+    auto& pages = other.stmt("T310", "SELECT page_count FROM pragma_page_count()");
+    ASSERT_EQ(pages.exec(), kOk);
+    const std::string limit = std::to_string(pages.i(0) + 2);
+    pages.close();
+    ASSERT_EQ(other.execDirect("PRAGMA max_page_count = " + limit), kOk);
+  } else {
+    ddl("CREATE FUNCTION tchild_full() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'could not extend file' "
+        "USING ERRCODE = 'disk_full'; END $$ LANGUAGE plpgsql");
+    ddl("CREATE TRIGGER tchild_full BEFORE INSERT ON TCHILD FOR EACH ROW EXECUTE FUNCTION tchild_full()");
+  }
+  ::testing::internal::CaptureStderr();
+  {
+    ScopedSession scope(station->session);
+    ASSERT_EQ(other.stmt("T311", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").exec(2, "PENDIENTE"), kOk);
+    auto& child = other.stmt("T312", "INSERT INTO TCHILD (Cod, Par, Xml) VALUES (?, 1, ?)");
+    EXPECT_THROW(
+        for (int k = 1; k <= 100; ++k) (void)child.exec(k, Text{std::string(3000, 'x')}), FatalError);
+  }
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(other.isOpen());
+  EXPECT_EQ(station->messages.texts("error"),
+            std::vector<std::string>{"Error de la base de datos (T312)\nNo queda espacio en el disco de la base de datos"})
+      << logged;
+  EXPECT_EQ(countParents(), 1) << "the work pending was stored";
+  auto& children = db().stmt("T313", "SELECT COUNT(*) FROM TCHILD");
+  ASSERT_EQ(children.exec(), kOk);
+  EXPECT_EQ(children.num(0), 0);
+}
+
 // A write refused inside a run that holds its commits (105, 500): its box
 // came before the run was rolled back, holding the run's rows while it was
 // read. It comes after the rollback, in the system's words, the engine's
@@ -274,6 +312,62 @@ TEST_P(Connection_, ALockedRecordIsShownAndRetriedAfterOk) {
   EXPECT_EQ(prompts.texts("lockedPrompt"),
             std::vector<std::string>(3, "TPARENT   reservado por otro"));
   ASSERT_EQ(db().commit(), kOk);
+}
+
+// A statement the engine refuses outside a run that holds its commits (a
+// 105, a 500) was told where the refusal was found, the procedure's work
+// still pending: every station touching those rows (on SQLite the whole
+// file) waited while the box was read. It is told once the work ends: at
+// the commit, the rollback, or the close of a program that ends with work
+// pending (nothing of it stored), once, to the station that met it,
+// whichever session is current then. A refused first statement leaves
+// nothing held on either engine and is told at once.
+TEST_P(Connection_, ARefusalOutsideARunIsToldOnceTheWorkEnds) {
+  enum class Ending { Commit, Rollback, Close, None };
+  struct Case {
+    const char* what;
+    const char* sql;  // refused: a missing table, or a parent that is not there
+    const char* box;
+    Ending ending;    // None: the refused statement is the first, nothing pending
+  } cases[] = {
+      {"read, commit", "SELECT x FROM NOSUCH WHERE y = ?", "Error 105: la tabla no existe (T301)", Ending::Commit},
+      {"read, rollback", "SELECT x FROM NOSUCH WHERE y = ?", "Error 105: la tabla no existe (T301)", Ending::Rollback},
+      {"write, commit", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::Commit},
+      {"write, close", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::Close},
+      {"first write, nothing before it", "INSERT INTO TCHILD (Cod, Par) VALUES (?, 77)",
+       "Error 500: violación de integridad referencial (T302)", Ending::None},
+  };
+  int cod = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto station = openStation("OTHER");
+    Connection& other = *station->conn;
+    const std::string id = c.sql[0] == 'S' ? "T301" : "T302";
+    ::testing::internal::CaptureStderr();
+    {
+      ScopedSession scope(station->session);
+      if (c.ending != Ending::None) {
+        ASSERT_EQ(other.stmt("T300", "INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)").exec(++cod, "PENDIENTE"), kOk);
+      }
+      EXPECT_NE(other.stmt(id, c.sql).exec(cod), kOk);
+      EXPECT_EQ(other.holdsPendingWork(), c.ending != Ending::None);
+      EXPECT_EQ(station->messages.texts("error").size(), c.ending == Ending::None ? 1u : 0u)
+          << "told while the work was pending";
+    }
+    ::testing::internal::GetCapturedStderr();
+    // The work ends with the test's own session current.
+    if (c.ending == Ending::Commit) { ASSERT_EQ(other.commit(), kOk); }
+    if (c.ending == Ending::Rollback) other.rollback();
+    if (c.ending == Ending::Close) other.close();
+    EXPECT_EQ(station->messages.texts("error"), std::vector<std::string>{c.box});
+    EXPECT_TRUE(messages().texts("error").empty()) << "told to another station";
+    auto& stored = db().stmt("T303", "SELECT COUNT(*) FROM TPARENT WHERE Cod = ?");
+    ASSERT_EQ(stored.exec(cod), kOk);
+    EXPECT_EQ(stored.num(0), c.ending == Ending::Commit ? 1 : 0);
+    stored.close();
+  }
 }
 
 TEST_P(Connection_, AFailedStatementKeepsThePendingWork) {

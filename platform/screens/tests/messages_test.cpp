@@ -12,6 +12,8 @@
 #include "platform/screens/main_window.h"
 #include "platform/screens/qt_messages.h"
 #include "platform/screens/testing/gui_test.h"
+#include "platform/screens/tests/sample_panel.h"
+#include "platform/testing/db_fixture.h"
 
 namespace nax::screens {
 namespace {
@@ -192,6 +194,38 @@ TEST(Messages, EscDuringLongWorkAsksToCancel) {
   EXPECT_FALSE(m.cancelRequested());
   p.hide();
 }
+
+// A box or a panel up while the station's connection holds work keeps
+// every other station that needs those rows waiting (on SQLite the whole
+// file): the Qt boxes and the panels, as they open, ask the guard as the
+// headless messages do, and ask nothing once the work is committed.
+class ScreensUnderTheGuard : public nax::testing::DbTest {};
+
+TEST_P(ScreensUnderTheGuard, TheQtBoxesAndThePanelsAskTheGuard) {
+  QtMessages m;
+  long long picked = -1;
+  auto show = [&] {
+    whenModal([](QWidget* w) { EXPECT_TRUE(clickButton(w, QStringLiteral("Aceptar"))); });
+    m.error("Nax", "Error 105: la tabla no existe (T1)");
+    whenModal([](QWidget* w) { EXPECT_TRUE(clickButton(w, QStringLiteral("No"))); });
+    (void)m.ask("Nax", "¿Sigue?");
+    sample::WSample panel(picked);
+    whenModal([](QWidget* w) { key(w, Qt::Key_Escape); });
+    panel.run();
+  };
+  nax::testing::PendingWorkSeen seen;
+  ASSERT_EQ(db().stmt("T1", "INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (?, ?, ?)")
+                .exec(7, "Prueba", "P"),
+            db::kOk);
+  show();
+  EXPECT_EQ(seen.seen(), (std::vector<std::string>{"box: Error 105: la tabla no existe (T1)", "box: ¿Sigue?",
+                                                   "form: Cuentas"}));
+  ASSERT_EQ(db().commit(), db::kOk);
+  show();
+  EXPECT_EQ(seen.seen().size(), 3u) << "asked with nothing held";
+}
+
+NAX_DB_TEST_SUITE(ScreensUnderTheGuard);
 
 }  // namespace
 }  // namespace nax::screens

@@ -43,8 +43,7 @@ class VerXmlScreen : public testing::CompanyDbTest {
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'FACTURA CREDITO', 111)");
     run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1001, 'PEREZ, MARIA')");
     ASSERT_TRUE(folder_->openSession());
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-    xml_ = xCryptoSign(1, env->toXml(), "CFE", 0);
+    xml_ = testing::signedEnvelope(testing::allKinds()[1], 2);
     ASSERT_FALSE(xml_.empty());
     xCrypClose();
   }

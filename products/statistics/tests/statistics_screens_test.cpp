@@ -9,10 +9,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
@@ -27,7 +27,6 @@ using nax::screens::Grid;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 Date d(int y, int m, int day) { return Date::ymd(y, m, day); }
 
@@ -50,11 +49,6 @@ class StatisticsScreens : public stock::testing::StockTest {
     StockTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     Clock::setFixed({d(2025, 6, 15), 10, 0, 0});
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxstatistics_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     subfamily(10, 1, {.lots = "S"});
     product({.code = kRice, .master = kMaster, .size = 38});
     product({.code = kOther, .master = kMaster, .size = 40});
@@ -68,8 +62,6 @@ class StatisticsScreens : public stock::testing::StockTest {
   }
   void TearDown() override {
     Clock::reset();
-    capture_.reset();
-    fs::remove_all(folder_);
     StockTest::TearDown();
   }
   void buy(const Decimal& p, const Date& day, const char* qty, const char* cost) {
@@ -79,8 +71,7 @@ class StatisticsScreens : public stock::testing::StockTest {
 
   const Decimal kRice{10001000}, kOther{10002000}, kMaster{6000100};
   int number_ = 0;
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // Thirteen months, oldest first, with the totals of the figures; a zero

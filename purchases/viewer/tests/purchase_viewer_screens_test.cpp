@@ -8,13 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <algorithm>
-#include <filesystem>
 
 #include "common/fixed_text.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
@@ -27,7 +26,6 @@
 namespace nax::purchases::viewer::screens {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace nax::screens::testing;
 using namespace nax::print::testing;
 using nax::screens::fieldText;
@@ -58,11 +56,6 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
   void SetUp() override {
     PurchaseViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxpurchview_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     product(60002001, "PANTALON DE JEAN S AZUL", 60, 60002000, 1, 1);
     product(60002003, "PANTALON DE JEAN M AZUL", 60, 60002000, 2, 1);
     product(70005000, "VACUNA ANTIGRIPAL", 70);
@@ -76,11 +69,6 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
     text("REMI", 7, 3, 1, "Segunda caja");
     ASSERT_EQ(db().commit(), db::kOk);
   }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    PurchaseViewerTest::TearDown();
-  }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   std::string reportText(size_t n) { return pdfText(capture_->documents().at(n).pdf); }
   // The title of the next modal screen, closed at once.
@@ -91,8 +79,7 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
     });
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The header shows the document; its due dates go by the kind of the type

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/form.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
@@ -30,7 +30,6 @@ using namespace nax::print::testing;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 class ViewerScreens : public sales::viewer::testing::ViewerTest {
  protected:
@@ -39,11 +38,6 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxviewer_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     road::makeStation(db(), nax::testing::kTestStation, 7);
     road::insert(db(), road::Corred{3, "BENITEZ, OSCAR"});
     run("INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", 0, "COOPERATIVA NAX DE CONSUMO");
@@ -61,11 +55,6 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     road::insert(db(), second);
     ASSERT_EQ(db().commit(), db::kOk);
   }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    ViewerTest::TearDown();
-  }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   // The line's stock movement stores no national average: the report
   // prints what costing replays from the inventory of 2024-02-29, whose
@@ -79,8 +68,7 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The header shows the document, its account and both salesmen, the

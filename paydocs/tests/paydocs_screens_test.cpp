@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "common/fixed_text.h"
+#include "documents/testing/view_fields.h"
 #include "paydocs/movement_delete.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paper_screen.h"
@@ -23,6 +24,8 @@ using namespace nax::screens::testing;
 using nax::screens::fieldText;
 
 namespace {
+
+using nax::documents::testing::expectFields;
 
 class PaydocsScreens : public paydocs::testing::PaydocsTest {
  protected:
@@ -99,10 +102,8 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Documentos Asociados"));
     EXPECT_FALSE(form->menuBar()->isVisible());
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "UsuaNom"), "MGOMEZ");
-    EXPECT_EQ(fieldText(w, "Sucu"), "CASA CENTRAL");
-    EXPECT_EQ(fieldText(w, "OpFiAsocNr"), voucherNumber14(40)) << "the number as passed, leading blanks and all";
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"UsuaNom", "MGOMEZ"}, {"Sucu", "CASA CENTRAL"},
+                     {"OpFiAsocNr", voucherNumber14(40)}});  // the number as passed, leading blanks and all
     auto* g = form->grid();
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(g->text(0, WVerDoc2Form::kType), "CHEQUE");
@@ -214,13 +215,13 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     auto* form = dynamic_cast<WVerDocuForm*>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Documento"));
-    EXPECT_EQ(fieldText(w, "OpFiDesc"), "CHEQUE");
-    EXPECT_EQ(fieldText(w, "OpFiEmitNo"), "BANCO ITAU");
-    EXPECT_EQ(fieldText(w, "OpFiBCta"), "CC 1234");
-    EXPECT_EQ(fieldText(w, "Cod_moneda"), "1") << "the paper's own currency";
-    EXPECT_EQ(fieldText(w, "Simbolo_mo"), "$");
-    EXPECT_EQ(fieldText(w, "OpFiImport"), "1000.00");
-    EXPECT_EQ(fieldText(w, "OpFiLibrFe"), "28/02/2024");
+    expectFields(w, {{"OpFiDesc", "CHEQUE"},
+                     {"OpFiEmitNo", "BANCO ITAU"},
+                     {"OpFiBCta", "CC 1234"},
+                     {"Cod_moneda", "1"},  // the paper's own currency
+                     {"Simbolo_mo", "$"},
+                     {"OpFiImport", "1000.00"},
+                     {"OpFiLibrFe", "28/02/2024"}});
     auto* g = form->grid();
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(g->text(0, WVerDocuForm::kStatusText), "RECIBIDO");

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/fixed_text.h"
+#include "documents/testing/view_fields.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
@@ -25,6 +26,8 @@
 
 namespace nax::purchases::viewer::screens {
 namespace {
+
+using nax::documents::testing::expectFields;
 
 using namespace nax::screens::testing;
 using namespace nax::print::testing;
@@ -102,12 +105,9 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
     auto* form = dynamic_cast<WcVerCabForm*>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "Nom_acreed"), "ALMACEN MAYORISTA DEL NORTE");
-    EXPECT_EQ(fieldText(w, "Nro_acreed"), "502");
-    EXPECT_EQ(fieldText(w, "CDocuDto1"), "10.00");
-    EXPECT_EQ(fieldText(w, "CDocuPend"), "100.00");
-    EXPECT_EQ(fieldText(w, "statusSentence"), "Comprobante Confirmado, Totalmente Pendiente");
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"Nom_acreed", "ALMACEN MAYORISTA DEL NORTE"},
+                     {"Nro_acreed", "502"}, {"CDocuDto1", "10.00"}, {"CDocuPend", "100.00"},
+                     {"statusSentence", "Comprobante Confirmado, Totalmente Pendiente"}});
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cOrdMModo"))->currentText(),
               QStringLiteral("Utilidad del Producto"));
     EXPECT_FALSE(form->panelIdShown());
@@ -158,12 +158,8 @@ TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence)
   int number = 40, supplier = kSupplier;
   std::vector<std::string> opened;
   whenModal([&](QWidget* w) {
-    EXPECT_EQ(fieldText(w, "CDocuTip"), "NCRE");
-    EXPECT_EQ(fieldText(w, "CDocuNro"), "40");
-    EXPECT_EQ(fieldText(w, "Nro_acreed"), "502");
-    EXPECT_EQ(fieldText(w, "Nom_acreed"), "");
-    EXPECT_EQ(fieldText(w, "CDocuPend"), "0.00");
-    EXPECT_EQ(fieldText(w, "statusSentence"), "El Comprobante No ha sido Confirmado");
+    expectFields(w, {{"CDocuTip", "NCRE"}, {"CDocuNro", "40"}, {"Nro_acreed", "502"}, {"Nom_acreed", ""},
+                     {"CDocuPend", "0.00"}, {"statusSentence", "El Comprobante No ha sido Confirmado"}});
     noteNextScreen(opened);
     clickButton(w, QStringLiteral("Ver Vencimientos"));
     clickButton(w, QStringLiteral("Imprimir Copia"));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/rights.h"
+#include "documents/testing/view_fields.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
@@ -30,6 +31,7 @@ using namespace nax::print::testing;
 
 namespace {
 
+using nax::documents::testing::expectFields;
 
 class ViewerScreens : public sales::viewer::testing::ViewerTest {
  protected:
@@ -81,19 +83,11 @@ TEST_P(ViewerScreens, TheHeaderShowsTheDocumentAndItsDgiStatus) {
   whenModal([&](QWidget* w) {
     drove = true;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "DocuTip"), "FCCRTA ");
-    EXPECT_EQ(fieldText(w, "DocuNro"), "60");
-    EXPECT_EQ(fieldText(w, "DocuFchEmi"), "01/03/2024");
-    EXPECT_EQ(fieldText(w, "DocuSimbMo"), "$");
-    EXPECT_EQ(fieldText(w, "Nro_deudor"), "1,001");
-    EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
-    EXPECT_EQ(fieldText(w, "DocuCorNombre"), "BENITEZ, OSCAR");
-    EXPECT_EQ(fieldText(w, "DocuTotal"), "23.10");
-    EXPECT_EQ(fieldText(w, "DocuIva"), "2.10");
-    EXPECT_EQ(fieldText(w, "stat"), "0");
-    EXPECT_EQ(fieldText(w, "DocuStatDG"), "-1");
-    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante RECHAZADO por DGI. RUT no válido");
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"DocuTip", "FCCRTA "}, {"DocuNro", "60"},
+                     {"DocuFchEmi", "01/03/2024"}, {"DocuSimbMo", "$"}, {"Nro_deudor", "1,001"},
+                     {"Nom_deudor", "PEREZ, MARIA"}, {"DocuCorNombre", "BENITEZ, OSCAR"}, {"DocuTotal", "23.10"},
+                     {"DocuIva", "2.10"}, {"stat", "0"}, {"DocuStatDG", "-1"},
+                     {"TextoDGI", "Comprobante RECHAZADO por DGI. RUT no válido"}});
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible());
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("DocuDUA"))->isVisible()) << "an export folder";
     EXPECT_EQ(fieldText(w, "brouCaption"), "País");

@@ -48,13 +48,8 @@ class PaydocsScreens : public paydocs::testing::PaydocsTest {
     // The receipt PAGO 40 of member 1001 came with two cheques and a
     // transfer; the second cheque's movement may be deleted, against the
     // order issued for the member under the same receipt.
-    road::Docume pago;
-    pago.DocuTip = "PAGO   ";
-    pago.DocuNro = 40;
-    pago.DocuFchEmi = Date::ymd(2024, 3, 1);
-    pago.Nro_deudor = 1001;
-    pago.DocuTotal = Decimal(1500);
-    pago.DocuComent = "COBRO EN CAJA";
+    road::Docume pago{.DocuTip = "PAGO   ", .DocuNro = 40, .DocuFchEmi = Date::ymd(2024, 3, 1), .Nro_deudor = 1001,
+                      .DocuComent = "COBRO EN CAJA", .DocuTotal = Decimal(1500)};
     road::insert(db(), pago);
     paper("CHEQUE ", "00000011", Decimal(1000));
     paper("CHEQUE ", "00000012", Decimal(300));

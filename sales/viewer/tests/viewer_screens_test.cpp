@@ -47,13 +47,8 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     fullLine();
     run("UPDATE DOCUME SET DocuStatDG = ?, DocuXML = ?, DocuCorr = ?, DocuNeto = ?, DocuIva = ? WHERE DocuNro = ?",
         -1, db::Text{"<ACK><Glosa>RUT <b>no</b> válido</Glosa></ACK>"}, 3, Decimal("21"), Decimal("2.1"), 60);
-    road::Doculi second;
-    second.DocuTip = "FCCRTA ";
-    second.DocuNro = 60;
-    second.DocuNroLin = 2;
-    second.Cod_prod = Decimal(10002000);
-    second.DocuCantid = Decimal(1);
-    second.Precio = Decimal("1.1");
+    road::Doculi second{.DocuTip = "FCCRTA ", .DocuNro = 60, .DocuNroLin = 2, .Cod_prod = Decimal(10002000),
+                        .DocuCantid = Decimal(1), .Precio = Decimal("1.1")};
     road::insert(db(), second);
     ASSERT_EQ(db().commit(), db::kOk);
   }
@@ -61,6 +56,16 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
   // The line's stock movement stores no national average: the report
   // prints what costing replays from the inventory of 2024-02-29, whose
   // product was last bought at 5.00 and has no averages.
+  // The line report of FCCRTA 60's line 1 beside the moved product's
+  // inventory: the one document it printed, null when it printed none or
+  // more.
+  const print::OutputCapture::Entry* fullLineReport() {
+    inventoryOfTheMovedProduct();
+    std::string type = "FCCRTA ";
+    int number = 60, line = 1;
+    PvMasInf(type, number, line);
+    return capture_->documents().size() == 1 ? &capture_->documents()[0] : nullptr;
+  }
   void inventoryOfTheMovedProduct() {
     const Date day = Date::ymd(2024, 2, 29);
     run("INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)", day);
@@ -144,25 +149,18 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
 // The line report as a whole against its golden file: each block's texts
 // in their places, on both engines alike.
 TEST_P(ViewerScreens, TheLineReportMatchesItsGoldenFile) {
-  inventoryOfTheMovedProduct();
-  std::string type = "FCCRTA ";
-  int number = 60, line = 1;
-  PvMasInf(type, number, line);
-  ASSERT_EQ(capture_->documents().size(), 1u);
-  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents()[0],
-                                                 "sales/viewer/tests/golden/line_report.txt",
+  const auto* report = fullLineReport();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*report, "sales/viewer/tests/golden/line_report.txt",
                                                  {nax::testing::kTestStation}));
 }
 
 // The report of a full line: every block in its place, read back from the
 // PDF.
 TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
-  inventoryOfTheMovedProduct();
-  std::string type = "FCCRTA ";
-  int number = 60, line = 1;
-  PvMasInf(type, number, line);
-  ASSERT_EQ(capture_->documents().size(), 1u);
-  const std::string text = pdfText(capture_->documents()[0].pdf);
+  const auto* report = fullLineReport();
+  ASSERT_NE(report, nullptr);
+  const std::string text = pdfText(report->pdf);
   auto p = pages(text);
   ASSERT_EQ(p.size(), 1u) << text;
   const auto& l = p[0];
@@ -323,12 +321,8 @@ TEST_P(ViewerScreens, ActionsReachTheirScreensOrSayTheyAreNotAvailable) {
 // confirmation right of its type, and the header shows the stored status
 // after it.
 TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
-  road::Docume d;
-  d.DocuTip = "FCCR   ";
-  d.DocuNro = 70;
-  d.Nro_deudor = 1001;
-  d.DocuStatus = -1;
-  d.DocuTotal = d.DocuPend = Decimal(50);
+  road::Docume d{.DocuTip = "FCCR   ", .DocuNro = 70, .Nro_deudor = 1001, .DocuStatus = -1, .DocuPend = Decimal(50),
+                 .DocuTotal = Decimal(50)};
   road::insert(db(), d);
   run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", kSalesConfirmMenu, 1, "FCCR");
   run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "

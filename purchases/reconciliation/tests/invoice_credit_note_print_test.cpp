@@ -18,16 +18,8 @@ class InvoiceCreditNotePrint : public reconciliation::testing::ReconciliationTes
   void SetUp() override {
     ReconciliationTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed(DateTime{Date::ymd(2026, 12, 24), 10, 30, 15});
-    counter(41);
+    invoiceAgainstDelivery(DateTime{Date::ymd(2026, 12, 24), 10, 30, 15});
     product(100, "CAMISA");
-    doc("ORDC", 125, 1);
-    doc("REMI", 123, 0, "ORDC", 125);
-    doc("FC", 9, 0, "REMI", 123);
-  }
-  void TearDown() override {
-    Clock::reset();
-    ReconciliationTest::TearDown();
   }
   print::testing::TestCapture capture_;
 };

@@ -26,6 +26,7 @@ using nax::screens::fieldText;
 namespace {
 
 using nax::documents::testing::expectFields;
+using nax::documents::testing::markRows;
 
 class PaydocsScreens : public paydocs::testing::PaydocsTest {
  protected:
@@ -137,13 +138,7 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     key(w, Qt::Key_Tab);
     ASSERT_EQ(g->rowCount(), 3);
 
-    g->setFocus();
-    g->setCurrentRow(0);
-    typeText(w, QStringLiteral("1"));
-    g->setCurrentRow(1);
-    typeText(w, QStringLiteral("x"));
-    g->setCurrentRow(2);
-    typeText(w, QStringLiteral("1"));
+    markRows(w, *g, {"1", "x", "1"});
     saveScreenshot(w, "wverdoc2");
     whenModal([&](QWidget* paper) {
       opened.push_back(fieldText(paper, "OpFiNro"));

@@ -27,6 +27,7 @@ using nax::sales::viewer::screens::fieldText;
 namespace {
 
 using nax::documents::testing::expectFields;
+using nax::documents::testing::markRows;
 
 class SideviewScreens : public sales::viewer::testing::ViewerTest {
  protected:
@@ -270,13 +271,7 @@ TEST_P(TicketPapers, TheWalkOpensEachMarkedPaperAndNothingIsDeleted) {
     EXPECT_EQ(fieldText(w, "Puesto"), nax::testing::kTestStation);
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("AppDir"))->toolTip().isEmpty());
     g->sortRows(WVerKPagoForm::kType, true);  // CHEQDIF, CHEQUE, TARJETA
-    g->setFocus();
-    g->setCurrentRow(0);
-    typeText(w, QStringLiteral("1"));
-    g->setCurrentRow(1);
-    typeText(w, QStringLiteral("x"));
-    g->setCurrentRow(2);
-    typeText(w, QStringLiteral("1"));
+    markRows(w, *g, {"1", "x", "1"});
     saveScreenshot(w, "wverkpago");
     whenModal([&](QWidget* p) {
       whenModal(paper);

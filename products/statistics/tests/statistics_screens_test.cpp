@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
@@ -63,6 +65,17 @@ class StatisticsScreens : public stock::testing::StockTest {
   void TearDown() override {
     Clock::reset();
     StockTest::TearDown();
+  }
+  // The rows of the grid of the panel `open` shows, and the text of its
+  // field `name`.
+  std::pair<int, std::string> shownBy(const std::function<void()>& open, const char* name) {
+    std::pair<int, std::string> shown{-1, ""};
+    whenModal([&](QWidget* w) {
+      shown = {w->findChild<Grid*>()->rowCount(), text(w, name)};
+      key(w, Qt::Key_Escape);
+    });
+    open();
+    return shown;
   }
   void buy(const Decimal& p, const Date& day, const char* qty, const char* cost) {
     movement({.number = ++number_, .date = day, .product = p, .quantity = Decimal(qty), .national = Decimal(cost),
@@ -136,14 +149,7 @@ TEST_P(StatisticsScreens, TheYearlyFlowOfAProduct) {
 
 TEST_P(StatisticsScreens, AnUnknownProductOpensEmpty) {
   Decimal code(777);
-  int rows = -1;
-  whenModal([&](QWidget* w) {
-    rows = w->findChild<Grid*>()->rowCount();
-    EXPECT_EQ(text(w, "description"), "");
-    key(w, Qt::Key_Escape);
-  });
-  WAnioProd(code);
-  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(shownBy([&] { WAnioProd(code); }, "description"), std::make_pair(0, std::string()));
   EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
 }
 
@@ -179,14 +185,7 @@ TEST_P(StatisticsScreens, TheMasterFlowAndItsSizes) {
   // empty.
   product({.code = Decimal(10003000)});
   Decimal lone(10003000);
-  int rows = -1;
-  whenModal([&](QWidget* w) {
-    rows = w->findChild<Grid*>()->rowCount();
-    EXPECT_EQ(text(w, "master"), "0");
-    key(w, Qt::Key_Escape);
-  });
-  WAnioMast(lone);
-  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(shownBy([&] { WAnioMast(lone); }, "master"), std::make_pair(0, std::string("0")));
 }
 
 // The line report in the preview: its status, its costs, its texts over

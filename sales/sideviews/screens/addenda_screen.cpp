@@ -15,13 +15,9 @@
 #include "sales/viewer/screens/document_parts.h"
 
 namespace nax::sales::sideviews::screens {
-namespace {
 
 using nax::screens::Picture;
-
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
+using viewer::screens::kWhole;
 
 void WVerAdenda(std::string& type, int& number) { nax::screens::runForm<WVerAdendaForm>(type, number); }
 

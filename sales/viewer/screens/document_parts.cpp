@@ -11,13 +11,6 @@ namespace nax::sales::viewer::screens {
 using nax::screens::Picture;
 using Item = documents::screens::HeadItem;
 
-namespace {
-
-const Picture kAmount = Picture::decimal(2, false);
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
-
 std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields) {
   std::vector<nax::screens::ValueField*> made;
   fields.caption("Comprobante");

@@ -14,14 +14,8 @@
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
-namespace {
 
 using nax::screens::Picture;
-
-const Picture kAmount = Picture::decimal(2, false);
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
 
 ViewerLinks& viewerLinks() {
   static ViewerLinks links;

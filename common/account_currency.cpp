@@ -22,4 +22,13 @@ void PGetMone(const Decimal& account, int& currency) {
   q.close();
 }
 
+int AccountCurrencies::of(const Decimal& account) {
+  auto it = known_.find(account);
+  if (it != known_.end()) return it->second;
+  int currency = 1;
+  PGetMone(account, currency);
+  known_.emplace(account, currency);
+  return currency;
+}
+
 }  // namespace nax::common

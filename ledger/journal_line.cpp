@@ -164,17 +164,9 @@ struct JournalPosting::Pending {
   common::RatesReadOnce rates;
   std::map<int, Entry> entries;
   std::map<BalanceKey, BalanceSums> balances;
-  std::map<Decimal, int> currencies;  // account -> its currency, as read once
+  common::AccountCurrencies currencies;
   std::vector<std::string> audits;
 
-  int currencyOf(const Decimal& account) {
-    auto it = currencies.find(account);
-    if (it != currencies.end()) return it->second;
-    int k = 1;
-    common::PGetMone(account, k);
-    currencies.emplace(account, k);
-    return k;
-  }
   // Everything held, written: per entry its new lines, the stored lines
   // merges grew and its totals and counter, then the balances in key
   // order. Does not commit. Answers 0, or the code of the write that
@@ -334,7 +326,7 @@ int PGrLiNew(int entryNumber, const Decimal& account, const Decimal& amount, con
   // committed at its end.
   JournalPosting::Pending single;
   JournalPosting::Pending& work = posting ? *posting->pending_ : single;
-  const int k = work.currencyOf(account);
+  const int k = work.currencies.of(account);
 
   std::string lineSide = common::cutChars(side, 1);
   if (a.sign() < 0 || kn.sign() < 0 || kd.sign() < 0 || ko.sign() < 0) {

@@ -39,33 +39,17 @@ void demoGuarantee(demo::Context& ctx) {
   const road::Docume* invoice = guaranteedInvoice(w);
   if (!invoice) return;
 
-  road::Opfi cheque;
-  cheque.OpFiTipo = "CHEQDIF";
-  cheque.OpFiNro = "G0000001";
-  cheque.OpFiEmitNr = 2;
-  cheque.OpFiEmitNo = "BANCO SANTANDER";
-  cheque.OpFiImport = invoice->DocuTotal;
-  cheque.Cod_moneda = invoice->DocuMoneda;
-  cheque.OpFiLibrad = w.member.Nom_deudor;
-  cheque.OpFiBCta = "CC 4471120";
-  cheque.OpFiLibrFe = invoice->DocuFchEmi;
-  cheque.OpFiVencFe = invoice->DocuFchEmi.addDays(60);
-  cheque.OpfiUltSta = kInGuarantee;
+  road::Opfi cheque{.OpFiTipo = "CHEQDIF", .OpFiNro = "G0000001", .OpFiEmitNr = 2, .OpFiEmitNo = "BANCO SANTANDER",
+                    .OpFiImport = invoice->DocuTotal, .Cod_moneda = invoice->DocuMoneda,
+                    .OpFiLibrad = w.member.Nom_deudor, .OpFiBCta = "CC 4471120", .OpFiLibrFe = invoice->DocuFchEmi,
+                    .OpFiVencFe = invoice->DocuFchEmi.addDays(60), .OpfiUltSta = kInGuarantee};
   road::insert(ctx.db, cheque);
 
-  road::Ofmov received;
-  received.OpFiTipo = cheque.OpFiTipo;
-  received.OpFiNro = cheque.OpFiNro;
-  received.OpFiEmitNr = cheque.OpFiEmitNr;
-  received.OpFiMovimi = 1;
-  received.OpFiMoviFe = invoice->DocuFchEmi;
-  received.OpFiStatus = kReceived;
-  received.SisCod = kSales;
-  received.OpFiAsocTi = invoice->DocuTip;
-  received.OpFiAsocNr = voucherNumber14(invoice->DocuNro);
-  received.OpFiAsocEm = w.member.Nro_deudor;
-  received.OFMvImport = invoice->DocuTotal;
-  received.Cod_imputa = Decimal("1112.001");
+  road::Ofmov received{.OpFiTipo = cheque.OpFiTipo, .OpFiNro = cheque.OpFiNro, .OpFiEmitNr = cheque.OpFiEmitNr,
+                       .OpFiMovimi = 1, .OpFiMoviFe = invoice->DocuFchEmi, .OpFiStatus = kReceived, .SisCod = kSales,
+                       .OpFiAsocTi = invoice->DocuTip, .OpFiAsocNr = voucherNumber14(invoice->DocuNro),
+                       .OpFiAsocEm = w.member.Nro_deudor, .OFMvImport = invoice->DocuTotal,
+                       .Cod_imputa = Decimal("1112.001")};
   road::insert(ctx.db, received);
 
   road::Ofmov guarantee = received;

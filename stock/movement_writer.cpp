@@ -167,7 +167,7 @@ struct MovementBatch::Pending {
   std::map<Decimal, ProductBehaviour> behaviours;
   std::map<Decimal, StockRow> rows;  // locked
   std::map<std::pair<long long, long long>, Subfamily> subfamilies;
-  std::map<Decimal, int> currencies;  // purchase account -> origin currency
+  common::AccountCurrencies currencies;  // of the purchase accounts: the origin currencies
   std::map<AffectedKey, Affected> affected;
   std::map<AffectedKey, std::vector<AffectedMove>> affectedMoves;
   std::vector<std::vector<db::Value>> movements;
@@ -191,14 +191,6 @@ struct MovementBatch::Pending {
     }
     out = &it->second;
     return db::kOk;
-  }
-  int currencyOf(const Decimal& account) {
-    auto it = currencies.find(account);
-    if (it != currencies.end()) return it->second;
-    int k = 1;
-    common::PGetMone(account, k);
-    currencies.emplace(account, k);
-    return k;
   }
   int write();
 };
@@ -550,7 +542,7 @@ int PStock2015(int line, const std::string& system, const std::string&, Decimal&
   } else if (stockRow) {
     int originCurrency = 1;
     if (held)
-      originCurrency = held->currencyOf(row->sub.purchaseAccount);
+      originCurrency = held->currencies.of(row->sub.purchaseAccount);
     else
       common::PGetMone(row->sub.purchaseAccount, originCurrency);
     unitOrigin = originCurrency == 1   ? unitNational

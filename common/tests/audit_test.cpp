@@ -13,15 +13,7 @@ namespace {
 
 const Date kDay = Date::ymd(2026, 3, 2);
 
-DateTime at(int h, int m, int s, int ms) {
-  DateTime t;
-  t.date = kDay;
-  t.hour = h;
-  t.minute = m;
-  t.second = s;
-  t.millisecond = ms;
-  return t;
-}
+DateTime at(int h, int m, int s, int ms) { return DateTime{kDay, h, m, s, ms}; }
 
 struct Line {
   std::string time, station, text;
@@ -44,6 +36,12 @@ class Audit : public nax::common::testing::CommonTest {
       out.push_back({q.s(0), q.s(2), q.s(3), q.num(1)});
     return out;
   }
+  // Each line as "<time> <station> <user> <text>", in time order.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (const Line& l : lines()) out.push_back(l.time + " " + l.station + " " + std::to_string(l.user) + " " + l.text);
+    return out;
+  }
 };
 
 TEST_P(Audit, TheTimeTextHasHoursMinutesSecondsAndMilliseconds) {
@@ -51,12 +49,9 @@ TEST_P(Audit, TheTimeTextHasHoursMinutesSecondsAndMilliseconds) {
     Clock::setFixed(t);
     PAudit(0, "Confirma: FCRE 1");
   }
-  auto l = lines();
-  ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0].time, "00:00:00:007");
-  EXPECT_EQ(l[1].time, "09:05:07:042");
-  EXPECT_EQ(l[2].time, "23:59:59:999");
-  EXPECT_EQ(l[1].station, "TESTPC01");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"00:00:00:007 TESTPC01 5 Confirma: FCRE 1",
+                                               "09:05:07:042 TESTPC01 5 Confirma: FCRE 1",
+                                               "23:59:59:999 TESTPC01 5 Confirma: FCRE 1"}));
 }
 
 // 0, negative codes and codes above 999 mean the station's user; 1 to 999
@@ -86,12 +81,10 @@ TEST_P(Audit, TextIsCutToEightyCharacters) {
   PAudit(1, ascii);
   Clock::setFixed(at(11, 0, 0, 1));
   PAudit(1, accented);
-  auto l = lines();
-  ASSERT_EQ(l.size(), 2u);
-  EXPECT_EQ(l[0].text, std::string(80, 'a'));
   std::string expected = "Confirma: ";
   for (int i = 0; i < 35; ++i) expected += "ñá";
-  EXPECT_EQ(l[1].text, expected);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"11:00:00:000 TESTPC01 1 " + std::string(80, 'a'),
+                                               "11:00:00:001 TESTPC01 1 " + expected}));
 }
 
 // Two stations writing in the same millisecond both keep their line; the
@@ -106,15 +99,9 @@ TEST_P(Audit, LinesInTheSameMillisecondAreAllKept) {
     PAudit(0, "Aprueba FCRE 11");
   }
   PAudit(0, "Imprime FCRE 10");
-  auto l = lines();
-  ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0].time, "12:30:15:250");
-  EXPECT_EQ(l[0].station, "TESTPC01");
-  EXPECT_EQ(l[1].time, "12:30:15:251");
-  EXPECT_EQ(l[1].station, "CAJA02");
-  EXPECT_EQ(l[1].user, 2);
-  EXPECT_EQ(l[1].text, "Aprueba FCRE 11");
-  EXPECT_EQ(l[2].time, "12:30:15:252");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"12:30:15:250 TESTPC01 5 Aprueba FCRE 10",
+                                               "12:30:15:251 CAJA02 2 Aprueba FCRE 11",
+                                               "12:30:15:252 TESTPC01 5 Imprime FCRE 10"}));
   EXPECT_TRUE(messages().entries().empty());
 }
 
@@ -124,11 +111,7 @@ TEST_P(Audit, TheRetryStaysInsideTheDay) {
   Clock::setFixed(at(23, 59, 59, 999));
   PAudit(1, "a");
   PAudit(1, "b");
-  auto l = lines();
-  ASSERT_EQ(l.size(), 2u);
-  EXPECT_EQ(l[0].time, "00:00:00:000");
-  EXPECT_EQ(l[0].text, "b");
-  EXPECT_EQ(l[1].time, "23:59:59:999");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"00:00:00:000 TESTPC01 1 b", "23:59:59:999 TESTPC01 1 a"}));
 }
 
 // The commit at the end commits what the caller had pending on the

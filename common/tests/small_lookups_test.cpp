@@ -71,25 +71,25 @@ TEST_P(SmallLookups, ProfilesDepotsAndTaxNumbers) {
     Pplazobs(c.code, text);
     EXPECT_EQ(text, c.text) << c.code;
   }
-  std::string type = "?";
-  PgetPlazTip(3, type);
-  EXPECT_EQ(type, "T");
-  type = "?";
-  PgetPlazTip(6, type);
-  EXPECT_EQ(type, "?");
-
-  std::string depot = "   ";
-  PGetDepo(1, depot);
-  EXPECT_EQ(depot, "Depósito Central");
-  depot = "keep";
-  PGetDepo(2, depot);
-  EXPECT_EQ(depot, "keep");
-
-  std::string ruc = "keep";
-  PTraCedSoc(1002, ruc);
-  EXPECT_EQ(ruc, "keep");
-  PTraCedSoc(1001, ruc);
-  EXPECT_EQ(ruc, "1234567");
+  struct Lookup {
+    const char* what;
+    void (*lookup)(std::string&);
+    const char* before;
+    const char* after;
+  };
+  const Lookup lookups[] = {
+      {"profile 3's type", [](std::string& v) { PgetPlazTip(3, v); }, "?", "T"},
+      {"profile 6 has no row", [](std::string& v) { PgetPlazTip(6, v); }, "?", "?"},
+      {"depot 1", [](std::string& v) { PGetDepo(1, v); }, "   ", "Depósito Central"},
+      {"depot 2 has no row", [](std::string& v) { PGetDepo(2, v); }, "keep", "keep"},
+      {"account 1002 has no row", [](std::string& v) { PTraCedSoc(1002, v); }, "keep", "keep"},
+      {"account 1001's tax number", [](std::string& v) { PTraCedSoc(1001, v); }, "keep", "1234567"},
+  };
+  for (const Lookup& l : lookups) {
+    std::string value = l.before;
+    l.lookup(value);
+    EXPECT_EQ(value, l.after) << l.what;
+  }
 }
 
 // The newest collected run counts; a newer run not yet collected is passed

@@ -46,55 +46,46 @@ class StationContext : public nax::common::testing::CommonTest {
     run("INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", 0, "Cooperativa Nax de Consumo");
     ASSERT_EQ(db().commit(), db::kOk);
   }
+  // PGetUsua and PGetSucu from `code` and `branch`, the name passed as ten
+  // blanks: "<code>|<name>|<branch>".
+  static std::string userAndBranch(int code, int branch) {
+    std::string name = blanks(10);
+    PGetUsua(code, name);
+    PGetSucu(branch);
+    return std::to_string(code) + "|" + name + "|" + std::to_string(branch);
+  }
+  // PUsPuSu from the codes and names passed (the station name as "x"):
+  // "<user>|<user name>|<station>|<branch>|<branch name>|<company>".
+  static std::string context(int user, std::string userName, int branch, std::string branchName) {
+    std::string station = "x", company = blanks(40);
+    PUsPuSu(user, userName, station, branch, branchName, company);
+    return std::to_string(user) + "|" + userName + "|" + station + "|" + std::to_string(branch) + "|" + branchName +
+           "|" + company;
+  }
+  const std::string company_ = "Cooperativa Nax de Consumo" + blanks(14);
 };
 
 // A log-on or branch change made at the station shows at the next call;
 // names are padded to their widths (a three-letter name and 7 blanks).
 TEST_P(StationContext, EveryCallReadsTheStationRowAgain) {
   station(nax::testing::kTestStation, 1, 1);
-  int code = 0, branch = 0;
-  std::string name = blanks(10);
-  PGetUsua(code, name);
-  PGetSucu(branch);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(name, "ADMIN     ");
-  EXPECT_EQ(branch, 1);
+  EXPECT_EQ(userAndBranch(0, 0), "1|ADMIN     |1");
 
   run("UPDATE LOGIN SET WkstUsua = ?, SucuCod = ? WHERE LogiWkSt = ?", 2, 2, nax::testing::kTestStation);
   ASSERT_EQ(db().commit(), db::kOk);
-  int u = 0, b = 0;
-  std::string un = blanks(10), st, bn = blanks(25), company = blanks(40);
-  PUsPuSu(u, un, st, b, bn, company);
-  EXPECT_EQ(u, 2);
-  EXPECT_EQ(un, "ANA       ");
-  EXPECT_EQ(st, "TESTPC01  ");
-  EXPECT_EQ(b, 2);
-  EXPECT_EQ(bn, "Sucursal Norte" + blanks(11));
-  EXPECT_EQ(company, "Cooperativa Nax de Consumo" + blanks(14));
+  EXPECT_EQ(context(0, blanks(10), 0, blanks(25)),
+            "2|ANA       |TESTPC01  |2|Sucursal Norte" + blanks(11) + "|" + company_);
   std::string nemp = blanks(40);
   PGetNemp(nemp);
-  EXPECT_EQ(nemp, company);
+  EXPECT_EQ(nemp, company_);
 }
 
 // Without a station row the codes passed stay and their names are looked
 // up from them; the station name is written all the same.
 TEST_P(StationContext, AStationWithoutARowKeepsTheCodesPassed) {
-  int code = 1, branch = 7;
-  std::string name = blanks(10);
-  PGetUsua(code, name);
-  PGetSucu(branch);
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(name, "ADMIN     ");
-  EXPECT_EQ(branch, 7);
-
-  int u = 2, b = 1;
-  std::string un = blanks(10), st = "x", bn = blanks(25), company = blanks(40);
-  PUsPuSu(u, un, st, b, bn, company);
-  EXPECT_EQ(u, 2);
-  EXPECT_EQ(un, "ANA       ");
-  EXPECT_EQ(st, "TESTPC01  ");
-  EXPECT_EQ(b, 1);
-  EXPECT_EQ(bn, "Casa Central" + blanks(13));
+  EXPECT_EQ(userAndBranch(1, 7), "1|ADMIN     |7");
+  EXPECT_EQ(context(2, blanks(10), 1, blanks(25)),
+            "2|ANA       |TESTPC01  |1|Casa Central" + blanks(13) + "|" + company_);
 }
 
 // A code without its USUARI or SUCU row is returned and the name keeps the
@@ -102,13 +93,7 @@ TEST_P(StationContext, AStationWithoutARowKeepsTheCodesPassed) {
 // user 0 only when USUARI holds one.
 TEST_P(StationContext, UnknownCodesKeepTheCallersNames) {
   station(nax::testing::kTestStation, 0, 9);
-  int u = 5, b = 5;
-  std::string un = "prev", st, bn = "prevbranch", company;
-  PUsPuSu(u, un, st, b, bn, company);
-  EXPECT_EQ(u, 0);
-  EXPECT_EQ(un, "prev");
-  EXPECT_EQ(b, 9);
-  EXPECT_EQ(bn, "prevbranch");
+  EXPECT_EQ(context(5, "prev", 5, "prevbranch"), "0|prev|TESTPC01  |9|prevbranch|" + company_);
 
   station(nax::testing::kTestStation, 44, 1);
   int code = 0;

@@ -4,6 +4,7 @@
 // and payroll, each in one line of a test.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "stock/testing/stock_fixture.h"
@@ -36,6 +37,13 @@ class CostingTest : public stock::testing::StockTest {
     ensureDollar();
     run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, ?, 0, 0)", date,
         rate);
+  }
+  // Product `code` in subfamily 10/`currency`, whose purchase account's
+  // group keeps `currency`: the product's origin currency. The subfamily
+  // comes with the first product of that currency.
+  void productOfOrigin(const Decimal& code, int currency) {
+    if (originSubfamilies_.insert(currency).second) subfamily(10, currency, {.purchaseAccount = accountIn(currency)});
+    product({.code = code, .family = 10, .subfamily = currency});
   }
   // A purchase account whose group keeps `currency`.
   Decimal accountIn(int currency) {
@@ -81,6 +89,8 @@ class CostingTest : public stock::testing::StockTest {
     haveDollar_ = true;
   }
   bool haveDollar_ = false;
+ private:
+  std::set<int> originSubfamilies_;
 };
 
 }  // namespace nax::costing::testing

@@ -223,10 +223,8 @@ TEST_P(MovementCosts, TheRowCapsBoundTheHistory) {
 // last purchase, the origin cost by the product's origin currency.
 TEST_P(MovementCosts, ThePreferencesCanAskForTheReplay) {
   preferences("POND", "X");
-  subfamily(10, 1, {.purchaseAccount = accountIn(1)});
-  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
-  product({.code = kOil, .family = 10, .subfamily = 1});
-  product({.code = kFlour, .family = 10, .subfamily = 2});
+  productOfOrigin(kOil, 1);
+  productOfOrigin(kFlour, 2);
   int number = 0;
   for (const Decimal& p : {kOil, kFlour}) {
     movement({.number = ++number, .date = d(2024, 3, 1), .product = p, .quantity = Decimal(2), .national = Decimal(10),
@@ -274,8 +272,7 @@ TEST_P(MovementCosts, TheWindowsEndOnTheClampedDays) {
 // or row, a skipped movement, and a date or product the reads were not
 // opened with; the origin currency too.
 TEST_P(MovementCosts, ReadOnceForADocumentCostsAsAlone) {
-  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
-  product({.code = kFlour, .family = 10, .subfamily = 2});
+  productOfOrigin(kFlour, 2);
   const Decimal longer(31), tied(32), none(33), unknown(34), other(35);
   // Forty movements over ten days, the cost only on the oldest: the first
   // page ends inside a day and the walk goes on beyond it.

@@ -18,11 +18,14 @@ struct Costs {
 
 class UnitCost : public testing::CostingTest {
  protected:
-  Costs cosZ(const Decimal& product, const std::string& criterion, const Date& date) {
-    Costs c{Decimal(-99), Decimal(-99), Decimal(-99)};
-    PGetCosZ(product, criterion, 0, date, c.n, c.o, c.d, "N", Date());
+  Costs cosZ(const Decimal& product, const std::string& criterion, const Date& date, int list = 0,
+             const Decimal& before = Decimal(-99)) {
+    Costs c{before, before, before};
+    PGetCosZ(product, criterion, list, date, c.n, c.o, c.d, "N", Date());
     return c;
   }
+  // The three costs as "national origin dollars".
+  static std::string text(const Costs& c) { return c.n.str() + " " + c.o.str() + " " + c.d.str(); }
 };
 
 // Product 1: replacement values 10.00 from 1 March and 12.00 from 1 May,
@@ -81,20 +84,12 @@ TEST_P(UnitCost, EachCriterionGoesToItsRule) {
 // origin currency: the national amount for 1, the dollars for 2.
 TEST_P(UnitCost, TheOriginCostFollowsTheOriginCurrency) {
   dollarRate(d(2024, 4, 10), Decimal(40));
-  subfamily(10, 1, {.purchaseAccount = accountIn(1)});
-  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
-  product({.code = Decimal(1), .family = 10, .subfamily = 1});
-  product({.code = Decimal(2), .family = 10, .subfamily = 2});
+  productOfOrigin(Decimal(1), 1);
+  productOfOrigin(Decimal(2), 2);
   replacement(Decimal(1), d(2024, 3, 1), 2, Decimal(3));
   replacement(Decimal(2), d(2024, 3, 1), 1, Decimal(80));
-  Costs c = cosZ(Decimal(1), "VREP", d(2024, 4, 15));
-  EXPECT_EQ(c.n, Decimal(120));
-  EXPECT_EQ(c.o, Decimal(120));
-  EXPECT_EQ(c.d, Decimal(3));
-  c = cosZ(Decimal(2), "VREP", d(2024, 4, 15));
-  EXPECT_EQ(c.n, Decimal(80));
-  EXPECT_EQ(c.o, Decimal(2));
-  EXPECT_EQ(c.d, Decimal(2));
+  EXPECT_EQ(text(cosZ(Decimal(1), "VREP", d(2024, 4, 15))), "120 120 3");
+  EXPECT_EQ(text(cosZ(Decimal(2), "VREP", d(2024, 4, 15))), "80 2 2");
 }
 
 // "PREC": the price of the cost list, asked once per currency needed, each
@@ -107,11 +102,9 @@ TEST_P(UnitCost, ThePriceListIsAskedOncePerCurrency) {
   dollarRate(d(2024, 4, 15), Decimal(40));
   run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (3, ?, ?, 0, 0)",
       d(2024, 4, 15), Decimal(50));
-  subfamily(10, 2, {.purchaseAccount = accountIn(2)});
-  subfamily(10, 3, {.purchaseAccount = accountIn(3)});
-  product({.code = Decimal(2), .family = 10, .subfamily = 2});
-  product({.code = Decimal(3), .family = 10, .subfamily = 3});
-  product({.code = Decimal(9), .family = 10, .subfamily = 2});  // no price in the list
+  productOfOrigin(Decimal(2), 2);
+  productOfOrigin(Decimal(3), 3);
+  productOfOrigin(Decimal(9), 2);  // no price in the list
   run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda, CodListAso) VALUES (7, '', 1, 0)");
   for (int p : {2, 3}) {
     run("INSERT INTO PRODPR (Cod_lista, Cod_prod, Upre_venta) VALUES (7, ?, 0)", Decimal(p));
@@ -125,19 +118,13 @@ TEST_P(UnitCost, ThePriceListIsAskedOncePerCurrency) {
   struct Case {
     int product;
     Date date;
-    const char *n, *o, *d;
+    const char* costs;
   };
-  for (const Case& c : {Case{2, d(2024, 4, 15), "200", "5", "5"}, Case{3, d(2024, 4, 15), "200", "4", "5"},
-                        Case{2, d(2024, 4, 16), "200", "0", "0"}}) {  // no rate on the day itself
-    Costs got{Decimal(-1), Decimal(-1), Decimal(-1)};
-    PGetCosZ(Decimal(c.product), "PREC", 7, c.date, got.n, got.o, got.d, "N", Date());
-    EXPECT_EQ(got.n, Decimal(c.n)) << c.product << " " << c.date;
-    EXPECT_EQ(got.o, Decimal(c.o)) << c.product << " " << c.date;
-    EXPECT_EQ(got.d, Decimal(c.d)) << c.product << " " << c.date;
-  }
+  for (const Case& c : {Case{2, d(2024, 4, 15), "200 5 5"}, Case{3, d(2024, 4, 15), "200 4 5"},
+                        Case{2, d(2024, 4, 16), "200 0 0"}})  // no rate on the day itself
+    EXPECT_EQ(text(cosZ(Decimal(c.product), "PREC", c.date, 7, Decimal(-1))), c.costs) << c.product << " " << c.date;
   EXPECT_TRUE(asked.empty());
-  Costs got;
-  PGetCosZ(Decimal(9), " PREC", 7, d(2024, 4, 15), got.n, got.o, got.d, "N", Date());
+  const Costs got = cosZ(Decimal(9), " PREC", d(2024, 4, 15), 7, Decimal(0));
   prices::priceLinks() = {};
   EXPECT_EQ(asked, (std::vector<int>{1, 2}));
   EXPECT_EQ(got.n, Decimal(0));

@@ -16,6 +16,22 @@ void showCompanyName(nax::screens::Form& form) {
   nax::screens::showCompanyName(form, company);
 }
 
+void layItems(nax::screens::FieldLines& head, std::initializer_list<HeadItem> items) {
+  for (const HeadItem& item : items) {
+    if (item.captionText)
+      head.caption(item.captionText);
+    else
+      head.field(item.name, item.picture, item.chars);
+  }
+}
+
+void layLines(nax::screens::FieldLines& head, std::initializer_list<std::initializer_list<HeadItem>> lines) {
+  for (const auto& line : lines) {
+    head.line();
+    layItems(head, line);
+  }
+}
+
 void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head) {
   int userCode = 0, branchCode = 0;
   std::string userName, station, branchName, company;

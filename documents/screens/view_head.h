@@ -3,6 +3,8 @@
 // and the purchase line chooser open with.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/screens/field_lines.h"
 #include "platform/screens/form.h"
 
@@ -18,5 +20,24 @@ void showCompanyName(nax::screens::Form& form);
 // keeps codes 0, whose names are looked up all the same. "Fecha" is left to
 // the view, which sets it at each load.
 void layStationContext(nax::screens::Form& form, nax::screens::FieldLines& head);
+
+// One caption or display field of a head line, as the table of a view's
+// head lines gives them.
+struct HeadItem {
+  const char* captionText = nullptr;  // a caption; null for a field
+  const char* name = nullptr;         // the field, kept under this name
+  nax::screens::Picture picture;
+  int chars = 0;
+
+  static HeadItem caption(const char* text) { return {.captionText = text}; }
+  static HeadItem field(const char* name, const nax::screens::Picture& picture, int chars) {
+    return {.name = name, .picture = picture, .chars = chars};
+  }
+};
+
+// The captions and fields of `items` left to right on the head's current
+// line; layLines puts each line of a table under the last one first.
+void layItems(nax::screens::FieldLines& head, std::initializer_list<HeadItem> items);
+void layLines(nax::screens::FieldLines& head, std::initializer_list<std::initializer_list<HeadItem>> lines);
 
 }  // namespace nax::documents::screens

@@ -20,6 +20,8 @@ namespace {
 
 using nax::Date;
 using nax::Decimal;
+using nax::kerneltest::expectNumbers;
+using nax::kerneltest::expectTexts;
 using nax::kerneltest::XBook;
 using nax::kerneltest::XSheet;
 
@@ -259,35 +261,26 @@ TEST_F(SpreadsheetExport, PivotLayoutTextsAndSums) {
   XBook b = exported();
   const XSheet& p = b.sheets.at(0);
   EXPECT_EQ(p.name, "Por sucursal");
-  EXPECT_EQ(p.text("A1"), "Cooperativa");
-  EXPECT_EQ(p.text("A3"), "Ventas");
-  EXPECT_EQ(p.text("A4"), "Por sucursal");
+  expectTexts(p, {{"A1", "Cooperativa"}, {"A3", "Ventas"}, {"A4", "Por sucursal"}});
   EXPECT_TRUE(p.at("A4")->bold);
   EXPECT_TRUE(p.at("A4")->italic);
   EXPECT_EQ(p.at("A5"), nullptr);
   EXPECT_EQ(p.outline, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   // Label row 6 (white: a column field), column items in row 7, data from 8.
-  EXPECT_EQ(p.text("A6"), "Suma de IMPORTE");
+  expectTexts(p, {{"A6", "Suma de IMPORTE"}, {"B6", "Mes"}, {"A7", "SUCURSAL"}, {"B7", "1"}, {"C7", "2"},
+                  {"D7", "Total general"}, {"A8", "Centro"}, {"A9", "Norte"}, {"A10", "Zona sur"},
+                  {"A11", "Total general"}});
   EXPECT_EQ(p.at("A6")->fontColor, "FFFFFFFF");
-  EXPECT_EQ(p.text("B6"), "Mes");
-  EXPECT_EQ(p.text("A7"), "SUCURSAL");
-  EXPECT_EQ(p.text("B7"), "1");
-  EXPECT_EQ(p.text("C7"), "2");
-  EXPECT_EQ(p.text("D7"), "Total general");
-  EXPECT_EQ(p.text("A8"), "Centro");
-  EXPECT_EQ(p.number("B8"), "1300.1");  // 1000.10 + 300.00 in month 1
-  EXPECT_EQ(p.number("C8"), "0.01");
-  EXPECT_EQ(p.number("D8"), "1300.11");
+  expectNumbers(p, {{"B8", "1300.1"},  // 1000.10 + 300.00 in month 1
+                    {"C8", "0.01"},
+                    {"D8", "1300.11"},
+                    {"B9", "50"},
+                    {"C9", "250.25"},
+                    {"C10", "99.99"},
+                    {"B11", "1350.1"},
+                    {"D11", "1700.35"}});
   EXPECT_EQ(p.at("B8")->numFmt, "#,##0.00");
-  EXPECT_EQ(p.text("A9"), "Norte");
-  EXPECT_EQ(p.number("B9"), "50");
-  EXPECT_EQ(p.number("C9"), "250.25");
-  EXPECT_EQ(p.text("A10"), "Zona sur");
   EXPECT_EQ(p.at("B10"), nullptr);  // no sales of the south in month 1
-  EXPECT_EQ(p.number("C10"), "99.99");
-  EXPECT_EQ(p.text("A11"), "Total general");
-  EXPECT_EQ(p.number("B11"), "1350.1");
-  EXPECT_EQ(p.number("D11"), "1700.35");
   EXPECT_EQ(p.paneTopLeft, "B8");  // one row field: frozen at the data body
 }
 
@@ -313,22 +306,16 @@ TEST_F(SpreadsheetExport, PivotFunctionsHiddenItemsAndFreeze) {
   nax::xFieldHidden("CANT");
   XBook b = exported();
   const XSheet& m = b.sheets.at(0);
-  EXPECT_EQ(m.text("A1"), "Max");
-  EXPECT_EQ(m.text("A3"), "SUCURSAL");
-  EXPECT_EQ(m.text("B3"), "Máx. de IMPORTE");
-  EXPECT_EQ(m.text("A4"), "Centro");
+  expectTexts(m, {{"A1", "Max"}, {"A3", "SUCURSAL"}, {"B3", "Máx. de IMPORTE"}, {"A4", "Centro"}, {"A5", "Sur"}});
   EXPECT_EQ(m.number("B4"), "1000.1");
-  EXPECT_EQ(m.text("A5"), "Sur");
   EXPECT_EQ(m.at("A6"), nullptr);
   EXPECT_EQ(m.paneTopLeft, "B4");
 
   const XSheet& f = b.sheets.at(1);
   EXPECT_EQ(f.paneTopLeft, "");
-  EXPECT_EQ(f.text("E3"), "Cuenta de IMPORTE");
   EXPECT_EQ(f.hiddenColumns, (std::vector<int>{3}));
   // Centro has three rows, then its subtotal counts them.
-  EXPECT_EQ(f.text("A4"), "Centro");
-  EXPECT_EQ(f.text("A7"), "Centro Total");
+  expectTexts(f, {{"E3", "Cuenta de IMPORTE"}, {"A4", "Centro"}, {"A7", "Centro Total"}});
   EXPECT_EQ(f.number("E7"), "3");
 }
 

@@ -3,11 +3,13 @@
 // and names as a spreadsheet application would find them.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/process.h"
@@ -55,6 +57,16 @@ struct XSheet {
     return d->round(15 - intDigits).str();
   }
 };
+
+// Each cell named in `want` holds its text (expectTexts) or shows its number
+// (expectNumbers); a cell that differs is named.
+using CellValues = std::vector<std::pair<std::string, std::string>>;
+inline void expectTexts(const XSheet& sheet, const CellValues& want) {
+  for (const auto& [ref, text] : want) EXPECT_EQ(sheet.text(ref), text) << ref;
+}
+inline void expectNumbers(const XSheet& sheet, const CellValues& want) {
+  for (const auto& [ref, number] : want) EXPECT_EQ(sheet.number(ref), number) << ref;
+}
 
 struct XBook {
   std::vector<XSheet> sheets;

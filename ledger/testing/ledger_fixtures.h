@@ -16,10 +16,22 @@
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 
 namespace nax::ledger::testing {
 
 inline Decimal n(const char* text) { return Decimal(text); }
+
+// A posting's chain with each of its writes, locks and commits failing in
+// turn, as an engine error, a missing table and a lock not granted; with
+// `rerun`, each failed run is followed by one without fault.
+inline nax::testing::EachStepFailing postingStepsFailing(bool rerun) {
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
+  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  chain.rerun = rerun;
+  return chain;
+}
 
 struct EntryRow {
   int number = 0;

@@ -2,8 +2,8 @@
 // accounts of subfamilies, sectors and sections, expense items and their
 // provision state, the monthly investment number, and the VAT code and
 // sales account of a sales line.
-#include <functional>
 #include <thread>
+#include <vector>
 
 #include "ledger/folder_accounts.h"
 #include "ledger/investment_number.h"
@@ -128,29 +128,34 @@ TEST_P(AccountLookups, ExpenseItemsAndTheirProvisionState) {
 // Each month numbers from its fiscal position × 10000 + 1; every draw
 // resets the month six months away to its start value.
 TEST_P(AccountLookups, InvestmentNumbersByMonth) {
+  struct Counter {
+    int month;
+    long long value;  // -1: the month has no row
+    const char* why;
+  };
+  struct Draw {
+    std::vector<std::string> before;  // what the counters are made to hold first
+    int month;
+    long long number;
+    std::vector<Counter> counters;  // what they hold after the draw
+  };
+  const Draw draws[] = {
+      {{}, 9, 30001, {{9, 30002, ""}}},
+      {{"UPDATE CONTI SET Cont_Inv_N = 5 WHERE Cont_Inv_M = 3"}, 9, 30002, {{3, 90001, "March starts over"}}},
+      {{}, 3, 90001, {{9, 30001, ""}}},
+      {{"UPDATE CONTI SET Cont_Inv_N = 39999 WHERE Cont_Inv_M = 9"}, 9, 39999, {{9, 40000, "no upper limit"}}},
+      {{"DELETE FROM CONTI WHERE Cont_Inv_M = 4", "UPDATE CONTI SET Cont_Inv_N = 7 WHERE Cont_Inv_M = 10"},
+       4,
+       0,
+       {{10, 40001, "the opposite month is reset all the same"}, {4, -1, "no row is created"}}},
+  };
   Decimal number;
-  PObtieneNroInversion(9, number);
-  EXPECT_EQ(number, Decimal(30001));
-  EXPECT_EQ(counterOf(9), Decimal(30002));
-  run("UPDATE CONTI SET Cont_Inv_N = 5 WHERE Cont_Inv_M = 3");
-  PObtieneNroInversion(9, number);
-  EXPECT_EQ(number, Decimal(30002));
-  EXPECT_EQ(counterOf(3), Decimal(90001)) << "March starts over";
-  PObtieneNroInversion(3, number);
-  EXPECT_EQ(number, Decimal(90001));
-  EXPECT_EQ(counterOf(9), Decimal(30001));
-
-  run("UPDATE CONTI SET Cont_Inv_N = 39999 WHERE Cont_Inv_M = 9");
-  PObtieneNroInversion(9, number);
-  EXPECT_EQ(number, Decimal(39999));
-  EXPECT_EQ(counterOf(9), Decimal(40000)) << "no upper limit";
-
-  run("DELETE FROM CONTI WHERE Cont_Inv_M = 4");
-  run("UPDATE CONTI SET Cont_Inv_N = 7 WHERE Cont_Inv_M = 10");
-  PObtieneNroInversion(4, number);
-  EXPECT_EQ(number, Decimal(0));
-  EXPECT_EQ(counterOf(10), Decimal(40001)) << "the opposite month is reset all the same";
-  EXPECT_EQ(counterOf(4), Decimal(-1)) << "no row is created";
+  for (const Draw& d : draws) {
+    for (const std::string& sql : d.before) run(sql);
+    PObtieneNroInversion(d.month, number);
+    EXPECT_EQ(number, Decimal(d.number)) << "month " << d.month;
+    for (const Counter& c : d.counters) EXPECT_EQ(counterOf(c.month), Decimal(c.value)) << c.why;
+  }
 
   for (int month : {0, 13, -1}) {
     number = 5;
@@ -184,7 +189,6 @@ class SalesLineAccount : public testing::LedgerTest {
     run("INSERT INTO IVAHIS (Cod_iva, IvaFchVig, IvaPor) VALUES (3, ?, ?)", Date::ymd(2020, 1, 1), Decimal(22));
   }
 
- public:  // the table of cases builds its lists through these
   void list(int code, int currency, const std::string& type = "") {
     run("INSERT INTO LISTA (Cod_lista, ListaTipo, Cod_moneda) VALUES (?, ?, ?)", code, type, currency);
   }
@@ -196,7 +200,6 @@ class SalesLineAccount : public testing::LedgerTest {
       run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (?, ?, ?, ?)", list, n(product),
           from, n(price));
   }
- protected:
   // VAT code and account chosen for product 1001 on a line of list
   // `wanted`, currency 1 and 22 % VAT at 5 March 2026.
   std::pair<int, Decimal> choose(int wanted, int request = 0, const char* product = "1001",
@@ -223,66 +226,46 @@ TEST_P(SalesLineAccount, TheListsOwnRow) {
 // The scored choice among the product's ordinary lists: 3 for the line's
 // list, 2 for the currency, 2 for the VAT rate, 1 for a price at the date.
 TEST_P(SalesLineAccount, TheBestScoringList) {
+  struct ListRow {
+    int code, currency;
+    const char* type = "";
+  };
+  struct ProductRow {  // product 1001's row in a list, with its price if it has one
+    int list, vat;
+    const char* account;
+    const char* price = nullptr;
+    Date from = Date::ymd(2026, 1, 1);
+  };
   struct Case {
     const char* what;
-    std::function<void(SalesLineAccount&)> lists;
+    std::vector<ListRow> lists;
+    std::vector<ProductRow> rows;
     int wanted;
     int vat;
     const char* account;
   };
+  const Date dayAfter = Date::ymd(2026, 3, 6), onTheDay = Date::ymd(2026, 3, 5);
   const Case cases[] = {
-      {"a single list whatever it is", [](SalesLineAccount& t) { t.list(9, 2); t.inList(9, "1001", 2, n("41109")); }, 1,
-       2, "41109"},
-      {"the line's list wins by its 3 points",
-       [](SalesLineAccount& t) {
-         t.list(3, 1); t.list(7, 1);
-         t.inList(3, "1001", 3, n("41103"), "10"); t.inList(7, "1001", 3, n("41107"), "10");
-       },
-       7, 3, "41107"},
-      {"a tie keeps the lower list",
-       [](SalesLineAccount& t) {
-         t.list(3, 1); t.list(7, 1);
-         t.inList(3, "1001", 3, n("41103"), "10"); t.inList(7, "1001", 3, n("41107"), "10");
-       },
-       1, 3, "41103"},
-      {"a cost list is never a candidate",
-       [](SalesLineAccount& t) {
-         t.list(3, 1, "C"); t.list(7, 2);
-         t.inList(3, "1001", 3, n("41103"), "10"); t.inList(7, "1001", 2, n("41107"));
-       },
-       3, 2, "41107"},
-      {"a best score of 1 leaves both",
-       [](SalesLineAccount& t) {
-         t.list(3, 2); t.list(7, 2);
-         t.inList(3, "1001", 2, n("41103"), "10"); t.inList(7, "1001", 2, n("41107"), "0");
-       },
-       1, 0, "7"},
-      {"a price from after the date earns nothing; the VAT rate does",
-       [](SalesLineAccount& t) {
-         t.list(3, 2); t.list(7, 2);
-         t.inList(3, "1001", 2, n("41103"), "10", Date::ymd(2026, 3, 6)); t.inList(7, "1001", 3, n("41107"));
-       },
-       1, 3, "41107"},
-      {"a price dated on the day counts",
-       [](SalesLineAccount& t) {
-         t.list(3, 2); t.list(7, 2);
-         t.inList(3, "1001", 2, n("41103"), "10", Date::ymd(2026, 3, 5)); t.inList(7, "1001", 2, n("41107"));
-       },
-       1, 0, "7"},
-      {"nothing scores: the subfamily",
-       [](SalesLineAccount& t) {
-         t.list(3, 2); t.list(7, 2);
-         t.inList(3, "1001", 2, n("41103")); t.inList(7, "1001", 2, n("41107"));
-       },
-       1, 3, "41101"},
-      {"only cost lists: the subfamily",
-       [](SalesLineAccount& t) { t.list(3, 1, "C"); t.inList(3, "1001", 2, n("41103")); }, 3, 3, "41101"},
+      {"a single list whatever it is", {{9, 2}}, {{9, 2, "41109"}}, 1, 2, "41109"},
+      {"the line's list wins by its 3 points", {{3, 1}, {7, 1}}, {{3, 3, "41103", "10"}, {7, 3, "41107", "10"}}, 7, 3,
+       "41107"},
+      {"a tie keeps the lower list", {{3, 1}, {7, 1}}, {{3, 3, "41103", "10"}, {7, 3, "41107", "10"}}, 1, 3, "41103"},
+      {"a cost list is never a candidate", {{3, 1, "C"}, {7, 2}}, {{3, 3, "41103", "10"}, {7, 2, "41107"}}, 3, 2,
+       "41107"},
+      {"a best score of 1 leaves both", {{3, 2}, {7, 2}}, {{3, 2, "41103", "10"}, {7, 2, "41107", "0"}}, 1, 0, "7"},
+      {"a price from after the date earns nothing; the VAT rate does", {{3, 2}, {7, 2}},
+       {{3, 2, "41103", "10", dayAfter}, {7, 3, "41107"}}, 1, 3, "41107"},
+      {"a price dated on the day counts", {{3, 2}, {7, 2}}, {{3, 2, "41103", "10", onTheDay}, {7, 2, "41107"}}, 1, 0,
+       "7"},
+      {"nothing scores: the subfamily", {{3, 2}, {7, 2}}, {{3, 2, "41103"}, {7, 2, "41107"}}, 1, 3, "41101"},
+      {"only cost lists: the subfamily", {{3, 1, "C"}}, {{3, 2, "41103"}}, 3, 3, "41101"},
   };
   for (const Case& c : cases) {
     run("DELETE FROM LISTA");
     run("DELETE FROM PRODPR");
     run("DELETE FROM FECHAP");
-    c.lists(*this);
+    for (const ListRow& l : c.lists) list(l.code, l.currency, l.type);
+    for (const ProductRow& r : c.rows) inList(r.list, "1001", r.vat, n(r.account), r.price, r.from);
     EXPECT_EQ(choose(c.wanted), std::make_pair(c.vat, n(c.account))) << c.what;
   }
 }

@@ -146,9 +146,7 @@ struct Posted {
 TEST_P(CapitalPosting, EachStepOfAnInstalmentFailingInTurnPostsAllOrNothing) {
   ASSERT_EQ(PJAsiCuCa("GECT", 44, Decimal(100), kDay, "RECI", 1), db::kOk);  // the day's entry is open
   int done = 1, rc = -1;
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  auto chain = testing::postingStepsFailing(true);
   chain.prepare = [&] { rc = -1; };
   chain.run = [&] { rc = PJAsiCuCa("GECT", 44, Decimal(100), kDay, "RECI", 2); };
   chain.check = [&](const nax::testing::FaultRound& r) {

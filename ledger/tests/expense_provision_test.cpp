@@ -96,10 +96,7 @@ TEST_P(ExpenseProvision, NothingWithoutTheItemOrItsAccount) {
 // and the provision answers which.
 TEST_P(ExpenseProvision, EachStepFailingInTurnProvisionsAllOrNothing) {
   int rc = -1;
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
-  chain.rerun = false;
+  auto chain = testing::postingStepsFailing(false);
   chain.prepare = [&] {
     run("DELETE FROM LINAST");
     run("DELETE FROM COSAME");

@@ -225,9 +225,7 @@ void expectEntriesWhole(db::Connection& c) {
 // next posting opens its entry.
 TEST_P(DayEntry, EachStepOfOpeningAnEntryFailingInTurnOpensAllOrNothing) {
   int entry = -1, rc = -1;
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
+  auto chain = testing::postingStepsFailing(true);
   chain.prepare = [&] { entry = -1, rc = -1; };
   chain.run = [&] {
     // A new day each run: the day's entry is opened, never found.

@@ -377,10 +377,7 @@ TEST_P(LineWriter, EachStepOfALineFailingInTurnLeavesAllOrNothing) {
   for (const bool merge : {false, true}) {
     SCOPED_TRACE(merge ? "merged" : "new line");
     int entryNo = merge ? 500 : 200, rc = -1;
-    nax::testing::EachStepFailing chain;
-    chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-    chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
-    chain.rerun = false;
+    auto chain = testing::postingStepsFailing(false);
     Post p = post(10);
     p.form = merge ? "R" : "";
     // Each run in a month of its own, so that each opens its balance row
@@ -572,10 +569,7 @@ TEST_P(JournalPostings, EachStepFailingInTurnLeavesAllOrNothing) {
     if (p.entry != 15 && p.entry != 404 && !p.account.isZero()) calls.push_back(p);
   int rc = -1;
   std::vector<std::string> whole, before;
-  nax::testing::EachStepFailing chain;
-  chain.steps.kinds = nax::testing::Steps::kWrites | nax::testing::Steps::kLocks | nax::testing::Steps::kCommits;
-  chain.faults = {db::Fault::EngineError, db::Fault::MissingTable, db::Fault::LockNotGranted};
-  chain.rerun = false;
+  auto chain = testing::postingStepsFailing(false);
   chain.prepare = [&] {
     startOver();
     if (before.empty()) before = state();

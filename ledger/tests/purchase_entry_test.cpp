@@ -59,22 +59,18 @@ class PurchaseEntry : public testing::LedgerTest {
     folder("CEXP", 8, Date::ymd(2026, 3, 1));
     run("INSERT INTO FLDRUB (CarpTipo, CarpNro, CRubCod, CRubPrev, CRubMone, CRubPct) VALUES ('CEXP', 8, 11, ?, 1, ?)",
         Decimal(900), Decimal(1));
-    PurchaseDoc d;
-    d.folderType = "CEXP";
-    d.folderNumber = 8;
-    return d;
+    return {.folderType = "CEXP", .folderNumber = 8};
   }
   // An invoice with discounts 10 and 5 (factor 0.855): two lines of VAT
   // code 1 and one of code 2.
   PurchaseDoc invoice(int number = 345) {
-    PurchaseDoc d;
-    d.number = number;
-    d.issued = Date::ymd(2026, 3, 2);
-    d.dto1 = 10;
-    d.dto2 = 5;
-    d.merchandise = n("299.25");
-    d.vat = n("60.71");
-    d.total = n("359.96");
+    const PurchaseDoc d{.number = number,
+                        .issued = Date::ymd(2026, 3, 2),
+                        .dto1 = 10,
+                        .dto2 = 5,
+                        .merchandise = n("299.25"),
+                        .vat = n("60.71"),
+                        .total = n("359.96")};
     purchase(d);
     purchaseLine(d, 1, n("1001"), 100, 1);
     purchaseLine(d, 2, n("1002"), 200, 1);
@@ -84,16 +80,15 @@ class PurchaseEntry : public testing::LedgerTest {
   // Three lines of 10.03 with discounts 10 and 5 (8.57565 each, rounded
   // up one by one) against a total of 25.73 rounded once: a cent apart.
   PurchaseDoc invoiceOfCents(int number = 1, int currency = 1, const std::string& folderType = "", int sector = 0) {
-    PurchaseDoc d;
-    d.number = number;
-    d.currency = currency;
-    d.dto1 = 10;
-    d.dto2 = 5;
-    d.merchandise = n("25.73");
-    d.total = n("25.73");
-    d.folderType = folderType;
-    d.folderNumber = folderType.empty() ? 0 : number;
-    d.sector = sector;
+    const PurchaseDoc d{.number = number,
+                        .currency = currency,
+                        .dto1 = 10,
+                        .dto2 = 5,
+                        .folderType = folderType,
+                        .folderNumber = folderType.empty() ? 0 : number,
+                        .merchandise = n("25.73"),
+                        .total = n("25.73"),
+                        .sector = sector};
     purchase(d);
     for (int line = 1; line <= 3; ++line) purchaseLine(d, line, n("1001"), n("10.03"), 0);
     return d;
@@ -173,15 +168,13 @@ TEST_P(PurchaseEntry, SidesAndAccountsByKind) {
     std::vector<Want> want;
   };
   auto doc = [](const char* type, int number, const char* total, const char* vat, const char* rounding, int vatCode) {
-    PurchaseDoc d;
-    d.type = type;
-    d.number = number;
-    d.total = n(total);
-    d.vat = n(vat);
-    d.merchandise = n(total) - n(vat) - n(rounding);
-    d.rounding = n(rounding);
-    d.vatCode = vatCode;
-    return d;
+    return PurchaseDoc{.type = type,
+                       .number = number,
+                       .merchandise = n(total) - n(vat) - n(rounding),
+                       .vat = n(vat),
+                       .total = n(total),
+                       .rounding = n(rounding),
+                       .vatCode = vatCode};
   };
   const std::vector<Case> cases = {
       {"a credit note mirrors an invoice", doc("NCRE", 1, "122.01", "22", "0.01", 0), true,
@@ -212,9 +205,7 @@ TEST_P(PurchaseEntry, SidesAndAccountsByKind) {
 // On the 'PILU' site a withholding's lines follow the ordinary rules.
 TEST_P(PurchaseEntry, AWithholdingOnPilu) {
   siteFlag("PILU");
-  PurchaseDoc d;
-  d.type = "RESG";
-  d.total = 100;
+  const PurchaseDoc d{.type = "RESG", .total = 100};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 1);
   expectLines(post(d), {{kYerba, "H", "100"}, {kSupplierAcc, "D", "100"}}, "RESG on PILU");
@@ -227,12 +218,7 @@ TEST_P(PurchaseEntry, FoldersSectionsAndSectors) {
   run("INSERT INTO PREFCO (CPrefCod, CPrefPNSol) VALUES (0, 1002)");
   run("INSERT INTO SECIMP (Cod_sector, Cod_famili, SFamCod, SecImputac) VALUES (6, 7, 1, ?)", n("61107"));
   folder("CIMP", 5);
-  PurchaseDoc d;
-  d.folderType = "CIMP";
-  d.folderNumber = 5;
-  d.sector = 6;
-  d.section = 4;
-  d.total = 300;
+  const PurchaseDoc d{.folderType = "CIMP", .folderNumber = 5, .total = 300, .sector = 6, .section = 4};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 0);
   purchaseLine(d, 2, n("1003"), 200, 0);
@@ -245,11 +231,7 @@ TEST_P(PurchaseEntry, FoldersSectionsAndSectors) {
   EXPECT_EQ(l[1].folderType, "") << "a tax line carries no folder";
   EXPECT_EQ(l[1].sector, 0);
 
-  PurchaseDoc o;
-  o.number = 2;
-  o.sector = 6;
-  o.section = 4;
-  o.total = 300;
+  const PurchaseDoc o{.number = 2, .total = 300, .sector = 6, .section = 4};
   purchase(o);
   purchaseLine(o, 1, n("1001"), 100, 0);
   purchaseLine(o, 2, n("1002"), 200, 0);
@@ -262,11 +244,7 @@ TEST_P(PurchaseEntry, FoldersSectionsAndSectors) {
 // amount line's own-folder account is still the work order's.
 TEST_P(PurchaseEntry, AWorkOrderPostsUnderItsAssociatedFolder) {
   folder("ORDT", 3, Date(), n("41777"), "OBRA", 6);
-  PurchaseDoc d;
-  d.type = "NCRF";
-  d.folderType = "ORDT";
-  d.folderNumber = 3;
-  d.total = 50;
+  const PurchaseDoc d{.type = "NCRF", .folderType = "ORDT", .folderNumber = 3, .total = 50};
   purchase(d);
   const int e = post(d);
   expectLines(e, {{n("41777"), "H", "50"}, {kSupplierAcc, "D", "50"}}, "work order");
@@ -278,11 +256,7 @@ TEST_P(PurchaseEntry, AWorkOrderPostsUnderItsAssociatedFolder) {
 // supplier's side; without purpose 31 one line of the total.
 TEST_P(PurchaseEntry, ASupplierWithItsOwnVatLine) {
   supplier(78, "IMPORTADORA SUR", kSupplierAcc, 1);
-  PurchaseDoc d;
-  d.supplier = 78;
-  d.merchandise = 100;
-  d.vat = 22;
-  d.total = 122;
+  PurchaseDoc d{.supplier = 78, .merchandise = 100, .vat = 22, .total = 122};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 1);
   expectLines(post(d), {{kYerba, "D", "100"}, {kSupplierAcc, "H", "100"}, {kA31, "H", "22"}, {kVat22, "D", "22"}},
@@ -301,8 +275,7 @@ TEST_P(PurchaseEntry, ASupplierWithItsOwnVatLine) {
 TEST_P(PurchaseEntry, TheSuppliersAuxiliaryAccount) {
   run("INSERT INTO AUXRUB (AuxRTipo, AuxRNro, Cod_moneda, AuxRImputa) VALUES ('AXC', 77, 1, ?)", n("21105"));
   run("INSERT INTO AUXRUB (AuxRTipo, AuxRNro, Cod_moneda, AuxRImputa) VALUES ('AXC', 77, 2, ?)", n("21205"));
-  PurchaseDoc d;
-  d.total = 100;
+  const PurchaseDoc d{.total = 100};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 0);
   const int e = post(d);
@@ -314,9 +287,7 @@ TEST_P(PurchaseEntry, TheSuppliersAuxiliaryAccount) {
 // A negative line goes to the other side; it still lowers its code's VAT
 // base, and a code whose base is not positive has no VAT line.
 TEST_P(PurchaseEntry, ANegativeLineLowersItsVatBase) {
-  PurchaseDoc d;
-  d.total = 5;
-  d.vat = 5;
+  const PurchaseDoc d{.vat = 5, .total = 5};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 1);
   purchaseLine(d, 2, n("1002"), -150, 1);
@@ -330,9 +301,7 @@ TEST_P(PurchaseEntry, ANegativeLineLowersItsVatBase) {
 // A VAT code without a purchase VAT account posts its VAT on account 0 (the
 // audit trail shows it), so the entry stays balanced.
 TEST_P(PurchaseEntry, VatWithoutAnAccountStaysInTheEntry) {
-  PurchaseDoc d;
-  d.total = 110;
-  d.vat = 10;
+  const PurchaseDoc d{.vat = 10, .total = 110};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 3);
   const int e = post(d);
@@ -397,10 +366,7 @@ TEST_P(PurchaseEntry, ADollarDocumentBalancesInPesos) {
 // opens the entry under branch 0 and writes its lines under the station's.
 TEST_P(PurchaseEntry, AccrualAndBranchZero) {
   station(nax::testing::kTestStation, 5, 2);
-  PurchaseDoc d;
-  d.branch = 0;
-  d.accrual = "A";
-  d.total = 100;
+  PurchaseDoc d{.branch = 0, .total = 100, .accrual = "A"};
   purchase(d);
   purchaseLine(d, 1, n("1001"), 100, 0);
   const int e = post(d);

@@ -37,36 +37,21 @@ WVerDocuForm::WVerDocuForm(std::string& paperType, std::string& paperNumber, int
   resize(1100, 560);
   auto* lay = bodyLayout();
 
-  head_.line();
-  head_.caption("Tipo");
-  head_.field("OpFiTipo", Picture::text(7, true), 7);
-  head_.field("OpFiDesc", Picture::text(15, true), 15);
-  head_.caption("Número");
-  head_.field("OpFiNro", Picture::text(14), 14);
-
-  head_.line();
-  head_.caption("Emisor");
-  head_.field("OpFiEmitNr", Picture::integer(false), 6);
-  head_.field("OpFiEmitNo", Picture::text(30), 30);
-  head_.caption("Cuenta");
-  head_.field("OpFiBCta", Picture::text(12, true), 12);
-
-  head_.line();
-  head_.caption("Moneda");
-  head_.field("Cod_moneda", Picture::integer(false), 2);
-  head_.field("Simbolo_mo", Picture::text(5), 5);
-  head_.caption("Importe");
-  head_.field("OpFiImport", Picture::decimal(2, false), 12);
-  head_.caption("Librador");
-  head_.field("OpFiLibrad", Picture::text(30), 30);
-
-  head_.line();
-  head_.caption("Librado");
-  head_.field("OpFiLibrFe", Picture::date(), 10);
-  head_.caption("Vencimiento");
-  head_.field("OpFiVencFe", Picture::date(), 10);
-  head_.caption("Efectivizado");
-  head_.field("OpFiEfectF", Picture::date(), 10);
+  using Item = documents::screens::HeadItem;
+  documents::screens::layLines(
+      head_, {{Item::caption("Tipo"), Item::field("OpFiTipo", Picture::text(7, true), 7),
+               Item::field("OpFiDesc", Picture::text(15, true), 15), Item::caption("Número"),
+               Item::field("OpFiNro", Picture::text(14), 14)},
+              {Item::caption("Emisor"), Item::field("OpFiEmitNr", Picture::integer(false), 6),
+               Item::field("OpFiEmitNo", Picture::text(30), 30), Item::caption("Cuenta"),
+               Item::field("OpFiBCta", Picture::text(12, true), 12)},
+              {Item::caption("Moneda"), Item::field("Cod_moneda", Picture::integer(false), 2),
+               Item::field("Simbolo_mo", Picture::text(5), 5), Item::caption("Importe"),
+               Item::field("OpFiImport", Picture::decimal(2, false), 12), Item::caption("Librador"),
+               Item::field("OpFiLibrad", Picture::text(30), 30)},
+              {Item::caption("Librado"), Item::field("OpFiLibrFe", Picture::date(), 10), Item::caption("Vencimiento"),
+               Item::field("OpFiVencFe", Picture::date(), 10), Item::caption("Efectivizado"),
+               Item::field("OpFiEfectF", Picture::date(), 10)}});
 
   grid_ = new nax::screens::Grid(this);
   grid_->setObjectName(QStringLiteral("movements"));

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "common/fixed_text.h"
+#include "documents/testing/view_fields.h"
 #include "paydocs/movement_delete.h"
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paper_screen.h"
@@ -23,6 +24,9 @@ using namespace nax::screens::testing;
 using nax::screens::fieldText;
 
 namespace {
+
+using nax::documents::testing::expectFields;
+using nax::documents::testing::markRows;
 
 class PaydocsScreens : public paydocs::testing::PaydocsTest {
  protected:
@@ -45,13 +49,8 @@ class PaydocsScreens : public paydocs::testing::PaydocsTest {
     // The receipt PAGO 40 of member 1001 came with two cheques and a
     // transfer; the second cheque's movement may be deleted, against the
     // order issued for the member under the same receipt.
-    road::Docume pago;
-    pago.DocuTip = "PAGO   ";
-    pago.DocuNro = 40;
-    pago.DocuFchEmi = Date::ymd(2024, 3, 1);
-    pago.Nro_deudor = 1001;
-    pago.DocuTotal = Decimal(1500);
-    pago.DocuComent = "COBRO EN CAJA";
+    road::Docume pago{.DocuTip = "PAGO   ", .DocuNro = 40, .DocuFchEmi = Date::ymd(2024, 3, 1), .Nro_deudor = 1001,
+                      .DocuComent = "COBRO EN CAJA", .DocuTotal = Decimal(1500)};
     road::insert(db(), pago);
     paper("CHEQUE ", "00000011", Decimal(1000));
     paper("CHEQUE ", "00000012", Decimal(300));
@@ -99,10 +98,8 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Documentos Asociados"));
     EXPECT_FALSE(form->menuBar()->isVisible());
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "UsuaNom"), "MGOMEZ");
-    EXPECT_EQ(fieldText(w, "Sucu"), "CASA CENTRAL");
-    EXPECT_EQ(fieldText(w, "OpFiAsocNr"), voucherNumber14(40)) << "the number as passed, leading blanks and all";
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"UsuaNom", "MGOMEZ"}, {"Sucu", "CASA CENTRAL"},
+                     {"OpFiAsocNr", voucherNumber14(40)}});  // the number as passed, leading blanks and all
     auto* g = form->grid();
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(g->text(0, WVerDoc2Form::kType), "CHEQUE");
@@ -141,13 +138,7 @@ TEST_P(PaydocsScreens, TheVoucherPanelListsFiltersAndOpensMarkedPapers) {
     key(w, Qt::Key_Tab);
     ASSERT_EQ(g->rowCount(), 3);
 
-    g->setFocus();
-    g->setCurrentRow(0);
-    typeText(w, QStringLiteral("1"));
-    g->setCurrentRow(1);
-    typeText(w, QStringLiteral("x"));
-    g->setCurrentRow(2);
-    typeText(w, QStringLiteral("1"));
+    markRows(w, *g, {"1", "x", "1"});
     saveScreenshot(w, "wverdoc2");
     whenModal([&](QWidget* paper) {
       opened.push_back(fieldText(paper, "OpFiNro"));
@@ -214,13 +205,13 @@ TEST_P(PaydocsScreens, ThePaperPanelShowsItsMovementsAndOpensTheVoucher) {
     auto* form = dynamic_cast<WVerDocuForm*>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Documento"));
-    EXPECT_EQ(fieldText(w, "OpFiDesc"), "CHEQUE");
-    EXPECT_EQ(fieldText(w, "OpFiEmitNo"), "BANCO ITAU");
-    EXPECT_EQ(fieldText(w, "OpFiBCta"), "CC 1234");
-    EXPECT_EQ(fieldText(w, "Cod_moneda"), "1") << "the paper's own currency";
-    EXPECT_EQ(fieldText(w, "Simbolo_mo"), "$");
-    EXPECT_EQ(fieldText(w, "OpFiImport"), "1000.00");
-    EXPECT_EQ(fieldText(w, "OpFiLibrFe"), "28/02/2024");
+    expectFields(w, {{"OpFiDesc", "CHEQUE"},
+                     {"OpFiEmitNo", "BANCO ITAU"},
+                     {"OpFiBCta", "CC 1234"},
+                     {"Cod_moneda", "1"},  // the paper's own currency
+                     {"Simbolo_mo", "$"},
+                     {"OpFiImport", "1000.00"},
+                     {"OpFiLibrFe", "28/02/2024"}});
     auto* g = form->grid();
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(g->text(0, WVerDocuForm::kStatusText), "RECIBIDO");

@@ -17,10 +17,7 @@ class Captions : public paydocs::testing::PaydocsTest {
     PaydocsTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     road::makeMember(db(), {.account = 1001, .name = "PEREZ, MARIA"});
-    road::Deudor gone;
-    gone.Nro_deudor = 1002;
-    gone.Nom_deudor = "CUENTA DADA DE BAJA";
-    gone.Cod_imputa = Decimal(-8);
+    road::Deudor gone{.Nro_deudor = 1002, .Nom_deudor = "CUENTA DADA DE BAJA", .Cod_imputa = Decimal(-8)};
     road::insert(db(), gone);
     road::insert(db(), road::Dbbanc{3, "BANCO ITAU"});
     road::makePaper(db(), {.type = "CHEQUE ", .number = "00001234", .issuer = 1, .amount = Decimal(500),

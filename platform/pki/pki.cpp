@@ -309,6 +309,36 @@ EVP_PKEY_CTX* prepared(PreparedCtx& slot, EVP_PKEY* key, bool sign) {
   return ctx;
 }
 
+// An operation's output in OpenSSL's two calls: its length without a buffer,
+// then its bytes. Empty, with the error noted, when either call fails or
+// there is nothing to hand back.
+using KeyOperation = int (*)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*, size_t);
+Bytes twoCalls(KeyOperation op, EVP_PKEY_CTX* ctx, std::string_view in) {
+  const auto* from = reinterpret_cast<const unsigned char*>(in.data());
+  size_t len = 0;
+  if (op(ctx, nullptr, &len, from, in.size()) != 1 || len == 0) {
+    noteError();
+    return {};
+  }
+  Bytes out(len, '\0');
+  if (op(ctx, reinterpret_cast<unsigned char*>(out.data()), &len, from, in.size()) != 1) {
+    noteError();
+    return {};
+  }
+  out.resize(len);
+  return out;
+}
+
+// An RSA operation with PKCS #1 v1.5 padding under `key`.
+Bytes pkcs1(EVP_PKEY* key, int (*init)(EVP_PKEY_CTX*), KeyOperation op, std::string_view data) {
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr), EVP_PKEY_CTX_free);
+  if (!ctx || init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1) {
+    noteError();
+    return {};
+  }
+  return twoCalls(op, ctx.get(), data);
+}
+
 }  // namespace
 
 bool PublicKey::verifySha1(std::string_view data, std::string_view signature) const {
@@ -328,61 +358,21 @@ Bytes PrivateKey::signSha1(std::string_view data) const {
   thread_local PreparedCtx slot;
   EVP_PKEY_CTX* ctx = prepared(slot, k_.get(), true);
   Bytes md = sha1(data);
-  size_t len = 0;
-  if (!ctx || md.size() != 20 ||
-      EVP_PKEY_sign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(md.data()), md.size()) != 1 ||
-      len == 0) {
+  if (!ctx || md.size() != 20) {
     noteError();
     return {};
   }
-  Bytes out(len, '\0');
-  if (EVP_PKEY_sign(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                    reinterpret_cast<const unsigned char*>(md.data()), md.size()) != 1) {
-    noteError();
-    return {};
-  }
-  out.resize(len);
-  return out;
+  return twoCalls(EVP_PKEY_sign, ctx, md);
 }
 
 Bytes PublicKey::encryptPkcs1(std::string_view data) const {
   if (!k_) return {};
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(k_.get(), nullptr),
-                                                                 EVP_PKEY_CTX_free);
-  size_t len = 0;
-  if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||
-      EVP_PKEY_encrypt(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
-    noteError();
-    return {};
-  }
-  Bytes out(len, '\0');
-  if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
-    noteError();
-    return {};
-  }
-  out.resize(len);
-  return out;
+  return pkcs1(k_.get(), EVP_PKEY_encrypt_init, EVP_PKEY_encrypt, data);
 }
 
 Bytes PrivateKey::decryptPkcs1(std::string_view data) const {
   if (!k_) return {};
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(k_.get(), nullptr),
-                                                                 EVP_PKEY_CTX_free);
-  size_t len = 0;
-  if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1 ||
-      EVP_PKEY_decrypt(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
-    noteError();
-    return {};
-  }
-  Bytes out(len, '\0');
-  if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1) {
-    noteError();
-    return {};
-  }
-  out.resize(len);
-  return out;
+  return pkcs1(k_.get(), EVP_PKEY_decrypt_init, EVP_PKEY_decrypt, data);
 }
 
 std::string PublicKey::rsaKeyValueXml() const {

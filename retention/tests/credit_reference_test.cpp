@@ -40,15 +40,8 @@ class CreditReference : public nax::testing::DbTest {
   // A row of the credit note 500 against invoice 900.
   void row(const Date& due, const std::string& type, int profile = 3, const std::string& doc = "NCCRTA ",
            int docNro = 500, int asoNro = 900) {
-    road::Vencim v;
-    v.DocuTip = doc;
-    v.DocuNro = docNro;
-    v.DocuFchVto = due;
-    v.DocuAsoTip = invoice;
-    v.DocuAsoNro = asoNro;
-    v.VencTipo = type;
-    v.DocuMonto = Decimal(100);
-    v.VencPlazCo = profile;
+    road::Vencim v{.DocuTip = doc, .DocuNro = docNro, .DocuFchVto = due, .DocuAsoTip = invoice, .DocuAsoNro = asoNro,
+                   .VencTipo = type, .DocuMonto = Decimal(100), .VencPlazCo = profile};
     road::insert(db(), v);
   }
   std::string reference(const Date& due, const std::string& type = "B R", int profile = 3) {

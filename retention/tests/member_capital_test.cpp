@@ -24,36 +24,22 @@ class MemberCapital : public RetentionTest {
   }
   void document(const std::string& type, const Date& issued, const Decimal& merca, bool onFolder, int status = 0,
                 const Decimal& capitalLine = Decimal(0)) {
-    road::Docume h;
-    h.DocuTip = type;
-    h.DocuNro = ++number_;
-    h.DocuFchEmi = issued;
-    h.Nro_deudor = account_;
-    h.DocuStatus = status;
-    h.DocuMerca = merca;
+    road::Docume h{.DocuTip = type, .DocuNro = ++number_, .DocuFchEmi = issued, .Nro_deudor = account_,
+                   .DocuStatus = status, .DocuMerca = merca};
     if (onFolder) {
       h.CarpTipo = "GECT";
       h.CarpNro = account_;
     }
     road::insert(db(), h);
     if (!capitalLine.isZero()) {
-      road::Doculi l;
-      l.DocuTip = type;
-      l.DocuNro = number_;
-      l.DocuNroLin = 1;
-      l.Cod_prod = Decimal(555);
-      l.DocuNetoLi = capitalLine;
+      road::Doculi l{.DocuTip = type, .DocuNro = number_, .DocuNroLin = 1, .Cod_prod = Decimal(555),
+                     .DocuNetoLi = capitalLine};
       road::insert(db(), l);
     }
   }
   void payment(const std::string& type, const Date& date, const Decimal& amount, int status = 0) {
     road::insert(db(), road::Pagos{type, ++number_, date, status});
-    road::Pagoli l;
-    l.PagoTip = type;
-    l.PagoNro = number_;
-    l.CarpTipo = "GECT";
-    l.CarpNro = account_;
-    l.PagoImport = amount;
+    road::Pagoli l{.PagoTip = type, .PagoNro = number_, .CarpTipo = "GECT", .CarpNro = account_, .PagoImport = amount};
     road::insert(db(), l);
   }
   int account_ = 0, number_ = 100;
@@ -61,11 +47,7 @@ class MemberCapital : public RetentionTest {
 
 // Opening 1000, instalments 300 and capital lines and payments -50: 1250.
 TEST_P(MemberCapital, AddsOpeningInstalmentsLinesAndPaymentsInsideTheWindow) {
-  road::Folder f;
-  f.CarpTipo = "GECT";
-  f.CarpNro = account_;
-  f.CarpImpCum = Decimal(1000);
-  f.CarpFchIni = d(1, 1, 2024);
+  road::Folder f{.CarpTipo = "GECT", .CarpNro = account_, .CarpFchIni = d(1, 1, 2024), .CarpImpCum = Decimal(1000)};
   road::insert(db(), f);
   document("FCCS   ", d(15, 3, 2024), Decimal(400), true);
   document("NCCS   ", d(20, 3, 2024), Decimal(100), true);
@@ -106,13 +88,8 @@ TEST_P(MemberCapital, AddsOpeningInstalmentsLinesAndPaymentsInsideTheWindow) {
 TEST_P(MemberCapital, ReadsTheWithdrawalFolder) {
   for (int status : {1, 2}) {
     run("DELETE FROM FOLDER");
-    road::Folder f;
-    f.CarpTipo = "BAJA";
-    f.CarpNro = 4123456;
-    f.CarpStat = status;
-    f.CarpFch4 = d(20, 5, 2024);
-    f.CarpDTipo = "BAJAS  ";
-    f.CarpDNro = 17;
+    road::Folder f{.CarpTipo = "BAJA", .CarpNro = 4123456, .CarpStat = status, .CarpDNro = 17, .CarpDTipo = "BAJAS  ",
+                   .CarpFch4 = d(20, 5, 2024)};
     road::insert(db(), f);
     commit();
     Date start, withdrawalDate;

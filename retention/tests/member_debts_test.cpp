@@ -18,11 +18,7 @@ namespace {
 road::DocKey header(db::Connection& db, int account, const Date& issued, const std::string& type = road::kInvoice) {
   auto& last = db.stmt("t:lastdoc", "SELECT MAX(DocuNro) FROM DOCUME WHERE DocuTip = ?");
   int number = last.exec(type) == db::kOk ? last.num(0) : 0;
-  road::Docume h;
-  h.DocuTip = type;
-  h.DocuNro = number + 1;
-  h.DocuFchEmi = issued;
-  h.Nro_deudor = account;
+  road::Docume h{.DocuTip = type, .DocuNro = number + 1, .DocuFchEmi = issued, .Nro_deudor = account};
   road::insert(db, h);
   return {type, h.DocuNro};
 }
@@ -237,17 +233,9 @@ TEST_P(MemberDebts, ClearsDollarInstalmentsTheMotherAlreadyRetained) {
                                      .instalmentType = "JR$", .firstDue = d(31, 1, 2024)});
     const int runHabi = 800 + n;
     road::insert(db(), road::Retenc{d(29, 2, 2024), runHabi, Decimal(40), c.collected});
-    road::Retven r;
-    r.ReteFEmi = d(29, 2, 2024);
-    r.HabiCod = runHabi;
-    r.CliNro = mother;
-    r.VDocTip = own.key.type;
-    r.VDocNro = own.key.number;
-    r.VenRFVto = d(31, 1, 2024);
-    r.VenrATip = own.key.type;
-    r.VenrANro = own.key.number;
-    r.VenRVTip = c.storedType;
-    r.VenRMonto = Decimal(100);
+    road::Retven r{.ReteFEmi = d(29, 2, 2024), .HabiCod = runHabi, .CliNro = mother, .VDocTip = own.key.type,
+                   .VDocNro = own.key.number, .VenRFVto = d(31, 1, 2024), .VenrATip = own.key.type,
+                   .VenrANro = own.key.number, .VenRVTip = c.storedType, .VenRMonto = Decimal(100)};
     road::insert(db(), r);
     commit();
     std::vector<ListRow> got = load(member, d(31, 5, 2024));

@@ -237,15 +237,9 @@ TEST_P(ProjectedRetentionData, VrkSiteMergesSocialQuotaAndSaleRows) {
   sale("B R", d(15, 4, 2024), Decimal(30), 1, 1, "GECT");
   auto doc = road::postSale(db(), {.account = account_, .date = d(1, 3, 2024), .total = Decimal(200), .instalments = 2,
                                    .instalmentType = "J R", .firstDue = d(15, 5, 2024)});
-  road::Vencim v;
-  v.DocuTip = doc.key.type;
-  v.DocuNro = doc.key.number;
-  v.DocuFchVto = d(15, 5, 2024);
-  v.DocuAsoTip = doc.key.type;
-  v.DocuAsoNro = doc.key.number;
-  v.VencTipo = "B R";
-  v.DocuMonto = Decimal(60);
-  v.VencPlazCo = 3;
+  road::Vencim v{.DocuTip = doc.key.type, .DocuNro = doc.key.number, .DocuFchVto = d(15, 5, 2024),
+                 .DocuAsoTip = doc.key.type, .DocuAsoNro = doc.key.number, .VencTipo = "B R", .DocuMonto = Decimal(60),
+                 .VencPlazCo = 3};
   road::insert(db(), v);
   auto dollar = sale("J R", d(20, 5, 2024), Decimal(10), 1, 2);
   ProjectedRetention r = data();

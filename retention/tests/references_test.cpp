@@ -14,12 +14,8 @@ namespace {
 class References : public RetentionTest {
  protected:
   road::DocKey doc(const std::string& type, const Date& issued, int account = 1001) {
-    road::Docume h;
-    h.DocuTip = type;
-    h.DocuNro = ++number_;
-    h.DocuFchEmi = issued;
-    h.Nro_deudor = account;
-    h.DocuComent = "COMPRA EN CUOTAS DE ELECTRODOMESTICOS VARIOS";
+    road::Docume h{.DocuTip = type, .DocuNro = ++number_, .DocuFchEmi = issued, .Nro_deudor = account,
+                   .DocuComent = "COMPRA EN CUOTAS DE ELECTRODOMESTICOS VARIOS"};
     road::insert(db(), h);
     return {type, h.DocuNro};
   }
@@ -135,12 +131,8 @@ TEST_P(References, PicksTheReferenceTextInItsOrderOfPreference) {
   auto lines = [&](const road::DocKey& k, std::vector<std::pair<int, int>> familyAndProfile) {
     int n = 0;
     for (auto [product, profile] : familyAndProfile) {
-      road::Doculi l;
-      l.DocuTip = k.type;
-      l.DocuNro = k.number;
-      l.DocuNroLin = ++n;
-      l.Cod_prod = Decimal(product);
-      l.DLinPlazo = profile;
+      road::Doculi l{.DocuTip = k.type, .DocuNro = k.number, .DocuNroLin = ++n, .Cod_prod = Decimal(product),
+                     .DLinPlazo = profile};
       road::insert(db(), l);
     }
   };

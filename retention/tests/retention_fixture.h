@@ -51,16 +51,10 @@ class RetentionMemberTest : public RetentionTest {
 // A VENCIM row written as it stands; `aso` empty: the row's own document.
 inline void vencim(db::Connection& db, const road::DocKey& doc, const Date& due, const std::string& type,
                    const Decimal& amount, const Decimal& paid, const road::DocKey& aso = {}) {
-  road::Vencim v;
-  v.DocuTip = doc.type;
-  v.DocuNro = doc.number;
-  v.DocuFchVto = due;
-  v.DocuAsoTip = aso.type.empty() ? doc.type : aso.type;
-  v.DocuAsoNro = aso.type.empty() ? doc.number : aso.number;
-  v.VencTipo = type;
-  v.DocuMonto = amount;
-  v.DocuPagado = paid;
-  v.VencPlazCo = 3;
+  road::Vencim v{.DocuTip = doc.type, .DocuNro = doc.number, .DocuFchVto = due,
+                 .DocuAsoTip = aso.type.empty() ? doc.type : aso.type,
+                 .DocuAsoNro = aso.type.empty() ? doc.number : aso.number, .VencTipo = type, .DocuMonto = amount,
+                 .DocuPagado = paid, .VencPlazCo = 3};
   road::insert(db, v);
 }
 

@@ -44,17 +44,11 @@ TEST_P(SentToRetention, AnswersOverTheRunStates) {
     auto sale = road::postSale(db(), {.account = member, .date = d(1, 1, 2024), .total = Decimal(100),
                                       .instalmentType = "BR$", .firstDue = d(31, 3, 2024)});
     if (c.withRun) road::makeRetentionRun(db(), {runHabi, run, Decimal(40), c.collected});
-    road::Retven r;
-    r.ReteFEmi = run;
-    r.HabiCod = runHabi;
-    r.CliNro = c.otherMember ? other : member;
-    r.VDocTip = sale.key.type;
-    r.VDocNro = sale.key.number;
-    r.VenRFVto = d(31, 3, 2024);
-    r.VenrATip = c.ownAssociated ? sale.key.type : "PAGO";
-    r.VenrANro = c.ownAssociated ? sale.key.number : 1;
-    r.VenRVTip = c.storedType;
-    r.VenRMonto = Decimal(100);
+    road::Retven r{.ReteFEmi = run, .HabiCod = runHabi, .CliNro = c.otherMember ? other : member,
+                   .VDocTip = sale.key.type, .VDocNro = sale.key.number, .VenRFVto = d(31, 3, 2024),
+                   .VenrATip = c.ownAssociated ? sale.key.type : "PAGO",
+                   .VenrANro = c.ownAssociated ? sale.key.number : 1, .VenRVTip = c.storedType,
+                   .VenRMonto = Decimal(100)};
     road::insert(db(), r);
     commit();
     int sent = 0;

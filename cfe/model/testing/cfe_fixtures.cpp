@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cfe/model/crypto_session.h"
+#include "cfe/model/signature.h"
 #include "platform/testing/golden.h"
 
 namespace nax::cfe::model::testing {
@@ -160,6 +162,12 @@ std::shared_ptr<xsdt> makeEnvelope(const std::shared_ptr<xsdt>& cfe, const std::
   car.set("x509certificate", certificateB64);
   env->list("cfes").add(cfe);
   return env;
+}
+
+std::string signedEnvelope(const Kind& kind, int lines, const DocumentText& text) {
+  const xCryptoUtils* session = cryptoSession();
+  if (!session) return "";
+  return xCryptoSign(1, makeEnvelope(makeCfe(kind, lines, text), session->x509certificate)->toXml(), "CFE", 0);
 }
 
 }  // namespace nax::cfe::model::testing

@@ -35,5 +35,8 @@ struct DocumentText {
 std::shared_ptr<xsdt> makeCfe(const Kind& kind, int lines, const DocumentText& text = {});
 // The envelope of one CFE with its cover; `certificateB64` is the cover's certificate.
 std::shared_ptr<xsdt> makeEnvelope(const std::shared_ptr<xsdt>& cfe, const std::string& certificateB64);
+// The envelope of one CFE of the kind with `lines` detail lines, signed with
+// the open crypto session's certificate ("" without one).
+std::string signedEnvelope(const Kind& kind, int lines, const DocumentText& text = {});
 
 }  // namespace nax::cfe::model::testing

@@ -12,6 +12,8 @@ namespace nax::cfe::model::testing {
 
 inline constexpr const char* kGatewayNamespace = "http://gateway.test/ucfe/inbox/webservice";
 
+// The gateway's Invoke request carrying `cfe`, as the emission posts it.
+std::string gatewayRequest(const std::string& cfe);
 // A 200 answer whose `CodRta` holds `code`; without one when `code` is null.
 net::testing::Reply gatewayAnswer(const char* code);
 // The gateway's two addresses, namespace and trust pointed at the server.

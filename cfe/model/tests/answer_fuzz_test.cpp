@@ -99,14 +99,8 @@ class AnswerFuzz : public ::testing::Test {
   // A gateway request carrying a signed CFE, which is always posted; empty
   // when the CFE could not be signed.
   static std::string signedGatewayRequest() {
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-    const std::string cfe = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
-    if (cfe.empty()) return "";
-    return std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
-           "\" xmlns:web=\"" + testing::kGatewayNamespace +
-           "\"><soapenv:Header/><soapenv:Body><web:Invoke><web:req><web:Req><web:CfeXmlOTexto><![CDATA[ " + cfe +
-           " ]]></web:CfeXmlOTexto><web:TipoMensaje>300</web:TipoMensaje></web:Req></web:req></web:Invoke>"
-           "</soapenv:Body></soapenv:Envelope>";
+    const std::string cfe = gettoken(testing::signedEnvelope(testing::allKinds()[1], 2), "CFE");
+    return cfe.empty() ? "" : testing::gatewayRequest(cfe);
   }
   nax::testing::HeadlessSession hs_;
   testing::CompanyFolder folder_{hs_.session.settings};

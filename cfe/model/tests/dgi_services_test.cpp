@@ -67,8 +67,7 @@ class DgiServices : public testing::SigningFolder {
   // An e-Factura signed in its envelope, as the emission posts it: its
   // customer's name carries "&", "<", ">" and accents, its declaration a CR.
   std::string envelope() const {
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-    return xCryptoSign(1, env->toXml(), "CFE", 0);
+    return testing::signedEnvelope(testing::allKinds()[1], 2);
   }
   // The authority's sample daily report.
   static std::string report() {
@@ -79,10 +78,6 @@ class DgiServices : public testing::SigningFolder {
     if (toLower(code) == "sobre") return envelope();
     if (toLower(code) == "reporte") return report();
     return "<dgi:Nro>1</dgi:Nro>";
-  }
-  std::string lastStatus() const {
-    auto& e = hs_.messages.entries();
-    return e.empty() ? "" : e.back().text;
   }
 };
 

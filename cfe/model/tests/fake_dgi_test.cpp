@@ -62,8 +62,7 @@ class FakeDgiOutcomes : public ::testing::Test {
     ASSERT_TRUE(folder_.openSession());
   }
   std::string envelope() const {
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[0], 1), cryptoSession()->x509certificate);
-    return xCryptoSign(1, env->toXml(), "CFE", 0);
+    return testing::signedEnvelope(testing::allKinds()[0], 1);
   }
   nax::testing::HeadlessSession hs_;
   testing::CompanyFolder folder_{hs_.session.settings};

@@ -14,7 +14,6 @@
 #include "cfe/model/testing/gateway_fixtures.h"
 #include "kernel/basics.h"
 #include "kernel/xml_text.h"
-#include "platform/net/soap.h"
 #include "platform/pki/testing/test_certs.h"
 #include "platform/pki/testing/xmlsec_tool.h"
 #include "platform/testing/headless_session.h"
@@ -37,20 +36,8 @@ class GatewaySend : public testing::SigningFolder {
     auto& s = hs_.session.settings;
     s.set(kSchemaDirSetting, testing::pinnedXsdDir());
     s.set("net.total_timeout_s", "3");
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-    cfe_ = gettoken(xCryptoSign(1, env->toXml(), "CFE", 0), "CFE");
+    cfe_ = gettoken(testing::signedEnvelope(testing::allKinds()[1], 2), "CFE");
     ASSERT_FALSE(cfe_.empty());
-  }
-  static std::string request(const std::string& cfe) {
-    return std::string("<?xml version=\"1.0\"?>\n<soapenv:Envelope xmlns:soapenv=\"") + net::kSoapEnvelopeNs +
-           "\" xmlns:web=\"" + testing::kGatewayNamespace +
-           "\"><soapenv:Header/><soapenv:Body><web:Invoke><web:req><web:Req><web:CfeXmlOTexto><![CDATA[ " + cfe +
-           " ]]></web:CfeXmlOTexto><web:TipoMensaje>300</web:TipoMensaje></web:Req></web:req></web:Invoke>"
-           "</soapenv:Body></soapenv:Envelope>";
-  }
-  std::string lastStatus() const {
-    auto& e = hs_.messages.entries();
-    return e.empty() ? "" : e.back().text;
   }
 
   std::string cfe_;
@@ -67,7 +54,7 @@ TEST_F(GatewaySend, TheAnswerCodeIsANumberOrMinusOne) {
   for (const auto& c : cases) {
     TestHttpsServer server([&](const Request&) { return testing::gatewayAnswer(c.code); });
     testing::pointGatewayAt(hs_.session.settings, server);
-    std::string req = request(cfe_);
+    std::string req = testing::gatewayRequest(cfe_);
     EXPECT_EQ(xEnvioUCFE(req), Decimal(std::string_view(c.expected))) << (c.code ? c.code : "(none)");
     auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 1u);
@@ -91,7 +78,7 @@ TEST_F(GatewaySend, ABadAnswerOrNoneIsMinusOne) {
   for (size_t i = 0; i < replies.size(); ++i) {
     TestHttpsServer server([&](const Request&) { return replies[i]; });
     testing::pointGatewayAt(hs_.session.settings, server);
-    EXPECT_EQ(xEnvioUCFE(request(cfe_)), Decimal(-1)) << i;
+    EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(cfe_)), Decimal(-1)) << i;
     EXPECT_FALSE(lastStatus().empty()) << i;
   }
 }
@@ -103,14 +90,14 @@ TEST_F(GatewaySend, NothingGoesToAPlainOrMissingAddress) {
   auto& s = hs_.session.settings;
   testing::pointGatewayAt(s, server);
   s.set(kGatewaySetting, "http://127.0.0.1:" + std::to_string(server.port()) + "/Inbox/CfeService.svc");
-  EXPECT_EQ(xEnvioUCFE(request(cfe_)), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(cfe_)), Decimal(-1));
   EXPECT_EQ(lastStatus(), "La dirección del servicio uCFE debe comenzar con https://");
   s.set(kGatewaySetting, "");
-  EXPECT_EQ(xEnvioUCFE(request(cfe_)), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(cfe_)), Decimal(-1));
   EXPECT_EQ(lastStatus(), "No está configurada la dirección del servicio uCFE");
   testing::pointGatewayAt(s, server);
   s.set(kGatewayNamespaceSetting, "");
-  EXPECT_EQ(xEnvioUCFE(request(cfe_)), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(cfe_)), Decimal(-1));
   EXPECT_EQ(server.handshakes(), 0);
   EXPECT_TRUE(server.requests().empty());
 }
@@ -122,13 +109,13 @@ TEST_F(GatewaySend, ACfeThatFailsACheckIsNotPosted) {
   testing::pointGatewayAt(hs_.session.settings, server);
   std::string altered = cfe_;
   altered.replace(altered.find("<Nro>1234</Nro>"), 15, "<Nro>1235</Nro>");
-  EXPECT_EQ(xEnvioUCFE(request(altered)), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(altered)), Decimal(-1));
   EXPECT_NE(lastStatus().find("firma"), std::string::npos) << lastStatus();
   std::string invalid = xCryptoSign(2, "<CFE version=\"1.0\"><eFact><Nada>1</Nada></eFact></CFE>", "CFE");
   ASSERT_FALSE(invalid.empty());
-  EXPECT_EQ(xEnvioUCFE(request(invalid)), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(invalid)), Decimal(-1));
   EXPECT_NE(lastStatus().find("esquema"), std::string::npos) << lastStatus();
-  EXPECT_EQ(xEnvioUCFE(request("")), Decimal(-1));
+  EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest("")), Decimal(-1));
   EXPECT_TRUE(server.requests().empty());
 }
 
@@ -140,7 +127,7 @@ TEST_F(GatewaySend, TheWorkingFolderPicksTheGateway) {
   for (const char* sub : {"D/CONSOLID/VENTAS", "d/data008", "d/ventas"}) {
     std::filesystem::create_directories(dir_.file(sub));
     std::filesystem::current_path(dir_.file(sub));
-    EXPECT_EQ(xEnvioUCFE(request(cfe_)), Decimal(0)) << sub;
+    EXPECT_EQ(xEnvioUCFE(testing::gatewayRequest(cfe_)), Decimal(0)) << sub;
   }
   auto reqs = server.requests();
   ASSERT_EQ(reqs.size(), 3u);

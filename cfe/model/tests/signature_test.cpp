@@ -30,6 +30,7 @@ using testing::allKinds;
 using testing::Kind;
 using testing::makeCfe;
 using testing::makeEnvelope;
+using testing::signedEnvelope;
 
 // A distinctive password: it must show in no message, file or text.
 const std::string kPassword = "Xq7-Vurak!pw";
@@ -63,10 +64,6 @@ class Signing : public testing::SigningFolder {
     std::vector<std::string> out;
     for (auto& e : hs_.messages.entries()) out.push_back(e.text);
     return out;
-  }
-  std::string signedEnvelope(const Kind& kind, int lines, const testing::DocumentText& text = {}) {
-    auto env = makeEnvelope(makeCfe(kind, lines, text), cryptoSession()->x509certificate);
-    return xCryptoSign(1, env->toXml(), "CFE", 0);
   }
 
 };

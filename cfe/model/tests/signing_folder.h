@@ -39,6 +39,11 @@ class SigningFolder : public ::testing::Test {
     ASSERT_TRUE(pki::testing::writePkcs12("empresa.pfx", cert_.key, cert_.certificate, xencripta(password)));
     ASSERT_NE(xCrypCreate("empresa.pem", password), "");
   }
+  // The text of the last message shown, whatever its kind.
+  std::string lastStatus() const {
+    auto& e = hs_.messages.entries();
+    return e.empty() ? "" : e.back().text;
+  }
 
   pki::testing::ScratchDir dir_;
   std::filesystem::path old_;

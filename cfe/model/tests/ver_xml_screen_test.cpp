@@ -43,8 +43,7 @@ class VerXmlScreen : public testing::CompanyDbTest {
     run("INSERT INTO VDTIPO (VDTiTip, VDTiDes, VDocuDGI) VALUES ('FCCRT', 'FACTURA CREDITO', 111)");
     run("INSERT INTO DEUDOR (Nro_deudor, Nom_deudor) VALUES (1001, 'PEREZ, MARIA')");
     ASSERT_TRUE(folder_->openSession());
-    auto env = testing::makeEnvelope(testing::makeCfe(testing::allKinds()[1], 2), cryptoSession()->x509certificate);
-    xml_ = xCryptoSign(1, env->toXml(), "CFE", 0);
+    xml_ = testing::signedEnvelope(testing::allKinds()[1], 2);
     ASSERT_FALSE(xml_.empty());
     xCrypClose();
   }
@@ -60,6 +59,24 @@ class VerXmlScreen : public testing::CompanyDbTest {
   }
   static QPushButton* consulta(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("consulta")); }
   std::vector<std::string> boxes() { return messages().texts("info"); }
+  // FCCRTA `number`'s panel queried once: its DGI status and signing stamp
+  // after the answer, as "<status>|<stamp>".
+  std::string queried(int number) {
+    std::string after;
+    whenModal([&](QWidget* w) {
+      consulta(w)->click();
+      after = field(w, "DocuStatDG") + "|" + field(w, "DocuFirmaT");
+      key(w, Qt::Key_Escape);
+    });
+    screens::WVerXML("FCCRTA ", number);
+    return after;
+  }
+  long long auditLines() {
+    auto& q = db().stmt("t:audit", "SELECT COUNT(*) FROM AUDITO");
+    const long long n = q.exec() == db::kOk ? q.i(0) : -1;
+    q.close();
+    return n;
+  }
 
   testing::FakeDgi dgi_;
   std::string xml_;
@@ -116,14 +133,7 @@ TEST_P(VerXmlScreen, ARejectedAnswerSetsMinusOneAndFixesTheStamp) {
   dgi_.queue("estado", testing::answer(testing::ackCfe({AckLine{111, "A", "61", "BE", newStamp, "E02"}})));
   dgi_.queue("estado", testing::answer(testing::ackCfe({AckLine{111, "A", "62", "BE", "2026-12-01T10:15:59-03:00",
                                                                 "E02"}})));
-  std::string after;
-  whenModal([&](QWidget* w) {
-    consulta(w)->click();
-    after = field(w, "DocuStatDG") + "|" + field(w, "DocuFirmaT");
-    key(w, Qt::Key_Escape);
-  });
-  screens::WVerXML("FCCRTA ", 61);
-  EXPECT_EQ(after, "-1|" + newStamp);
+  EXPECT_EQ(queried(61), "-1|" + newStamp);
   const std::string reply = "BE\r\nRechazado\r\n<Motivo>E02</Motivo><Glosa>Tipo y Nº de CFE ya existe en los "
                             "registros</Glosa>\r\n<TS>" + newStamp + "</TS>\r\nCantidad de Envíos:   1";
   ASSERT_EQ(boxes().size(), 1u);
@@ -131,19 +141,10 @@ TEST_P(VerXmlScreen, ARejectedAnswerSetsMinusOneAndFixesTheStamp) {
                             "\rDGI: Ajuste de Estado DGI de FCCRTA       61  2 -> -1\r"
                             "DGI: Ajuste de TimeStamp de Firma de FCCRTA       61 " + kStamp + " -> " + newStamp);
   // Stamps equal to the minute are not corrected.
-  whenModal([&](QWidget* w) {
-    consulta(w)->click();
-    after = field(w, "DocuStatDG") + "|" + field(w, "DocuFirmaT");
-    key(w, Qt::Key_Escape);
-  });
-  screens::WVerXML("FCCRTA ", 62);
-  EXPECT_EQ(after, "-1|" + kStamp);
+  EXPECT_EQ(queried(62), "-1|" + kStamp);
   ASSERT_EQ(boxes().size(), 2u);
   EXPECT_EQ(boxes()[1].substr(boxes()[1].size() - 2), "\r\r");
-  auto& q = db().stmt("t:audit", "SELECT COUNT(*) FROM AUDITO");
-  ASSERT_EQ(q.exec(), db::kOk);
-  EXPECT_EQ(q.i(0), 3);  // the state, and the stamp's 107 characters in two lines
-  q.close();
+  EXPECT_EQ(auditLines(), 3);  // the state, and the stamp's 107 characters in two lines
   EXPECT_TRUE(dgi_.failures().empty()) << dgi_.failures().front();
 }
 
@@ -193,10 +194,7 @@ TEST_P(VerXmlScreen, AMissingDocumentShowsBlankAndIsOnlyAsked) {
   EXPECT_EQ(company, "");
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], " Se ha recibido esta respuesta de la DGI\rAE\r\nAceptado\r\r");
-  auto& q = db().stmt("t:audit", "SELECT COUNT(*) FROM AUDITO");
-  ASSERT_EQ(q.exec(), db::kOk);
-  EXPECT_EQ(q.i(0), 0);
-  q.close();
+  EXPECT_EQ(auditLines(), 0);
 }
 
 NAX_DB_TEST_SUITE(VerXmlScreen);

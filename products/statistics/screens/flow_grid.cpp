@@ -1,6 +1,12 @@
 // The month grid of the yearly flows.
 #include "products/statistics/screens/flow_grid.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/screens/list_note.h"
+
 namespace nax::products::statistics::screens {
 
 using namespace nax::screens;
@@ -21,6 +27,46 @@ CellStyle greyZero(const Grid& grid, int row, int column) {
     s.fill = grey;
   }
   return s;
+}
+
+void addFlowTotals(Panel& panel, ValueField*& purchases, ValueField*& sales) {
+  auto* totals = new QHBoxLayout;
+  totals->addStretch(1);
+  const Picture quantity = Picture::decimal(3, false);
+  purchases = valueField(panel.body(), "totalPurchases", quantity, 12);
+  sales = valueField(panel.body(), "totalSales", quantity, 12);
+  totals->addWidget(purchases);
+  totals->addWidget(sales);
+  totals->addStretch(2);
+  panel.bodyLayout()->addLayout(totals);
+}
+
+FlowTotals flowTotals(const nax::array& flow, int months) {
+  FlowTotals t;
+  for (int r = 1; r <= months; ++r) {
+    t.purchases += flow.getDecimal(r, 1);
+    t.sales += flow.getDecimal(r, 2);
+  }
+  return t;
+}
+
+void showRows(Grid& grid, std::vector<Grid::Row> rows) {
+  grid.setRows(std::move(rows));
+  if (grid.rowCount() > 0) grid.setCurrentRow(0);
+  showEmptyListNote(grid.rowCount() == 0);
+}
+
+void GatheredPanel::onStart() {
+  gather();
+  panelIdLabel()->setVisible(false);
+  load();
+}
+
+void closeOnly(Panel& panel) {
+  panel.button(Panel::Button::Confirm)->setVisible(false);
+  panel.button(Panel::Button::Refresh)->setVisible(false);
+  panel.button(Panel::Button::Help)->setVisible(false);
+  panel.button(Panel::Button::Close)->setToolTip(QStringLiteral("Cerrar"));
 }
 
 }  // namespace nax::products::statistics::screens

@@ -10,7 +10,6 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
-#include "platform/screens/list_note.h"
 #include "products/statistics/screens/flow_grid.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/statistics/yearly_flows.h"
@@ -47,9 +46,9 @@ void addMasterBand(Panel& panel, ValueField*& code, ValueField*& description) {
   panel.bodyLayout()->addLayout(top);
 }
 
-class WAnioMastForm : public Panel {
+class WAnioMastForm : public GatheredPanel {
  public:
-  explicit WAnioMastForm(Decimal& product) : Panel("WAnioMast", "Flujo Anual de Maestro"), product_(product) {
+  explicit WAnioMastForm(Decimal& product) : GatheredPanel("WAnioMast", "Flujo Anual de Maestro"), product_(product) {
     setHelpTopic(262179);
     addMasterBand(*this, code_, description_);
     grid_ = new Grid(body());
@@ -58,22 +57,11 @@ class WAnioMastForm : public Panel {
     grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
-    auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    const Picture quantity = Picture::decimal(3, false);
-    totalPurchases_ = valueField(body(), "totalPurchases", quantity, 12);
-    totalSales_ = valueField(body(), "totalSales", quantity, 12);
-    totals->addWidget(totalPurchases_);
-    totals->addWidget(totalSales_);
-    totals->addStretch(2);
-    bodyLayout()->addLayout(totals);
+    addFlowTotals(*this, totalPurchases_, totalSales_);
     totalPurchases_->setValue(Decimal());
     totalSales_->setValue(Decimal());
 
-    button(Button::Confirm)->setVisible(false);
-    button(Button::Refresh)->setVisible(false);
-    button(Button::Help)->setVisible(false);
-    button(Button::Close)->setToolTip(QStringLiteral("Cerrar"));
+    closeOnly(*this);
     addButton("Imagen", "imagen", [this] { photo(); })->setObjectName(QStringLiteral("imagen"));
     sizes_ = addButton("Talles", "Talles", [this] { sizes(); });
     sizes_->setObjectName(QStringLiteral("talles"));
@@ -83,7 +71,7 @@ class WAnioMastForm : public Panel {
   }
 
  protected:
-  void onStart() override {
+  void gather() override {
     auto& q = db::Default().stmt("WAnioMast:1",
                                  "SELECT Cod_prod, ProdMastCo, SFamCod FROM PRODUC WHERE Cod_prod = ? ORDER BY Cod_prod");
     if (q.exec(product_) == db::kOk) {
@@ -93,31 +81,21 @@ class WAnioMastForm : public Panel {
     q.close();
     PAnioMast(master_, subfamily_, flow_);
     sizes_->setToolTip(QStringLiteral("Detalle por Talles"));
-    panelIdLabel()->setVisible(false);
-    load();
   }
-  void refresh() override { load(); }
-
- private:
-  void load() {
+  void load() override {
     std::vector<Grid::Row> rows;
     if (showMaster("WAnioMast:2", master_, code_, description_)) {
-      // The totals add the array's figures, not the rounded cells.
-      Decimal purchases, sales;
-      for (int r = 1; r <= kMasterMonths; ++r) {
-        purchases += flow_.getDecimal(r, 1);
-        sales += flow_.getDecimal(r, 2);
+      for (int r = 1; r <= kMasterMonths; ++r)
         rows.push_back({flow_.getText(r, 5), flow_.getDecimal(r, 1).round(3), flow_.getDecimal(r, 2).round(3),
                         flow_.getDecimal(r, 3).round(4), flow_.getDecimal(r, 4).round(4)});
-      }
-      totalPurchases_->setValue(purchases);
-      totalSales_->setValue(sales);
+      const FlowTotals totals = flowTotals(flow_, kMasterMonths);
+      totalPurchases_->setValue(totals.purchases);
+      totalSales_->setValue(totals.sales);
     }
-    grid_->setRows(std::move(rows));
-    if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
-    showEmptyListNote(grid_->rowCount() == 0);
+    showRows(*grid_, std::move(rows));
   }
 
+ private:
   void photo() {
     Decimal product = product_;
     products::viewer::screens::wwprfoto(product);
@@ -136,9 +114,9 @@ class WAnioMastForm : public Panel {
   Grid* grid_;
 };
 
-class WTallesMaestroForm : public Panel {
+class WTallesMaestroForm : public GatheredPanel {
  public:
-  explicit WTallesMaestroForm(Decimal& master) : Panel("WTallesMaestro", "Talles Maestro"), master_(master) {
+  explicit WTallesMaestroForm(Decimal& master) : GatheredPanel("WTallesMaestro", "Talles Maestro"), master_(master) {
     setHelpTopic(263679);
     addMasterBand(*this, code_, description_);
     grid_ = new Grid(body());
@@ -150,25 +128,17 @@ class WTallesMaestroForm : public Panel {
     grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
-    button(Button::Confirm)->setVisible(false);
-    button(Button::Refresh)->setVisible(false);
-    button(Button::Help)->setVisible(false);
-    button(Button::Close)->setToolTip(QStringLiteral("Cerrar"));
+    closeOnly(*this);
     resize(520, 520);
   }
 
  protected:
-  void onStart() override {
+  void gather() override {
     receipts_ = nax::xarray(6, 5);
     count_ = 0;
     nax::stock::PTallesMaestro(master_, 0, receipts_, count_);
-    panelIdLabel()->setVisible(false);
-    load();
   }
-  void refresh() override { load(); }
-
- private:
-  void load() {
+  void load() override {
     std::vector<Grid::Row> rows;
     if (showMaster("W15352", master_, code_, description_)) {
       // The grid takes the first 10000 receipts and tells the rest once,
@@ -177,11 +147,10 @@ class WTallesMaestroForm : public Panel {
         rows.push_back({receipts_.getInt(r, 2), receipts_.getDate(r, 4), receipts_.getDecimal(r, 3),
                         receipts_.getInt(r, 5), receipts_.getDecimal(r, 6)});
     }
-    grid_->setRows(std::move(rows));
-    if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
-    showEmptyListNote(grid_->rowCount() == 0);
+    showRows(*grid_, std::move(rows));
   }
 
+ private:
   Decimal& master_;
   nax::array receipts_;
   int count_ = 0;

@@ -13,7 +13,6 @@
 #include "platform/screens/fields.h"
 #include "platform/screens/form.h"
 #include "platform/screens/grid.h"
-#include "platform/screens/list_note.h"
 #include "products/statistics/screens/flow_grid.h"
 #include "products/statistics/screens/statistics_screens.h"
 #include "products/statistics/yearly_flows.h"
@@ -24,9 +23,9 @@ using namespace nax::screens;
 
 namespace {
 
-class WAnioProdForm : public Panel {
+class WAnioProdForm : public GatheredPanel {
  public:
-  explicit WAnioProdForm(Decimal& product) : Panel("WAnioProd", "Flujo Anual Producto"), product_(product) {
+  explicit WAnioProdForm(Decimal& product) : GatheredPanel("WAnioProd", "Flujo Anual Producto"), product_(product) {
     setHelpTopic(262180);
     auto* top = new QHBoxLayout;
     code_ = valueField(body(), "code", Picture::text(15), 15);
@@ -73,19 +72,9 @@ class WAnioProdForm : public Panel {
     grid_->setSortAcrossColumns(true);
     setMainGrid(grid_);
     bodyLayout()->addWidget(grid_, 1);
-    auto* totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totalPurchases_ = valueField(body(), "totalPurchases", quantity, 12);
-    totalSales_ = valueField(body(), "totalSales", quantity, 12);
-    totals->addWidget(totalPurchases_);
-    totals->addWidget(totalSales_);
-    totals->addStretch(2);
-    bodyLayout()->addLayout(totals);
+    addFlowTotals(*this, totalPurchases_, totalSales_);
 
-    button(Button::Confirm)->setVisible(false);
-    button(Button::Refresh)->setVisible(false);
-    button(Button::Help)->setVisible(false);
-    button(Button::Close)->setToolTip(QStringLiteral("Cerrar"));
+    closeOnly(*this);
     addButton("Visualizar", "Visualizar", [this] { visualize(); })->setObjectName(QStringLiteral("visualizar"));
     addMenuAction(Menu::Acciones, "Maestro", {}, [this] { openMaster(); });
     addMenuAction(Menu::Acciones, "Visualizar", {}, [this] { visualize(); });
@@ -93,7 +82,7 @@ class WAnioProdForm : public Panel {
   }
 
  protected:
-  void onStart() override {
+  void gather() override {
     const std::string codeText = flowCodeText(product_);
     code_->setValue(codeText);
     messages().status("Cargando Flujo de Stock de " + codeText + " ...");
@@ -107,13 +96,8 @@ class WAnioProdForm : public Panel {
     lines_->set("lastNational", flow_.getDecimal(kFlowSummaryRow, 3));
     lines_->set("lastDollars", flow_.getDecimal(kFlowSummaryRow, 4));
     lines_->set("salesSince", flow_.getDecimal(kFlowSummaryRow, 2));
-    panelIdLabel()->setVisible(false);
-    load();
   }
-  void refresh() override { load(); }
-
- private:
-  void load() {
+  void load() override {
     std::vector<Grid::Row> rows;
     auto& q = db::Default().stmt("W00362", "SELECT Cod_prod, Des_prod FROM PRODUC WHERE Cod_prod = ?");
     const bool found = q.exec(product_) == db::kOk;
@@ -121,22 +105,18 @@ class WAnioProdForm : public Panel {
     q.close();
     if (found) {
       description_->setValue(description);
-      Decimal purchases, sales;
-      for (int r = 1; r <= kFlowMonths; ++r) {
-        purchases += flow_.getDecimal(r, 1);
-        sales += flow_.getDecimal(r, 2);
+      for (int r = 1; r <= kFlowMonths; ++r)
         rows.push_back({flow_.getText(r, 5), flow_.getDecimal(r, 1), flow_.getDecimal(r, 2), flow_.getDecimal(r, 3),
                         flow_.getDecimal(r, 4), flow_.getInt(r, 7), flow_.getInt(r, 6)});
-      }
-      totalPurchases_->setValue(purchases);
-      totalSales_->setValue(sales);
+      const FlowTotals totals = flowTotals(flow_, kFlowMonths);
+      totalPurchases_->setValue(totals.purchases);
+      totalSales_->setValue(totals.sales);
       messages().status("");
     }
-    grid_->setRows(std::move(rows));
-    if (grid_->rowCount() > 0) grid_->setCurrentRow(0);
-    showEmptyListNote(grid_->rowCount() == 0);
+    showRows(*grid_, std::move(rows));
   }
 
+ private:
   void openMaster() {
     Decimal product = product_;
     WAnioMast(product);

@@ -9,10 +9,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <algorithm>
-#include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/application.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/testing/gui_test.h"
@@ -27,7 +29,6 @@ using nax::screens::Grid;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 Date d(int y, int m, int day) { return Date::ymd(y, m, day); }
 
@@ -50,11 +51,6 @@ class StatisticsScreens : public stock::testing::StockTest {
     StockTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     Clock::setFixed({d(2025, 6, 15), 10, 0, 0});
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxstatistics_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     subfamily(10, 1, {.lots = "S"});
     product({.code = kRice, .master = kMaster, .size = 38});
     product({.code = kOther, .master = kMaster, .size = 40});
@@ -68,9 +64,18 @@ class StatisticsScreens : public stock::testing::StockTest {
   }
   void TearDown() override {
     Clock::reset();
-    capture_.reset();
-    fs::remove_all(folder_);
     StockTest::TearDown();
+  }
+  // The rows of the grid of the panel `open` shows, and the text of its
+  // field `name`.
+  std::pair<int, std::string> shownBy(const std::function<void()>& open, const char* name) {
+    std::pair<int, std::string> shown{-1, ""};
+    whenModal([&](QWidget* w) {
+      shown = {w->findChild<Grid*>()->rowCount(), text(w, name)};
+      key(w, Qt::Key_Escape);
+    });
+    open();
+    return shown;
   }
   void buy(const Decimal& p, const Date& day, const char* qty, const char* cost) {
     movement({.number = ++number_, .date = day, .product = p, .quantity = Decimal(qty), .national = Decimal(cost),
@@ -79,8 +84,7 @@ class StatisticsScreens : public stock::testing::StockTest {
 
   const Decimal kRice{10001000}, kOther{10002000}, kMaster{6000100};
   int number_ = 0;
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // Thirteen months, oldest first, with the totals of the figures; a zero
@@ -145,14 +149,7 @@ TEST_P(StatisticsScreens, TheYearlyFlowOfAProduct) {
 
 TEST_P(StatisticsScreens, AnUnknownProductOpensEmpty) {
   Decimal code(777);
-  int rows = -1;
-  whenModal([&](QWidget* w) {
-    rows = w->findChild<Grid*>()->rowCount();
-    EXPECT_EQ(text(w, "description"), "");
-    key(w, Qt::Key_Escape);
-  });
-  WAnioProd(code);
-  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(shownBy([&] { WAnioProd(code); }, "description"), std::make_pair(0, std::string()));
   EXPECT_EQ(messages().lastStatus(), "No hay registros que cumplan la condición");
 }
 
@@ -188,14 +185,7 @@ TEST_P(StatisticsScreens, TheMasterFlowAndItsSizes) {
   // empty.
   product({.code = Decimal(10003000)});
   Decimal lone(10003000);
-  int rows = -1;
-  whenModal([&](QWidget* w) {
-    rows = w->findChild<Grid*>()->rowCount();
-    EXPECT_EQ(text(w, "master"), "0");
-    key(w, Qt::Key_Escape);
-  });
-  WAnioMast(lone);
-  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(shownBy([&] { WAnioMast(lone); }, "master"), std::make_pair(0, std::string("0")));
 }
 
 // The line report in the preview: its status, its costs, its texts over

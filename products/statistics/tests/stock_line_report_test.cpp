@@ -94,19 +94,28 @@ TEST_P(StockLine, MovementsOfTheLinesSystemAndDepot) {
   EXPECT_TRUE(i.lots.empty());
   EXPECT_TRUE(i.texts.empty());
 
-  line("TING   ", 2, "", "4");
-  moved("STK", "TING   ", 2, 1, kJug, "7");
-  moved("STK", "TING   ", 2, 2, kJug, "5");
-  i = gatherStockLine("TING   ", 2, 1);
-  ASSERT_EQ(i.movements.size(), 1u);
-  EXPECT_EQ(i.movements[0].weightedNational, Decimal(5));
-
-  line("INVE   ", 3, "I", "4");
-  moved("STK", "INVE   ", 3, 1, kJug, "7");
-  moved("STI", "INVE   ", 3, 1, kJug, "6");
-  i = gatherStockLine("INVE   ", 3, 1);
-  ASSERT_EQ(i.movements.size(), 1u);
-  EXPECT_EQ(i.movements[0].weightedNational, Decimal(6));
+  // Of two movements of the product, one is the line's: the destination's
+  // for an intake, the "STI" one for an inventory line.
+  struct Move {
+    const char* system;
+    int depot;
+    const char* weighted;
+  };
+  struct OneOfTwo {
+    const char* type;
+    int number;
+    const char* code;
+    Move moves[2];
+    const char* weighted;
+  };
+  for (const OneOfTwo& c : {OneOfTwo{"TING   ", 2, "", {{"STK", 1, "7"}, {"STK", 2, "5"}}, "5"},
+                            OneOfTwo{"INVE   ", 3, "I", {{"STK", 1, "7"}, {"STI", 1, "6"}}, "6"}}) {
+    line(c.type, c.number, c.code, "4");
+    for (const Move& m : c.moves) moved(m.system, c.type, c.number, m.depot, kJug, m.weighted);
+    i = gatherStockLine(c.type, c.number, 1);
+    ASSERT_EQ(i.movements.size(), 1u) << c.type;
+    EXPECT_EQ(i.movements[0].weightedNational, Decimal(c.weighted)) << c.type;
+  }
 
   // Quantity 0 reads no movement; the texts and lots still come.
   line("TRAS   ", 4, "", "0");

@@ -1,12 +1,11 @@
 // The confirmation's printouts read back from their PDF: the delivery
 // control report of the matching, its marks, note, due dates and pages,
 // against its golden dump, and the list of the automatic credit notes.
-#include <algorithm>
-#include <filesystem>
 
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/scoped_links.h"
 #include "purchases/confirm/confirmation_reports.h"
 #include "purchases/confirm/order_matching.h"
@@ -17,7 +16,6 @@
 namespace nax::purchases::confirm {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace nax::print::testing;
 using testing::kProductA;
 using testing::kProductB;
@@ -28,19 +26,12 @@ class ConfirmPrint : public testing::PurchaseWorld {
   void SetUp() override {
     PurchaseWorld::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxconfirmprint_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     links_->deliveryControl = screens::deliveryControlReport;
     links_->creditNoteList = screens::creditNoteList;
     Clock::setFixed({Date::ymd(2026, 11, 20), 9, 30, 0});
   }
   void TearDown() override {
     Clock::reset();
-    capture_.reset();
-    fs::remove_all(folder_);
     PurchaseWorld::TearDown();
   }
   std::vector<std::vector<std::string>> printed(size_t n) { return pages(pdfText(capture_->documents().at(n).pdf)); }
@@ -55,8 +46,7 @@ class ConfirmPrint : public testing::PurchaseWorld {
     return false;
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
   nax::testing::ScopedLinks<ConfirmationReportLinks> links_{confirmationReportLinks()};
 };
 

@@ -37,9 +37,9 @@ class ReturnCredits : public testing::PurchaseWorld {
     run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast, CDocuImprD, CDTiFmt, CDSuVias) VALUES ('NCRE', 1, 40, 1, "
         "'CF', 1)");
   }
-  struct Note { std::string affected; std::string quantities; };
-  std::vector<Note> notes() {
-    std::vector<Note> out;
+  // Each automatic note as "<affected invoice> status <s>: <qty>x<price>-<discount>,...", in
+  // the order of their numbers.
+  std::vector<std::string> notes() {
     auto& q = db().stmt("test:notes",
                         "SELECT H.CDocuNro, H.CDocuAfcTi, H.CDocuAfcNr, H.CDocuStatu FROM CDOCUM H "
                         "WHERE H.CDocuTip = 'NCRE' ORDER BY H.CDocuNro");
@@ -49,11 +49,12 @@ class ReturnCredits : public testing::PurchaseWorld {
     std::vector<std::pair<int, std::string>> heads;
     for (int rc = q.tryExec(); rc == db::kOk; rc = q.next())
       heads.emplace_back(q.num(0), q.s(1) + " " + std::to_string(q.num(2)) + " status " + std::to_string(q.num(3)));
+    std::vector<std::string> out;
     for (const auto& [n, affected] : heads) {
-      Note note{affected, ""};
+      std::string quantities;
       for (int rc = l.tryExec(n); rc == db::kOk; rc = l.next())
-        note.quantities += (note.quantities.empty() ? "" : ",") + l.d(0).str() + "x" + l.d(2).str() + "-" + l.d(1).str();
-      out.push_back(note);
+        quantities += (quantities.empty() ? "" : ",") + l.d(0).str() + "x" + l.d(2).str() + "-" + l.d(1).str();
+      out.push_back(affected + ": " + quantities);
     }
     return out;
   }
@@ -74,12 +75,7 @@ TEST_P(ReturnCredits, ReturnedQuantityFallsOnTheInvoicesInOrder) {
   delivered(1, 1, 6, "NDRE", 7, 2, "-2", "0");
   delivered(1, 1, 7, "NDRE", 7, 3, "-4", "0");
   PcCarga3("NDRE", 7, kSupplier);
-  const auto made = notes();
-  ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(made[0].affected, "FC 100 status -1");
-  EXPECT_EQ(made[0].quantities, "3x20-0");
-  EXPECT_EQ(made[1].affected, "FC 120 status -1");
-  EXPECT_EQ(made[1].quantities, "2x20-0,2x20-0");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"FC 100 status -1: 3x20-0", "FC 120 status -1: 2x20-0,2x20-0"}));
   EXPECT_EQ(rows, (std::vector<std::string>{"header NDRE 7", "Se ha generarado la Nota de Crédito 41",
                                             "Se ha generarado la Nota de Crédito 42", "close"}));
   EXPECT_EQ(number("SELECT CDocuTotal FROM CDOCUM WHERE CDocuTip = 'NCRE' AND CDocuNro = 41") > Decimal(0), true);
@@ -93,12 +89,7 @@ TEST_P(ReturnCredits, OneReturnOfFiveOverThreeAndFour) {
   delivered(1, 1, 3, "FC", 120, 1, "0", "4");
   delivered(1, 1, 5, "NDRE", 7, 1, "-5", "0");
   PcCarga3("NDRE", 7, kSupplier);
-  const auto made = notes();
-  ASSERT_EQ(made.size(), 2u);
-  EXPECT_EQ(made[0].affected, "FC 100 status -1");
-  EXPECT_EQ(made[0].quantities, "3x10-0");
-  EXPECT_EQ(made[1].affected, "FC 120 status -1");
-  EXPECT_EQ(made[1].quantities, "2x10-0");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"FC 100 status -1: 3x10-0", "FC 120 status -1: 2x10-0"}));
 }
 
 TEST_P(ReturnCredits, NotesAreMadeInTheOrderOfTheirInvoices) {
@@ -111,16 +102,14 @@ TEST_P(ReturnCredits, NotesAreMadeInTheOrderOfTheirInvoices) {
   delivered(2, 1, 5, "NDRE", 8, 2, "-1", "0");
   delivered(2, 2, 5, "NDRE", 8, 3, "-1", "0");
   PcCarga3("NDRE", 8, kSupplier);
-  const auto made = notes();
-  ASSERT_EQ(made.size(), 3u);
-  EXPECT_EQ(made[0].affected, "FC 20 status -1");
-  EXPECT_EQ(made[1].affected, "FC 100 status -1");
-  EXPECT_EQ(made[2].affected, "FCZ 5 status -1");
+  const std::vector<std::string> made = {"FC 20 status -1: 1x10-0", "FC 100 status -1: 1x10-0",
+                                         "FCZ 5 status -1: 1x10-0"};
+  EXPECT_EQ(notes(), made);
   // Without a number for the notes nothing is written, and it is said.
   run("DELETE FROM CDSUC WHERE CDocuTip = 'NCRE'");
   delivered(1, 1, 9, "NDRE", 9, 1, "-1", "0");
   PcCarga3("NDRE", 9, kSupplier);
-  EXPECT_EQ(notes().size(), 3u);
+  EXPECT_EQ(notes(), made);
   EXPECT_EQ(messages().texts("info").size(), 1u);
 }
 

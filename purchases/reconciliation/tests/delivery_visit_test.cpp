@@ -46,10 +46,6 @@ class DeliveryVisit : public testing::ReconciliationTest {
     product(120, "REDONDEO", 60, 1);
     run("INSERT INTO PREFVE (PrefCod, PrefPRCapi, PrefPrInte, PrefPrRedo) VALUES (0, 0, 0, 120)");
   }
-  void TearDown() override {
-    Clock::reset();
-    ReconciliationTest::TearDown();
-  }
   void today(const Date& d) { Clock::setFixed(DateTime{d, 10, 0, 0}); }
   void holiday(int month, int day) { run("INSERT INTO DIFEPE (PerFMes, PerFDia) VALUES (?, ?)", month, day); }
   Visit book(Visit v) {

@@ -1,17 +1,15 @@
 // The printed analysis of the invoice-versus-delivery credit note, read
 // back from its PDF.
-#include <algorithm>
-#include <filesystem>
 
 #include "platform/print/document.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "purchases/reconciliation/screens/reconciliation_print.h"
 #include "purchases/reconciliation/tests/reconciliation_fixture.h"
 
 namespace nax::purchases::reconciliation::screens {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace nax::print::testing;
 using reconciliation::testing::kSupplier;
 
@@ -20,26 +18,10 @@ class InvoiceCreditNotePrint : public reconciliation::testing::ReconciliationTes
   void SetUp() override {
     ReconciliationTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxreconc_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
-    Clock::setFixed(DateTime{Date::ymd(2026, 12, 24), 10, 30, 15});
-    counter(41);
+    invoiceAgainstDelivery(DateTime{Date::ymd(2026, 12, 24), 10, 30, 15});
     product(100, "CAMISA");
-    doc("ORDC", 125, 1);
-    doc("REMI", 123, 0, "ORDC", 125);
-    doc("FC", 9, 0, "REMI", 123);
   }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    Clock::reset();
-    ReconciliationTest::TearDown();
-  }
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 TEST_P(InvoiceCreditNotePrint, TheAnalysisShowsRowsAdjustmentsAndTotal) {

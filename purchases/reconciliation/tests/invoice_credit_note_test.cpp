@@ -12,25 +12,15 @@ using Kind = AnalysisBlock::Kind;
 
 class InvoiceCreditNote : public testing::ReconciliationTest {
  protected:
-  // Order ORDC 125, its delivery note REMI 123 and the invoice FC 9 of the
-  // delivery note, both confirmed; the "NCRE" counter at 41.
   void SetUp() override {
     ReconciliationTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    Clock::setFixed(DateTime{Date::ymd(2026, 12, 24), 10, 0, 0});
-    counter(41);
+    invoiceAgainstDelivery(DateTime{Date::ymd(2026, 12, 24), 10, 0, 0});
     product(100, "CAMISA");
     product(101, "PANTALON");
     product(102, "BOTELLA RETORNABLE", 60, 2);  // subfamily out of the matching
     product(103, "CAJON");
     product(200, "GRANEL", 60, 3);  // a subfamily without adjustment product
-    doc("ORDC", 125, 1);
-    doc("REMI", 123, 0, "ORDC", 125);
-    doc("FC", 9, 0, "REMI", 123);
-  }
-  void TearDown() override {
-    Clock::reset();
-    ReconciliationTest::TearDown();
   }
   CreditNoteAnalysis compare() { return compareInvoiceWithDelivery("FC", 9, kSupplier, "REMI", 123); }
   std::vector<AnalysisBlock> of(const CreditNoteAnalysis& a, Kind k) {

@@ -25,9 +25,25 @@ class ReconciliationTest : public nax::testing::DbTest {
     product(990001, "AJUSTE DE PRECIO VESTIMENTA", 60, 1);
     product(990002, "AJUSTE DE PRECIO GENERAL", 60, 3);
   }
+  // The clock a case fixed is given back.
+  void TearDown() override {
+    Clock::reset();
+    DbTest::TearDown();
+  }
 
   void counter(int last) {
     run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuLast) VALUES ('NCRE', 1, ?)", last);
+  }
+  // What the credit note of an invoice against its delivery note stands on:
+  // order ORDC 125, its delivery note REMI 123 and the invoice FC 9 of the
+  // delivery note, both confirmed; the "NCRE" counter at 41; the clock at
+  // `now`.
+  void invoiceAgainstDelivery(const DateTime& now) {
+    Clock::setFixed(now);
+    counter(41);
+    doc("ORDC", 125, 1);
+    doc("REMI", 123, 0, "ORDC", 125);
+    doc("FC", 9, 0, "REMI", 123);
   }
   void product(long long code, const std::string& name, int family = 60, int subfamily = 1) {
     run("INSERT INTO PRODUC (Cod_prod, Des_prod, Cod_famili, SFamCod, DSTK_COD_P) VALUES (?, ?, ?, ?, ?)",

@@ -25,18 +25,14 @@ class WcVerAdendaForm : public nax::screens::Panel {
     setHelpTopic(262536);
     resize(820, 560);
     titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
-    head_.line();
-    head_.caption("Comprobante");
-    head_.field("CDocuTip", Picture::text(7, true), 7);
-    head_.field("CDocuNro", Picture::integer(false), 7);
-    head_.caption("de Fecha");
-    head_.field("CDocuFchEm", Picture::date(), 10);
-    head_.caption("Moneda");
-    head_.field("cDocuSimbM", Picture::text(5), 5);
-    head_.line();
-    head_.caption("Proveedor");
-    head_.field("Nro_acreed", Picture::integer(true), 7);
-    head_.field("Nom_acreed", Picture::text(30, true), 30);
+    using Item = documents::screens::HeadItem;
+    documents::screens::layLines(
+        head_, {{Item::caption("Comprobante"), Item::field("CDocuTip", Picture::text(7, true), 7),
+                 Item::field("CDocuNro", Picture::integer(false), 7), Item::caption("de Fecha"),
+                 Item::field("CDocuFchEm", Picture::date(), 10), Item::caption("Moneda"),
+                 Item::field("cDocuSimbM", Picture::text(5), 5)},
+                {Item::caption("Proveedor"), Item::field("Nro_acreed", Picture::integer(true), 7),
+                 Item::field("Nom_acreed", Picture::text(30, true), 30)}});
     text_ = new QPlainTextEdit(this);
     text_->setObjectName(QStringLiteral("cDocuAdend"));
     text_->setReadOnly(true);

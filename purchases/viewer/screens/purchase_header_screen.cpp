@@ -34,62 +34,28 @@ WcVerCabForm::WcVerCabForm(std::string& type, int& number, int& supplier)
   resize(1100, 640);
   titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
 
-  head_.line();
-  head_.caption("Comprobante");
-  head_.field("CDocuTip", Picture::text(7, true), 7);
-  head_.field("CDocuNro", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("CDocuFchEm", Picture::date(), 10);
-  head_.caption("Moneda");
-  head_.field("Simbolo_mo", Picture::text(5), 5);
-  head_.field("CDocuFcCot", Picture::date(), 10);
-
-  head_.line();
-  head_.caption("Asociado a");
-  head_.field("CDocuAfcTi", Picture::text(7, true), 7);
-  head_.field("CDocuAfcNr", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("CDocuAfcFc", Picture::date(), 10);
-  head_.caption("Asiento");
-  head_.field("C_NCRF_Nro", kWhole, 6);
-  head_.field("CDocuAfFcC", Picture::date(), 10);
-
-  head_.line();
-  head_.caption("Proveedor");
-  head_.field("Nro_acreed", Picture::integer(true), 7);
-  head_.field("Nom_acreed", Picture::text(30, true), 30);
-  head_.caption("R.U.T.");
-  head_.field("Ruc_acreed", Picture::text(14), 14);
-
-  head_.line();
-  head_.caption("Sucursal");
-  head_.field("SucuCod", kWhole, 3);
-  head_.caption("Depósito");
-  head_.field("CDocuDepos", kWhole, 3);
-  head_.caption("Sector");
-  head_.field("Cod_sector", kWhole, 3);
-  head_.caption("Sección");
-  head_.field("Cod_seccio", kWhole, 3);
-
-  head_.line();
-  head_.caption("Subtotal Líneas");
-  head_.field("CDocuNeto", kAmount, 12);
-  head_.caption("Neto");
-  head_.field("CDocuMerca", kAmount, 12);
-
-  head_.line();
-  head_.caption("Descuentos");
-  head_.field("CDocuDto1", kAmount, 5);
-  head_.caption("+");
-  head_.field("CDocuDto2", kAmount, 5);
-  head_.caption("Redondeo");
-  head_.field("CDocuComet", kAmount, 7);
-
-  head_.line();
-  head_.caption("Impuestos");
-  head_.field("CDocuCodIv", kWhole, 3);
-  head_.field("CDocuPorIv", kAmount, 5);
-  head_.field("CDocuIva", kAmount, 12);
+  using Item = documents::screens::HeadItem;
+  documents::screens::layLines(
+      head_,
+      {{Item::caption("Comprobante"), Item::field("CDocuTip", Picture::text(7, true), 7),
+        Item::field("CDocuNro", kWhole, 7), Item::caption("de Fecha"), Item::field("CDocuFchEm", Picture::date(), 10),
+        Item::caption("Moneda"), Item::field("Simbolo_mo", Picture::text(5), 5),
+        Item::field("CDocuFcCot", Picture::date(), 10)},
+       {Item::caption("Asociado a"), Item::field("CDocuAfcTi", Picture::text(7, true), 7),
+        Item::field("CDocuAfcNr", kWhole, 7), Item::caption("de Fecha"), Item::field("CDocuAfcFc", Picture::date(), 10),
+        Item::caption("Asiento"), Item::field("C_NCRF_Nro", kWhole, 6), Item::field("CDocuAfFcC", Picture::date(), 10)},
+       {Item::caption("Proveedor"), Item::field("Nro_acreed", Picture::integer(true), 7),
+        Item::field("Nom_acreed", Picture::text(30, true), 30), Item::caption("R.U.T."),
+        Item::field("Ruc_acreed", Picture::text(14), 14)},
+       {Item::caption("Sucursal"), Item::field("SucuCod", kWhole, 3), Item::caption("Depósito"),
+        Item::field("CDocuDepos", kWhole, 3), Item::caption("Sector"), Item::field("Cod_sector", kWhole, 3),
+        Item::caption("Sección"), Item::field("Cod_seccio", kWhole, 3)},
+       {Item::caption("Subtotal Líneas"), Item::field("CDocuNeto", kAmount, 12), Item::caption("Neto"),
+        Item::field("CDocuMerca", kAmount, 12)},
+       {Item::caption("Descuentos"), Item::field("CDocuDto1", kAmount, 5), Item::caption("+"),
+        Item::field("CDocuDto2", kAmount, 5), Item::caption("Redondeo"), Item::field("CDocuComet", kAmount, 7)},
+       {Item::caption("Impuestos"), Item::field("CDocuCodIv", kWhole, 3), Item::field("CDocuPorIv", kAmount, 5),
+        Item::field("CDocuIva", kAmount, 12)}});
 
   auto* marking = head_.line();
   head_.caption("Marcado");
@@ -101,44 +67,23 @@ WcVerCabForm::WcVerCabForm(std::string& type, int& number, int& supplier)
   marking->insertWidget(marking->count() - 1, marginBasis_);
   head_.field("cOrdMargen", kAmount, 6);
 
-  head_.line();
-  head_.caption("Total");
-  head_.field("CDocuTotal", kAmount, 12);
-  head_.caption("Pendiente");
-  head_.field("CDocuPend", kAmount, 12);
-
-  head_.line();
-  head_.caption("Carpeta");
-  head_.field("CarpTipo", Picture::text(4, true), 4);
-  head_.field("CarpNro", kWhole, 9);
-
-  head_.line();
-  head_.caption("Observaciones");
-  head_.field("CDocuComen", Picture::text(60), 60);
-  head_.line();
-  head_.field("CDocuCom2", Picture::text(110), 110);
-
-  head_.line();
-  head_.caption("Creado");
-  head_.field("CDocuCrFec", kText, 17);
-  head_.field("CDocuCrUsu", kWhole, 3);
-  head_.field("creatorName", Picture::text(10, true), 10);
-  head_.caption("Confirmado");
-  head_.field("CDocuCoFec", kText, 14);
-  head_.field("CDocuCoUsu", kWhole, 3);
-  head_.field("confirmerName", Picture::text(10, true), 10);
-  head_.caption("Aprobado");
-  head_.field("CDocuApFec", kText, 14);
-  head_.field("CDocuApUsu", kWhole, 3);
-  head_.field("approverName", Picture::text(10, true), 10);
-
-  head_.line();
-  head_.caption("NC del Proveedor");
-  head_.field("cDocuNCNro", kWhole, 7);
-  head_.caption("Contabilizado");
-  head_.field("CDocuFcCon", Picture::date(), 10);
-  head_.caption("Inversión");
-  head_.field("DREL_Inver", Picture::decimal(0, false), 10);
+  documents::screens::layLines(
+      head_,
+      {{Item::caption("Total"), Item::field("CDocuTotal", kAmount, 12), Item::caption("Pendiente"),
+        Item::field("CDocuPend", kAmount, 12)},
+       {Item::caption("Carpeta"), Item::field("CarpTipo", Picture::text(4, true), 4),
+        Item::field("CarpNro", kWhole, 9)},
+       {Item::caption("Observaciones"), Item::field("CDocuComen", Picture::text(60), 60)},
+       {Item::field("CDocuCom2", Picture::text(110), 110)},
+       {Item::caption("Creado"), Item::field("CDocuCrFec", kText, 17), Item::field("CDocuCrUsu", kWhole, 3),
+        Item::field("creatorName", Picture::text(10, true), 10), Item::caption("Confirmado"),
+        Item::field("CDocuCoFec", kText, 14), Item::field("CDocuCoUsu", kWhole, 3),
+        Item::field("confirmerName", Picture::text(10, true), 10), Item::caption("Aprobado"),
+        Item::field("CDocuApFec", kText, 14), Item::field("CDocuApUsu", kWhole, 3),
+        Item::field("approverName", Picture::text(10, true), 10)},
+       {Item::caption("NC del Proveedor"), Item::field("cDocuNCNro", kWhole, 7), Item::caption("Contabilizado"),
+        Item::field("CDocuFcCon", Picture::date(), 10), Item::caption("Inversión"),
+        Item::field("DREL_Inver", Picture::decimal(0, false), 10)}});
 
   sentence_ = new QLabel(nax::screens::qs(kStatusLineText), this);
   sentence_->setObjectName(QStringLiteral("statusSentence"));

@@ -39,12 +39,11 @@ WcVerLinForm::WcVerLinForm(std::string& type, int& number, int& supplier)
   resize(1200, 600);
   titleBand()->setToolTip(QStringLiteral("Nombre de la Empresa"));
 
-  head_.line();
-  head_.caption("Líneas del Comprobante");
-  head_.field("CDocuTip", Picture::text(7, true), 7);
-  head_.field("CDocuNro", kWhole, 7);
-  head_.caption("de Fecha");
-  head_.field("CDocuFchEm", Picture::date(), 10);
+  using Item = documents::screens::HeadItem;
+  documents::screens::layLines(head_, {{Item::caption("Líneas del Comprobante"),
+                                        Item::field("CDocuTip", Picture::text(7, true), 7),
+                                        Item::field("CDocuNro", kWhole, 7), Item::caption("de Fecha"),
+                                        Item::field("CDocuFchEm", Picture::date(), 10)}});
   auto* state = head_.line();
   head_.caption("Estado");
   status_ = new QComboBox(this);
@@ -53,11 +52,9 @@ WcVerLinForm::WcVerLinForm(std::string& type, int& number, int& supplier)
   status_->setEnabled(false);
   status_->setFocusPolicy(Qt::NoFocus);
   state->insertWidget(state->count() - 1, status_);
-  head_.caption("Proveedor");
-  head_.field("Nro_acreed", Picture::integer(true), 7);
-  head_.field("Nom_acreed", Picture::text(30, true), 30);
-  head_.caption("en");
-  head_.field("cDocuSimbM", Picture::text(5), 5);
+  documents::screens::layItems(head_, {Item::caption("Proveedor"), Item::field("Nro_acreed", Picture::integer(true), 7),
+                                       Item::field("Nom_acreed", Picture::text(30, true), 30), Item::caption("en"),
+                                       Item::field("cDocuSimbM", Picture::text(5), 5)});
 
   grid_ = new nax::screens::OptionGrid(this);
   grid_->setObjectName(QStringLiteral("lines"));

@@ -8,13 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <algorithm>
-#include <filesystem>
 
 #include "common/fixed_text.h"
+#include "documents/testing/view_fields.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/list_note.h"
 #include "platform/screens/panel_notes.h"
 #include "platform/screens/testing/gui_test.h"
@@ -27,7 +27,8 @@
 namespace nax::purchases::viewer::screens {
 namespace {
 
-namespace fs = std::filesystem;
+using nax::documents::testing::expectFields;
+
 using namespace nax::screens::testing;
 using namespace nax::print::testing;
 using nax::screens::fieldText;
@@ -58,11 +59,6 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
   void SetUp() override {
     PurchaseViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxpurchview_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     product(60002001, "PANTALON DE JEAN S AZUL", 60, 60002000, 1, 1);
     product(60002003, "PANTALON DE JEAN M AZUL", 60, 60002000, 2, 1);
     product(70005000, "VACUNA ANTIGRIPAL", 70);
@@ -76,11 +72,6 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
     text("REMI", 7, 3, 1, "Segunda caja");
     ASSERT_EQ(db().commit(), db::kOk);
   }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    PurchaseViewerTest::TearDown();
-  }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   std::string reportText(size_t n) { return pdfText(capture_->documents().at(n).pdf); }
   // The title of the next modal screen, closed at once.
@@ -91,8 +82,7 @@ class PurchaseViewerScreens : public viewer::testing::PurchaseViewerTest {
     });
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The header shows the document; its due dates go by the kind of the type
@@ -115,12 +105,9 @@ TEST_P(PurchaseViewerScreens, TheHeaderFollowsItsActionsAndRenovarRefreshesTheSe
     auto* form = dynamic_cast<WcVerCabForm*>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "Nom_acreed"), "ALMACEN MAYORISTA DEL NORTE");
-    EXPECT_EQ(fieldText(w, "Nro_acreed"), "502");
-    EXPECT_EQ(fieldText(w, "CDocuDto1"), "10.00");
-    EXPECT_EQ(fieldText(w, "CDocuPend"), "100.00");
-    EXPECT_EQ(fieldText(w, "statusSentence"), "Comprobante Confirmado, Totalmente Pendiente");
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"Nom_acreed", "ALMACEN MAYORISTA DEL NORTE"},
+                     {"Nro_acreed", "502"}, {"CDocuDto1", "10.00"}, {"CDocuPend", "100.00"},
+                     {"statusSentence", "Comprobante Confirmado, Totalmente Pendiente"}});
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cOrdMModo"))->currentText(),
               QStringLiteral("Utilidad del Producto"));
     EXPECT_FALSE(form->panelIdShown());
@@ -171,12 +158,8 @@ TEST_P(PurchaseViewerScreens, ADocumentWithoutItsSupplierShowsItsKeyAndSentence)
   int number = 40, supplier = kSupplier;
   std::vector<std::string> opened;
   whenModal([&](QWidget* w) {
-    EXPECT_EQ(fieldText(w, "CDocuTip"), "NCRE");
-    EXPECT_EQ(fieldText(w, "CDocuNro"), "40");
-    EXPECT_EQ(fieldText(w, "Nro_acreed"), "502");
-    EXPECT_EQ(fieldText(w, "Nom_acreed"), "");
-    EXPECT_EQ(fieldText(w, "CDocuPend"), "0.00");
-    EXPECT_EQ(fieldText(w, "statusSentence"), "El Comprobante No ha sido Confirmado");
+    expectFields(w, {{"CDocuTip", "NCRE"}, {"CDocuNro", "40"}, {"Nro_acreed", "502"}, {"Nom_acreed", ""},
+                     {"CDocuPend", "0.00"}, {"statusSentence", "El Comprobante No ha sido Confirmado"}});
     noteNextScreen(opened);
     clickButton(w, QStringLiteral("Ver Vencimientos"));
     clickButton(w, QStringLiteral("Imprimir Copia"));

@@ -18,23 +18,12 @@ class DueDates : public DueDatesTest {
  protected:
   // A row of document `doc` under its own key.
   void own(const DocKey& doc, const Date& due, const std::string& type, const Decimal& amount, int profile = 3) {
-    road::Vencim v;
-    v.DocuTip = doc.type;
-    v.DocuNro = doc.number;
-    v.DocuFchVto = due;
-    v.DocuAsoTip = doc.type;
-    v.DocuAsoNro = doc.number;
-    v.VencTipo = type;
-    v.DocuMonto = amount;
-    v.VencPlazCo = profile;
+    road::Vencim v{.DocuTip = doc.type, .DocuNro = doc.number, .DocuFchVto = due, .DocuAsoTip = doc.type,
+                   .DocuAsoNro = doc.number, .VencTipo = type, .DocuMonto = amount, .VencPlazCo = profile};
     road::insert(db(), v);
   }
   DocKey header(const Date& issued, int account) {
-    road::Docume d;
-    d.DocuTip = road::kInvoice;
-    d.DocuNro = 4711;
-    d.DocuFchEmi = issued;
-    d.Nro_deudor = account;
+    road::Docume d{.DocuTip = road::kInvoice, .DocuNro = 4711, .DocuFchEmi = issued, .Nro_deudor = account};
     road::insert(db(), d);
     return {road::kInvoice, 4711};
   }

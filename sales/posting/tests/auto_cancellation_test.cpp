@@ -28,13 +28,7 @@ class AutoCancellation : public testing::PostingTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
   Doc owing(const std::string& type = "FCCR", int status = 0, const Decimal& pending = n("1500.00")) {
-    Doc d;
-    d.type = type;
-    d.status = status;
-    d.issued = kIssued;
-    d.total = pending;
-    d.pending = pending;
-    d.salesman = 7;
+    Doc d{.type = type, .issued = kIssued, .status = status, .total = pending, .pending = pending, .salesman = 7};
     doc(d);
     EXPECT_EQ(db().commit(), db::kOk);
     return d;
@@ -103,9 +97,7 @@ TEST_P(AutoCancellation, NothingOwedOrNoNumberWritesNothing) {
   EXPECT_EQ(cancel(paid).second, 0);
   run("DELETE FROM VTIPSUC");
   ASSERT_EQ(db().commit(), db::kOk);
-  Doc d;
-  d.type = "FCAA";
-  d.total = d.pending = 100;
+  Doc d{.type = "FCAA", .total = 100, .pending = 100};
   doc(d);
   ASSERT_EQ(db().commit(), db::kOk);
   EXPECT_EQ(cancel(d).second, 0);
@@ -118,9 +110,7 @@ TEST_P(AutoCancellation, NothingOwedOrNoNumberWritesNothing) {
 
 // A number some document holds is never shared: the next one is taken.
 TEST_P(AutoCancellation, ATakenNumberTakesTheNext) {
-  Doc taken;
-  taken.type = "CCDO A";
-  taken.number = 5;
+  Doc taken{.type = "CCDO A", .number = 5};
   doc(taken);
   const Doc d = owing();
   EXPECT_EQ(cancel(d).second, 6);
@@ -128,11 +118,7 @@ TEST_P(AutoCancellation, ATakenNumberTakesTheNext) {
 }
 
 TEST_P(AutoCancellation, ANamedCancellationIsClosedAndNamed) {
-  Doc named;
-  named.type = "CCDO A";
-  named.number = 9;
-  named.status = -1;
-  named.total = named.pending = n("1500");
+  Doc named{.type = "CCDO A", .number = 9, .status = -1, .total = n("1500"), .pending = n("1500")};
   doc(named);
   const Doc d = owing();
   const auto [type, number] = cancel(d, "CCDO A", 9);
@@ -155,10 +141,7 @@ TEST_P(AutoCancellation, TwoStationsCancelADocumentOnce) {
   ASSERT_EQ(lock.tryExec(), db::kOk);
   auto& close = other->conn->stmt("t:close", "UPDATE DOCUME SET DocuPend = 0, DocuStatus = 2 WHERE DocuTip = 'FCCR'");
   ASSERT_EQ(close.tryExec(), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    other->conn->commit();
-  });
+  std::thread later = commitLater(*other->conn);
   cancel(d);
   later.join();
   EXPECT_TRUE(instalments("FCCR", 12).empty());

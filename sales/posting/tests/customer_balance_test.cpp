@@ -25,9 +25,7 @@ class CustomerBalance : public testing::PostingTest {
   }
   // An invoice of `total` with one instalment inside the window.
   Doc invoice(const Decimal& total, int number = 12) {
-    Doc d;
-    d.number = number;
-    d.total = total;
+    Doc d{.number = number, .total = total};
     doc(d);
     ownInstalment(d, kToday.addDays(20), total);
     return d;
@@ -62,10 +60,7 @@ TEST_P(CustomerBalance, EachTypeMovesItsSide) {
     SCOPED_TRACE(c.type);
     run("UPDATE DEUDOR SET DeudAdeuda = 1000, DeudWindow = 500, DeudTimeSt = ? WHERE Nro_deudor = 1001",
         DateTime{Date::ymd(2026, 1, 1), 8, 0, 0});
-    Doc d;
-    d.type = c.type;
-    d.number = ++number;
-    d.total = 100;
+    Doc d{.type = c.type, .number = ++number, .total = 100};
     doc(d);
     PSaldos(d.type, d.number);
     ASSERT_EQ(db().commit(), db::kOk);
@@ -90,9 +85,7 @@ TEST_P(CustomerBalance, ADollarCreditNoteConvertsAtTheAffectedDateAndItsOwnDate)
 TEST_P(CustomerBalance, TheWindowStopsAtTheMonthlyCreditWithoutAuditLine) {
   installed("POS");
   run("UPDATE DEUDOR SET DeudWindow = -50, DeudWindMN = 300 WHERE Nro_deudor = 1001");
-  Doc d;
-  d.type = "PAGO";
-  d.total = 400;
+  Doc d{.type = "PAGO", .total = 400};
   doc(d);
   PSaldos(d.type, d.number);
   ASSERT_EQ(db().commit(), db::kOk);
@@ -145,9 +138,7 @@ TEST_P(CustomerBalance, ASecondCallChangesNothing) {
 // document's note; a stamp later than now stays.
 TEST_P(CustomerBalance, MissingRowsAndALaterStamp) {
   PSaldos("FCCR", 99);
-  Doc d;
-  d.customer = 555;
-  d.total = 10;
+  Doc d{.customer = 555, .total = 10};
   doc(d);
   PSaldos(d.type, d.number);
   ASSERT_EQ(db().commit(), db::kOk);
@@ -188,33 +179,25 @@ TEST_P(CustomerBalance, TwoStationsQueueOnTheCustomerAndMoveADocumentOnce) {
   invoice(100, 13);
   ASSERT_EQ(db().commit(), db::kOk);
   auto other = openStation("CAJA02");
-  {
-    nax::ScopedSession s(other->session);
-    PSaldos("FCCR", 13);
-  }
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    other->conn->commit();
-  });
-  PSaldos("FCCR", 12);
-  later.join();
-  ASSERT_EQ(db().commit(), db::kOk);
+  // The other station moves `theirs` and holds its transaction a moment
+  // while this one moves `ours`.
+  const auto bothMove = [&](int theirs, int ours) {
+    {
+      nax::ScopedSession s(other->session);
+      PSaldos("FCCR", theirs);
+    }
+    std::thread later = commitLater(*other->conn);
+    PSaldos("FCCR", ours);
+    later.join();
+    return db().commit();
+  };
+  ASSERT_EQ(bothMove(13, 12), db::kOk);
   EXPECT_EQ(account(1001).owed, Decimal(1222));
   EXPECT_EQ(account(1001).window, Decimal(278));
 
   invoice(50, 14);
   ASSERT_EQ(db().commit(), db::kOk);
-  {
-    nax::ScopedSession s(other->session);
-    PSaldos("FCCR", 14);
-  }
-  std::thread again([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    other->conn->commit();
-  });
-  PSaldos("FCCR", 14);
-  again.join();
-  ASSERT_EQ(db().commit(), db::kOk);
+  ASSERT_EQ(bothMove(14, 14), db::kOk);
   EXPECT_EQ(account(1001).owed, Decimal(1272));
   EXPECT_EQ(notes("FCCR", 14).size(), 1u);
 }

@@ -85,10 +85,7 @@ TEST_P(InstalmentWriter, APaymentIsDatedTheLaterOfDueAndIssue) {
 
 // A refund's own row holds a negative paid amount, bounded by its total.
 TEST_P(InstalmentWriter, ARefundsOwnRowStaysWithinItsTotal) {
-  Doc refund;
-  refund.type = "DEVO";
-  refund.number = 3;
-  refund.total = 80;
+  Doc refund{.type = "DEVO", .number = 3, .total = 80};
   doc(refund);
   for (int i = 0; i < 2; ++i) {
     Decimal a = -50;
@@ -136,10 +133,7 @@ TEST_P(InstalmentWriter, APaymentBooksOnTheRunThatRetainedTheInstalment) {
 // capital instalment on the 'PILU' site only.
 TEST_P(InstalmentWriter, TheCapitalInstalmentIsPostedOnPiluOnly) {
   run("UPDATE DOCUME SET CarpTipo = 'GECT', CarpNro = 1001 WHERE DocuTip = 'FCCR'");
-  Doc receipt;
-  receipt.type = "PAGO";
-  receipt.number = 5;
-  receipt.issued = kToday.addDays(-1);
+  Doc receipt{.type = "PAGO", .number = 5, .issued = kToday.addDays(-1)};
   doc(receipt);
   ASSERT_EQ(db().commit(), db::kOk);
   pay(kToday.addDays(30), 10);

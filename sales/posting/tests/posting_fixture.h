@@ -67,11 +67,7 @@ class PostingTest : public ledger::testing::LedgerTest {
     dollarRate(Date::ymd(2026, 2, 1), 40);
     run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (2, ?, 42, 42, 42)",
         Date::ymd(2026, 3, 5));
-    Doc d;
-    d.type = "NCCR";
-    d.currency = 2;
-    d.affected = affected;
-    d.total = total;
+    Doc d{.type = "NCCR", .currency = 2, .affected = affected, .total = total};
     return d;
   }
   void doc(const Doc& d) {

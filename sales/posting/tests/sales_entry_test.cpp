@@ -71,11 +71,7 @@ class SalesEntry : public testing::PostingTest {
   // An invoice of one line of product 1001 with net 200 at discounts 10
   // and 5 (factor 0.855).
   Doc discounted(const std::string& type = "FCCR") {
-    Doc d;
-    d.type = type;
-    d.dto1 = 10;
-    d.dto2 = 5;
-    d.total = n("208.62");
+    Doc d{.type = type, .dto1 = 10, .dto2 = 5, .total = n("208.62")};
     doc(d);
     docLine(d, 1, n("1001"), 1, 200, 200);
     return d;
@@ -97,13 +93,10 @@ TEST_P(SalesEntry, AnInvoiceAtTheHeaderDiscount) {
 // other side (purpose 8) or its surcharge on the same side (purpose 7).
 TEST_P(SalesEntry, SeparateDiscountsAndSurcharges) {
   preferences("S", "N");
-  Doc d;
-  d.total = n("109.80");
+  Doc d{.total = n("109.80")};
   doc(d);
   docLine(d, 1, n("1001"), 2, 50, 90, 10);
-  Doc s;
-  s.number = 13;
-  s.total = n("134.20");
+  Doc s{.number = 13, .total = n("134.20")};
   doc(s);
   docLine(s, 1, n("1001"), 2, 50, 110, -10);
   const int e = post(d);
@@ -122,10 +115,7 @@ TEST_P(SalesEntry, TheRoundingLineTakesTheBalancingSide) {
   int number = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    Doc d;
-    d.type = c.type;
-    d.number = ++number;
-    d.total = 100;
+    Doc d{.type = c.type, .number = ++number, .total = 100};
     doc(d);
     docLine(d, 1, n("1002"), 1, n("99.99"), n("99.99"));
     const int e = post(d);
@@ -137,9 +127,7 @@ TEST_P(SalesEntry, TheRoundingLineTakesTheBalancingSide) {
   }
   expectTotalsMatchLines(head("FCCR", 21).posted, true);
   run("DELETE FROM CONAUT WHERE ConNroPant = 11");
-  Doc d;
-  d.number = 30;
-  d.total = 100;
+  Doc d{.number = 30, .total = 100};
   doc(d);
   docLine(d, 1, n("1002"), 1, n("99.99"), n("99.99"));
   const int e = post(d);
@@ -165,11 +153,7 @@ TEST_P(SalesEntry, EveryInvoiceBalancesToTheCentAtAnyHeaderDiscount) {
     int number = first - 1;
     for (int discount = 0; discount <= 10; ++discount) {
       for (int k = 0; k < 20; ++k) {
-        Doc d;
-        d.number = ++number;
-        d.currency = currency;
-        d.dto1 = discount;
-        d.dto2 = k % 3 == 0 ? Decimal(0) : n("2.5");
+        Doc d{.number = ++number, .currency = currency, .dto1 = discount, .dto2 = k % 3 == 0 ? Decimal(0) : n("2.5")};
         Decimal sum;
         for (int line = 1; line <= 3; ++line) {
           const Decimal net = Decimal((number * 7919 + line * 104729) % 100000 + 1) / Decimal(100);
@@ -210,21 +194,12 @@ TEST_P(SalesEntry, EveryInvoiceBalancesToTheCentAtAnyHeaderDiscount) {
 // The document path: net amount, customer and VAT of the document's code,
 // on the sides of its kind; the folder or reserve accounts.
 TEST_P(SalesEntry, TheDocumentPath) {
-  Doc refund;
-  refund.type = "NCRF";
-  refund.total = 122;
-  refund.vat = 22;
-  refund.vatCode = 1;
+  Doc refund{.type = "NCRF", .vat = 22, .total = 122, .vatCode = 1};
   doc(refund);
   const int e = post(refund);
   expectLines(e, {{kA8, "D", "100"}, {kCustomerAcc, "H", "122"}, {kVat22, "D", "22"}});
 
-  Doc debit;
-  debit.type = "DCCR";
-  debit.number = 13;
-  debit.total = 50;
-  debit.folderType = "IFIV";
-  debit.folderNumber = 3;
+  Doc debit{.type = "DCCR", .number = 13, .total = 50, .folderType = "IFIV", .folderNumber = 3};
   doc(debit);
   const int e2 = post(debit);
   const auto l = lines(e2);
@@ -233,11 +208,7 @@ TEST_P(SalesEntry, TheDocumentPath) {
   EXPECT_EQ(l[3].side, "H");
   EXPECT_EQ(l[4].side, "D");
 
-  Doc reserve;
-  reserve.type = "NCRF";
-  reserve.number = 14;
-  reserve.total = 10;
-  reserve.dua = "RESERVA";
+  Doc reserve{.type = "NCRF", .number = 14, .total = 10, .dua = "RESERVA"};
   doc(reserve);
   post(reserve);
   EXPECT_EQ(lines(e).at(5).account, kA70);
@@ -265,12 +236,7 @@ TEST_P(SalesEntry, AnInvoiceFolderTakesTheNetOfEveryDocumentPathType) {
   int number = 60;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.folderType);
-    Doc d;
-    d.type = c.type;
-    d.number = ++number;
-    d.total = 50;
-    d.folderType = c.folderType;
-    d.folderNumber = c.folderNumber;
+    Doc d{.type = c.type, .number = ++number, .total = 50, .folderType = c.folderType, .folderNumber = c.folderNumber};
     doc(d);
     const auto l = lines(post(d));
     ASSERT_GE(l.size(), 2u);
@@ -304,11 +270,7 @@ TEST_P(SalesEntry, FoldersOnTheLines) {
   int number = 40;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    Doc d;
-    d.number = ++number;
-    d.total = 100;
-    d.folderType = c.folder;
-    d.folderNumber = c.number;
+    Doc d{.number = ++number, .total = 100, .folderType = c.folder, .folderNumber = c.number};
     doc(d);
     docLine(d, 1, n("1002"), 1, 100, 100);
     const auto l = lines(post(d));
@@ -329,8 +291,7 @@ TEST_P(SalesEntry, FoldersOnTheLines) {
 TEST_P(SalesEntry, CostOfSales) {
   preferences("N", "S");
   run("UPDATE SUBFAM SET SFamTipo = 'CT' WHERE SFamCod = 2");
-  Doc d;
-  d.total = n("266");
+  Doc d{.total = n("266")};
   doc(d);
   docLine(d, 1, n("1001"), 2, 100, 200, 0, 0, n("30"), n("8"));
   docLine(d, 2, n("1002"), 1, 22, 22);
@@ -345,11 +306,7 @@ TEST_P(SalesEntry, CostOfSales) {
   EXPECT_EQ(q.d(0), Decimal(8));
   q.close();
 
-  Doc exported;
-  exported.number = 13;
-  exported.total = 100;
-  exported.folderType = "CEXP";
-  exported.folderNumber = 8;
+  Doc exported{.number = 13, .total = 100, .folderType = "CEXP", .folderNumber = 8};
   doc(exported);
   docLine(exported, 1, n("1001"), 1, 100, 100, 0, 0, n("30"));
   post(exported);
@@ -372,8 +329,7 @@ TEST_P(SalesEntry, CostOfSalesByFifo) {
     run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
         "StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkMOriCan) VALUES ('COM', 'REMI', ?, 9, 1, 1, ?, ?, ?, ?, ?, ?, ?)",
         b.number, b.date, n("1001"), n(b.quantity), n(b.cost), n(b.cost), n(b.cost), b.number);
-  Doc d;
-  d.total = n("488");
+  Doc d{.total = n("488")};
   doc(d);
   docLine(d, 1, n("1001"), 2, 100, 200, 0, 0, n("30"));
   docLine(d, 2, n("1001"), 2, 100, 200, 0, 0, n("30"), n("8"));
@@ -396,8 +352,7 @@ TEST_P(SalesEntry, CostOfSalesByFifo) {
 TEST_P(SalesEntry, TheVrkSiteRules) {
   siteFlag("VRK");
   account(kYerba + Decimal(1), 2);
-  Doc d;
-  d.total = 100;
+  Doc d{.total = 100};
   doc(d);
   docLine(d, 1, n("1002"), 1, 100, 100, 0, 0, 0, 0, 999);
   const int e = post(d);
@@ -410,10 +365,7 @@ TEST_P(SalesEntry, TheVrkSiteRules) {
   post(same);
   EXPECT_EQ(lines(e).at(2).account, kYerba + Decimal(1));
 
-  Doc cert;
-  cert.type = "ERESG";
-  cert.number = 14;
-  cert.total = 100;
+  Doc cert{.type = "ERESG", .number = 14, .total = 100};
   doc(cert);
   docLine(cert, 1, n("1001"), 1, 100, 100);
   post(cert);
@@ -459,9 +411,7 @@ TEST_P(SalesEntry, ALinePostsItsVatAtItsOwnRate) {
                         Case{42, "0", "100", {{kYerba, "H", "100"}, {kCustomerAcc, "D", "100"}}},
                         Case{43, "22", "122", {{kYerba, "H", "100"}, {kCustomerAcc, "D", "122"}, {kVat22, "H", "22"}}}}) {
     SCOPED_TRACE(c.rate);
-    Doc d;
-    d.number = c.number;
-    d.total = n(c.total);
+    Doc d{.number = c.number, .total = n(c.total)};
     doc(d);
     docLine(d, 1, n("1001"), 1, 100, 100);
     run("UPDATE DOCULI SET Por_iva = ? WHERE DocuTip = ? AND DocuNro = ?", n(c.rate), d.type, d.number);
@@ -477,9 +427,7 @@ TEST_P(SalesEntry, AVatCodeAboveTwentyPostsNoVat) {
   for (int code : {21, 25}) {
     SCOPED_TRACE(code);
     run("UPDATE SUBFAM SET ProdIva = ? WHERE SFamCod = 1", code);
-    Doc d;
-    d.number = code;
-    d.total = 100;
+    Doc d{.number = code, .total = 100};
     doc(d);
     docLine(d, 1, n("1001"), 1, 100, 100);
     const auto l = lines(post(d));
@@ -526,10 +474,7 @@ TEST_P(SalesEntry, TwoStationsPostOneDocument) {
   auto other = openStation("CAJA02");
   auto& claim = other->conn->stmt("t:claim", "UPDATE DOCUME SET DocuNAsie = 55 WHERE DocuNro = 12 AND DocuNAsie = 0");
   ASSERT_EQ(claim.tryExec(), db::kOk);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    other->conn->commit();
-  });
+  std::thread later = commitLater(*other->conn);
   EXPECT_EQ(PAsiVen2(d.type, d.number), db::kOk);
   later.join();
   EXPECT_EQ(head("FCCR", 12).posted, 55);

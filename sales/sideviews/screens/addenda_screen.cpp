@@ -15,13 +15,9 @@
 #include "sales/viewer/screens/document_parts.h"
 
 namespace nax::sales::sideviews::screens {
-namespace {
 
 using nax::screens::Picture;
-
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
+using viewer::screens::kWhole;
 
 void WVerAdenda(std::string& type, int& number) { nax::screens::runForm<WVerAdendaForm>(type, number); }
 
@@ -41,20 +37,14 @@ WVerAdendaForm::WVerAdendaForm(std::string& type, int& number)
   viewer::screens::layAccount(head_);
   head_.caption("RUT");
   head_.field("Ruc_deudor", Picture::text(20), 20);
-  head_.line();
-  head_.caption("SubCliente");
-  head_.field("DocuSCli", kWhole, 3);
-  head_.field("SCliNom", Picture::text(30, true), 30);
-  head_.line();
-  head_.caption("Carpeta");
-  head_.field("CarpTipo", Picture::text(4, true), 4);
-  head_.field("CarpNro", kWhole, 9);
-  head_.line();
-  head_.caption("Observaciones");
-  head_.field("DocuComent", Picture::text(60), 60);
-  head_.line();
-  head_.caption("Datos de Entrega");
-  head_.field("DocuEntrDi", Picture::text(80), 80);
+  using Item = documents::screens::HeadItem;
+  documents::screens::layLines(
+      head_, {{Item::caption("SubCliente"), Item::field("DocuSCli", kWhole, 3),
+               Item::field("SCliNom", Picture::text(30, true), 30)},
+              {Item::caption("Carpeta"), Item::field("CarpTipo", Picture::text(4, true), 4),
+               Item::field("CarpNro", kWhole, 9)},
+              {Item::caption("Observaciones"), Item::field("DocuComent", Picture::text(60), 60)},
+              {Item::caption("Datos de Entrega"), Item::field("DocuEntrDi", Picture::text(80), 80)}});
 
   body->addWidget(nax::screens::caption("Adenda", this));
   // The one field that takes the cursor: its text scrolls and selects, and

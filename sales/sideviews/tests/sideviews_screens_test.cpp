@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "documents/testing/view_fields.h"
 #include "platform/print/testing/test_capture.h"
 #include "platform/screens/testing/gui_test.h"
 #include "road/rows.h"
@@ -24,6 +25,9 @@ using namespace nax::screens::testing;
 using nax::sales::viewer::screens::fieldText;
 
 namespace {
+
+using nax::documents::testing::expectFields;
+using nax::documents::testing::markRows;
 
 class SideviewScreens : public sales::viewer::testing::ViewerTest {
  protected:
@@ -74,12 +78,8 @@ TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
   int number = 1;
   whenModal([&](QWidget* w) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Adenda"));
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "DocuAfcTip"), "TICKVD");
-    EXPECT_EQ(fieldText(w, "stat"), "1");
-    EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
-    EXPECT_EQ(fieldText(w, "SCliNom"), "PEREZ, JUAN");
-    EXPECT_EQ(fieldText(w, "DocuEntrDi"), "AV. ITALIA 2345");
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"DocuAfcTip", "TICKVD"}, {"stat", "1"},
+                     {"Nom_deudor", "PEREZ, MARIA"}, {"SCliNom", "PEREZ, JUAN"}, {"DocuEntrDi", "AV. ITALIA 2345"}});
     auto* adenda = w->findChild<QPlainTextEdit*>(QStringLiteral("DocuAdenda"));
     ASSERT_NE(adenda, nullptr);
     EXPECT_TRUE(adenda->isReadOnly());
@@ -198,9 +198,7 @@ TEST_P(SideviewScreens, TheTicketListsItsLinesAndOpensItsPapers) {
     EXPECT_EQ(g->text(0, WkVerTickForm::kNet), "261.63");
     EXPECT_EQ(g->text(1, WkVerTickForm::kDescription), "");
     EXPECT_EQ(g->text(2, WkVerTickForm::kDescription), "ACEITE GIRASOL");
-    EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
-    EXPECT_EQ(fieldText(w, "kvenTimeSt"), "01/03/24 10:42");
-    EXPECT_EQ(fieldText(w, "ksescod"), "CAJA1-0001");
+    expectFields(w, {{"Nom_deudor", "PEREZ, MARIA"}, {"kvenTimeSt", "01/03/24 10:42"}, {"ksescod", "CAJA1-0001"}});
     saveScreenshot(w, "wkvertick");
     g->setCurrentRow(2);
     whenModal([&](QWidget* p) {
@@ -274,13 +272,7 @@ TEST_P(TicketPapers, TheWalkOpensEachMarkedPaperAndNothingIsDeleted) {
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("AppDir"))->toolTip().isEmpty());
     EXPECT_EQ(fieldText(w, "AppDir"), "") << "the working folder's absolute path stays off the screen";
     g->sortRows(WVerKPagoForm::kType, true);  // CHEQDIF, CHEQUE, TARJETA
-    g->setFocus();
-    g->setCurrentRow(0);
-    typeText(w, QStringLiteral("1"));
-    g->setCurrentRow(1);
-    typeText(w, QStringLiteral("x"));
-    g->setCurrentRow(2);
-    typeText(w, QStringLiteral("1"));
+    markRows(w, *g, {"1", "x", "1"});
     saveScreenshot(w, "wverkpago");
     whenModal([&](QWidget* p) {
       whenModal(paper);

@@ -9,13 +9,7 @@
 namespace nax::sales::viewer::screens {
 
 using nax::screens::Picture;
-
-namespace {
-
-const Picture kAmount = Picture::decimal(2, false);
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
+using Item = documents::screens::HeadItem;
 
 std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fields) {
   std::vector<nax::screens::ValueField*> made;
@@ -30,40 +24,31 @@ std::vector<nax::screens::ValueField*> layDocument(nax::screens::FieldLines& fie
 }
 
 void layAssociated(nax::screens::FieldLines& fields) {
-  fields.caption("Asociado a");
-  fields.field("DocuAfcTip", Picture::text(7, true), 7);
-  fields.field("DocuAfcNro", kWhole, 7);
-  fields.caption("de Fecha");
-  fields.field("DocuAfcFch", Picture::date(), 10);
+  documents::screens::layItems(fields, {Item::caption("Asociado a"),
+                                        Item::field("DocuAfcTip", Picture::text(7, true), 7),
+                                        Item::field("DocuAfcNro", kWhole, 7), Item::caption("de Fecha"),
+                                        Item::field("DocuAfcFch", Picture::date(), 10)});
 }
 
 void layAccount(nax::screens::FieldLines& fields) {
-  fields.caption("Cliente");
-  fields.field("Nro_deudor", Picture::integer(true), 7);
-  fields.field("Nom_deudor", Picture::text(30, true), 30);
+  documents::screens::layItems(fields, {Item::caption("Cliente"), Item::field("Nro_deudor", Picture::integer(true), 7),
+                                        Item::field("Nom_deudor", Picture::text(30, true), 30)});
 }
 
 void layNet(nax::screens::FieldLines& fields) {
-  fields.caption("Subtotal Líneas");
-  fields.field("DocuNeto", kAmount, 12);
-  fields.caption("Neto");
-  fields.field("DocuMerca", kAmount, 12);
+  documents::screens::layItems(fields, {Item::caption("Subtotal Líneas"), Item::field("DocuNeto", kAmount, 12),
+                                        Item::caption("Neto"), Item::field("DocuMerca", kAmount, 12)});
 }
 
 void layDiscounts(nax::screens::FieldLines& fields) {
-  fields.caption("Descuentos");
-  fields.field("DocuDto1", kAmount, 5);
-  fields.caption("+");
-  fields.field("DocuDto2", kAmount, 5);
-  fields.caption("R.F.");
-  fields.field("DocuRecarg", kAmount, 6);
+  documents::screens::layItems(fields, {Item::caption("Descuentos"), Item::field("DocuDto1", kAmount, 5),
+                                        Item::caption("+"), Item::field("DocuDto2", kAmount, 5), Item::caption("R.F."),
+                                        Item::field("DocuRecarg", kAmount, 6)});
 }
 
 void layTotals(nax::screens::FieldLines& fields) {
-  fields.caption("Total");
-  fields.field("DocuTotal", kAmount, 12);
-  fields.caption("Pendiente");
-  fields.field("DocuPend", kAmount, 12);
+  documents::screens::layItems(fields, {Item::caption("Total"), Item::field("DocuTotal", kAmount, 12),
+                                        Item::caption("Pendiente"), Item::field("DocuPend", kAmount, 12)});
 }
 
 void copyThroughDriver(const std::string& type, int number, int controlCode, int& status) {

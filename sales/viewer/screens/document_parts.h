@@ -28,6 +28,11 @@ using nax::screens::notAvailable;
 // The company's name in the title band (documents/screens/view_head.h).
 using documents::screens::showCompanyName;
 
+// The pictures of the document's figures: amounts with two decimals, whole
+// numbers without separators.
+inline const nax::screens::Picture kAmount = nax::screens::Picture::decimal(2, false);
+inline const nax::screens::Picture kWhole = nax::screens::Picture::integer(false);
+
 // The runs of captions and fields that the header and the lines views both
 // lay out, each on the current line of `fields` (the views arrange the
 // lines their own way). The document: "Comprobante" type and number, "de

@@ -14,14 +14,8 @@
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
-namespace {
 
 using nax::screens::Picture;
-
-const Picture kAmount = Picture::decimal(2, false);
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
 
 ViewerLinks& viewerLinks() {
   static ViewerLinks links;
@@ -58,25 +52,15 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   head_.field("DocuSCli", kWhole, 3)->setFont(small);
   head_.field("SCliNom", Picture::text(30, true), 30)->setFont(small);
 
-  head_.line();
-  head_.caption("Corredores");
-  head_.caption("Actual");
-  head_.field("Cod_corred", kWhole, 3);
-  head_.field("Nom_corred", Picture::text(30, true), 30);
-  head_.caption("Histórico");
-  head_.field("DocuCorr", kWhole, 3);
-  head_.field("DocuCorNombre", Picture::text(30, true), 30);
-
-  head_.line();
-  head_.caption("Depósito");
-  head_.field("DocuDeposi", kWhole, 3);
-  head_.caption("Sucursal");
-  head_.field("SucuCod", kWhole, 3);
-  head_.caption("Cobrador");
-  head_.field("DocuForm", kWhole, 8);
-  head_.caption("Asiento");
-  head_.field("DocuNAsie", kWhole, 6);
-  head_.field("DocuRango", Picture::text(6), 6);
+  using Item = documents::screens::HeadItem;
+  documents::screens::layLines(
+      head_, {{Item::caption("Corredores"), Item::caption("Actual"), Item::field("Cod_corred", kWhole, 3),
+               Item::field("Nom_corred", Picture::text(30, true), 30), Item::caption("Histórico"),
+               Item::field("DocuCorr", kWhole, 3), Item::field("DocuCorNombre", Picture::text(30, true), 30)},
+              {Item::caption("Depósito"), Item::field("DocuDeposi", kWhole, 3), Item::caption("Sucursal"),
+               Item::field("SucuCod", kWhole, 3), Item::caption("Cobrador"), Item::field("DocuForm", kWhole, 8),
+               Item::caption("Asiento"), Item::field("DocuNAsie", kWhole, 6),
+               Item::field("DocuRango", Picture::text(6), 6)}});
 
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
@@ -89,18 +73,13 @@ WvVerCabForm::WvVerCabForm(std::string& type, int& number)
   head_.line();
   layDiscounts(head_);
 
-  head_.line();
-  head_.caption("Impuestos");
-  head_.field("DocuCodIva", kWhole, 3);
-  head_.field("DocuPorIva", kAmount, 5);
-  head_.field("DocuIva", kAmount, 12);
+  documents::screens::layLines(head_, {{Item::caption("Impuestos"), Item::field("DocuCodIva", kWhole, 3),
+                                        Item::field("DocuPorIva", kAmount, 5), Item::field("DocuIva", kAmount, 12)}});
 
   head_.line();
   layTotals(head_);
 
-  head_.line();
-  head_.caption("Obs");
-  head_.field("DocuComent", Picture::text(60), 60);
+  documents::screens::layLines(head_, {{Item::caption("Obs"), Item::field("DocuComent", Picture::text(60), 60)}});
 
   head_.line();
   head_.caption("Carpeta");

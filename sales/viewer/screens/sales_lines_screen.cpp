@@ -10,14 +10,8 @@
 #include "sales/viewer/screens/viewer_screens.h"
 
 namespace nax::sales::viewer::screens {
-namespace {
 
 using nax::screens::Picture;
-
-const Picture kAmount = Picture::decimal(2, false);
-const Picture kWhole = Picture::integer(false);
-
-}  // namespace
 
 void WvVerLin(std::string& type, int& number) { nax::screens::runForm<WvVerLinForm>(type, number); }
 

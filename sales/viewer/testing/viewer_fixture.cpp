@@ -26,36 +26,14 @@ void ViewerTest::fullLine() {
   road::insert(db(), road::Subfam{.Cod_famili = 10, .SFamCod = 1, .LoteActua = "S", .Cod_medida = 5});
   road::insert(db(), road::Medida{5, "CAJA"});
   road::insert(db(), road::Medico{12, "DR. LUIS FERREIRA"});
-  road::Docume d;
-  d.DocuTip = "FCCRTA ";
-  d.DocuNro = 60;
-  d.DocuFchEmi = Date::ymd(2024, 3, 1);
-  d.Nro_deudor = 1001;
-  d.CarpTipo = "CEXP";
-  d.CarpNro = 4;
-  d.DocuTotal = d.DocuPend = Decimal("23.1");
+  road::Docume d{.DocuTip = "FCCRTA ", .DocuNro = 60, .DocuFchEmi = Date::ymd(2024, 3, 1), .Nro_deudor = 1001,
+                 .DocuPend = Decimal("23.1"), .DocuTotal = Decimal("23.1"), .CarpTipo = "CEXP", .CarpNro = 4};
   road::insert(db(), d);
-  road::Doculi l;
-  l.DocuTip = "FCCRTA ";
-  l.DocuNro = 60;
-  l.DocuNroLin = 1;
-  l.Cod_prod = Decimal(10001000);
-  l.DocuCantid = Decimal(2);
-  l.DocuCantBl = 1;
-  l.Precio = Decimal("10.5");
-  l.Precio2 = Decimal("11.25");
-  l.DocuDescLi = Decimal(5);
-  l.DocuNetoLi = Decimal("19.95");
-  l.Por_iva = Decimal(10);
-  l.DLinIndFac = 6;
-  l.DLinList = 1;
-  l.DLinPlazo = 3;
-  l.DLinVend = 3;
-  l.DLinDevoPr = Decimal(1);
-  l.DLinPacien = 3456789;
-  l.MediCod = 12;
-  l.LogCantida = Decimal(2);
-  l.LogCriteri = "POND";
+  road::Doculi l{.DocuTip = "FCCRTA ", .DocuNro = 60, .DocuNroLin = 1, .Cod_prod = Decimal(10001000),
+                 .DocuCantid = Decimal(2), .DocuCantBl = 1, .Precio = Decimal("10.5"), .Precio2 = Decimal("11.25"),
+                 .DocuDescLi = Decimal(5), .DocuNetoLi = Decimal("19.95"), .Por_iva = Decimal(10), .DLinIndFac = 6,
+                 .DLinList = 1, .DLinPlazo = 3, .DLinVend = 3, .DLinDevoPr = Decimal(1), .DLinPacien = 3456789,
+                 .MediCod = 12, .LogCantida = Decimal(2), .LogCriteri = "POND"};
   road::insert(db(), l);
   run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, Cod_prod, StkMLogCan, "
       "StkMCMNPon, StkMCMOPon, StkMCUSPon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo, StkmOrden, StkMFech) "

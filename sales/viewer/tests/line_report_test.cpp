@@ -147,17 +147,10 @@ TEST_P(LineReportData, WithoutTheStockTablesTheLinePrintsWithoutStock) {
   road::makeMember(db(), {.account = 1001});
   road::insert(db(), road::Produc{Decimal(10001000), "ARROZ", "", 10, 1, Decimal(1)});
   road::insert(db(), road::Subfam{.Cod_famili = 10, .SFamCod = 1, .LoteActua = "S"});
-  road::Docume d;
-  d.DocuTip = "FCCRTA ";
-  d.DocuNro = 61;
-  d.Nro_deudor = 1001;
+  road::Docume d{.DocuTip = "FCCRTA ", .DocuNro = 61, .Nro_deudor = 1001};
   road::insert(db(), d);
-  road::Doculi l;
-  l.DocuTip = "FCCRTA ";
-  l.DocuNro = 61;
-  l.DocuNroLin = 1;
-  l.Cod_prod = Decimal(10001000);
-  l.LogCantida = Decimal(1);
+  road::Doculi l{.DocuTip = "FCCRTA ", .DocuNro = 61, .DocuNroLin = 1, .Cod_prod = Decimal(10001000),
+                 .LogCantida = Decimal(1)};
   road::insert(db(), l);
   LineInfo i = gatherLineInfo("FCCRTA ", 61, 1);
   ASSERT_TRUE(i.found);

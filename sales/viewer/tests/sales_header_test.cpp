@@ -53,11 +53,7 @@ class SalesHeaderLoad : public paydocs::testing::PaydocsTest {
     run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (?, ?, ?)", 2, "DOLAR", "U$S");
     road::insert(db(), road::Corred{4, "BENITEZ, OSCAR"});
     road::insert(db(), road::Corred{12, "RAMIREZ, SUSANA"});
-    road::Deudor d;
-    d.Nro_deudor = 12345;
-    d.Nom_deudor = "PEREZ, MARIA";
-    d.Ruc_deudor = "21234567";
-    d.Cod_corred = 4;
+    road::Deudor d{.Nro_deudor = 12345, .Nom_deudor = "PEREZ, MARIA", .Ruc_deudor = "21234567", .Cod_corred = 4};
     road::insert(db(), d);
     d.Nro_deudor = 12346;
     d.Cod_corred = 30;  // no CORRED row
@@ -66,14 +62,8 @@ class SalesHeaderLoad : public paydocs::testing::PaydocsTest {
     run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (?, ?)", 12, "MGOMEZ");
   }
   road::Docume doc(const std::string& type, int number) {
-    road::Docume r;
-    r.DocuTip = type;
-    r.DocuNro = number;
-    r.DocuFchEmi = Date::ymd(2024, 3, 1);
-    r.DocuMoneda = 2;
-    r.Nro_deudor = 12345;
-    r.DocuTotal = Decimal(100);
-    r.DocuPend = Decimal(40);
+    road::Docume r{.DocuTip = type, .DocuNro = number, .DocuFchEmi = Date::ymd(2024, 3, 1), .DocuMoneda = 2,
+                   .Nro_deudor = 12345, .DocuPend = Decimal(40), .DocuTotal = Decimal(100)};
     return r;
   }
 };

@@ -29,27 +29,14 @@ TEST_P(SalesLines, LinesComeWithTheirProductsAndTheHeaderStandsAlone) {
   run("UPDATE DEUDOR SET Cod_corred = ? WHERE Nro_deudor = ?", 3, 1001);
   run("INSERT INTO MONEDA (Cod_moneda, Nom_moneda, Simbolo_mo) VALUES (?, ?, ?)", 1, "PESOS", "$");
   road::makeProduct(db(), Decimal(10001000), "YERBA MATE 1KG");
-  road::Docume d;
-  d.DocuTip = "FCCRTA ";
-  d.DocuNro = 50;
-  d.DocuFchEmi = Date::ymd(2024, 3, 1);
-  d.Nro_deudor = 1001;
-  d.DocuTotal = Decimal(100);
-  d.DocuPend = Decimal(100);
-  d.DocuNeto = Decimal("81.97");
-  d.CarpTipo = "CEXP";
+  road::Docume d{.DocuTip = "FCCRTA ", .DocuNro = 50, .DocuFchEmi = Date::ymd(2024, 3, 1), .Nro_deudor = 1001,
+                 .DocuPend = Decimal(100), .DocuTotal = Decimal(100), .DocuNeto = Decimal("81.97"), .CarpTipo = "CEXP"};
   road::insert(db(), d);
   d.DocuNro = 51;
   road::insert(db(), d);
   auto line = [&](int number, int lin, const Decimal& product) {
-    road::Doculi l;
-    l.DocuTip = "FCCRTA ";
-    l.DocuNro = number;
-    l.DocuNroLin = lin;
-    l.Cod_prod = product;
-    l.DocuCantid = Decimal("2.5");
-    l.Precio = Decimal("12.12345");
-    l.Precio2 = Decimal("13.5");
+    road::Doculi l{.DocuTip = "FCCRTA ", .DocuNro = number, .DocuNroLin = lin, .Cod_prod = product,
+                   .DocuCantid = Decimal("2.5"), .Precio = Decimal("12.12345"), .Precio2 = Decimal("13.5")};
     road::insert(db(), l);
   };
   line(50, 2, Decimal(10001000));

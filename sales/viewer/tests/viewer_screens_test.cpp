@@ -4,14 +4,15 @@
 #include <QLabel>
 #include <QProcess>
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 #include <sstream>
 
 #include "common/rights.h"
+#include "documents/testing/view_fields.h"
 #include "platform/print/document.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/pdf_text.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/screens/form.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/scoped_links.h"
@@ -30,7 +31,7 @@ using namespace nax::print::testing;
 
 namespace {
 
-namespace fs = std::filesystem;
+using nax::documents::testing::expectFields;
 
 class ViewerScreens : public sales::viewer::testing::ViewerTest {
  protected:
@@ -39,11 +40,6 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
   void SetUp() override {
     ViewerTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder_ = fs::temp_directory_path() / ("naxviewer_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(folder_);
-    capture_ = std::make_unique<print::OutputCapture>(folder_.string());
     road::makeStation(db(), nax::testing::kTestStation, 7);
     road::insert(db(), road::Corred{3, "BENITEZ, OSCAR"});
     run("INSERT INTO EMPRES (Cod_empres, Des_empres) VALUES (?, ?)", 0, "COOPERATIVA NAX DE CONSUMO");
@@ -51,25 +47,25 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     fullLine();
     run("UPDATE DOCUME SET DocuStatDG = ?, DocuXML = ?, DocuCorr = ?, DocuNeto = ?, DocuIva = ? WHERE DocuNro = ?",
         -1, db::Text{"<ACK><Glosa>RUT <b>no</b> válido</Glosa></ACK>"}, 3, Decimal("21"), Decimal("2.1"), 60);
-    road::Doculi second;
-    second.DocuTip = "FCCRTA ";
-    second.DocuNro = 60;
-    second.DocuNroLin = 2;
-    second.Cod_prod = Decimal(10002000);
-    second.DocuCantid = Decimal(1);
-    second.Precio = Decimal("1.1");
+    road::Doculi second{.DocuTip = "FCCRTA ", .DocuNro = 60, .DocuNroLin = 2, .Cod_prod = Decimal(10002000),
+                        .DocuCantid = Decimal(1), .Precio = Decimal("1.1")};
     road::insert(db(), second);
     ASSERT_EQ(db().commit(), db::kOk);
-  }
-  void TearDown() override {
-    capture_.reset();
-    fs::remove_all(folder_);
-    ViewerTest::TearDown();
   }
   std::vector<std::string> exclaimed() { return messages().texts("exclaim"); }
   // The line's stock movement stores no national average: the report
   // prints what costing replays from the inventory of 2024-02-29, whose
   // product was last bought at 5.00 and has no averages.
+  // The line report of FCCRTA 60's line 1 beside the moved product's
+  // inventory: the one document it printed, null when it printed none or
+  // more.
+  const print::OutputCapture::Entry* fullLineReport() {
+    inventoryOfTheMovedProduct();
+    std::string type = "FCCRTA ";
+    int number = 60, line = 1;
+    PvMasInf(type, number, line);
+    return capture_->documents().size() == 1 ? &capture_->documents()[0] : nullptr;
+  }
   void inventoryOfTheMovedProduct() {
     const Date day = Date::ymd(2024, 2, 29);
     run("INSERT INTO INVEFI (InvFFch, Cod_deposi) VALUES (?, 0)", day);
@@ -79,8 +75,7 @@ class ViewerScreens : public sales::viewer::testing::ViewerTest {
     ASSERT_EQ(db().commit(), db::kOk);
   }
 
-  fs::path folder_;
-  std::unique_ptr<print::OutputCapture> capture_;
+  print::testing::TestCapture capture_;
 };
 
 // The header shows the document, its account and both salesmen, the
@@ -93,19 +88,11 @@ TEST_P(ViewerScreens, TheHeaderShowsTheDocumentAndItsDgiStatus) {
   whenModal([&](QWidget* w) {
     drove = true;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ver Cabezal Comprobante"));
-    EXPECT_EQ(fieldText(w, "companyName"), "COOPERATIVA NAX DE CONSUMO");
-    EXPECT_EQ(fieldText(w, "DocuTip"), "FCCRTA ");
-    EXPECT_EQ(fieldText(w, "DocuNro"), "60");
-    EXPECT_EQ(fieldText(w, "DocuFchEmi"), "01/03/2024");
-    EXPECT_EQ(fieldText(w, "DocuSimbMo"), "$");
-    EXPECT_EQ(fieldText(w, "Nro_deudor"), "1,001");
-    EXPECT_EQ(fieldText(w, "Nom_deudor"), "PEREZ, MARIA");
-    EXPECT_EQ(fieldText(w, "DocuCorNombre"), "BENITEZ, OSCAR");
-    EXPECT_EQ(fieldText(w, "DocuTotal"), "23.10");
-    EXPECT_EQ(fieldText(w, "DocuIva"), "2.10");
-    EXPECT_EQ(fieldText(w, "stat"), "0");
-    EXPECT_EQ(fieldText(w, "DocuStatDG"), "-1");
-    EXPECT_EQ(fieldText(w, "TextoDGI"), "Comprobante RECHAZADO por DGI. RUT no válido");
+    expectFields(w, {{"companyName", "COOPERATIVA NAX DE CONSUMO"}, {"DocuTip", "FCCRTA "}, {"DocuNro", "60"},
+                     {"DocuFchEmi", "01/03/2024"}, {"DocuSimbMo", "$"}, {"Nro_deudor", "1,001"},
+                     {"Nom_deudor", "PEREZ, MARIA"}, {"DocuCorNombre", "BENITEZ, OSCAR"}, {"DocuTotal", "23.10"},
+                     {"DocuIva", "2.10"}, {"stat", "0"}, {"DocuStatDG", "-1"},
+                     {"TextoDGI", "Comprobante RECHAZADO por DGI. RUT no válido"}});
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("dgiBlock"))->isVisible());
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("DocuDUA"))->isVisible()) << "an export folder";
     EXPECT_EQ(fieldText(w, "brouCaption"), "País");
@@ -162,25 +149,18 @@ TEST_P(ViewerScreens, TheLinesListAndTheMarkedLinesPrintTheirReport) {
 // The line report as a whole against its golden file: each block's texts
 // in their places, on both engines alike.
 TEST_P(ViewerScreens, TheLineReportMatchesItsGoldenFile) {
-  inventoryOfTheMovedProduct();
-  std::string type = "FCCRTA ";
-  int number = 60, line = 1;
-  PvMasInf(type, number, line);
-  ASSERT_EQ(capture_->documents().size(), 1u);
-  EXPECT_TRUE(print::testing::matchesGoldenPrint(capture_->documents()[0],
-                                                 "sales/viewer/tests/golden/line_report.txt",
+  const auto* report = fullLineReport();
+  ASSERT_NE(report, nullptr);
+  EXPECT_TRUE(print::testing::matchesGoldenPrint(*report, "sales/viewer/tests/golden/line_report.txt",
                                                  {nax::testing::kTestStation}));
 }
 
 // The report of a full line: every block in its place, read back from the
 // PDF.
 TEST_P(ViewerScreens, TheLineReportPrintsEveryBlock) {
-  inventoryOfTheMovedProduct();
-  std::string type = "FCCRTA ";
-  int number = 60, line = 1;
-  PvMasInf(type, number, line);
-  ASSERT_EQ(capture_->documents().size(), 1u);
-  const std::string text = pdfText(capture_->documents()[0].pdf);
+  const auto* report = fullLineReport();
+  ASSERT_NE(report, nullptr);
+  const std::string text = pdfText(report->pdf);
   auto p = pages(text);
   ASSERT_EQ(p.size(), 1u) << text;
   const auto& l = p[0];
@@ -341,12 +321,8 @@ TEST_P(ViewerScreens, ActionsReachTheirScreensOrSayTheyAreNotAvailable) {
 // confirmation right of its type, and the header shows the stored status
 // after it.
 TEST_P(ViewerScreens, APrintedCopyNeverConfirmsWithoutTheRight) {
-  road::Docume d;
-  d.DocuTip = "FCCR   ";
-  d.DocuNro = 70;
-  d.Nro_deudor = 1001;
-  d.DocuStatus = -1;
-  d.DocuTotal = d.DocuPend = Decimal(50);
+  road::Docume d{.DocuTip = "FCCR   ", .DocuNro = 70, .Nro_deudor = 1001, .DocuStatus = -1, .DocuPend = Decimal(50),
+                 .DocuTotal = Decimal(50)};
   road::insert(db(), d);
   run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (?, ?, ?)", kSalesConfirmMenu, 1, "FCCR");
   run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "

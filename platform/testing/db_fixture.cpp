@@ -293,6 +293,24 @@ pid_t DbTest::runOnOtherStation(const std::string& name, const std::function<int
   ::_exit(rc);
 }
 
+pid_t DbTest::runUntilReady(const std::string& name,
+                            const std::function<int(Station&, const std::function<void()>& ready)>& work) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t child = runOnOtherStation(name, [&](Station& s) {
+    ::close(ready[0]);
+    return work(s, [&] { (void)!::write(ready[1], "r", 1); });
+  });
+  // A station that ends before it is ready ends the read.
+  ::close(ready[1]);
+  char got = 0;
+  const bool came = ::read(ready[0], &got, 1) == 1;
+  ::close(ready[0]);
+  if (came) return child;
+  exitCodeOf(child);
+  return -1;
+}
+
 int DbTest::exitCodeOf(pid_t process) {
   int waited = 0;
   if (::waitpid(process, &waited, 0) != process || !WIFEXITED(waited)) return -1;

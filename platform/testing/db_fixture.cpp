@@ -136,9 +136,6 @@ struct KnownPending {
   std::string_view suite, what;
 };
 static constexpr KnownPending kKnownPending[] = {
-    // The price lists' account change asks its Esc question between rows
-    // it holds, and keeps what was done.
-    {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},
     // The purchase printout's steps run alone with their work pending, the
     // confirmation's follow-up task box, and the supplier's mail.
     {"PurchasePrint", "info: No hay Vías definidas para Modo"},

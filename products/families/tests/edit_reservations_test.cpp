@@ -153,38 +153,41 @@ TEST_P(EditReservations, ABoxInTheFirstEditKeepsTheRecordFromTheSecond) {
     f.close();
     return refused;
   };
-  auto productSaved = [] {
+  // The product opened, `typing` done, saved on the way into the grid and
+  // the form closed: whether it all went through.
+  auto productEdit = [](const std::function<bool(ProdMiniForm&)>& typing) {
     ProdMiniForm f(kProduct);
-    if (!f.start() || f.open() != MoveResult::Moved) return false;
-    f.type(prodmini::kDescription, "LECHE DE B");
+    if (!f.start() || f.open() != MoveResult::Moved || !typing(f)) return false;
     const bool saved = f.enter(prodmini::kGrid) == MoveResult::Moved;
     f.close();
     return saved;
   };
+  auto productSaved = [&] {
+    return productEdit([](ProdMiniForm& f) {
+      f.type(prodmini::kDescription, "LECHE DE B");
+      return true;
+    });
+  };
   const Case cases[] = {
       {"a refused supplier typed back",
-       [] {
-         ProdMiniForm f(kProduct);
-         if (!f.start() || f.open() != MoveResult::Moved) return false;
-         f.type(prodmini::kSupplier, "12X");
-         if (f.enter(prodmini::kGrid) != MoveResult::Refused) return false;
-         f.type(prodmini::kSupplier, "5001");
-         f.type(prodmini::kPacking, "24");
-         const bool saved = f.enter(prodmini::kGrid) == MoveResult::Moved;
-         f.close();
-         return saved;
+       [&] {
+         return productEdit([](ProdMiniForm& f) {
+           f.type(prodmini::kSupplier, "12X");
+           if (f.enter(prodmini::kGrid) != MoveResult::Refused) return false;
+           f.type(prodmini::kSupplier, "5001");
+           f.type(prodmini::kPacking, "24");
+           return true;
+         });
        },
        productTried, productSaved, "SELECT DSTK_FEMPA FROM PRODUC", "24", "SELECT Des_prod FROM PRODUC",
        "LECHE DE B"},
       {"No to the discard question",
-       [] {
-         ProdMiniForm f(kProduct);
-         if (!f.start() || f.open() != MoveResult::Moved) return false;
-         f.type(prodmini::kPacking, "24");
-         f.first();  // asks, answered No: the change stays
-         const bool saved = f.enter(prodmini::kGrid) == MoveResult::Moved;
-         f.close();
-         return saved;
+       [&] {
+         return productEdit([](ProdMiniForm& f) {
+           f.type(prodmini::kPacking, "24");
+           f.first();  // asks, answered No: the change stays
+           return true;
+         });
        },
        productTried, productSaved, "SELECT DSTK_FEMPA FROM PRODUC", "24", "SELECT Des_prod FROM PRODUC",
        "LECHE DE B"},

@@ -4,6 +4,7 @@
 // the program sees the rules of connection.h, never these steps.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ class BackendConnection : public Connection {
   virtual int runDirect(std::string_view sql, std::string& message) = 0;
   virtual int runBegin(std::string& message) = 0;
   virtual void runRollback() = 0;
+
+  // Reservations (reservation.h), by their 64-bit key: taken at once or
+  // refused (kOk, kLocked while another station holds the key, kFatal with
+  // the engine's words), and given up. A locking read that names its row's
+  // key (meets(), 0 for none) answers kLocked while another station
+  // reserves that row: the engine asks after the row is locked, so that a
+  // reservation taken meanwhile meets the lock.
+  virtual int takeReservation(std::uint64_t key, std::string& message) = 0;
+  virtual void dropReservation(std::uint64_t key) = 0;
 
   // A batch of queued writes is handed to the engine by sendBatch() and
   // answered, oldest first, by awaitBatch(). The default runs each write at
@@ -65,6 +75,8 @@ class BackendConnection : public Connection {
   static std::unique_ptr<Statement::Backend>& state(Statement& st) { return st.backend_; }
   // Whether this run's rows may be read as the caller walks them.
   static bool walked(const Statement& st) { return st.walked_; }
+  // The reservation key of the row this run of a locking read locks.
+  static std::uint64_t meets(const Statement& st) { return st.meets_; }
   // The outcomes of the batches written and not yet awaited, oldest first.
   std::vector<BatchOutcome> answered_;
 };

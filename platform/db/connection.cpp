@@ -196,6 +196,8 @@ int Statement::run(Policy policy, const std::string& lockedText) {
       return rows_ > 0 ? kOk : kNoMoreRows;
     }
   }
+  // A locking read meets the rows other stations reserve (reservation.h).
+  meets_ = shape().locks ? lockedRowKey() : 0;
   // The writes a bulk load queued go first: this statement may read them.
   if (conn_.bulk_) conn_.bulk_->flushBefore(*this);
   // A locking read forgets what it makes stale once it has locked a row.
@@ -436,7 +438,7 @@ DateTime Statement::timestamp(int col) const {
   return d ? *d : DateTime();
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() { dropReservationSets(); }
 
 // Only an engine constructs a connection.
 BackendConnection& Connection::engineSide() { return static_cast<BackendConnection&>(*this); }
@@ -447,8 +449,11 @@ void Connection::forgetReads() {
 
 void Connection::schemaMayChange(std::string_view sql) {
   // A view, trigger or key made or dropped: whether the schema keeps its
-  // writes in their tables is asked again.
-  if (translateSql(sql, engine_).kind == StatementKind::Other) apart_ = -1;
+  // writes in their tables, and the tables' keys, are asked again.
+  if (translateSql(sql, engine_).kind == StatementKind::Other) {
+    apart_ = -1;
+    keyColumns_.clear();
+  }
 }
 
 Statement& Connection::stmt(std::string_view id, std::string_view sql) {
@@ -598,6 +603,8 @@ void Connection::close() {
   }
   statements_.clear();
   engineSide().runClose();
+  // The engine let the reservations go with the session (reservation.h).
+  dropReservationSets();
   open_ = false;
   tellHeld();
 }

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,7 @@ class Connection;
 class BackendConnection;
 class BulkLoad;
 class ReadOnce;
+class Reservations;
 class StepHook;
 enum class Fault;
 
@@ -226,6 +228,7 @@ class Statement {
   friend class BackendConnection;
   friend class BulkLoad;
   friend class ReadOnce;
+  friend class Reservations;
   // The parameters built in place, in the vector of the last run: no list
   // of values copied, no allocation once the statement has run.
   template <class... A>
@@ -261,9 +264,21 @@ class Statement {
     int kind = 0;  // the StatementKind of dialect.h
     std::vector<std::string> names;
     std::string written;
+    // A locking read's row key (reservation.h): what gives each of its
+    // table's key columns, in key order, a parameter or a literal; none
+    // when it names no whole key. Asked once, at its first run.
+    struct KeyPart {
+      std::size_t parameter = 0;  // past the parameters: `literal`
+      Value literal;
+    };
+    bool keyAsked = false;
+    std::vector<KeyPart> key;
   };
   const Shape& shape() const;
   bool plainRead() const { return shape().plainRead; }
+  // The reservation key of the row this run of a locking read locks, 0
+  // when it names no whole key (reservation.cpp).
+  std::uint64_t lockedRowKey();
 
   Connection& conn_;
   std::string id_;
@@ -281,6 +296,9 @@ class Statement {
   // rows stay those of the execution, since any other work on the
   // connection first reads the rest of them.
   bool walked_ = false;
+  // The row this run of a locking read locks, as a reservation key: the
+  // engine refuses the read (103) while another station reserves it.
+  std::uint64_t meets_ = 0;
 };
 
 struct ConnectOptions {
@@ -364,6 +382,8 @@ class Connection {
   // rollback of pending work): tells one transaction from the next, for
   // tests.
   long long transactionsEnded() const { return ended_; }
+  // How many rows the connection holds reserved (reservation.h), for tests.
+  int rowsReserved() const { return static_cast<int>(reserved_.size()); }
   // Whether the pending work was given up: a statement met a row locked by
   // another station while this one held locks of its own, waited its
   // bounded time and dropped everything pending, so that neither station
@@ -428,6 +448,7 @@ class Connection {
   friend class Statement;
   friend class BulkLoad;
   friend class ReadOnce;
+  friend class Reservations;
   explicit Connection(Engine e) : engine_(e) {}
   BackendConnection& engineSide();
   void forgetReads();
@@ -450,6 +471,20 @@ class Connection {
   long long ended_ = 0;
   long long refusals_ = 0;
   friend class FailureNote;
+  // The rows this connection reserves, each with how many sets hold it, the
+  // sets open on it (reservation.h), and the key columns of the tables its
+  // locking reads lock, asked once per table.
+  std::unordered_map<std::uint64_t, int> reserved_;
+  std::vector<Reservations*> reservationSets_;
+  std::unordered_map<std::string, std::vector<std::string>> keyColumns_;
+  const std::vector<std::string>& keyColumnsOf(const std::string& table);
+  // Which database a reservation key belongs to, asked once.
+  std::string space_;
+  bool spaceAsked_ = false;
+  const std::string& reservationSpace();
+  // The sets lose their connection when it closes: what they held went
+  // with it.
+  void dropReservationSets();
   // Looked up by the id as given, without building a string for it.
   struct IdHash {
     using is_transparent = void;

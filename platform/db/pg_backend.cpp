@@ -5,6 +5,8 @@
 // release travel in one round trip (libpq's pipeline mode). Reads outside a
 // transaction run on their own. "SET LOCK MODE TO NOT WAIT" is NOWAIT on
 // FOR UPDATE and a lock timeout of a few milliseconds on everything else.
+// Reservations (reservation.h) are session advisory locks: the server frees
+// them when the session ends, however the station's process ended.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -175,6 +177,15 @@ class PgConnection : public BackendConnection {
     }
     int execIndex = sent;
     if (PQsendQueryPrepared(c_, be->name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1) ++sent;
+    // A row locked by key meets other sessions' reservations of it, asked
+    // once the row is locked and in the same round trip: a reservation
+    // held elsewhere fails it with the lock timeout (55P03), undoing it.
+    const std::string meetKey =
+        be->tr.kind == StatementKind::Lock && meets(st) ? std::to_string(static_cast<long long>(meets(st))) : "";
+    if (!meetKey.empty()) {
+      const char* key = meetKey.c_str();
+      if (PQsendQueryPrepared(c_, "nax_meet", 1, &key, nullptr, nullptr, 0) == 1) ++sent;
+    }
     if (wrap) sendFixed("nax_sp_release");
     if (PQpipelineSync(c_) != 1) { broken(out); return out; }
     answerSent();
@@ -253,6 +264,25 @@ class PgConnection : public BackendConnection {
   }
 
   int runBegin(std::string& message) override { return runDirect("BEGIN", message); }
+
+  int takeReservation(std::uint64_t key, std::string& message) override {
+    settleCopy();
+    const std::string text = std::to_string(static_cast<long long>(key));
+    const char* value = text.c_str();
+    Res r(PQexecParams(c_, "SELECT pg_try_advisory_lock($1::bigint)", 1, nullptr, &value, nullptr, nullptr, 0));
+    if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
+      message = errorText(r.r);
+      return kFatal;
+    }
+    return std::string_view(PQgetvalue(r.r, 0, 0)) == "t" ? kOk : kLocked;
+  }
+
+  void dropReservation(std::uint64_t key) override {
+    settleCopy();
+    const std::string text = std::to_string(static_cast<long long>(key));
+    const char* value = text.c_str();
+    Res r(PQexecParams(c_, "SELECT pg_advisory_unlock($1::bigint)", 1, nullptr, &value, nullptr, nullptr, 0));
+  }
 
   // A bulk batch: [BEGIN] then each write, preceded by its prepare the
   // first time, and one sync; the pipeline stays open while batches travel.
@@ -718,8 +748,16 @@ std::unique_ptr<Connection> openPostgres(const ConnectOptions& o, const std::str
     PQfinish(c);
     throw ConnectError("cannot set up the database session: " + msg);
   }
-  for (const char* sql : {"SAVEPOINT nax_sp", "RELEASE SAVEPOINT nax_sp"}) {
-    const char* name = sql[0] == 'S' ? "nax_sp_set" : "nax_sp_release";
+  // The meeting of a locking read with the reservations of other sessions
+  // (runStatement): the shared lock waits, and so fails with the lock
+  // timeout, only while another session holds the row's key; it is let go
+  // at once.
+  const std::pair<const char*, const char*> fixed[] = {
+      {"nax_sp_set", "SAVEPOINT nax_sp"},
+      {"nax_sp_release", "RELEASE SAVEPOINT nax_sp"},
+      {"nax_meet",
+       "SELECT pg_advisory_unlock_shared($1::bigint) FROM (SELECT pg_advisory_lock_shared($1::bigint) OFFSET 0) AS m"}};
+  for (const auto& [name, sql] : fixed) {
     PGresult* p = PQprepare(c, name, sql, 0, nullptr);
     bool prepared = PQresultStatus(p) == PGRES_COMMAND_OK;
     std::string why = prepared ? "" : PQresultErrorMessage(p);

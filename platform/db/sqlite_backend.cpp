@@ -3,8 +3,13 @@
 // another connection's write transaction fails at once with 103. A write or
 // a FOR UPDATE read opens the connection's write transaction (BEGIN
 // IMMEDIATE), which is how a row lock shows on an engine that locks the
-// whole file.
+// whole file. Reservations (reservation.h) are locks of one byte each on
+// the file beside the database, held by the connection's own open file
+// description: the operating system frees them when it closes or its
+// process ends.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -546,8 +551,34 @@ void SqliteRows::fail(int rc, int& code, std::string& message) {
 
 class SqliteConnection : public BackendConnection {
  public:
-  SqliteConnection(sqlite3* db) : BackendConnection(Engine::SQLite), db_(db) {}
+  SqliteConnection(sqlite3* db, const std::string& path) : BackendConnection(Engine::SQLite), db_(db) {
+    // A database in memory is this connection's alone: nothing to meet.
+    memory_ = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
+    if (!memory_) {
+      reservations_ = ::open((path + "-reservations").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (reservations_ < 0) reservationsError_ = std::strerror(errno);
+    }
+  }
   ~SqliteConnection() override { runClose(); }
+
+  int takeReservation(std::uint64_t key, std::string& message) override {
+    if (memory_) return kOk;
+    if (reservations_ < 0) {
+      message = "cannot open the reservations file beside the database: " + reservationsError_;
+      return kFatal;
+    }
+    struct flock l = byteOf(key, F_WRLCK);
+    if (::fcntl(reservations_, F_OFD_SETLK, &l) == 0) return kOk;
+    if (errno == EAGAIN || errno == EACCES) return kLocked;
+    message = std::string("cannot reserve the row: ") + std::strerror(errno);
+    return kFatal;
+  }
+
+  void dropReservation(std::uint64_t key) override {
+    if (reservations_ < 0) return;
+    struct flock l = byteOf(key, F_UNLCK);
+    (void)::fcntl(reservations_, F_OFD_SETLK, &l);
+  }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
     awaitAside();
@@ -572,6 +603,7 @@ class SqliteConnection : public BackendConnection {
     }
     if (!held_.empty() && !restoreFor(*be, out)) return out;
     sqlite3_stmt* h = be->handle;
+    bool began = false;
     if (static_cast<int>(params.size()) != be->parameters)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
                              " parameters, given " + std::to_string(params.size()));
@@ -584,6 +616,18 @@ class SqliteConnection : public BackendConnection {
         out.message = errorText(db_);
         return out;
       }
+      began = true;
+    }
+    // Under the write lock no station can reserve a row: one another
+    // station reserves is refused as a row locked, with nothing held.
+    if (const std::uint64_t key = meets(st); key && be->tr.kind == StatementKind::Lock && reservedByOther(key)) {
+      if (began) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction_ = false;
+      }
+      out.code = kLocked;
+      out.message = "the row is reserved by another station";
+      return out;
     }
 
     // Every parameter is bound on every run, so none is left from the last.
@@ -828,9 +872,28 @@ class SqliteConnection : public BackendConnection {
       sqlite3_close_v2(db_);
       db_ = nullptr;
     }
+    if (reservations_ >= 0) ::close(reservations_);
+    reservations_ = -1;
   }
 
  private:
+  // The byte of the reservations file that stands for a row.
+  static struct flock byteOf(std::uint64_t key, short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = static_cast<off_t>(key & 0x3fffffffffffffffull);
+    l.l_len = 1;
+    return l;
+  }
+  // Whether another connection reserves the row; its own reservations
+  // never count.
+  bool reservedByOther(std::uint64_t key) const {
+    if (reservations_ < 0) return false;
+    struct flock l = byteOf(key, F_RDLCK);
+    return ::fcntl(reservations_, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+  }
+
   // Text is bound where it lies: in the caller's parameters or in the
   // statement's scratch, both alive until the next run binds again.
   //
@@ -1241,6 +1304,9 @@ class SqliteConnection : public BackendConnection {
 
   sqlite3* db_;
   SqliteRows* walking_ = nullptr;  // the one walk open on the connection
+  bool memory_ = false;
+  int reservations_ = -1;  // the reservations file, -1 when it could not be opened
+  std::string reservationsError_;
 };
 
 thread_local bool SqliteConnection::onWriter = false;
@@ -1305,7 +1371,7 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot set up the database " + path + ": " + msg);
   }
-  return std::make_unique<SqliteConnection>(db);
+  return std::make_unique<SqliteConnection>(db, path);
 }
 
 }  // namespace nax::db

@@ -148,15 +148,25 @@ QueryColumns queryColumns(std::string_view sql) {
     q.items.push_back(std::move(item));
   }
 
-  // "column = ?" in the WHERE clause, by the parameter's position.
+  // "column = ?" in the WHERE clause, by the parameter's position, and
+  // "column = 10", "column = 'A'" with the literal.
   std::size_t parameter = 0;
   bool inWhere = false;
   for (std::size_t k = 0; k < t.size(); ++k) {
     if (t[k].depth == 0 && keyword(t[k], "WHERE")) inWhere = true;
     else if (t[k].depth == 0 && clauseEnd(t[k])) inWhere = false;
-    if (t[k].text != "?") continue;
-    if (inWhere && t[k].depth == 0 && k >= 2 && t[k - 1].text == "=" && t[k - 2].name)
-      q.where.push_back({t[k - 2].text, parameter});
+    const bool equal = inWhere && t[k].depth == 0 && k >= 2 && t[k - 1].text == "=" && t[k - 2].name;
+    if (t[k].text != "?") {
+      const std::string& v = t[k].text;
+      const bool number = t[k].name && std::isdigit(static_cast<unsigned char>(v[0]));
+      const bool quoted = v.size() >= 2 && v.front() == '\'' && v.back() == '\'';
+      // A literal ends its comparison: "Cod = 1" but not "Cod = 1 + ?".
+      const bool alone = k + 1 >= t.size() || t[k + 1].name || t[k + 1].text == ")" || t[k + 1].text == ";";
+      if (equal && alone && (number || quoted))
+        q.where.push_back({t[k - 2].text, QueryColumns::Bound::kLiteral, quoted ? v.substr(1, v.size() - 2) : v});
+      continue;
+    }
+    if (equal) q.where.push_back({t[k - 2].text, parameter, ""});
     ++parameter;
   }
   return q;

@@ -35,7 +35,8 @@ class ValueRefused : public std::out_of_range {
 // The pieces of a query's text the refusal names, found without the
 // engine: the column of each item of the select list with the table it
 // comes from, and the columns that the WHERE clause sets equal to a
-// parameter, with the parameter's position.
+// parameter, with the parameter's position, or to a literal (a number or a
+// quoted text), with the literal.
 struct QueryColumns {
   struct Item {
     std::string column;  // "HabiCod"; the item as written when it is no column
@@ -43,8 +44,10 @@ struct QueryColumns {
   };
   std::vector<Item> items;
   struct Bound {
+    static constexpr std::size_t kLiteral = static_cast<std::size_t>(-1);
     std::string column;
-    std::size_t parameter = 0;
+    std::size_t parameter = 0;  // kLiteral: set equal to `literal`
+    std::string literal;        // a number's digits, a text without its quotes
   };
   std::vector<Bound> where;
 };

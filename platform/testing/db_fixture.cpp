@@ -136,9 +136,6 @@ struct KnownPending {
   std::string_view suite, test, what;
 };
 static constexpr KnownPending kKnownPending[] = {
-    // The price lists' account change asks its Esc question between rows
-    // it holds, and keeps what was done.
-    {"PriceListAccount", "EscAfterTheFirstRowKeepsIt", "ask: ¿Cancela el programa? (S/N)"},
     // The purchase printout's steps run alone with their work pending: the
     // box of a type without ways, the supplier's mail and its boxes.
     {"PurchasePrint", "CopiesNamedOrCounted", "info: No hay Vías definidas para Modo"},
@@ -148,33 +145,6 @@ static constexpr KnownPending kKnownPending[] = {
     {"SupplierMail", "ARenderingCutShortIsNoPdf", "exclaim: "},
     {"SupplierMail", "TheBoxesAndAnotherMode", "exclaim: "},
     {"SupplierMail", "TheBoxesAndAnotherMode", "info: "},
-    // The short product form and the family form take their record's row
-    // lock in the engine as they open and keep it while the person types,
-    // through the lists they open.
-    {"ShortProductScreen", "ANewProductThroughTheForm", "form: Productos Abreviada"},
-    {"ShortProductScreen", "AProtectedFieldKeepsTheCursor", "form: Productos Abreviada"},
-    {"ShortProductScreen", "EliminarAndArchivarInTheGrid", "form: Productos Abreviada"},
-    {"ShortProductScreen", "TheSubfamilyListAndThePanelId", "form: Productos Abreviada"},
-    {"ProductDemo", "TheYerbaChangedSavedArchivedAndABarcodeDeleted", "form: Productos Abreviada"},
-    {"ProductDemo", "TheRefusalsOfTheFlourAndOfSupervisor", "form: Productos Abreviada"},
-    {"ProductDemo", "FourOnTheSubfamilyPicksOneOfTheFamilys", "form: Productos Abreviada"},
-    {"ProductDemo", "FourOnTheSubfamilyPicksOneOfTheFamilys", "form: Seleccionar SubFamilia"},
-    {"ProgramLinks", "TheProductFormOpensTheSheetOrTheSubfamilyList", "form: Productos Abreviada"},
-    {"ProgramLinks", "TheProductFormOpensTheSheetOrTheSubfamilyList", "form: Seleccionar SubFamilia"},
-    {"BadKeyRoad", "TheShortProductFormStillOpensOnANewCode", "form: Productos Abreviada"},
-    {"DemoRoad", "EveryBackofficeExampleOpensItsPanelWithRows", "form: Productos Abreviada"},
-    {"ScreenFitRoad", "EveryExampleWindowFitsTheScreenWithItsTextsWhole", "form: Productos Abreviada"},
-    {"ScreenFitRoad", "TheBackOfficesPanelsShowTheirModeOnItsStatusLine", "form: Productos Abreviada"},
-    {"ScreenFitRoad", "TheBackOfficesPanelsShowTheirModeOnItsStatusLine", "form: Familia Parametrizada"},
-    {"FamilyScreen", "AMissingFamilyIsWrittenOnTheWayToItsSubfamiliesAndCommittedOnClosing",
-     "form: Familia Parametrizada"},
-    {"FamilyScreen", "AgregarFromItsOwnListBuildsNoSecondScreen", "form: Familia Parametrizada"},
-    {"FamilyScreen", "AgregarFromItsOwnListBuildsNoSecondScreen", "form: Seleccionar SubFamilia"},
-    {"FamilyScreen", "EscAtTheSubfamilyLevelCommitsAndShowsTheFamilyAgain", "form: Familia Parametrizada"},
-    {"FamilyScreen", "PicturesFieldHelpModeAndMenuOnActivation", "form: Familia Parametrizada"},
-    {"FamilyScreen", "TheDeleteShowsItsModeBeforeItsQuestion", "form: Familia Parametrizada"},
-    {"FamilyScreen", "ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList", "form: Familia Parametrizada"},
-    {"FamilyScreen", "ThePriorityIsPassedOverWhenNotSoldAndF4OpensTheFieldsList", "form: Seleccionar Medidas"},
 };
 
 // A suite's or a test's name without what parameterises it ("Engines/",
@@ -322,6 +292,24 @@ pid_t DbTest::runOnOtherStation(const std::string& name, const std::function<int
   } catch (...) {
   }
   ::_exit(rc);
+}
+
+pid_t DbTest::runUntilReady(const std::string& name,
+                            const std::function<int(Station&, const std::function<void()>& ready)>& work) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t child = runOnOtherStation(name, [&](Station& s) {
+    ::close(ready[0]);
+    return work(s, [&] { (void)!::write(ready[1], "r", 1); });
+  });
+  // A station that ends before it is ready ends the read.
+  ::close(ready[1]);
+  char got = 0;
+  const bool came = ::read(ready[0], &got, 1) == 1;
+  ::close(ready[0]);
+  if (came) return child;
+  exitCodeOf(child);
+  return -1;
 }
 
 int DbTest::exitCodeOf(pid_t process) {

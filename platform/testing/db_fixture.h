@@ -92,6 +92,11 @@ class DbTest : public ::testing::TestWithParam<db::Engine> {
   // 255) is its exit code, 3 when it threw. `ready`, a pipe's writing end,
   // is written once the station is open.
   pid_t runOnOtherStation(const std::string& name, const std::function<int(Station&)>& work, int ready = -1);
+  // As runOnOtherStation, answering once `work` has called its `ready`
+  // (what the test goes on from stands on that station): the process, or
+  // -1, with the process ended, when it ended before.
+  pid_t runUntilReady(const std::string& name,
+                      const std::function<int(Station&, const std::function<void()>& ready)>& work);
   // The exit code of a process so started, or -1 when it did not exit.
   static int exitCodeOf(pid_t process);
 

@@ -194,9 +194,15 @@ FamipaForm::FamipaForm(int family)
         c.back().validate = [this] { return subfamilyConfirm(); };
         c.push_back({kConfirm, 1, never, nullptr});
         return c;
-      }()) {
+      }()),
+      reserved_(db::Default()) {
   family_.Cod_famili = family;
-  frame_.commit = [] { db::Default().commit(); };
+  // Each write committed where it was made: the commit point gives up the
+  // rows reserved since the last one.
+  frame_.commit = [this] {
+    reserved_.giveUp();
+    return true;
+  };
   // The subfamily level's end, on the way back to the family level.
   frame_.leaveLower = [this] {
     level_ = 0;
@@ -281,24 +287,12 @@ void FamipaForm::subfamilyChosen(int code) {
   frame_.setSweepMarkBefore(kSubfamily);
 }
 
-// Before anything a person reads, the screen's pending writes and the rows
-// it holds under lock are committed: every other station that needs them
-// (on SQLite, every writer) would otherwise wait as long as the box is up.
-// What a check must still hold afterwards it reads again under lock.
-void FamipaForm::letGo() {
-  if (db::Default().holdsPendingWork()) (void)db::Default().commit();
-}
-
 bool FamipaForm::refuse(const std::string& message) {
-  letGo();
   messages().exclaim(message);
   return false;
 }
 
-bool FamipaForm::discardAsked() {
-  letGo();
-  return messages().ask(kTitle, "¿Descarta modificaciones? (S/N)");
-}
+bool FamipaForm::discardAsked() { return messages().ask(kTitle, "¿Descarta modificaciones? (S/N)"); }
 
 // The mode a level's row gives: update when it is stored, insert when not.
 bool FamipaForm::modeRead(int level) {
@@ -322,7 +316,7 @@ bool FamipaForm::familyCheck() {
   }
   date_ = Clock::today();
   auto& q = familyLockRead();
-  const int rc = q.tryExec(family_.Cod_famili);
+  const int rc = reserved_.take(q, family_.Cod_famili);
   if (rc == db::kLocked) {
     q.close();
     return refuse("Registro reservado por otro");
@@ -339,15 +333,8 @@ bool FamipaForm::familyCheck() {
   }
   lockedFamily_ = takeFamily(q);
   q.close();
-  if (frame_.anyUnsaved()) {
-    if (!discardAsked()) return true;
-    // The question let the row go: it is taken again as it stands now.
-    const int again = q.tryExec(family_.Cod_famili);
-    if (again == db::kOk) lockedFamily_ = takeFamily(q);
-    q.close();
-    if (again == db::kLocked) return refuse("Registro reservado por otro");
-    if (again != db::kOk) return refuse("No es posible acceder al registro");
-  }
+  // Asked with the row reserved: what was read stands.
+  if (frame_.anyUnsaved() && !discardAsked()) return true;
   frame_.markAllSaved();
   frame_.setMode(FrameMode::Update);
   loadFamily(0);
@@ -423,7 +410,7 @@ bool FamipaForm::subfamilyCheck() {
   if (level_ == 0 && !subEntered_) return true;
   previousSales_ = 0;
   auto& q = subfamilyLockRead();
-  const int rc = q.tryExec(family_.Cod_famili, sub_.SFamCod);
+  const int rc = reserved_.take(q, family_.Cod_famili, sub_.SFamCod);
   if (rc == db::kLocked) {
     q.close();
     return refuse("Registro reservado por otro");
@@ -435,15 +422,8 @@ bool FamipaForm::subfamilyCheck() {
     }
     lockedSub_ = takeSubfamily(q);
     q.close();
-    bool discard = !frame_.anyUnsaved();
-    if (!discard && (discard = discardAsked())) {
-      // The question let the row go: it is taken again as it stands now.
-      const int again = q.tryExec(family_.Cod_famili, sub_.SFamCod);
-      if (again == db::kOk) lockedSub_ = takeSubfamily(q);
-      q.close();
-      if (again == db::kLocked) return refuse("Registro reservado por otro");
-      if (again != db::kOk) return refuse("No es posible acceder al registro");
-    }
+    // Asked with the row reserved: what was read stands.
+    const bool discard = !frame_.anyUnsaved() || discardAsked();
     if (!discard) {
       sub_.SFamCod = lastLoadedCode_;
     } else {
@@ -508,7 +488,6 @@ void FamipaForm::loadSubfamily(int kind) {
     if (insert) newSubfamilyDefaults();
     sub_.SFamTipo = typeOrOther(sub_.SFamTipo);
     if (!insert && sub_.PiezActua != "S" && !trimBlanks(sub_.PiezActua).empty()) {
-      letGo();
       messages().exclaim(kSerialOutOfRange);
       sub_.PiezActua.clear();
     }
@@ -643,12 +622,11 @@ bool FamipaForm::subfamilyConfirm() {
 }
 
 // After an update that changed the sales account from one the subfamily
-// had, its price lists are offered the new one (that step commits).
+// had, its price lists are offered the new one (that step commits; the
+// update is committed already).
 void FamipaForm::afterWrite() {
   if (frame_.mode() != FrameMode::Update) return;
   if (previousSales_ > Decimal(0) && previousSales_ != sub_.Ven_Imputa) {
-    // Its question comes with the subfamily's update committed.
-    letGo();
     selection::PImpuPr(family_.Cod_famili, sub_.SFamCod, previousSales_, sub_.Ven_Imputa);
   }
 }
@@ -703,7 +681,11 @@ bool FamipaForm::write(int level, FrameMode how, std::string& failure) {
     q = &stmt("TFamipa:24", "DELETE FROM SUBFAM WHERE Cod_famili = ? AND SFamCod = ?");
     rc = q->tryExec(fam, s.SFamCod);
   }
-  if (rc == db::kOk) return true;
+  // The write is its own short transaction: committed here, or undone
+  // with nothing of it left pending.
+  auto& db = db::Default();
+  if (rc == db::kOk && (rc = db.commit()) == db::kOk) return true;
+  db.rollback();
   failure = writeFailure(*q, rc);
   return false;
 }
@@ -729,9 +711,9 @@ void FamipaForm::close() {
   level_ = 0;
   subEntered_ = false;
   frame_.transactionEnd();
-  // The rows this screen read under lock are let go with it, so that
-  // another station can take the family once this one has closed.
-  db::Default().commit();
+  // The rows this screen reserved are given up with it, written or not,
+  // so that another station can take the family once this one has closed.
+  reserved_.giveUp();
 }
 
 // The cursor to the level's key field: the subfamily code, or the
@@ -812,16 +794,17 @@ constexpr const char* kDeleteQuestion = "Realmente desea eliminar estos datos?";
 
 }  // namespace
 
-// The deletion of the current level's row: under its lock, read again,
-// refused while another table refers to it, asked with nothing held, taken
-// under lock again, then deleted. A family
-// deletion commits at once; a subfamily's waits for the next commit point.
+// The deletion of the current level's row: reserved, read again, refused
+// while another table refers to it, asked with the row reserved, then
+// deleted (committed at once). A family deletion is a commit point; a
+// subfamily's row stays reserved until the next one.
 MoveResult FamipaForm::removeRecord(int level) {
   if (frame_.mode() == FrameMode::Insert) return MoveResult::Moved;
   frame_.setMode(FrameMode::Delete);
   auto lockRead = [&] {
     auto& q = level == 0 ? familyLockRead() : subfamilyLockRead();
-    const int rc = level == 0 ? q.tryExec(family_.Cod_famili) : q.tryExec(family_.Cod_famili, sub_.SFamCod);
+    const int rc =
+        level == 0 ? reserved_.take(q, family_.Cod_famili) : reserved_.take(q, family_.Cod_famili, sub_.SFamCod);
     q.close();
     return rc;
   };
@@ -831,7 +814,7 @@ MoveResult FamipaForm::removeRecord(int level) {
     else
       loadSubfamily(2);
   };
-  int rc = lockRead();
+  const int rc = lockRead();
   if (rc == db::kLocked) return refuse("Registro reservado por otro"), MoveResult::Refused;
   if (rc != db::kOk) {
     // Deleted by another station since it was shown.
@@ -851,23 +834,13 @@ MoveResult FamipaForm::removeRecord(int level) {
     frame_.setMode(FrameMode::Update);
     return refuse(std::string("Eliminación no válida, hay información en ") + c.word), MoveResult::Refused;
   }
-  letGo();
   if (!messages().ask(kTitle, kDeleteQuestion)) {
     frame_.setMode(FrameMode::Update);
     reread();
     return MoveResult::Refused;
   }
-  // The question let the row go: it is taken again before it is deleted,
-  // after the person's OK while another station holds it.
-  rc = lockRead();
-  while (rc == db::kLocked) {
-    messages().lockedPrompt(level == 0 ? "FAMILI   reservado por otro" : "SUBFAM   reservado por otro");
-    rc = lockRead();
-  }
-  if (rc != db::kOk) {
-    frame_.setMode(FrameMode::Update);
-    return refuse("No es posible acceder al registro"), MoveResult::Refused;
-  }
+  // The row stayed reserved through the question: the delete step finds
+  // it held and goes straight to the delete.
   std::string failure;
   if (!write(level, FrameMode::Delete, failure)) {
     frame_.setMode(FrameMode::Update);

@@ -1,24 +1,28 @@
 // What the family transaction TFamipa "Familia Parametrizada" decides, apart
 // from its widgets: one family (FAMILI) and, below it, its subfamilies
 // (SUBFAM) one at a time; the family and subfamily code checks with their
-// row locks (never retried: a row another station holds is told at once),
-// the field checks, the writes at the closing field of each level, the
-// commit points, the deletion with its reference checks, and the moves.
-// The screen binds its widgets to the controls named below and redraws
-// from the values here after every call.
+// rows' reservations (never retried: a row another station holds is told
+// at once), the field checks, the writes at the closing field of each
+// level, the commit points, the deletion with its reference checks, and
+// the moves. The screen binds its widgets to the controls named below and
+// redraws from the values here after every call.
 //
-// Writes stay pending on the one connection until a commit point: a family
-// field taking the cursor, closing, a family deletion, a box or question
-// shown (nothing is held while a person reads), and any commit another
-// object makes meanwhile, such as the price-list carry-over of a changed
-// sales account. A write that fails keeps the cursor in its level and its
-// fields unsaved.
+// The family and every subfamily the code checks read are reserved
+// (platform/db/reservation.h) until a commit point (a family field taking
+// the cursor with a write made, closing, a family deletion): another
+// station meets them as it meets a row lock, while no engine transaction
+// stays open as the person types and reads the screen's boxes. Each write
+// (a family or subfamily row written or deleted) is its own short
+// transaction, committed where it is made, so that the reads after it see
+// it and nothing is pending while the person goes on. A write that fails
+// keeps the cursor in its level and its fields unsaved.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/db/reservation.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "products/form/form_frame.h"
@@ -142,7 +146,8 @@ class FamipaForm {
   MoveResult next();
   MoveResult last();
   MoveResult select(int chosenCode);
-  // Closing: pending writes are committed; nothing is asked.
+  // Closing: the transaction ends and the rows reserved are given up;
+  // nothing is asked.
   void close();
 
   const Family& family() const { return family_; }
@@ -164,7 +169,6 @@ class FamipaForm {
   bool subfamilyConfirm();
   bool check(const std::string& control);
   bool refuse(const std::string& message);
-  void letGo();
   // Loads (kinds 0 to 3) and moves (1 to 6) of each level.
   void loadFamily(int kind);
   int moveFamily(int op);
@@ -199,6 +203,7 @@ class FamipaForm {
   bool familyInsertPending_ = false, subInsertPending_ = false;
   FrameMode lastFamilyWrite_ = FrameMode::Update;
   int restartAt_ = -1;  // a failed write: the next sweep starts again at this control
+  db::Reservations reserved_;
 };
 
 }  // namespace nax::products::families

@@ -2,8 +2,6 @@
 
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "products/form/cobol_queue.h"
-#include "products/form/product_save.h"
 
 namespace nax::products::form {
 namespace {
@@ -18,14 +16,14 @@ bool referred(db::Statement& q, const Decimal& product, const std::string& barco
 
 }  // namespace
 
-void PDelBarra(const Decimal& product, const std::string& barcode, BarcodeDeleteOutcome& outcome) {
+void PDelBarra(db::Reservations& reserved, const Decimal& product, const std::string& barcode,
+               BarcodeDeleteOutcome& outcome) {
   auto& db = db::Default();
   auto& lock = db.stmt("PDelBarra:1", "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? FOR UPDATE");
-  const int rc = lock.tryExec(product, barcode);
+  const int rc = reserved.take(lock, product, barcode);
   const std::string stored = rc == db::kOk ? lock.s(0) : barcode;
   lock.close();
   if (rc == db::kLocked) {
-    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     outcome = BarcodeDeleteOutcome::Locked;
     return;
@@ -36,34 +34,24 @@ void PDelBarra(const Decimal& product, const std::string& barcode, BarcodeDelete
   }
   if (referred(db.stmt("PDelBarra:2", "SELECT PiezCod FROM PIEZAS WHERE Cod_prod = ? AND LoteCod = ?"), product,
                stored)) {
-    commitBeforeBox();
     messages().exclaim("Eliminación no válida, hay información en Pieza");
     outcome = BarcodeDeleteOutcome::Pieces;
     return;
   }
   if (referred(db.stmt("PDelBarra:3", "SELECT Cod_deposi FROM LOTDEP WHERE Cod_prod = ? AND LoteCod = ?"), product,
                stored)) {
-    commitBeforeBox();
     messages().exclaim("Eliminación no válida, hay información en Lote en Depósito");
     outcome = BarcodeDeleteOutcome::DepotStock;
     return;
   }
-  // The question comes with the lock given up; the delete then takes the
-  // row again.
-  commitBeforeBox();
-  if (!messages().ask(kProdMiniTitle, "Realmente desea eliminar estos datos?")) {
-    outcome = BarcodeDeleteOutcome::Declined;
-    return;
-  }
-  // The row goes first: the external system hears only of a deletion that
-  // was made, never of one the database refused.
-  auto& del = db.stmt("PDelBarra:4", "DELETE FROM LOTES WHERE Cod_prod = ? AND LoteCod = ?");
-  if (del.exec(product, stored) != db::kOk) {
-    outcome = BarcodeDeleteOutcome::Refused;
-    return;
-  }
-  PBorrarBar(product, stored);
-  outcome = BarcodeDeleteOutcome::Deleted;
+  // The question comes with the row reserved and nothing pending.
+  outcome = messages().ask(kProdMiniTitle, "Realmente desea eliminar estos datos?") ? BarcodeDeleteOutcome::Confirmed
+                                                                                     : BarcodeDeleteOutcome::Declined;
+}
+
+bool deleteBarcode(const Decimal& product, const std::string& barcode) {
+  auto& del = db::Default().stmt("PDelBarra:4", "DELETE FROM LOTES WHERE Cod_prod = ? AND LoteCod = ?");
+  return del.exec(product, barcode) == db::kOk;
 }
 
 }  // namespace nax::products::form

@@ -1,12 +1,13 @@
 // The deletion of one of a product's further barcodes from the short
 // product form. A barcode that a piece or a lot's depot stock refers to
-// stays; otherwise, once confirmed, its LOTES row is deleted and only a
-// deletion that was done is told to the external system. Nothing is
-// committed here: the form's transaction end does it.
+// stays; otherwise, once confirmed, the form deletes its LOTES row at its
+// transaction end, with its save, and only a deletion that was stored is
+// told to the external system.
 #pragma once
 
 #include <string>
 
+#include "platform/db/reservation.h"
 #include "platform/money/decimal.h"
 
 namespace nax::products::form {
@@ -15,17 +16,22 @@ namespace nax::products::form {
 inline constexpr const char* kProdMiniTitle = "Productos Abreviada";
 
 enum class BarcodeDeleteOutcome {
-  Deleted,     // the row is gone (until the transaction end, pending)
+  Confirmed,   // checked and confirmed: the form deletes the row at its transaction end
   Locked,      // "Registro reservado por otro": another station holds it
   Missing,     // no such row any more: nothing to delete
   Pieces,      // "Eliminación no válida, hay información en Pieza"
   DepotStock,  // "Eliminación no válida, hay información en Lote en Depósito"
   Declined,    // the person answered No
-  Refused,     // the database refused the delete, and said so
 };
 
-// Locks the barcode row without waiting, checks, asks, deletes, and then
-// starts the external system's barcode removal.
-void PDelBarra(const Decimal& product, const std::string& barcode, BarcodeDeleteOutcome& outcome);
+// Reserves the barcode row for the form (`reserved`) without waiting,
+// checks and asks; nothing is written. The row stays reserved until the
+// form's transaction end.
+void PDelBarra(db::Reservations& reserved, const Decimal& product, const std::string& barcode,
+               BarcodeDeleteOutcome& outcome);
+
+// The deletion of a confirmed barcode's row, pending until the form's
+// commit: false when the database refused it (and said so).
+bool deleteBarcode(const Decimal& product, const std::string& barcode);
 
 }  // namespace nax::products::form

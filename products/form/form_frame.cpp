@@ -117,7 +117,10 @@ void FormFrame::noteWrite(FrameMode writeMode) {
 
 void FormFrame::transactionEnd() {
   if (!pendingWrite_) return;
-  if (commit) commit();
+  if (commit && !commit()) {
+    pendingWrite_ = false;
+    return;
+  }
   if (mode_ != FrameMode::Delete) setMode(writeMode_);
   pendingWrite_ = false;
   if (afterTransaction) afterTransaction(writeMode_);

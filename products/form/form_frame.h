@@ -11,7 +11,8 @@
 // before it that can take the cursor; with none there, the form must close.
 // The transaction end commits first and only then runs the after-transaction
 // step, with the mode of the write; leaving the lower level for the upper
-// one always runs it.
+// one always runs it. A commit that stores nothing (its refusal told) ends
+// the transaction without that step.
 #pragma once
 
 #include <functional>
@@ -49,8 +50,9 @@ class FormFrame {
  public:
   explicit FormFrame(std::vector<FrameControl> controls);
 
-  // The commit of the connection and the step after it; either may be empty.
-  std::function<void()> commit;
+  // The commit of the form's writes and the step after it; either may be
+  // empty. A commit answers whether it stored them.
+  std::function<bool()> commit;
   std::function<void(FrameMode)> afterTransaction;
   // Run when the lower level is left (its row state is cleared).
   std::function<void()> leaveLower;
@@ -94,7 +96,8 @@ class FormFrame {
   void dropWrite() { pendingWrite_ = false; }
   bool pendingWrite() const { return pendingWrite_; }
   // Commit, then the after-transaction step with the write's mode (the
-  // mode goes back to it unless it is delete). Nothing when nothing waits.
+  // mode goes back to it unless it is delete). Nothing when nothing waits;
+  // only the commit, and no step, when the commit stored nothing.
   void transactionEnd();
 
  private:

@@ -22,18 +22,23 @@ Decimal alternateCodeOwner(const Decimal& product, const std::string& code) {
   return owner;
 }
 
-void commitBeforeBox() {
-  auto& db = db::Default();
-  if (db.holdsPendingWork()) static_cast<void>(db.commit());
+bool saveRefused(const ShortProduct& p, bool insert) {
+  if (alternateCodeOwner(p.code, p.alternate) > Decimal(0)) {
+    messages().exclaim("Este Código Alternativo Pertenece a otro Producto");
+    return true;
+  }
+  if (!insert) return false;
+  auto& q = db::Default().stmt("PGrabProd:3", "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = ?");
+  const int rc = q.exec(p.code);
+  q.close();
+  if (rc == db::kNoMoreRows) return false;
+  messages().exclaim("Ya existe el registro");
+  return true;
 }
 
 void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
   saved = false;
-  if (alternateCodeOwner(p.code, p.alternate) > Decimal(0)) {
-    commitBeforeBox();
-    messages().exclaim("Este Código Alternativo Pertenece a otro Producto");
-    return;
-  }
+  if (saveRefused(p, insert)) return;
   auto& db = db::Default();
   if (insert) {
     auto& ins = db.stmt(
@@ -50,29 +55,22 @@ void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
     const int rc = ins.exec(p.code, p.description, p.alternate, p.assigned, p.margin, p.packing, p.abbreviation,
                             p.labelKind, p.supplier, p.family, p.subfamily, Date(), Date(), Date());
     if (rc != db::kOk) {
-      if (rc == db::kDuplicate) {
-        commitBeforeBox();
-        messages().exclaim("Ya existe el registro");
-      }
+      db.rollback();
+      if (rc == db::kDuplicate) messages().exclaim("Ya existe el registro");
       return;
     }
   } else {
-    // The row may be another station's since a commit freed this form's
-    // lock: that is told, never counted as saved.
+    // The form holds the row's reservation: only a station writing it
+    // without one (for a moment) keeps the update waiting.
     auto& upd = db.stmt("PGrabProd:2",
                         "UPDATE PRODUC SET Des_prod = ?, ProdCodAlt = ?, DSTK_COD_P = ?, ProdMargen = ?, "
                         "DSTK_FEMPA = ?, ProdDetAbr = ?, DSTK_TIPET = ?, DSTK_PROVE = ?, Cod_famili = ?, "
                         "SFamCod = ? WHERE Cod_prod = ?");
-    const int rc = upd.tryExec(p.description, p.alternate, p.assigned, p.margin, p.packing, p.abbreviation,
-                               p.labelKind, p.supplier, p.family, p.subfamily, p.code);
-    if (rc == db::kLocked) {
-      commitBeforeBox();
-      messages().exclaim("Registro reservado por otro");
-      return;
-    }
+    const int rc = upd.exec(p.description, p.alternate, p.assigned, p.margin, p.packing, p.abbreviation,
+                            p.labelKind, p.supplier, p.family, p.subfamily, p.code);
     if (rc != db::kOk) {
-      const std::string refusal = upd.lastError();
-      commitBeforeBox();
+      const std::string refusal = rc == db::kLocked ? "Registro reservado por otro" : upd.lastError();
+      db.rollback();
       messages().exclaim(refusal);
       return;
     }

@@ -1,7 +1,9 @@
 // The save of the short product form: the owner test of the alternate code
-// and the insert or update of the product row. It commits only ahead of a
-// refusal's box; the form's transaction end commits the write, and only
-// then is the external system told.
+// and the insert or update of the product row. The form asks the save's
+// refusals when the cursor passes into the barcode grid and keeps what it
+// saved; it writes it at its transaction end, in one short transaction with
+// the barcodes deleted meanwhile, and only after that commit is the external
+// system told.
 #pragma once
 
 #include <string>
@@ -29,21 +31,21 @@ struct ShortProduct {
 // or as one of its barcodes, 0 when none does (a blank code: none).
 Decimal alternateCodeOwner(const Decimal& product, const std::string& code);
 
+// The save's refusals, each told in its box, with nothing written: the
+// alternate code held by another product ("Este Código Alternativo
+// Pertenece a otro Producto", its owners looked up again, so a code another
+// station saved meanwhile is refused) and, for a new product, a code stored
+// meanwhile ("Ya existe el registro"). True when the save is refused.
+bool saveRefused(const ShortProduct& product, bool insert);
+
 // Inserts (a new product: the form's twelve columns, every other column
 // at 0, blank or the empty date) or updates the ten columns the form
-// edits. The owners of the alternate code are looked up again here, so a
-// code another station saved meanwhile is refused: "Este Código
-// Alternativo Pertenece a otro Producto". A taken code on insert gives "Ya
-// existe el registro"; an update on a row another station holds gives
-// "Registro reservado por otro". `saved` is false on every refusal, and
-// then nothing was written.
+// edits, after the refusals of saveRefused. A taken code on insert gives
+// "Ya existe el registro"; an update that another station keeps from
+// running (its wait stopped with Esc) gives "Registro reservado por otro".
+// `saved` is false on every refusal, and then nothing was written. It is
+// the first write of its transaction and commits nothing: a refused write
+// rolls back, so that its box comes with nothing pending.
 void PGrabProd(const ShortProduct& product, bool insert, bool& saved);
-
-// What the form and its procedures do before a box or question: the
-// product's lock and any saved change still pending are committed, so that
-// no other station waits on those rows while a person reads. The form ends
-// its transaction in a commit in any case; a later write takes its row
-// afresh, and an update finding it held is refused as above.
-void commitBeforeBox();
 
 }  // namespace nax::products::form

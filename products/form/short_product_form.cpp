@@ -10,6 +10,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "products/form/barcode_delete.h"
+#include "products/form/cobol_queue.h"
 #include "products/form/code_checks.h"
 #include "products/form/product_codes.h"
 #include "products/form/product_transfer.h"
@@ -24,8 +25,8 @@ constexpr int kProductMenu = 2150;
 constexpr int kProductFormRight = 20;
 constexpr int kProtectedFieldRight = 15;
 
-// The product's row with the lock on the ten columns the form writes, and
-// the same row read plainly.
+// The product's row under lock (taken as the form's reservation) on the ten
+// columns the form writes, and the same row read plainly.
 db::Statement& lockedRead() {
   return db::Default().stmt("TProdMini:1",
                             "SELECT Cod_prod, Des_prod, ProdCodAlt, DSTK_COD_P, ProdMargen, DSTK_FEMPA, ProdDetAbr, "
@@ -102,12 +103,10 @@ ProdMiniForm::ProdMiniForm(const Decimal& code)
         c.push_back({kPanelId, 0, never, [this] { return save(); }});
         c.push_back({kGrid, 1, always, nullptr});
         return c;
-      }()) {
+      }()),
+      reserved_(db::Default()) {
   product_.code = code;
-  frame_.commit = [this] {
-    db::Default().commit();
-    lockHeld_ = false;
-  };
+  frame_.commit = [this] { return commitKept(); };
   frame_.afterTransaction = [this](FrameMode) { afterTrn(); };
   frame_.leaveLower = [this] {
     rowTyped_ = false;
@@ -154,10 +153,9 @@ bool ProdMiniForm::productRead() {
   owners_[0] = owners_[1] = 0;
   date_ = Clock::today();
   auto& q = lockedRead();
-  const int rc = q.tryExec(product_.code);
+  const int rc = reserved_.take(q, product_.code);
   if (rc == db::kLocked) {
     q.close();
-    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     return false;
   }
@@ -169,14 +167,12 @@ bool ProdMiniForm::productRead() {
   }
   if (rc != db::kOk || q.d(0) != product_.code) {
     q.close();
-    commitBeforeBox();
     messages().exclaim("No es posible acceder al registro");
     return false;
   }
-  lockHeld_ = true;
   const bool wasDelete = frame_.mode() == FrameMode::Delete;
-  // The row is taken before the question, which comes with the lock given
-  // up: the answer keeps the typed values or the row as read.
+  // The row is taken before the question, asked with the row reserved: the
+  // answer keeps the typed values or the row as read.
   const ShortProduct typed = product_;
   takeRow(q);
   if (!wasDelete && frame_.anyUnsaved()) {
@@ -211,17 +207,13 @@ void ProdMiniForm::keepStored() {
 }
 
 bool ProdMiniForm::discardAsked() {
-  commitBeforeBox();
   return messages().ask(kProdMiniTitle, "¿Descarta modificaciones? (S/N)");
 }
 
 void ProdMiniForm::loadStored(bool labelMessage) {
   if (!knownLabelKind(product_.labelKind)) {
     product_.labelKind = kLabelNone;
-    if (labelMessage) {
-      commitBeforeBox();
-      messages().exclaim("Tipo de Etiqueta fuera de rango");
-    }
+    if (labelMessage) messages().exclaim("Tipo de Etiqueta fuera de rango");
   }
   keepStored();
   lookUpOwners();
@@ -322,7 +314,6 @@ bool ProdMiniForm::validateAlternate() {
 
 bool ProdMiniForm::validateSupplier() {
   if (product_.supplier < 0) {
-    commitBeforeBox();
     messages().exclaim("Campo Codigo de Proveedor para Nax fuera de rango");
     return false;
   }
@@ -346,28 +337,76 @@ bool ProdMiniForm::validateProtected(const std::string& control) {
   else if (control == kPacking && p.packing != stored_.packing)
     refusal = "No tiene permiso para cambiar el Factor de Empaque";
   if (!refusal) return true;
-  commitBeforeBox();
   messages().exclaim(refusal);
   return false;
 }
 
 // ---- the save and the transaction end
 
+// The save is refused as its write would refuse it; what it saves is kept
+// and written at the transaction end (commitKept), so that nothing is
+// pending while the person works in the grid.
 bool ProdMiniForm::save() {
   const bool insert = frame_.mode() == FrameMode::Insert;
-  bool saved = false;
-  PGrabProd(product_, insert, saved);
-  if (!saved) {
+  if (saveRefused(product_, insert)) {
     // A refused insert may mean another station stored the code meanwhile:
     // the next sweep reads the product again before any further try.
     if (insert) restartSweep_ = true;
     return false;
   }
+  keptSave_ = true;
+  keptInsert_ = insert;
+  kept_ = product_;
   frame_.noteWrite(insert ? FrameMode::Insert : FrameMode::Update);
   frame_.markAllSaved();
   keepStored();
-  lockHeld_ = true;
   return true;
+}
+
+// Writes what the form keeps, its save first, into the open transaction
+// and names the barcodes deleted. False when the save was refused (its box
+// told): then the caller rolls back.
+bool ProdMiniForm::storeKept(std::vector<std::string>& deleted) {
+  if (keptSave_) {
+    bool saved = false;
+    PGrabProd(kept_, keptInsert_, saved);
+    if (!saved) return false;
+  }
+  for (const std::string& barcode : keptDeletes_)
+    if (deleteBarcode(product_.code, barcode)) deleted.push_back(barcode);
+  return true;
+}
+
+// The transaction end's commit: the kept writes in one short transaction,
+// then the rows reserved are given up and the external system hears of
+// the barcodes deleted.
+bool ProdMiniForm::commitKept() {
+  auto& db = db::Default();
+  std::vector<std::string> deleted;
+  bool stored = storeKept(deleted);
+  if (stored && db.commit() != db::kOk) stored = false;
+  if (!stored) {
+    db.rollback();
+    keptRefused();
+  }
+  keptSave_ = false;
+  keptDeletes_.clear();
+  reserved_.giveUp();
+  for (const std::string& barcode : deleted)
+    if (stored) PBorrarBar(product_.code, barcode);
+  return stored;
+}
+
+// A kept save the database refused at last (another station stored the
+// code, or took the alternate code, since the grid was entered): nothing
+// was written; the fields count as typed again and the next sweep reads
+// the product first.
+void ProdMiniForm::keptRefused() {
+  if (!keptSave_) return;
+  product_ = kept_;
+  for (const char* control : {kAlternate, kDescription, kAbbreviation, kSupplier, kAssigned, kSubfamily, kPacking})
+    frame_.markChanged(control);
+  restartSweep_ = true;
 }
 
 void ProdMiniForm::afterTrn() {
@@ -379,10 +418,7 @@ void ProdMiniForm::afterTrn() {
 void ProdMiniForm::close() {
   if (frame_.level() == 1 && frame_.leaveLower) frame_.leaveLower();
   frame_.transactionEnd();
-  if (lockHeld_) {
-    db::Default().commit();
-    lockHeld_ = false;
-  }
+  reserved_.giveUp();
 }
 
 // ---- actions
@@ -411,12 +447,14 @@ MoveResult ProdMiniForm::remove() {
       return MoveResult::Moved;
     frame_.setMode(FrameMode::Delete);
     BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Missing;
-    PDelBarra(product_.code, barcodes_[static_cast<size_t>(gridRow_)], outcome);
-    lockHeld_ = true;
-    if (outcome != BarcodeDeleteOutcome::Deleted) {
+    const std::string barcode = barcodes_[static_cast<size_t>(gridRow_)];
+    PDelBarra(reserved_, product_.code, barcode, outcome);
+    if (outcome != BarcodeDeleteOutcome::Confirmed) {
       frame_.setMode(FrameMode::Update);
       return MoveResult::Moved;
     }
+    // Deleted with the save at the transaction end; the grid drops it now.
+    keptDeletes_.push_back(barcode);
     keepStored();
     const bool wasLast = gridRow_ == static_cast<int>(barcodes_.size()) - 1;
     barcodes_.erase(barcodes_.begin() + gridRow_);
@@ -429,16 +467,9 @@ MoveResult ProdMiniForm::remove() {
   if (frame_.mode() != FrameMode::Insert) {
     frame_.setMode(FrameMode::Delete);
     auto& q = lockedRead();
-    const int rc = q.tryExec(product_.code);
+    const int rc = reserved_.take(q, product_.code);
     q.close();
-    if (rc == db::kLocked) {
-      commitBeforeBox();
-      messages().exclaim("Registro reservado por otro");
-    } else {
-      if (rc == db::kOk) lockHeld_ = true;
-      commitBeforeBox();
-      messages().exclaim("No se Permite Eliminar Productos");
-    }
+    messages().exclaim(rc == db::kLocked ? "Registro reservado por otro" : "No se Permite Eliminar Productos");
   }
   return toFirstInput();
 }
@@ -446,10 +477,12 @@ MoveResult ProdMiniForm::remove() {
 void ProdMiniForm::archive() {
   const std::string shown = product_.alternate;
   if (trimBlanks(shown).empty()) return;
-  // What PArchivar files is the stored alternate code: that is the code
-  // checked, also when the field shows another one typed since.
-  std::string stored;
-  {
+  // What PArchivar files is the stored alternate code (the one a kept save
+  // writes first): that is the code checked, also when the field shows
+  // another one typed since.
+  std::string stored = kept_.alternate;
+  if (!keptSave_) {
+    stored.clear();
     auto& q = db::Default().stmt("TProdMini:5", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ?");
     if (q.exec(product_.code) == db::kOk) stored = q.s(0);
     q.close();
@@ -458,14 +491,28 @@ void ProdMiniForm::archive() {
   Decimal owner = 0;
   PExisteLote(checked, owner);
   if (owner != Decimal(0)) {
-    commitBeforeBox();
     messages().info("Nax 2015", "El Codigo de Barras " + common::fixedWidth(checked, 15) + "\r" +
                                     "ya se encuentra adjudicado al Producto: " + shortProductCodeText(owner));
     return;
   }
+  // PArchivar commits: what the form keeps is written first and committed
+  // with it; the transaction end still comes (AFTER TRN), and the rows
+  // stay reserved until then.
+  auto& db = db::Default();
+  std::vector<std::string> deleted;
+  if (!storeKept(deleted)) {
+    db.rollback();
+    keptRefused();
+    keptSave_ = false;
+    keptDeletes_.clear();
+    frame_.dropWrite();
+    return;
+  }
+  keptSave_ = false;
+  keptDeletes_.clear();
   std::string alternate = product_.alternate;
   PArchivar(product_.code, alternate);
-  lockHeld_ = false;
+  for (const std::string& barcode : deleted) PBorrarBar(product_.code, barcode);
   frame_.setMode(FrameMode::Update);
   if (frame_.level() == 0) {
     plainReread();
@@ -583,24 +630,23 @@ bool ProdMiniForm::rowCheck() {
   }
   auto& q = db::Default().stmt("TProdMini:8",
                                "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? FOR UPDATE");
-  const int rc = q.tryExec(product_.code, barcode);
+  int rc = reserved_.take(q, product_.code, barcode);
   q.close();
   if (rc == db::kLocked) {
-    commitBeforeBox();
     messages().exclaim("Registro reservado por otro");
     return false;
   }
-  if (rc == db::kOk) lockHeld_ = true;
+  // A barcode deleted since the save is gone for this form.
+  if (rc == db::kOk && std::find(keptDeletes_.begin(), keptDeletes_.end(), barcode) != keptDeletes_.end())
+    rc = db::kNoMoreRows;
   if (rc == db::kNoMoreRows) {
     gridRow_ = static_cast<int>(barcodes_.size());
     shownOnEmptyRow_ = barcode;
     frame_.setMode(FrameMode::Insert);
   } else if (rc != db::kOk) {
-    commitBeforeBox();
     messages().exclaim("No es posible acceder al registro");
     return false;
   }
-  commitBeforeBox();
   messages().exclaim("Utilice el Botón Archivar para Agregar Códigos");
   return false;
 }

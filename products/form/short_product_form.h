@@ -1,20 +1,26 @@
 // What the short product form TProdMini "Productos Abreviada" decides, apart
 // from its widgets: the start event, the product read that opens it (with
-// the row's lock, never retried), the fields' rules, the save when the cursor
-// passes into the barcode grid, the grid's working list and row check, the
-// transaction end (commit, then AFTER TRN), Eliminar, 'ARCHIVAR' and the
-// navigation. The screen binds its widgets to the controls named below and
-// redraws from the values here after every call.
+// the row's reservation, never retried), the fields' rules, the save when
+// the cursor passes into the barcode grid, the grid's working list and row
+// check, the transaction end (commit, then AFTER TRN), Eliminar, 'ARCHIVAR'
+// and the navigation. The screen binds its widgets to the controls named
+// below and redraws from the values here after every call.
 //
-// The form holds no lock past its close: a close with a lock taken and
-// nothing to commit still commits, so another station may take the product
-// once this form is gone (its caller, a viewer, has nothing pending).
+// The rows the form reads under lock (the product, the barcodes it checks
+// or deletes) are reserved (platform/db/reservation.h) until its
+// transaction end or its close: another station meets them as it meets a
+// row lock, while no engine transaction stays open as the person types and
+// reads the form's boxes. What the form saves and the barcodes it deletes
+// are kept until the transaction end, which writes them in one short
+// transaction and commits it ('ARCHIVAR', which commits, writes them
+// first).
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/db/reservation.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 #include "products/form/form_frame.h"
@@ -115,8 +121,8 @@ class ProdMiniForm {
   MoveResult next();
   MoveResult last();
   MoveResult select();
-  // The form closes: the levels are left, the transaction ends, and a lock
-  // still held is let go.
+  // The form closes: the levels are left, the transaction ends, and every
+  // row it reserved is given up.
   void close();
 
   // The barcode grid: the stored barcodes in LoteCod order, then an empty
@@ -154,6 +160,9 @@ class ProdMiniForm {
   bool validateProtected(const std::string& control);
   bool validateSupplier();
   bool save();
+  bool storeKept(std::vector<std::string>& deleted);
+  bool commitKept();
+  void keptRefused();
   void afterTrn();
   void loadStored(bool labelMessage);
   void startNew();
@@ -178,8 +187,12 @@ class ProdMiniForm {
   int switch_ = 1;
   Decimal owners_[2] = {0, 0};
   bool restartSweep_ = false;  // a failed insert: the next sweep starts at the code
-  bool lockHeld_ = false;      // a row lock taken since the last commit
   bool lastNavigationFound_ = false;
+  db::Reservations reserved_;
+  // What the save and the barcode deletions keep for the transaction end.
+  bool keptSave_ = false, keptInsert_ = false;
+  ShortProduct kept_;
+  std::vector<std::string> keptDeletes_;
   std::vector<std::string> barcodes_;
   int gridRow_ = 0;
   bool rowTyped_ = false;

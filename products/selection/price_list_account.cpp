@@ -1,6 +1,8 @@
 #include "products/selection/price_list_account.h"
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "common/fixed_text.h"
 #include "platform/core/messages.h"
@@ -30,38 +32,50 @@ void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal
   auto& db = db::Default();
   // The caller's pending subfamily update is committed first, whatever the
   // answer: the question is read with nothing held, so no other station
-  // waits on the subfamily while it is up; and a station holding work of
-  // its own waits for another station's row only a bounded time and then
-  // gives all its work up. Holding nothing, the one locking read below
-  // waits for a row another station holds as long as it is held (Esc stops
-  // the wait), and the rows it answers carry the old account until this
-  // run's commit.
+  // waits on the subfamily while it is up.
   if (db.commit() != db::kOk) return;
   if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") !=
       Messages::Choice::Yes)
     return;
+  // The rows are walked first, without a lock, with the status line and the
+  // Esc check after each: "¿Cancela el programa? (S/N)" comes with nothing
+  // held, and Sí keeps the rows reached so far. Only then are they locked,
+  // in one locking read (holding nothing, a row another station holds is
+  // waited for as long as it is held; Esc stops that wait), and changed in
+  // one short transaction; a row changed meanwhile to another account is
+  // left alone.
+  auto& listed = db.stmt("PImpuPr:4", std::string("SELECT Cod_prod, Cod_lista") + kRowsOfTheSubfamily +
+                                          " ORDER BY Cod_prod, Cod_lista");
+  std::set<std::pair<std::string, int>> reached;
+  for (int r = listed.exec(oldAccount, family, subfamily); r == db::kOk; r = listed.next()) {
+    const Decimal product = listed.d(0);
+    const int list = listed.num(1);
+    messages().status("Modifica Producto " + common::rightAligned(product.str(), 15) + " Lista " +
+                      common::rightAligned(list, 6));
+    reached.insert({product.str(), list});
+    if (messages().cancelRequested()) break;
+  }
+  listed.close();
   auto& rows = db.stmt("PImpuPr:1", std::string("SELECT Cod_prod, Cod_lista") + kRowsOfTheSubfamily +
                                         " ORDER BY Cod_prod, Cod_lista FOR UPDATE");
   auto& update = db.stmt("PImpuPr:2",
                          "UPDATE PRODPR SET Lista_impu = ? WHERE Cod_lista = ? AND Cod_prod = ? AND Lista_impu = ?");
   int kept = 0, changed = 0;
-  int r = rows.exec(oldAccount, family, subfamily);
+  int r = reached.empty() ? db::kNoMoreRows : rows.exec(oldAccount, family, subfamily);
   if (r == db::kLocked) {
     // The wait was stopped: every row keeps the old account.
     db.rollback();
     auto& count = db.stmt("PImpuPr:3", std::string("SELECT COUNT(*)") + kRowsOfTheSubfamily);
     if (count.exec(oldAccount, family, subfamily) == db::kOk) kept = count.num(0);
   }
-  for (bool stop = false; r == db::kOk && !stop; r = rows.next()) {
+  for (; r == db::kOk; r = rows.next()) {
     const Decimal product = rows.d(0);
     const int list = rows.num(1);
-    messages().status("Modifica Producto " + common::rightAligned(product.str(), 15) + " Lista " +
-                      common::rightAligned(list, 6));
+    if (!reached.count({product.str(), list})) continue;
     if (update.exec(newAccount, list, product, oldAccount) == db::kOk)
       ++changed;
     else
       ++kept;
-    stop = messages().cancelRequested();
   }
   rows.close();
   messages().status("");

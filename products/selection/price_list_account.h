@@ -10,11 +10,11 @@ namespace nax::products::selection {
 // preselected). On Sí, every PRODPR row of a product of family `family`
 // and subfamily `subfamily` whose Lista_impu is `oldAccount` takes
 // `newAccount`, row by row with the status line telling which; Esc stops
-// the run and keeps what was changed. A row another station changed in the
-// meantime is left alone. Rows whose update failed keep the old account and
-// are told, counted, in one message at the end. Whatever the answer, the
-// connection is committed at the end: that commit also stands for the
-// caller's pending subfamily update.
+// the run, asked with nothing held, and keeps the rows reached before it.
+// A row another station changed in the meantime is left alone. Rows whose
+// update failed keep the old account and are told, counted, in one message
+// at the end. Whatever the answer, the connection is committed: that
+// commit also stands for the caller's pending subfamily update.
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount);
 
 }  // namespace nax::products::selection

@@ -1,7 +1,8 @@
 // The data layer's cost against the raw client libraries, on the same
 // statements: select by key, fetch of 10,000 rows (every column read on
 // both sides), insert, both sides under the same session settings and the
-// same guarantees. Each benchmark runs the layer and the raw side in turn,
+// same guarantees; and what meeting the reservations adds to a locking
+// read. Each benchmark runs the layer and the raw side in turn,
 // every iteration, so that both meet the same machine; its counters give
 // each side's time per operation and their ratio, layer/raw. PostgreSQL runs
 // when NAX_TEST_PG is set.
@@ -18,6 +19,7 @@
 #include "platform/core/session.h"
 #include "platform/db/backend.h"
 #include "platform/db/connection.h"
+#include "platform/db/reservation.h"
 #include "platform/testing/db_fixture.h"
 
 using namespace nax;
@@ -349,6 +351,54 @@ void Insert(benchmark::State& state, Engine e) {
   }
 }
 
+// What meeting the reservations costs a locking read by key: the read of a
+// keyed table ("keyed", which asks the engine whether another station
+// reserves the row) against the same read of a table without a key, which
+// meets no reservation ("bare"), the same rows and statement otherwise;
+// with no reservation in force, and while another station holds `held` rows
+// of a third table reserved (on SQLite they lie in the same file as every
+// other reservation of the database). Each read ends its transaction (a
+// rollback), as a procedure's does at its commit.
+void LockingRead(benchmark::State& state, Engine e, int held) {
+  if (skip(state, e)) return;
+  auto& f = fixture(e);
+  static bool made[2] = {false, false};
+  if (!made[e == Engine::SQLite ? 0 : 1]) {
+    made[e == Engine::SQLite ? 0 : 1] = true;
+    f.conn->execDirect("CREATE TABLE BENCHR (Nro INTEGER NOT NULL PRIMARY KEY, Nom CHAR(30))");
+    f.conn->execDirect("CREATE TABLE BENCHK (Nro INTEGER NOT NULL, Nom CHAR(30))");
+    for (const char* table : {"BENCHR", "BENCHK"}) {
+      auto& ins = f.conn->stmt(std::string("B010/") + table,
+                               std::string("INSERT INTO ") + table + " (Nro, Nom) VALUES (?, ?)");
+      for (int i = 1; i <= kRows; ++i) (void)ins.exec(i, "SOCIO " + std::to_string(i));
+    }
+    f.conn->execDirect("CREATE INDEX BENCHK_NRO ON BENCHK (Nro)");
+    (void)f.conn->commit();
+  }
+  std::unique_ptr<Connection> other = f.database->connect();
+  Reservations reserved(*other);
+  auto& hold = other->stmt("B011", "SELECT Nom FROM BENCH WHERE Nro = ? FOR UPDATE");
+  for (int i = 1; i <= held; ++i)
+    if (reserved.take(hold, i) != kOk) state.SkipWithError("the reservations were not taken");
+  auto& keyed = f.conn->stmt("B013", "SELECT Nom FROM BENCHR WHERE Nro = ? FOR UPDATE");
+  auto& bare = f.conn->stmt("B014", "SELECT Nom FROM BENCHK WHERE Nro = ? FOR UPDATE");
+  const int perTurn = e == Engine::SQLite ? kBatch : 1;
+  auto reads = [&](Statement& q, long long& k) {
+    return [&q, &k, &f, perTurn] {
+      for (int j = 0; j < perTurn; ++j) {
+        if (q.exec(k) == kOk) benchmark::DoNotOptimize(q.s(0));
+        q.close();
+        f.conn->rollback();
+        k = k % kRows + 1;
+      }
+    };
+  };
+  long long kKeyed = 1, kBare = 1;
+  compare(state, {{"keyed", reads(keyed, kKeyed)}, {"bare", reads(bare, kBare)}});
+  state.counters["reads_per_turn"] = perTurn;
+  state.counters["held"] = held;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(SelectByKey, sqlite, Engine::SQLite);
@@ -359,6 +409,10 @@ BENCHMARK_CAPTURE(Insert, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(SelectByKey, postgres, Engine::PostgreSQL)->MinTime(2);
 BENCHMARK_CAPTURE(FetchAll, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(Insert, postgres, Engine::PostgreSQL)->MinTime(2);
+BENCHMARK_CAPTURE(LockingRead, sqlite_none_held, Engine::SQLite, 0);
+BENCHMARK_CAPTURE(LockingRead, sqlite_1000_held, Engine::SQLite, 1000);
+BENCHMARK_CAPTURE(LockingRead, postgres_none_held, Engine::PostgreSQL, 0)->MinTime(2);
+BENCHMARK_CAPTURE(LockingRead, postgres_1000_held, Engine::PostgreSQL, 1000)->MinTime(2);
 
 // Unless told otherwise, each benchmark runs five times and its median is
 // shown: a ratio is then the median of five, each measured over thousands

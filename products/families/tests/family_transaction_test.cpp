@@ -96,8 +96,9 @@ class FamilyTransaction : public testing::FamipaTest {
 };
 
 // A family without a row opens in insert mode, blank; passing into the
-// subfamily level writes it with the six literals, uncommitted until the
-// screen closes; coming back shows it stored, in update mode.
+// subfamily level writes it with the six literals, committed as it is
+// written (nothing stays pending while the person works below it); coming
+// back shows it stored, in update mode.
 TEST_P(FamilyTransaction, AMissingFamilyIsInsertedOnTheWayToItsSubfamilies) {
   auto f = open(30);
   EXPECT_EQ(f->mode(), FrameMode::Insert);
@@ -115,21 +116,16 @@ TEST_P(FamilyTransaction, AMissingFamilyIsInsertedOnTheWayToItsSubfamilies) {
   EXPECT_EQ(famColumn("FamiLiFiTe", 30) + "|" + famColumn("FamiMastPi", 30) + famColumn("FamiMastTe", 30) +
                 famColumn("FamiPrdTes", 30) + famColumn("FamiProdIn", 30) + "|" + famColumn("FamiDecima", 30),
             "|0000|");
-  if (GetParam() == db::Engine::PostgreSQL) {
-    auto other = openStation("CAJA2");
-    auto& q = other->conn->stmt("t:fam", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = 30");
-    EXPECT_EQ(q.exec(), db::kNoMoreRows) << "nothing is committed on the subfamily level";
-    q.close();
-  }
+  EXPECT_FALSE(db().holdsPendingWork());
+  auto other = openStation("CAJA2");
+  auto& q = other->conn->stmt("t:fam", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = 30");
+  EXPECT_EQ(q.exec(), db::kOk) << "committed where it was written";
+  q.close();
   ASSERT_EQ(f->escape(), MoveResult::Moved);
   EXPECT_EQ(f->level(), 0);
   EXPECT_EQ(f->mode(), FrameMode::Update);
   EXPECT_FALSE(f->pendingWrite());
   f->close();
-  auto other = openStation("CAJA2");
-  auto& q = other->conn->stmt("t:fam", "SELECT Des_famili FROM FAMILI WHERE Cod_famili = 30");
-  EXPECT_EQ(q.exec(), db::kOk);
-  q.close();
 }
 
 // An update writes the description, the percentage and the range as read;
@@ -429,22 +425,22 @@ class WhileAsked : public HeadlessMessages {
   }
 };
 
-// While the deletion's question is up the screen holds nothing: a second
-// station writes the very row at once, on both engines. The row is taken
-// again after Yes: one deleted meanwhile is told and nothing is deleted,
-// one still standing is deleted.
-TEST_P(FamilyTransaction, TheDeleteQuestionHoldsNoRowAnotherStationWaitsFor) {
+// While the deletion's question is up the screen holds the row reserved
+// and nothing pending: a second station's locking read of it (another
+// screen's code check) meets the reservation, while its writes elsewhere
+// and its plain reads go at once, on both engines. Yes then deletes it.
+TEST_P(FamilyTransaction, TheDeleteQuestionHoldsTheRowReservedAndNothingPending) {
   auto other = openStation("CAJA2");
   WhileAsked asked;
   Messages* const before = session().messages;
   session().messages = &asked;
   struct Case {
     const char* what;  // the second station's statement while the question is up
-    std::vector<std::string> exclaims;
-    const char* after;  // the row's description after Yes
+    int answer;
   } cases[] = {
-      {"UPDATE SUBFAM SET SFamDesc = 'OTRA' WHERE Cod_famili = 10 AND SFamCod = 7", {}, "(none)"},
-      {"DELETE FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 7", {"No es posible acceder al registro"}, "(none)"},
+      {"SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 7 FOR UPDATE", db::kLocked},
+      {"SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 7", db::kOk},
+      {"UPDATE SUBFAM SET SFamDesc = 'OTRA' WHERE Cod_famili = 10 AND SFamCod = 5", db::kOk},
   };
   for (const Case& c : cases) {
     stored(10, 7, kSellAcc);
@@ -458,14 +454,15 @@ TEST_P(FamilyTransaction, TheDeleteQuestionHoldsNoRowAnotherStationWaitsFor) {
       rc = q.tryExec();
       q.close();
       if (rc == db::kOk) rc = other->conn->commit();
+      other->conn->rollback();
     };
     asked.queueAnswer(true);
     f->remove();
     asked.meanwhile = nullptr;
-    EXPECT_EQ(rc, db::kOk) << c.what << ": the second station waited on the question";
-    EXPECT_EQ(asked.texts("exclaim"), c.exclaims) << c.what;
+    EXPECT_EQ(rc, c.answer) << c.what;
+    EXPECT_TRUE(asked.texts("exclaim").empty()) << c.what;
     f->close();
-    EXPECT_EQ(seenBy(*other->conn, 10, 7), c.after) << c.what;
+    EXPECT_EQ(seenBy(*other->conn, 10, 7), "(none)") << c.what << ": deleted after Yes";
   }
   session().messages = before;
 }
@@ -510,32 +507,20 @@ TEST_P(FamilyTransaction, NavigationAtBothLevels) {
   g->close();
 }
 
-// Two stations: a family another shows closes the second screen; a
-// subfamily another holds refuses its code and the screen stays; both go
-// once the first commits.
+// Two stations: a family another shows, with a subfamily of it, closes the
+// second screen; both rows are free once the first closes.
 TEST_P(FamilyTransaction, TwoStations) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
   auto other = openStation("CAJA2");
   auto f = open(10);
+  ASSERT_EQ(typeCode(*f, 3), MoveResult::Moved);
+  auto& subfamily = other->conn->stmt("t:sub3", "SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 3 "
+                                                "FOR UPDATE");
+  EXPECT_EQ(subfamily.tryExec(), db::kLocked) << "the subfamily is reserved";
   {
     nax::ScopedSession s(other->session);
     auto second = std::make_unique<FamipaForm>(10);
     second->start();
     EXPECT_EQ(second->open(), MoveResult::Close);
-    EXPECT_EQ(other->messages.texts("exclaim"), std::vector<std::string>{"Registro reservado por otro"});
-    second->close();
-  }
-  ASSERT_EQ(typeCode(*f, 3), MoveResult::Moved);
-  db().commit();  // the family is let go; subfamily 3 is taken again below
-  ASSERT_EQ(f->enter(kSubfamily), MoveResult::Moved);
-  ASSERT_EQ(f->enter(kAbbreviation), MoveResult::Moved);
-  {
-    nax::ScopedSession s(other->session);
-    other->messages.clear();
-    auto second = std::make_unique<FamipaForm>(10);
-    second->start();
-    ASSERT_EQ(second->open(), MoveResult::Moved);
-    EXPECT_EQ(typeCode(*second, 3), MoveResult::Refused);
     EXPECT_EQ(other->messages.texts("exclaim"), std::vector<std::string>{"Registro reservado por otro"});
     second->close();
   }

@@ -279,7 +279,6 @@ class TProdMiniForm : public FrameScreen<ProdMiniForm> {
   void subfamilyList() {
     if (form_.level() != 0 || focusWidget() != subfamily_) return;
     if (!productFormLinks().WSelSFam) {
-      commitBeforeBox();
       messages().exclaim(kNotAvailable);
       return;
     }

@@ -1,6 +1,6 @@
 // Deleting a further barcode of a product: a piece or a lot's depot stock
-// keeps it, the person confirms, and the external system hears only of a
-// deletion the database made.
+// keeps it, the person confirms with the row reserved and nothing pending,
+// and the deletion the form makes at its transaction end.
 #include "products/form/barcode_delete.h"
 
 #include <string>
@@ -35,10 +35,11 @@ class BarcodeDelete : public nax::testing::DbTest {
   testing::CommandFolder folder;
 };
 
-TEST_P(BarcodeDelete, ChecksQuestionAndDeletion) {
+TEST_P(BarcodeDelete, ChecksAndQuestion) {
   run("INSERT INTO PIEZAS (Cod_prod, LoteCod, PiezCod) VALUES (?, '7790001', 'P1')", kProduct);
   run("INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD) VALUES (?, '7790001', 1, 5)", kProduct);
   run("INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD) VALUES (?, '7790002', 2, 0)", kProduct);
+  db().commit();
   struct Case {
     const char* code;
     bool answer;  // to the question, when it comes
@@ -53,66 +54,56 @@ TEST_P(BarcodeDelete, ChecksQuestionAndDeletion) {
        "Eliminación no válida, hay información en Lote en Depósito", false},
       {"7790003", false, BarcodeDeleteOutcome::Declined, "", true},
       {"7790009", true, BarcodeDeleteOutcome::Missing, "", false},
+      // Yes confirms it: the form deletes it at its transaction end.
+      {"7790003", true, BarcodeDeleteOutcome::Confirmed, "", true},
   };
+  db::Reservations reserved(db());
   for (const auto& c : cases) {
     messages().clear();
     if (c.asked) messages().queueAnswer(c.answer);
-    BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Deleted;
-    PDelBarra(kProduct, c.code, outcome);
+    BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Declined;
+    PDelBarra(reserved, kProduct, c.code, outcome);
     EXPECT_EQ(outcome, c.outcome) << c.code;
     const std::vector<std::string> shown = messages().texts("exclaim");
     EXPECT_EQ(shown, *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.code;
-    EXPECT_EQ(messages().texts("ask").size(), c.asked ? 1u : 0u) << c.code;
+    EXPECT_EQ(messages().texts("ask"), c.asked ? std::vector<std::string>{"Realmente desea eliminar estos datos?"}
+                                               : std::vector<std::string>{})
+        << c.code;
+    EXPECT_FALSE(db().holdsPendingWork()) << c.code;
   }
-  EXPECT_TRUE(stands("7790001") && stands("7790002") && stands("7790003"));
-  EXPECT_EQ(folder.recorded("borrarbar.bat", 300), "") << "nothing was deleted, nothing told";
+  EXPECT_EQ(reserved.size(), 3) << "each row found stays reserved for the form";
+  EXPECT_TRUE(stands("7790001") && stands("7790002") && stands("7790003")) << "nothing deleted yet";
+  EXPECT_EQ(folder.recorded("borrarbar.bat", 300), "") << "nothing deleted, nothing told";
 }
 
-// Yes on the last barcode: the row goes, then the external system is told
-// with the product and the barcode.
-TEST_P(BarcodeDelete, YesDeletesAndThenTellsTheExternalSystem) {
-  messages().queueAnswer(true);
-  BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Declined;
-  PDelBarra(kProduct, "7790003", outcome);
-  EXPECT_EQ(outcome, BarcodeDeleteOutcome::Deleted);
-  EXPECT_EQ(messages().texts("ask"), std::vector<std::string>{"Realmente desea eliminar estos datos?"});
+// The deletion the form makes at its transaction end; one the database
+// refuses keeps the barcode.
+TEST_P(BarcodeDelete, TheDeletionAndItsRefusal) {
+  EXPECT_TRUE(deleteBarcode(kProduct, "7790003"));
   EXPECT_FALSE(stands("7790003"));
-  EXPECT_TRUE(stands("7790002"));
-  EXPECT_EQ(folder.recorded("borrarbar.bat"), "[12345670000007790003@@@@@@@@]\n");
   db().rollback();
-  EXPECT_TRUE(stands("7790003")) << "the deletion waits for the form's commit";
-}
-
-// A delete the database refuses keeps the barcode and tells no one.
-TEST_P(BarcodeDelete, ARefusedDeleteKeepsTheBarcodeAndTellsNoOne) {
+  EXPECT_TRUE(stands("7790003")) << "pending until the form's commit";
   refuseWrites("LOTES", "DELETE");
-  messages().queueAnswer(true);
-  BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Deleted;
-  PDelBarra(kProduct, "7790002", outcome);
-  EXPECT_EQ(outcome, BarcodeDeleteOutcome::Refused);
+  EXPECT_FALSE(deleteBarcode(kProduct, "7790002"));
   EXPECT_TRUE(stands("7790002"));
-  EXPECT_EQ(folder.recorded("borrarbar.bat", 300), "");
 }
 
-// A barcode row another station holds is not waited for.
+// A barcode row another station holds, by its lock or its reservation, is
+// not waited for.
 TEST_P(BarcodeDelete, ARowAnotherStationHoldsIsRefusedAtOnce) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
   auto other = openStation("CAJA2");
-  {
-    nax::ScopedSession s(other->session);
-    auto& q = db::Default().stmt("test:hold", "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? FOR UPDATE");
-    ASSERT_EQ(q.tryExec(kProduct, "7790001"), db::kOk);
-    q.close();
-  }
-  BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Deleted;
-  PDelBarra(kProduct, "7790001", outcome);
+  db::Reservations theirs(*other->conn);
+  ASSERT_EQ(theirs.take(other->conn->stmt("test:hold", "SELECT LoteCod FROM LOTES WHERE Cod_prod = ? AND LoteCod = ? "
+                                                       "FOR UPDATE"),
+                        kProduct, "7790001"),
+            db::kOk);
+  db::Reservations reserved(db());
+  BarcodeDeleteOutcome outcome = BarcodeDeleteOutcome::Confirmed;
+  PDelBarra(reserved, kProduct, "7790001", outcome);
   EXPECT_EQ(outcome, BarcodeDeleteOutcome::Locked);
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Registro reservado por otro"});
   EXPECT_TRUE(messages().texts("ask").empty());
-  {
-    nax::ScopedSession s(other->session);
-    db::Default().rollback();
-  }
+  EXPECT_EQ(reserved.size(), 0);
 }
 
 NAX_DB_TEST_SUITE(BarcodeDelete);

@@ -19,7 +19,10 @@ class Frame : public ::testing::Test {
   Frame()
       : frame({control("code", 0, false), control("alt", 0, true), control("desc", 0, true),
                control("panel", 0, false), control("grid", 1, true)}) {
-    frame.commit = [this] { log.push_back("commit"); };
+    frame.commit = [this] {
+      log.push_back("commit");
+      return stores;
+    };
     frame.afterTransaction = [this](FrameMode m) { log.push_back("after " + modeText(m)); };
     frame.leaveLower = [this] { log.push_back("leave"); };
   }
@@ -31,6 +34,7 @@ class Frame : public ::testing::Test {
   }
   std::vector<std::string> log;
   std::set<std::string> refusing;
+  bool stores = true;  // whether the commit stores the form's writes
   FormFrame frame;
 };
 
@@ -101,6 +105,13 @@ TEST_F(Frame, TheTransactionEndCommitsBeforeItsAfterStep) {
   log.clear();
   frame.transactionEnd();
   EXPECT_TRUE(log.empty());
+  // A commit that stored nothing (its refusal told) ends the transaction
+  // without the after step.
+  stores = false;
+  frame.noteWrite(FrameMode::Update);
+  frame.transactionEnd();
+  EXPECT_EQ(log, std::vector<std::string>{"commit"});
+  EXPECT_FALSE(frame.pendingWrite());
 }
 
 TEST_F(Frame, UnsavedMarksLastUntilAWrite) {

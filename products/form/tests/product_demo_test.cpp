@@ -106,7 +106,7 @@ TEST_P(ProductDemo, TheYerbaChangedSavedArchivedAndABarcodeDeleted) {
     retype(w, "descripcion", QStringLiteral("yerba mate especial 1 kg"));
     key(w, Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(grid(w)->hasFocus()) << ::testing::PrintToString(messages().texts("exclaim"));
-    EXPECT_EQ(column("Des_prod", kYerba), "YERBA MATE ESPECIAL 1 KG") << "saved on the way into the grid";
+    EXPECT_FALSE(db().holdsPendingWork()) << "the save is kept for the transaction end";
     EXPECT_EQ(barcodesShown(w), (std::vector<std::string>{"7731005000011", "7731005000028", "7731005000035", ""}));
     removeRow(w, 0);
     removeRow(w, 1);

@@ -145,9 +145,9 @@ TEST_P(ProductSave, ATakenCodeAndARefusedUpdateAreNotSaved) {
   EXPECT_EQ(messages().texts("exclaim").size(), 1u);
 }
 
-// The update meets a row another station holds: told, not waited for.
+// The update meets a row another station holds: waited for, and told when
+// the person stops the wait with Esc.
 TEST_P(ProductSave, AnUpdateOnAHeldRowIsRefused) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
   ASSERT_TRUE(save(milk(), true));
   db().commit();
   auto other = openStation("CAJA2");
@@ -157,6 +157,7 @@ TEST_P(ProductSave, AnUpdateOnAHeldRowIsRefused) {
     ASSERT_EQ(q.tryExec(kProduct), db::kOk);
     q.close();
   }
+  messages().cancelAfter(0);
   EXPECT_FALSE(save(milk(), false));
   EXPECT_EQ(messages().texts("exclaim"), std::vector<std::string>{"Registro reservado por otro"});
   {

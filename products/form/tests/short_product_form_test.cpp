@@ -89,8 +89,9 @@ class ShortProductForm : public nax::testing::DbTest {
 };
 
 // A new code: insert mode with the new product's values; entering the grid
-// inserts it, and the way back commits, runs AFTER TRN once and shows the
-// stored product in update mode.
+// saves it, kept for the way back, which inserts and commits it in one
+// short transaction, runs AFTER TRN once and shows the stored product in
+// update mode. Nothing is pending while the grid is up.
 TEST_P(ShortProductForm, ANewProductIsInsertedOnTheWayIntoTheGridAndShownStoredAfter) {
   auto f = open(kNew);
   EXPECT_EQ(f->mode(), FrameMode::Insert);
@@ -105,7 +106,8 @@ TEST_P(ShortProductForm, ANewProductIsInsertedOnTheWayIntoTheGridAndShownStoredA
   ASSERT_EQ(f->confirm(), MoveResult::Moved);
   EXPECT_EQ(f->level(), 1);
   EXPECT_TRUE(f->pendingWrite());
-  EXPECT_EQ(column("Des_prod", kNew), "YOGUR");
+  EXPECT_FALSE(db().holdsPendingWork());
+  EXPECT_EQ(column("Des_prod", kNew), "(none)") << "written at the transaction end";
   EXPECT_EQ(count("COBOL"), 0) << "the external system hears only after the commit";
   ASSERT_EQ(f->escape(), MoveResult::Moved);
   EXPECT_EQ(f->level(), 0);
@@ -390,9 +392,9 @@ TEST_P(ShortProductForm, TypedBarcodesAreRefused) {
 }
 
 // The grid's delete: pieces and depot stock (even zero) keep a barcode, No
-// keeps it, Yes deletes it and moves on (to the previous one after the
-// last), a refused delete keeps the row and tells the external system
-// nothing; the deletion is committed with the save at the transaction end.
+// keeps it, Yes drops it from the grid and moves on (to the previous one
+// after the last); the deletion is written and committed with the save at
+// the transaction end, and one the database refuses keeps its row.
 TEST_P(ShortProductForm, DeletingBarcodesFromTheGrid) {
   run("INSERT INTO PIEZAS (Cod_prod, LoteCod, PiezCod) VALUES (?, '7790011', 'P1')", kMilk);
   run("INSERT INTO LOTDEP (Cod_prod, LoteCod, Cod_deposi, LoteStkD, LoteStBD) VALUES (?, '7790012', 1, 0, 0)",
@@ -425,16 +427,16 @@ TEST_P(ShortProductForm, DeletingBarcodesFromTheGrid) {
   }
   EXPECT_EQ(f->gridRow(), 1) << "after the last barcode, the previous one";
   EXPECT_EQ(f->mode(), FrameMode::Update);
-  refuseWrites("LOTES", "DELETE");
+  refuseWrites("LOTES", "DELETE", "OLD.LoteCod = '7790011'");
   messages().clear();
   messages().setDefaultAnswer(true);
   f->setGridRow(0);
   run("DELETE FROM PIEZAS");
   f->remove();
-  EXPECT_EQ(grid(*f), (std::vector<std::string>{"7790011", "7790012", ""})) << "a refused delete keeps its row";
+  EXPECT_EQ(grid(*f), (std::vector<std::string>{"7790012", ""}));
   f->close();
   db().rollback();
-  EXPECT_EQ(barcodes(kMilk), (std::vector<std::string>{"7790011", "7790012"}));
+  EXPECT_EQ(barcodes(kMilk), (std::vector<std::string>{"7790011", "7790012"})) << "the refused delete kept its row";
 }
 
 // A deletion and 'ARCHIVAR' after the save: Salir commits the deletion with
@@ -500,11 +502,10 @@ TEST_P(ShortProductForm, NavigationStaysOnTheProduct) {
   f->close();
 }
 
-// Two stations. The form holds the product's row from its read: a second
-// form on it says so once and closes; the first form's close lets the lock
-// go even with nothing to commit, and the second then opens.
+// Two stations. The form reserves the product's row from its read: a
+// second form on it says so once and closes; the first form's close gives
+// the row up even with nothing to commit, and the second then opens.
 TEST_P(ShortProductForm, ASecondFormOnAHeldProductClosesUntilTheFirstIsGone) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
   auto first = open(kMilk);
   auto other = openStation("CAJA2");
   {
@@ -530,7 +531,6 @@ TEST_P(ShortProductForm, ASecondFormOnAHeldProductClosesUntilTheFirstIsGone) {
 // Two stations creating one new code: the later insert is refused and the
 // next sweep reads the product again, now stored.
 TEST_P(ShortProductForm, TheLaterOfTwoInsertsOfOneCodeIsRefused) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations";
   auto other = openStation("CAJA2");
   std::unique_ptr<ProdMiniForm> second;
   {
@@ -558,7 +558,6 @@ TEST_P(ShortProductForm, TheLaterOfTwoInsertsOfOneCodeIsRefused) {
 // Another station saves the alternate code after this form looked it up:
 // the save looks again and refuses.
 TEST_P(ShortProductForm, AnAlternateCodeSavedMeanwhileByAnotherStationIsRefused) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations";
   auto f = open(kMilk);
   f->type(kAlternate, "7790321");
   ASSERT_EQ(f->enter(kDescription), MoveResult::Moved);
@@ -575,67 +574,23 @@ TEST_P(ShortProductForm, AnAlternateCodeSavedMeanwhileByAnotherStationIsRefused)
   f->close();
 }
 
-// After 'ARCHIVAR' committed (and so freed the form's lock), another
-// station may hold the row: the save's update is told as refused, and the
-// fields stay unsaved.
-TEST_P(ShortProductForm, AnUpdateOnARowHeldSinceArchivarIsRefused) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "two stations";
+// 'ARCHIVAR' commits, but the form keeps the product's reservation until
+// its transaction end: another station's locking read still meets it, and
+// the save after it stands. The row is free once the form closes.
+TEST_P(ShortProductForm, TheProductStaysReservedThroughArchivarsCommit) {
   auto f = open(kMilk);
   f->archive();
   auto other = openStation("CAJA2");
-  {
-    nax::ScopedSession s(other->session);
-    auto& q = db::Default().stmt("test:hold", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-    ASSERT_EQ(q.tryExec(kMilk), db::kOk);
-    q.close();
-  }
+  auto& hold = other->conn->stmt("test:hold", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+  EXPECT_EQ(hold.tryExec(kMilk), db::kLocked);
   f->type(kDescription, "CAMBIADA");
-  EXPECT_EQ(f->enter(kGrid), MoveResult::Refused);
-  EXPECT_EQ(exclaimed(), std::vector<std::string>{"Registro reservado por otro"});
-  EXPECT_TRUE(f->frame().unsaved(kDescription));
-  EXPECT_FALSE(f->pendingWrite());
-  {
-    nax::ScopedSession s(other->session);
-    db::Default().rollback();
-  }
+  ASSERT_EQ(f->enter(kGrid), MoveResult::Moved);
   f->close();
-}
-
-// 'ARCHIVAR' on a row another station holds (possible once an earlier
-// 'ARCHIVAR' committed the form's lock away) waits for that station; it
-// filed the same code meanwhile, so this form files nothing and shows the
-// code gone.
-TEST_P(ShortProductForm, ArchivarWaitsForARowAnotherStationHolds) {
-  if (GetParam() != db::Engine::PostgreSQL) GTEST_SKIP() << "row locks of two stations";
-  auto f = open(kMilk);
-  f->archive();  // 7790001 filed; the commit let the form's lock go
-  auto other = openStation("CAJA2");
-  db::Connection& second = *other->conn;
-  auto& give = second.stmt("test:give", "UPDATE PRODUC SET ProdCodAlt = '7790002' WHERE Cod_prod = ?");
-  ASSERT_EQ(give.tryExec(kMilk), db::kOk);
-  ASSERT_EQ(second.commit(), db::kOk);
-  f->type(kAlternate, "7790002");
-  auto& hold = second.stmt("test:hold", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
-  auto& file = second.stmt("test:file", "INSERT INTO LOTES (Cod_prod, LoteCod) VALUES (?, '7790002')");
-  auto& clear = second.stmt("test:clear", "UPDATE PRODUC SET ProdCodAlt = '' WHERE Cod_prod = ?");
-  ASSERT_EQ(hold.tryExec(kMilk), db::kOk);
-  hold.close();
-  ASSERT_EQ(file.tryExec(kMilk), db::kOk);
-  ASSERT_EQ(clear.tryExec(kMilk), db::kOk);
-  std::thread station([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    second.commit();
-  });
-  f->archive();
-  station.join();
-  EXPECT_TRUE(messages().texts("info").empty());
-  EXPECT_EQ(f->product().alternate, "");
+  EXPECT_TRUE(exclaimed().empty());
+  EXPECT_EQ(column("Des_prod", kMilk), "CAMBIADA");
   EXPECT_EQ(column("ProdCodAlt", kMilk), "");
-  auto& q = db().stmt("test:filed", "SELECT COUNT(*) FROM LOTES WHERE LoteCod = '7790002'");
-  ASSERT_EQ(q.exec(), db::kOk);
-  EXPECT_EQ(q.num(0), 1) << "filed once, by the station that held the row";
-  q.close();
-  f->close();
+  EXPECT_EQ(hold.tryExec(kMilk), db::kOk);
+  other->conn->rollback();
 }
 
 TEST(ProductCodeText, CodesShowUnderTheirPictures) {

@@ -73,8 +73,9 @@ class ShortProductScreen : public nax::testing::DbTest {
 };
 
 // Opening a code without a product: insert mode at the alternate code;
-// Alt+C saves and puts the cursor in the grid; Esc commits and shows the
-// product stored, in update mode; Esc again closes, the code handed back.
+// Alt+C saves and puts the cursor in the grid, nothing pending; Esc writes
+// and commits and shows the product stored, in update mode; Esc again
+// closes, the code handed back.
 TEST_P(ShortProductScreen, ANewProductThroughTheForm) {
   Decimal code = kNew;
   bool seen = false;
@@ -92,7 +93,7 @@ TEST_P(ShortProductScreen, ANewProductThroughTheForm) {
     key(w, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(grid(w)->hasFocus());
     EXPECT_EQ(grid(w)->rowCount(), 1);
-    EXPECT_EQ(column("Des_prod", kNew), "YOGUR NATURAL");
+    EXPECT_FALSE(db().holdsPendingWork());
     saveScreenshot(w, "tprodmini");
     key(w, Qt::Key_Escape);
     EXPECT_TRUE(field(w, "alternativo")->hasFocus());

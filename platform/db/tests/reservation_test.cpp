@@ -1,0 +1,150 @@
+// Reservations of rows, on both engines, between two connections: what a
+// reservation meets and what meets it, that it is no pending work, that a
+// procedure's read waits for it, and that the operating system frees it
+// when the station's process is killed.
+#include "platform/db/reservation.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/db/tests/parent_child_tables.h"
+
+using namespace nax;
+using namespace nax::db;
+
+namespace {
+
+class Reservation : public nax::db::testing::ParentChildTest {
+ protected:
+  void SetUp() override {
+    ParentChildTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    for (int cod : {1, 2}) run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, 'FILA')", cod);
+    ASSERT_EQ(db().commit(), kOk);
+  }
+  static Statement& lockRead(Connection& c) {
+    return c.stmt("R001", "SELECT Cod, Nom FROM TPARENT WHERE Cod = ? FOR UPDATE");
+  }
+};
+
+// What the holder does, what the other station then asks, and its answer.
+// A reservation meets the other station's reservation and locking read of
+// the same row, whatever type binds the key; not another row, not a write
+// that reads nothing under lock, not its own station's locking read; and
+// a row's lock meets a reservation of it.
+TEST_P(Reservation, MeetsWhatARowLockMeets) {
+  using Act = std::function<int(Connection&, Reservations&)>;
+  const Act reserve1 = [](Connection& c, Reservations& r) { return r.take(lockRead(c), 1); };
+  const Act reserve2 = [](Connection& c, Reservations& r) { return r.take(lockRead(c), 2); };
+  const Act lock1 = [](Connection& c, Reservations&) {
+    const int rc = lockRead(c).tryExec(Decimal(1));
+    lockRead(c).close();
+    return rc;
+  };
+  const Act write1 = [](Connection& c, Reservations&) {
+    return c.stmt("R002", "UPDATE TPARENT SET Nom = 'OTRA' WHERE Cod = ?").tryExec(1);
+  };
+  const Act reserveAndGiveUp1 = [](Connection& c, Reservations& r) {
+    const int rc = r.take(lockRead(c), 1);
+    r.giveUp();
+    return rc;
+  };
+  struct Case {
+    const char* name;
+    Act holder;
+    bool holderPending;  // whether the holder's act leaves work pending
+    Act other;
+    int answer;
+  };
+  const Case cases[] = {
+      {"a reservation meets a reservation", reserve1, false, reserve1, kLocked},
+      {"a reservation meets a locking read", reserve1, false, lock1, kLocked},
+      {"another row is free", reserve1, false, reserve2, kOk},
+      {"a write reading nothing under lock passes", reserve1, false, write1, kOk},
+      {"a row's lock meets a reservation", lock1, true, reserve1, kLocked},
+      {"a reservation given up is free", reserveAndGiveUp1, false, reserve1, kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = openStation("OTHER");
+    {
+      Reservations mine(db()), theirs(*other->conn);
+      ASSERT_EQ(c.holder(db(), mine), kOk);
+      EXPECT_EQ(db().holdsPendingWork(), c.holderPending) << "a reservation is no pending work";
+      EXPECT_EQ(lock1(db(), mine), kOk) << "the holder's own locking read passes";
+      if (!c.holderPending) db().rollback();
+      EXPECT_EQ(c.other(*other->conn, theirs), c.answer);
+      other->conn->rollback();
+      db().rollback();
+    }
+    EXPECT_EQ(db().rowsReserved(), 0) << "the set's end gives its rows up";
+  }
+}
+
+// A row that is not there is not held; a row found is read, and taken
+// again by the same set without a second hold.
+TEST_P(Reservation, HoldsOnlyARowItFound) {
+  Reservations mine(db());
+  EXPECT_EQ(mine.take(lockRead(db()), 9), kNoMoreRows);
+  EXPECT_EQ(mine.size(), 0);
+  ASSERT_EQ(mine.take(lockRead(db()), 2), kOk);
+  EXPECT_EQ(lockRead(db()).s(1), "FILA");
+  ASSERT_EQ(mine.take(lockRead(db()), 2), kOk);
+  EXPECT_EQ(mine.size(), 1);
+  EXPECT_EQ(db().rowsReserved(), 1);
+  EXPECT_FALSE(db().inTransaction()) << "the read's own transaction ended with it";
+}
+
+// A procedure's locking read of a reserved row is retried in silence (the
+// wait shows on the status line after a moment) until the row is given up.
+TEST_P(Reservation, AProceduresReadWaitsUntilTheRowIsGivenUp) {
+  auto holder = openStation("HOLDER");
+  Reservations held(*holder->conn);
+  ASSERT_EQ(held.take(lockRead(*holder->conn), 1), kOk);
+  const auto hold = kLockWaitShown + std::chrono::milliseconds(300);
+  std::thread release([&] {
+    std::this_thread::sleep_for(hold);
+    held.giveUp();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(lockRead(db()).exec(1), kOk);
+  release.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, hold);
+  EXPECT_EQ(messages().texts("status").front(), kWaitingText);
+  EXPECT_TRUE(messages().texts("lockedPrompt").empty()) << "in silence";
+  ASSERT_EQ(db().commit(), kOk);
+}
+
+// A station killed while it holds a reservation holds nothing afterwards:
+// the operating system (SQLite) or the server (PostgreSQL) frees it.
+TEST_P(Reservation, AKilledStationsReservationIsGone) {
+  const pid_t station = runUntilReady("KILLED", [](nax::testing::Station& s, const std::function<void()>& ready) {
+    Reservations held(*s.conn);
+    if (held.take(lockRead(*s.conn), 1) != kOk) return 1;
+    ready();
+    ::pause();
+    return 0;
+  });
+  ASSERT_GT(station, 0);
+  Reservations mine(db());
+  EXPECT_EQ(mine.take(lockRead(db()), 1), kLocked) << "held while the station lives";
+  ::kill(station, SIGKILL);
+  EXPECT_EQ(exitCodeOf(station), -1);
+  // The server ends the killed station's session as soon as it sees the
+  // connection gone.
+  int rc = kLocked;
+  const auto start = std::chrono::steady_clock::now();
+  while ((rc = mine.take(lockRead(db()), 1)) == kLocked && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(rc, kOk);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+NAX_DB_TEST_SUITE(Reservation);
+
+}  // namespace

@@ -1,0 +1,357 @@
+// What another station meets while a person edits a product in the short
+// product form or a subfamily in the family transaction, on both engines,
+// each station in a process of its own: the rows the edit reserves, kept
+// through its boxes, and nothing else held.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/db/reservation.h"
+#include "platform/testing/db_fixture.h"
+#include "products/families/tests/famipa_test.h"
+#include "products/form/code_checks.h"
+#include "products/form/short_product_form.h"
+
+namespace nax::products::families {
+namespace {
+
+using form::ProdMiniForm;
+namespace prodmini = form::prodmini;
+
+const Decimal kProduct(10005000);
+const Decimal kSellAcc("4100.001");
+constexpr const char* kHeld = "Registro reservado por otro";
+
+// Messages that run `first` at the first box or question shown, as another
+// station's person works while this one reads.
+class FirstBoxRuns : public HeadlessMessages {
+ public:
+  std::function<void()> first;
+  void exclaim(const std::string& text) override {
+    HeadlessMessages::exclaim(text);
+    once();
+  }
+  bool ask(const std::string& title, const std::string& question) override {
+    once();
+    return HeadlessMessages::ask(title, question);
+  }
+
+ private:
+  void once() {
+    if (!first) return;
+    auto run = std::move(first);
+    first = nullptr;
+    run();
+  }
+};
+
+// Whether the current station was told its record is held (its messages
+// are the station's own, headless).
+bool toldHeld() { return static_cast<HeadlessMessages&>(nax::messages()).saw(kHeld); }
+
+// The form of one case on the station whose session is current, opened
+// and driven by its own steps.
+struct Edit {
+  const char* name;
+  // Opens the form: whether it opened.
+  std::function<bool()> open;
+  // Leaves the form where its row is reserved (the product read, the
+  // subfamily's code check).
+  std::function<void()> reachRow;
+  // Closes the form.
+  std::function<void()> close;
+};
+
+class EditReservations : public testing::FamipaTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    run("INSERT INTO MEDIDA (Cod_medida, Des_medida) VALUES (1, 'UNIDAD')");
+    run("INSERT INTO IVAS (Cod_iva, Des_res_iv) VALUES (2, 'IVA')");
+    run("INSERT INTO EMPAQU (EmpaCod, EmpaDes) VALUES (1, 'CAJA')");
+    run("INSERT INTO IMPUTA (Cod_imputa, Cod_rubro) VALUES (?, 410001)", kSellAcc);
+    run("INSERT INTO RUBROS (Cod_rubro, Nom_rubro) VALUES (410001, 'VENTAS')");
+    run("INSERT INTO FAMILI (Cod_famili, Des_famili) VALUES (10, 'ALMACEN')");
+    run("INSERT INTO SUBFAM (Cod_famili, SFamCod, StkActua, ComActua, VenActua, PdxActua, ORDCActua, PPRCActua, "
+        "CstActua, LoteActua, SFamTipo, SFamAbrv, SFamDesc, PiezActua, SFamPrior, SFamReinE, Cod_medida, EmpaCod, "
+        "ElabCod, kPrmCod, Com_imputa, Ven_Imputa, Cst_Imputa, Cmo_imputa, ProdIva) "
+        "VALUES (10, 2, 'N', 'N', 'S', 'N', 'N', 'N', 'N', 'N', 'OT', 'LAC', 'LACTEOS', '', 'A', 0, 1, 1, 0, 0, 0, ?, "
+        "?, 0, 2)",
+        kSellAcc, kSellAcc);
+    run("INSERT INTO PRODUC (Cod_prod, Des_prod, ProdCodAlt, DSTK_FEMPA, DSTK_TIPET, DSTK_PROVE, Cod_famili, SFamCod) "
+        "VALUES (?, 'LECHE ENTERA', '7790001', 12, 'N', 5001, 10, 2)",
+        kProduct);
+    run("INSERT INTO DEUDOR (Nro_deudor, DeudCredMN) VALUES (1001, ?)", Decimal(1000));
+    ASSERT_EQ(db().commit(), db::kOk);
+    messages().clear();
+  }
+
+  std::string column(const std::string& sql) {
+    auto& q = db().stmt("t:" + sql, sql);
+    std::string out = q.exec() == db::kOk ? q.s(0) : "(none)";
+    q.close();
+    return out;
+  }
+
+  // The two forms of the cases: the product 10005000 and the subfamily 2
+  // of family 10, each on the current session's station.
+  std::vector<Edit> edits() {
+    return {
+        {"the product",
+         [this] {
+           product_ = std::make_unique<ProdMiniForm>(kProduct);
+           return product_->start() && product_->open() == MoveResult::Moved;
+         },
+         [] {}, [this] { product_->close(); }},
+        {"the subfamily",
+         [this] {
+           family_ = std::make_unique<FamipaForm>(10);
+           family_->start();
+           return family_->open() == MoveResult::Moved;
+         },
+         [this] { EXPECT_EQ(typeCode(*family_, 2), MoveResult::Moved); }, [this] { family_->close(); }},
+    };
+  }
+
+  // Runs `work` on a station of its own process and answers its exit code.
+  int onOtherStation(const std::function<int(nax::testing::Station&)>& work) {
+    return exitCodeOf(runOnOtherStation("CAJA2", work));
+  }
+
+  std::unique_ptr<ProdMiniForm> product_;
+  std::unique_ptr<FamipaForm> family_;
+};
+
+// An edit on the product form: the supplier typed as "12X" and refused,
+// then typed back; or No to "¿Descarta modificaciones? (S/N)". An edit on
+// the family form: a unit code refused. While the box is up a second
+// station opening the same record is told "Registro reservado por otro" at
+// once; once the first has saved and closed, the second saves: both saves
+// stand as typed.
+TEST_P(EditReservations, ABoxInTheFirstEditKeepsTheRecordFromTheSecond) {
+  using Steps = std::function<bool()>;
+  struct Case {
+    const char* name;
+    Steps firstEdits;   // on the first station: the box, then the first's own change, saved and closed
+    Steps secondTries;  // on the second: open, expecting the refusal
+    Steps secondSaves;  // on the second: its own change, saved and closed
+    const char* firstStored;
+    const char* firstValue;
+    const char* secondStored;
+    const char* secondValue;
+  };
+  auto productTried = [] {
+    ProdMiniForm f(kProduct);
+    const bool refused = f.start() && f.open() == MoveResult::Close && toldHeld();
+    f.close();
+    return refused;
+  };
+  // The product opened, `typing` done, saved on the way into the grid and
+  // the form closed: whether it all went through.
+  auto productEdit = [](const std::function<bool(ProdMiniForm&)>& typing) {
+    ProdMiniForm f(kProduct);
+    if (!f.start() || f.open() != MoveResult::Moved || !typing(f)) return false;
+    const bool saved = f.enter(prodmini::kGrid) == MoveResult::Moved;
+    f.close();
+    return saved;
+  };
+  auto productSaved = [&] {
+    return productEdit([](ProdMiniForm& f) {
+      f.type(prodmini::kDescription, "LECHE DE B");
+      return true;
+    });
+  };
+  const Case cases[] = {
+      {"a refused supplier typed back",
+       [&] {
+         return productEdit([](ProdMiniForm& f) {
+           f.type(prodmini::kSupplier, "12X");
+           if (f.enter(prodmini::kGrid) != MoveResult::Refused) return false;
+           f.type(prodmini::kSupplier, "5001");
+           f.type(prodmini::kPacking, "24");
+           return true;
+         });
+       },
+       productTried, productSaved, "SELECT DSTK_FEMPA FROM PRODUC", "24", "SELECT Des_prod FROM PRODUC",
+       "LECHE DE B"},
+      {"No to the discard question",
+       [&] {
+         return productEdit([](ProdMiniForm& f) {
+           f.type(prodmini::kPacking, "24");
+           f.first();  // asks, answered No: the change stays
+           return true;
+         });
+       },
+       productTried, productSaved, "SELECT DSTK_FEMPA FROM PRODUC", "24", "SELECT Des_prod FROM PRODUC",
+       "LECHE DE B"},
+      {"a refused unit code",
+       [this] {
+         FamipaForm f(10);
+         f.start();
+         if (f.open() != MoveResult::Moved || typeCode(f, 2) != MoveResult::Moved) return false;
+         f.subfamily().Cod_medida = 99;
+         f.changed(famipa::kUnit);
+         if (f.confirm() == MoveResult::Moved) return false;
+         f.subfamily().Cod_medida = 1;
+         f.subfamily().SFamAbrv = "ABA";
+         f.changed(famipa::kAbbreviation);
+         const bool saved = f.confirm() == MoveResult::Moved;
+         f.close();
+         return saved;
+       },
+       [] {
+         FamipaForm f(10);
+         f.start();
+         const bool refused = f.open() == MoveResult::Close && toldHeld();
+         f.close();
+         return refused;
+       },
+       [this] {
+         FamipaForm f(10);
+         f.start();
+         if (f.open() != MoveResult::Moved || typeCode(f, 2) != MoveResult::Moved) return false;
+         f.subfamily().SFamDesc = "LACTEOS DE B";
+         f.changed(famipa::kDescription);
+         const bool saved = f.confirm() == MoveResult::Moved;
+         f.close();
+         return saved;
+       },
+       "SELECT SFamAbrv FROM SUBFAM", "ABA", "SELECT SFamDesc FROM SUBFAM", "LACTEOS DE B"},
+  };
+  FirstBoxRuns shown;
+  Messages* const before = session().messages;
+  session().messages = &shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int tried = -1;
+    std::chrono::steady_clock::duration took{};
+    shown.first = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      tried = onOtherStation([&](nax::testing::Station&) { return c.secondTries() ? 0 : 1; });
+      took = std::chrono::steady_clock::now() - start;
+    };
+    ASSERT_TRUE(c.firstEdits()) << ::testing::PrintToString(shown.texts("exclaim"));
+    EXPECT_EQ(tried, 0) << "the second station is told the record is held";
+    EXPECT_LT(took, std::chrono::seconds(2)) << "and told at once";
+    EXPECT_EQ(onOtherStation([&](nax::testing::Station&) { return c.secondSaves() ? 0 : 1; }), 0);
+    EXPECT_EQ(column(c.firstStored), c.firstValue) << "the first station's save stands";
+    EXPECT_EQ(column(c.secondStored), c.secondValue) << "the second station's save stands";
+    run("UPDATE PRODUC SET Des_prod = 'LECHE ENTERA', DSTK_FEMPA = 12");
+    run("UPDATE SUBFAM SET SFamAbrv = 'LAC', SFamDesc = 'LACTEOS'");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  session().messages = before;
+}
+
+// A form left open holds no write lock: on SQLite another station's write
+// to another row (a credit change of a member account, read under lock
+// and updated) goes through at once, as on PostgreSQL.
+TEST_P(EditReservations, AnOpenFormLetsAnotherStationWriteAnotherRow) {
+  for (const Edit& e : edits()) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(e.open());
+    e.reachRow();
+    EXPECT_FALSE(db().holdsPendingWork());
+    const int rc = onOtherStation([](nax::testing::Station& s) {
+      const auto start = std::chrono::steady_clock::now();
+      auto& lock = s.conn->stmt("t:credit", "SELECT DeudCredMN FROM DEUDOR WHERE Nro_deudor = ? FOR UPDATE");
+      auto& change = s.conn->stmt("t:change", "UPDATE DEUDOR SET DeudCredMN = ? WHERE Nro_deudor = ?");
+      if (lock.exec(1001) != db::kOk || change.exec(Decimal(2000), 1001) != db::kOk || s.conn->commit() != db::kOk)
+        return 1;
+      return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0) << "1: refused, 2: it waited";
+    e.close();
+  }
+  EXPECT_EQ(Decimal::parse(column("SELECT DeudCredMN FROM DEUDOR")), Decimal(2000));
+}
+
+// A station killed with a form open leaves nothing reserved: another
+// station takes the record at once.
+TEST_P(EditReservations, AKilledStationsFormHoldsNothing) {
+  for (const Edit& e : edits()) {
+    SCOPED_TRACE(e.name);
+    const pid_t station = runUntilReady("CAJA2", [&](nax::testing::Station&, const std::function<void()>& ready) {
+      if (!e.open()) return 1;
+      e.reachRow();
+      ready();
+      ::pause();
+      return 0;
+    });
+    ASSERT_GT(station, 0);
+    ::kill(station, SIGKILL);
+    EXPECT_EQ(exitCodeOf(station), -1);
+    // The server ends the killed station's session as soon as it sees its
+    // connection gone; the operating system frees SQLite's at once.
+    db::Reservations probe(db());
+    auto& row = db().stmt("t:probe", "SELECT Cod_famili FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 2 FOR UPDATE");
+    auto& prod = db().stmt("t:probep", "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+    const auto start = std::chrono::steady_clock::now();
+    auto free = [&] {
+      const bool ok = probe.take(row) == db::kOk && probe.take(prod, kProduct) == db::kOk;
+      probe.giveUp();
+      return ok;
+    };
+    while (!free() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    messages().clear();
+    ASSERT_TRUE(e.open());
+    e.reachRow();
+    EXPECT_FALSE(messages().saw(kHeld));
+    e.close();
+  }
+}
+
+// A procedure's locking read of a row a form reserves is retried in
+// silence, the wait shown after a moment, until the form gives the row up
+// at its close: the product's by the filing of its alternate code, the
+// subfamily's by a locking read as every procedure makes it.
+TEST_P(EditReservations, AProceduresLockingReadWaitsForTheForm) {
+  const std::function<bool()> procedures[] = {
+      [] {
+        std::string alternate = "7790001";
+        form::PArchivar(kProduct, alternate);
+        return alternate.empty();
+      },
+      [] {
+        auto& q = db::Default().stmt(
+            "t:sub", "SELECT SFamDesc FROM SUBFAM WHERE Cod_famili = 10 AND SFamCod = 2 FOR UPDATE");
+        const bool read = q.exec() == db::kOk;
+        q.close();
+        return read && db::Default().commit() == db::kOk;
+      },
+  };
+  const auto hold = db::kLockWaitShown + std::chrono::milliseconds(500);
+  const std::vector<Edit> forms = edits();
+  for (std::size_t k = 0; k < forms.size(); ++k) {
+    const Edit& e = forms[k];
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(e.open());
+    e.reachRow();
+    const pid_t station = runUntilReady("CAJA2", [&](nax::testing::Station& s, const std::function<void()>& ready) {
+      ready();
+      const auto start = std::chrono::steady_clock::now();
+      if (!procedures[k]()) return 1;
+      if (std::chrono::steady_clock::now() - start < hold - std::chrono::milliseconds(200)) return 2;
+      return s.messages.saw(db::kWaitingText) ? 0 : 3;
+    });
+    ASSERT_GT(station, 0);
+    std::this_thread::sleep_for(hold);
+    e.close();
+    EXPECT_EQ(exitCodeOf(station), 0) << "1: it failed, 2: it did not wait, 3: the wait was not shown";
+  }
+  EXPECT_EQ(column("SELECT ProdCodAlt FROM PRODUC"), "") << "filed once the form gave the product up";
+}
+
+NAX_DB_TEST_SUITE(EditReservations);
+
+}  // namespace
+}  // namespace nax::products::families

@@ -344,12 +344,22 @@ class Connection {
   // Runs `tell` (a box) now when nothing is pending, otherwise once the
   // pending work is committed or rolled back: a box of a run comes after
   // the run, so that no other station waits on its rows while it is read.
+  // Inside a held run (held_run.h) it runs now: the run keeps the box, in
+  // its order, until it is stored.
   void whenNothingPending(std::function<void()> tell);
   // The same for a refused write's box (105, 500) inside a run that holds
   // its commits (HeldCommits): it comes after the rollback of a run that
   // stops there, or right before the commit of one that goes on after it.
-  // Outside such a run it is shown at once.
+  // Outside such a run, and inside a held run (which keeps it), it is
+  // shown at once.
   void refusedWhilePending(std::function<void()> tell);
+  // A write that goes with the next commit of pending work, run right
+  // before it in its transaction: a follow-up's mark that it is done,
+  // stored with the follow-up's own first work, so that neither stands
+  // without the other. A commit with nothing pending does not take it.
+  void writeWithNextCommit(std::function<void()> write);
+  // Drops the writes still waiting for a commit: whether there were any.
+  bool dropWritesWithNextCommit();
   // What the box of an engine error that ends the program adds: what stands
   // stored already when it comes (FailureNote sets it for a scope).
   const std::string& failureNote() const { return failureNote_; }
@@ -437,7 +447,7 @@ class Connection {
   bool givenUp_ = false;
   void giveUpWork();
   // What whenNothingPending holds until the transaction ends.
-  std::vector<std::function<void()>> told_, refused_;
+  std::vector<std::function<void()>> told_, refused_, withNextCommit_;
   void tellHeld();
   std::string failureNote_;
   long long ended_ = 0;

@@ -139,11 +139,6 @@ static constexpr KnownPending kKnownPending[] = {
     // The price lists' account change asks its Esc question between rows
     // it holds, and keeps what was done.
     {"PriceListAccount", "ask: ¿Cancela el programa? (S/N)"},
-    // The purchase printout's steps run alone with their work pending, the
-    // confirmation's follow-up task box, and the supplier's mail.
-    {"PurchasePrint", "info: No hay Vías definidas para Modo"},
-    {"DemoConfirmation", "error: No se pudo registrar la tarea "},
-    {"SupplierMail", "mail: "}, {"SupplierMail", "exclaim: "}, {"SupplierMail", "info: "},
     // The layer's 105 and 500 boxes outside a run that holds its commits
     // come where the refusal is found, the procedure's work still pending
     // (any suite: ""); inside such a run they come after it.

@@ -171,9 +171,10 @@ TEST_P(DayEntry, InsideAHeldRunTheEntryIsTheRunsAndCommitsNothingOfIt) {
       db::HeldCommits held(db(), db::HeldCommits::Holds::EveryCommit);
       // The run's own work, pending before the entry is asked for.
       run("INSERT INTO PIEAST (Nro_asient, Pie_asient, Pie_concep, PNroAsAn) VALUES (900, 1, 'RUN', 0)");
+      const long long ended = db().transactionsEnded();
       EXPECT_EQ(open("VEN", "V", kMarch5, 1), 3);
       EXPECT_TRUE(db().inTransaction()) << "nothing committed";
-      EXPECT_TRUE(held.commitsAsked());
+      EXPECT_EQ(db().transactionsEnded(), ended) << "nothing committed or rolled back on the way";
       EXPECT_EQ(runsFooter(), "RUN") << "the run's work kept";
     }
     if (stored) {

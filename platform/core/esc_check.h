@@ -8,10 +8,11 @@
 
 namespace nax {
 
-// For a scope, an Esc is not asked about: inside a run that stores its
-// work whole with one commit (the sales confirmation with its posting), a
+// For a scope, an Esc is not asked about: inside work that is stored whole
+// with one commit or not at all (a sum read again under the row's lock), a
 // "Sí" would cancel nothing of it, and the question would hold every row
-// of the run while it is up. Messages::cancelRequested answers false.
+// of it while it is up. Messages::cancelRequested answers false. A held
+// run (db::HeldRun) answers the same for its own Esc checks.
 class EscUnasked {
  public:
   EscUnasked() { ++depth(); }

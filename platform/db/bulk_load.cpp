@@ -344,7 +344,6 @@ void BulkLoad::afterRun() {
 
 int commitWork(Connection& db) {
   if (HeldCommits::on(db)) {
-    HeldCommits::asked(db);
     return db.workGivenUp() ? kLocked : kOk;
   }
   BulkLoad* load = db.bulkLoad();

@@ -16,6 +16,7 @@
 #include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
 #include "platform/db/held_commits.h"
+#include "platform/db/held_run.h"
 #include "platform/db/read_once.h"
 #include "platform/db/step_hook.h"
 #include "platform/db/value_refusal.h"
@@ -490,7 +491,9 @@ int Connection::execDirect(std::string_view sql, std::string& message) {
 bool Connection::holdsPendingWork() const { return open_ && inTransaction_; }
 
 void Connection::whenNothingPending(std::function<void()> tell) {
-  if (!holdsPendingWork()) {
+  // Inside a held run the run keeps the box, in its order, until it is
+  // stored.
+  if (!holdsPendingWork() || HeldRun::keepsBoxes(*this)) {
     tell();
     return;
   }
@@ -498,7 +501,9 @@ void Connection::whenNothingPending(std::function<void()> tell) {
 }
 
 void Connection::refusedWhilePending(std::function<void()> tell) {
-  if (!holdsPendingWork()) {
+  // Inside a held run the run keeps the box, in its order, until it is
+  // stored.
+  if (!holdsPendingWork() || HeldRun::keepsBoxes(*this)) {
     tell();
     return;
   }
@@ -510,6 +515,14 @@ void Connection::refusedWhilePending(std::function<void()> tell) {
     return;
   }
   refused_.push_back(std::move(tell));
+}
+
+void Connection::writeWithNextCommit(std::function<void()> write) { withNextCommit_.push_back(std::move(write)); }
+
+bool Connection::dropWritesWithNextCommit() {
+  const bool waiting = !withNextCommit_.empty();
+  withNextCommit_.clear();
+  return waiting;
 }
 
 void Connection::tellHeld() {
@@ -546,6 +559,11 @@ int Connection::commit() {
     std::vector<std::function<void()>> held;
     held.swap(refused_);
     for (auto& tell : held) tell();
+  }
+  if (inTransaction_ && !withNextCommit_.empty()) {
+    std::vector<std::function<void()>> writes;
+    writes.swap(withNextCommit_);
+    for (auto& write : writes) write();
   }
   if (bulk_) bulk_->flush();
   std::string msg;

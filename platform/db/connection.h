@@ -362,19 +362,29 @@ class Connection {
   // Runs `tell` (a box) now when nothing is pending, otherwise once the
   // pending work is committed or rolled back: a box of a run comes after
   // the run, so that no other station waits on its rows while it is read.
+  // Inside a held run (held_run.h) it runs now: the run keeps the box, in
+  // its order, until it is stored.
   void whenNothingPending(std::function<void()> tell);
   // The same for a refused statement's box (105, 500): outside a run that
   // holds its commits it comes once the work pending is committed or rolled
   // back (the procedure's own commit point, or its caller's; a close rolls
-  // back), as whenNothingPending does. Inside such a run (HeldCommits) it
-  // comes after the rollback of a run that stops there, or right before the
-  // commit of one that goes on after it.
+  // back), as whenNothingPending does. Inside a held run (held_run.h) it
+  // runs now, and the run keeps it until it is stored; inside a bare
+  // HeldCommits it comes after the rollback of a run that stops there, or
+  // right before the commit of one that goes on after it.
   void refusedWhilePending(std::function<void()> tell);
   // How many statements the engine refused with 105 or 500 since the
   // connection opened: a procedure that must not store what a refused read
   // left out (a sum, a rate, a counter) compares it before and after its
   // reads, and stores nothing when it moved.
   long long refusals() const { return refusals_; }
+  // A write that goes with the next commit of pending work, run right
+  // before it in its transaction: a follow-up's mark that it is done,
+  // stored with the follow-up's own first work, so that neither stands
+  // without the other. A commit with nothing pending does not take it.
+  void writeWithNextCommit(std::function<void()> write);
+  // Drops the writes still waiting for a commit: whether there were any.
+  bool dropWritesWithNextCommit();
   // What the box of an engine error that ends the program adds: what stands
   // stored already when it comes (FailureNote sets it for a scope).
   const std::string& failureNote() const { return failureNote_; }
@@ -465,7 +475,7 @@ class Connection {
   bool givenUp_ = false;
   void giveUpWork();
   // What whenNothingPending holds until the transaction ends.
-  std::vector<std::function<void()>> told_, refused_;
+  std::vector<std::function<void()>> told_, refused_, withNextCommit_;
   void tellHeld();
   std::string failureNote_;
   long long ended_ = 0;

@@ -25,16 +25,10 @@ bool HeldCommits::everyCommit(const Connection& db) {
   return false;
 }
 
-void HeldCommits::asked(const Connection& db) {
-  for (HeldCommits* h = innermostHeld; h; h = h->outer_)
-    if (h->db_ == &db) h->asked_ = true;
-}
-
 int commitPoint(Connection& db) {
   if (HeldCommits::everyCommit(db)) {
     // Held for the run's own commit: nothing is stored yet. Work given up
     // stays given up, so that the run's commit answers 103 too.
-    HeldCommits::asked(db);
     return db.workGivenUp() ? kLocked : kOk;
   }
   return db.commit();

@@ -5,7 +5,9 @@
 // commits at once; inside one it stores nothing, and the run's opener makes
 // the one commit (Connection::commit()) after the run closes. Only whoever
 // opens a run (a driver, a screen, the admin tool) calls
-// Connection::commit(); a step never does.
+// Connection::commit(); a step never does. A run a person starts opens
+// the whole frame, db::HeldRun (held_run.h), which holds its commits
+// through one of these and keeps its boxes too.
 //
 //   {
 //     db::HeldCommits held(db, db::HeldCommits::Holds::EveryCommit);
@@ -44,19 +46,11 @@ class HeldCommits {
   // Whether one that holds every commit point is open on `db` on this
   // thread.
   static bool everyCommit(const Connection& db);
-  // Whether a commit point was reached, and held, while this scope was
-  // open.
-  bool commitsAsked() const { return asked_; }
 
  private:
-  friend int commitWork(Connection& db);
-  friend int commitPoint(Connection& db);
-  // A commit point held: every scope open on `db` saw it reached.
-  static void asked(const Connection& db);
   Connection* db_;
   HeldCommits* outer_;
   Holds holds_;
-  bool asked_ = false;
 };
 
 // A step's commit point: the step's work is done and may be stored.

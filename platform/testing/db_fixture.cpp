@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -135,17 +136,9 @@ FixtureRows::~FixtureRows() {
 struct KnownPending {
   std::string_view suite, test, what;
 };
-static constexpr KnownPending kKnownPending[] = {
-    // The purchase printout's steps run alone with their work pending: the
-    // box of a type without ways, the supplier's mail and its boxes.
-    {"PurchasePrint", "CopiesNamedOrCounted", "info: No hay Vías definidas para Modo"},
-    {"SupplierMail", "TheMessageAsItTravels", "mail: "},
-    {"SupplierMail", "LoginMarkersAndTheRetry", "mail: "},
-    {"SupplierMail", "ResultCodes", "mail: "},
-    {"SupplierMail", "ARenderingCutShortIsNoPdf", "exclaim: "},
-    {"SupplierMail", "TheBoxesAndAnotherMode", "exclaim: "},
-    {"SupplierMail", "TheBoxesAndAnotherMode", "info: "},
-};
+// Empty: a new entry names one test and says why it may show a box with
+// work pending.
+static constexpr std::array<KnownPending, 0> kKnownPending{};
 
 // A suite's or a test's name without what parameterises it ("Engines/",
 // "/SQLite").

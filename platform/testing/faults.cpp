@@ -232,8 +232,13 @@ KillCounts DbTest::killAtEachStep(const KillEachStep& chain) {
         }
       }
       if (report >= 0) {
-        const int n = plan.count(chain.steps);
-        if (::write(report, &n, sizeof n) != sizeof n) code = 3;
+        // The steps, and how many of them came before the first commit.
+        int counted[2] = {plan.count(chain.steps), 0};
+        for (const SeenStep& s : plan.seen()) {
+          if (s.kind == db::StepKind::Commit) break;
+          if (chain.steps.matches(db::Step{s.id, "", s.kind, s.table, false})) ++counted[1];
+        }
+        if (::write(report, counted, sizeof counted) != sizeof counted) code = 3;
       }
     } catch (...) {
       code = 2;
@@ -266,12 +271,19 @@ KillCounts DbTest::killAtEachStep(const KillEachStep& chain) {
     ADD_FAILURE() << "no pipe";
     return counts;
   }
+  int first = 1;  // the first step a kill may come at
   {
     KillRound round;
     const pid_t pid = start(0, pipeEnds[1]);
     close(pipeEnds[1]);
-    int n = 0;
-    if (read(pipeEnds[0], &n, sizeof n) == sizeof n) counts.steps = n;
+    int counted[2] = {0, 0};
+    if (read(pipeEnds[0], counted, sizeof counted) == sizeof counted) {
+      counts.steps = counted[0];
+      if (chain.afterFirstCommit) {
+        first = counted[1] + 1;
+        counts.steps -= counted[1];
+      }
+    }
     close(pipeEnds[0]);
     finish(pid, round);
     EXPECT_EQ(round.exitCode, 0) << "the chain did not run to its end without a kill";
@@ -279,11 +291,12 @@ KillCounts DbTest::killAtEachStep(const KillEachStep& chain) {
   }
 
   std::vector<long long> points;
+  const int last = first + counts.steps - 1;
   if (chain.rounds <= 0) {
-    for (int k = 1; k <= counts.steps; ++k) points.push_back(k);
+    for (int k = first; k <= last; ++k) points.push_back(k);
   } else if (counts.steps > 0) {
     std::mt19937 random(chain.seed);
-    std::uniform_int_distribution<int> pick(1, counts.steps);
+    std::uniform_int_distribution<int> pick(first, last);
     for (int r = 0; r < chain.rounds; ++r) points.push_back(pick(random));
   }
   for (long long k : points) {

@@ -129,6 +129,9 @@ struct KillEachStep {
   int rounds = 0;
   unsigned seed = 1;
   bool rerun = true;  // after each kill, a run to its end in a process of its own
+  // Kills come only at the steps after the run's first commit (what a
+  // run does once its work is stored), counted as `steps` says.
+  bool afterFirstCommit = false;
   int secondsEach = 60;  // a run still going after this is killed and reported
   std::string station;  // the running station's name; empty: the test's own (kTestStation)
 };
@@ -136,7 +139,7 @@ struct KillEachStep {
 // What a kill run came to: the steps of a clean run, the kills made, and the
 // runs that ended before their step came.
 struct KillCounts {
-  int steps = 0;
+  int steps = 0;  // of a clean run; with afterFirstCommit, those after its first commit
   int killed = 0;
   int ended = 0;
 };

@@ -10,6 +10,7 @@
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_run.h"
 #include "prices/dated_prices.h"
 #include "purchases/confirm/confirmation_reports.h"
 #include "purchases/confirm/matching_steps.h"
@@ -291,8 +292,7 @@ void closeReport(DeliveryRun& r) {
 
 }  // namespace
 
-int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-             LaterBoxes* later) {
+int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
   auto& conn = db::Default();
   DeliveryRun r;
   r.type = type, r.number = number, r.supplier = supplier;
@@ -315,14 +315,15 @@ int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::st
   }
   closeReport(r);
   messages().status("");
-  if (r.report) r.report->close();
   // The matching is committed with the confirmation's status write, so
-  // that a run cut before it leaves nothing of the matching either; a
-  // caller that holds the rows until then shows the boxes after it.
-  LaterBoxes own;
-  LaterBoxes& boxes = later ? *later : own;
-  for (auto& text : r.uncovered) boxes.exclaim(std::move(text));
-  own.show();
+  // that a run cut before it leaves nothing of the matching either; the
+  // report's preview, which waits for the person, goes out once the rows
+  // are released, and the caller's run keeps the boxes until then.
+  if (r.report) {
+    std::shared_ptr<DeliveryControlReport> report = std::move(r.report);
+    db::HeldRun::afterStore(conn, [report] { report->close(); });
+  }
+  for (const std::string& text : r.uncovered) messages().exclaim(text);
   return db::kOk;
 }
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/db/result_codes.h"
-#include "purchases/confirm/later_boxes.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -74,10 +73,10 @@ void PCaPedi2(const std::string& type, int number, int supplier, int line, int n
 // a lock not granted or a write refused: then nothing of it is pending,
 // the layer has told the person and the confirmation stops. The lines no
 // order covered ("No se encontró ORDC para ...") are told at the end of
-// the run, or kept in `later` when given, for the caller to show once the
-// rows are released.
-NAX_EXAMINED int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-                          LaterBoxes* later = nullptr);
+// the run; the report goes out once the caller's run is stored
+// (db::HeldRun::afterStore). Inside the confirmation's run its boxes are
+// kept until the run is stored or given back.
+NAX_EXAMINED int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 
 // One candidate order line of the site edition, with what the document
 // line takes of it.
@@ -107,14 +106,12 @@ void PAuxCaP2018(const std::string& type, int number, int supplier, int line, co
 // records, invoiced quantities, stock, list prices, the receipt lines'
 // VAT and price from their order, and ok 1. Commits nothing itself.
 // Answers 0, or the code of a lock not granted or a write refused: then ok
-// is 0 and nothing of the matching is pending. The refusal's box goes to
-// `later` when given (the caller shows it once the document is given
-// back), else it is shown at once.
-NAX_EXAMINED int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-                              LaterBoxes* later = nullptr);
+// is 0 and nothing of the matching is pending. The refusal's box is shown
+// before anything is written (inside the confirmation's run, which keeps
+// it, once the document is given back).
+NAX_EXAMINED int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 // The matching where both site markers stand: the site edition's contract
 // and working.
-NAX_EXAMINED int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-                              LaterBoxes* later = nullptr);
+NAX_EXAMINED int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag);
 
 }  // namespace nax::purchases::confirm

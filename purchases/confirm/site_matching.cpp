@@ -367,9 +367,8 @@ struct SeenLine {
 // Every line and every open order line of their products read once, and
 // distributed before anything is written. False when a line leaves 0.5 or
 // more uncovered and the preferences do not accept it: the document is
-// refused, its box told (to `later` when given).
-bool distributeAll(const SiteRun& r, std::vector<SeenLine>& seen, std::vector<CandidateRow>& rows,
-                   LaterBoxes* later) {
+// refused, its box told.
+bool distributeAll(const SiteRun& r, std::vector<SeenLine>& seen, std::vector<CandidateRow>& rows) {
   const std::vector<LineFacts> facts = lineFacts(r.type, r.number, r.supplier, 0);
   const auto open = openOrderLines(r.type, r.number, r.supplier, 0);
   const bool creditOfReceipt = creditsAReceipt(r.type, r.affectedType, r.affectedNumber, r.supplier);
@@ -378,12 +377,10 @@ bool distributeAll(const SiteRun& r, std::vector<SeenLine>& seen, std::vector<Ca
     distribute(r.type, f, r.affectedType, creditOfReceipt, r.namedType, r.namedNumber, open, rows, unplaced);
     seen.push_back({f.line, unplaced, f.description});
     if (unplaced >= Decimal("0.5") && r.acceptUncovered != "S") {
-      LaterBoxes own;
-      (later ? *later : own)
-          .error("Nax Compras", "No se Encontró Orden de Compra para Satisfacer: \r\r" +
-                                    formatPicture(f.product, "99999999 999 999") + " " + trimBlanks(f.description) +
-                                    "\r Cantidad: " + f.quantity.str(3) + " Excedida: " + unplaced.str(3));
-      own.show();
+      messages().error("Nax Compras", "No se Encontró Orden de Compra para Satisfacer: \r\r" +
+                                          formatPicture(f.product, "99999999 999 999") + " " +
+                                          trimBlanks(f.description) + "\r Cantidad: " + f.quantity.str(3) +
+                                          " Excedida: " + unplaced.str(3));
       messages().status("El Comprobante NO puede ser Confirmado");
       return false;
     }
@@ -543,8 +540,7 @@ int invoiceOrders(const SiteRun& r, const std::map<std::tuple<std::string, int, 
 
 }  // namespace
 
-int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-                 LaterBoxes* later) {
+int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
   auto& conn = db::Default();
   ok = 0;
   // A lock not granted or a write refused refuses the document with nothing
@@ -560,7 +556,7 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
   std::vector<SeenLine> seen;
   std::vector<CandidateRow> rows;
   rows.reserve(64);
-  if (!distributeAll(r, seen, rows, later)) return db::kOk;
+  if (!distributeAll(r, seen, rows)) return db::kOk;
   if (r.fam == "RE")
     for (const CandidateRow& c : rows)
       if (c.named)
@@ -579,9 +575,8 @@ int PCaPedi2018c(const std::string& type, int number, int supplier, int& ok, std
   return db::kOk;
 }
 
-int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag,
-                 LaterBoxes* later) {
-  return PCaPedi2018c(type, number, supplier, ok, stockFlag, later);
+int pcapedi2018b(const std::string& type, int number, int supplier, int& ok, std::string& stockFlag) {
+  return PCaPedi2018c(type, number, supplier, ok, stockFlag);
 }
 
 }  // namespace nax::purchases::confirm

@@ -1,6 +1,7 @@
 // The confirmation of one purchase document, step by step.
 #include "purchases/driver/confirmation_driver.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "platform/db/held_commits.h"
+#include "platform/db/held_run.h"
 #include "platform/db/read_once.h"
 #include "purchases/confirm/balance_cancellation.h"
 #include "purchases/confirm/instalment_payments.h"
@@ -36,51 +37,6 @@ using confirm::typeIs;
 namespace {
 
 constexpr const char* kUnknownUser = "Confirmación Denegada, Usuario Desconocido";
-
-// The boxes of a held run, kept until its rows are released: while one is
-// open the session's boxes (the layer's, the entry's investment number)
-// wait here, and are shown in the order they came once the run is stored
-// or given back, or when the scope ends however it ends (a program ended
-// by an engine error shows why after its rollback). A person reading one
-// holds no other station's work. The status line, the Esc check and the
-// questions, which answer something to the run, go through at once.
-class KeptBoxes final : public ForwardingMessages {
- public:
-  KeptBoxes() : ForwardingMessages(session().messages) { session().messages = this; }
-  ~KeptBoxes() override { show(); }
-  KeptBoxes(const KeptBoxes&) = delete;
-  KeptBoxes& operator=(const KeptBoxes&) = delete;
-  // Gives the session its boxes back and shows those kept. Once.
-  void show() {
-    if (!to_) return;
-    Messages* to = to_;
-    to_ = nullptr;
-    session().messages = to;
-    for (const Box& b : kept_) switch (b.kind) {
-        case Kind::Exclaim: to->exclaim(b.text); break;
-        case Kind::TitledExclaim: to->exclaim(b.title, b.text); break;
-        case Kind::Info: to->info(b.title, b.text); break;
-        case Kind::Notice: to->notice(b.title, b.text); break;
-        case Kind::Error: to->error(b.title, b.text); break;
-      }
-    kept_.clear();
-  }
-
-  void exclaim(const std::string& text) override { keep(Kind::Exclaim, "", text); }
-  void exclaim(const std::string& title, const std::string& text) override { keep(Kind::TitledExclaim, title, text); }
-  void info(const std::string& title, const std::string& text) override { keep(Kind::Info, title, text); }
-  void notice(const std::string& title, const std::string& text) override { keep(Kind::Notice, title, text); }
-  void error(const std::string& title, const std::string& text) override { keep(Kind::Error, title, text); }
-
- private:
-  enum class Kind { Exclaim, TitledExclaim, Info, Notice, Error };
-  struct Box {
-    Kind kind;
-    std::string title, text;
-  };
-  void keep(Kind kind, const std::string& title, const std::string& text) { kept_.push_back({kind, title, text}); }
-  std::vector<Box> kept_;
-};
 
 bool isOneOf(const std::string& kd, std::initializer_list<const char*> kinds) {
   for (const char* k : kinds)
@@ -142,6 +98,13 @@ Undone undoneOf(const std::string& type, int number, int supplier, const FollowU
 void runFollowUps(const std::string& type, int number, int supplier, const FollowUps& f) {
   auto& conn = db::Default();
   if (f.creditNotes) confirm::PcCarga3(type, number, supplier);
+  // Nothing of the last stage to do (no return, no cancellation asked, the
+  // entry the run's): nothing to read.
+  if (kind(type) != "DEVO" && !f.autoApply && !f.entry) {
+    messages().status("Actualizando Saldos");
+    messages().status(" ");
+    return;
+  }
   const Undone u = undoneOf(type, number, supplier, f);
   if (!u.confirmed) return;
   messages().status("Actualizando Saldos");
@@ -164,15 +127,42 @@ void runFollowUps(const std::string& type, int number, int supplier, const Follo
 }
 
 // A document found confirmed by a run cut after its status write's commit
-// gets the follow-ups that run left undone. Answers whether it was such a
-// one, with `status` its status.
-bool completeFollowUps(const std::string& type, int number, int supplier, const FollowUps& f, int& status) {
+// gets what that run left undone: the steps it left due (the printout, the
+// mail, the event, the following work, the task, the "Confirma: " line),
+// then the follow-ups of the last stage. Answers what was done, in the
+// system's words; none when the document stood whole.
+std::vector<std::string> completeFollowUps(const std::string& type, int number, int supplier, const FollowUps& f,
+                                           const std::function<void()>& print, int& status) {
+  std::vector<std::string> done;
+  const std::vector<documents::StepDue> due = documents::stepsDue(dueKeyOf(type, number, supplier));
+  if (!due.empty()) {
+    StatusWrite w;
+    readStatusWrite(type, number, supplier, due.front().user, w);
+    std::vector<std::string> steps;
+    for (const documents::StepDue& d : due) {
+      if (d.step != kPrintStep) {
+        steps.push_back(d.step);
+        continue;
+      }
+      // Drawn and sent again: a printout cut short, or never sent, is
+      // the person's to have.
+      documents::doStepDue(dueKeyOf(type, number, supplier), kPrintStep, documents::Done::AfterIt, [&] {
+        print();
+        return true;
+      });
+      done.push_back(stepText(kPrintStep));
+    }
+    for (const std::string& text : doFollowUps(type, number, supplier, w, steps, true)) done.push_back(text);
+  }
   if (f.creditNotes && undoneOf(type, number, supplier, f).confirmed) confirm::PcCarga3(type, number, supplier);
   const Undone u = undoneOf(type, number, supplier, f);
-  if (!u.any()) return false;
+  if (u.confirmed && (u.any() || !due.empty())) status = u.status;
+  if (!u.any()) return done;
   runFollowUps(type, number, supplier, FollowUps{false, f.autoApply, true});
-  status = u.status;
-  return true;
+  if (u.selfApplication) done.push_back("la aplicación de la devolución");
+  if (u.cancellation) done.push_back("la cancelación automática");
+  if (u.entry) done.push_back("el asiento de compras");
+  return done;
 }
 
 // One run of the driver: the document, its code read once, the site and
@@ -187,10 +177,11 @@ struct Run {
   std::string stockFlag;  // "S": the matching moves stock
   bool matching = false;  // the matching runs (and its order line is told)
   FollowUps followUps;
-  // The matching's boxes wait until the rows are released: a person
-  // reading one holds no other station's confirmation.
-  confirm::LaterBoxes later;
 };
+
+std::string cannotConfirmText(const Run& r) {
+  return "El Comprobante " + r.key + " no existe, ya está Confirmado o lo confirma otro Puesto";
+}
 
 // The site flags and the station's user.
 Run openRun(const std::string& type, int number, int supplier, const PurchaseControlCode& code) {
@@ -244,101 +235,77 @@ bool readSetup(Run& r) {
 
 void tellAborted(const Run& r) { common::PAudit(r.user, "Abortó Confirmación de: " + r.key); }
 
-// A document that cannot be claimed: a missing one, one confirmed or one
-// another station took. Only one found confirmed before the claim gets its
-// missing follow-ups here: one another station took while this run waited
-// is that station's to finish.
-void refuse(Run& r, bool mayComplete, int& status) {
-  db::Default().rollback();
-  // A run that told its order and then lost the document to another
-  // station ends as a refused one does, so that no order line stays
-  // without its end.
-  if (!mayComplete && r.matching) tellAborted(r);
-  if (mayComplete && completeFollowUps(r.type, r.number, r.supplier, r.followUps, status)) return;
-  messages().info("Nax Compras", "El Comprobante " + r.key + " no existe, ya está Confirmado o lo confirma otro Puesto");
-  messages().status(" ");
-}
-
-// The document becomes this run's before anything is written: a second
-// run, here or at another station, waits for this one and then finds it
-// confirmed, or given back. The claim is pending work of the run, so a run
-// cut before its status write is committed (killed, or ended by an engine
-// error) leaves the document unclaimed, as it was. False when the run
-// ends here.
-bool claim(Run& r, int& status) {
-  auto& conn = db::Default();
-  // A document that cannot be claimed is refused before anything is
-  // written, the order's audit line included.
-  auto& open = conn.stmt("PcPrint:8",
-                         "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-  const bool claimable = open.exec(r.type, r.number, r.supplier) == db::kOk && open.num(0) > 0;
-  open.close();
-  if (!claimable) {
-    refuse(r, true, status);
-    return false;
-  }
-  // The order to confirm is told before the claim: its line commits, and
-  // the claim must not be committed apart from the confirmation.
-  if (r.matching) common::PAudit(r.user, "Ordeno Confirmar: " + r.key);
-  auto& take = conn.stmt("PcPrint:4",
-                         "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-  if (take.exec(r.type, r.number, r.supplier) != db::kOk) {
-    // Not granted (the wait ended): the layer has told the person.
-    conn.rollback();
-    if (r.matching) tellAborted(r);
-    messages().status(" ");
-    return false;
-  }
-  // Another station took it meanwhile.
-  if (take.affected() != 1) {
-    refuse(r, false, status);
-    return false;
-  }
-  return true;
-}
-
-// The matching against the supplier's open orders: the site edition on a
-// VRK site, which may refuse, the delivery control report elsewhere. False
-// when it was refused or failed (the layer told why): the run ends, and
-// its end (the rollback, the "Abortó" line, the boxes) comes once the held
-// run is closed.
-bool match(Run& r) {
-  if (!r.matching) return true;
-  if (r.vrk != 0) {
-    int ok = 0;
-    const int rc = r.pilu == 0 ? confirm::PCaPedi2018c(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later)
-                               : confirm::pcapedi2018b(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later);
-    return rc == db::kOk && ok != 0;
-  }
-  if (r.kd == "REMI") {
-    int ok = 0;
-    return confirm::PCaPedid(r.type, r.number, r.supplier, ok, r.stockFlag, &r.later) == db::kOk;
-  }
-  return true;
-}
-
 // The printout, when the type has a printer at the branch; the code in
 // hand chooses its copies.
 void print(const Run& r, int& status) {
   if (r.printer > 0) output::screens::PCImpDoc(r.type, r.number, r.supplier, status, r.code.code, 0, "N", "PRN");
 }
 
-// How a held run ended.
-enum class Ended { Stored, Refused, NotStored };
+// A document that cannot be claimed: a missing one or one confirmed. One
+// confirmed gets here what a run cut after its commit left undone, and is
+// told so; otherwise the person is told it cannot be confirmed.
+void refuse(Run& r, int& status) {
+  const std::vector<std::string> done =
+      completeFollowUps(r.type, r.number, r.supplier, r.followUps, [&] { print(r, status); }, status);
+  messages().info("Nax Compras", done.empty() ? cannotConfirmText(r) : documents::completedText(r.key, done));
+  messages().status(" ");
+}
 
-// The run from the claim on, held whole: the matching, the printout drawn
-// from the document as the run holds it, the status write and, for the
-// types that carry one, the purchase entry, stored by one commit or not at
-// all. An entry not stored (its day's entry held by another station, a
-// line refused) gives the confirmation back with it, so that the person's
-// "nothing was stored" is true; before, the document stayed confirmed
-// without its entry. Nothing is shown inside: the printout goes out, and
-// the boxes come, once the run is stored or given back.
+// Whether the document may be claimed: it is there, unconfirmed and
+// unclaimed. Asked before anything is written, the order's audit line
+// included.
+bool claimable(const Run& r) {
+  auto& open = db::Default().stmt("PcPrint:8",
+                                  "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                                  "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
+  const bool claimable = open.exec(r.type, r.number, r.supplier) == db::kOk && open.num(0) > 0;
+  open.close();
+  return claimable;
+}
+
+// How a held run ended.
+enum class Ended {
+  Stored,
+  NotClaimed,    // the claim was not granted (the wait ended): the layer told the person
+  TakenByOther,  // another station claimed it between the check and the claim
+  Refused,       // the matching refused the document (it told why)
+  NotStored,     // a step failed or gave its work up (the layer told why)
+};
+
+// The matching against the supplier's open orders: the site edition on a
+// VRK site, which may refuse, the delivery control report elsewhere. False
+// when it was refused or failed (the layer told why).
+bool match(Run& r) {
+  if (!r.matching) return true;
+  if (r.vrk != 0) {
+    int ok = 0;
+    const int rc = r.pilu == 0 ? confirm::PCaPedi2018c(r.type, r.number, r.supplier, ok, r.stockFlag)
+                               : confirm::pcapedi2018b(r.type, r.number, r.supplier, ok, r.stockFlag);
+    return rc == db::kOk && ok != 0;
+  }
+  if (r.kd == "REMI") {
+    int ok = 0;
+    return confirm::PCaPedid(r.type, r.number, r.supplier, ok, r.stockFlag) == db::kOk;
+  }
+  return true;
+}
+
+// The run from the claim on, inside its frame: the claim, the matching,
+// the printout drawn from the document as the run holds it, the status
+// write, for the types that carry one the purchase entry, and the
+// follow-ups the confirmation leaves due, stored by one commit or not at
+// all. The document becomes this run's before anything of it is written:
+// a second run, here or at another station, waits for this one and then
+// finds it confirmed, or given back. An entry not stored (its day's entry
+// held by another station, a line refused) gives the confirmation back
+// with it, so that the person's "nothing was stored" is true.
 Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
   auto& conn = db::Default();
-  db::HeldCommits held(conn, db::HeldCommits::Holds::EveryCommit);
+  auto& take = conn.stmt("PcPrint:4",
+                         "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
+                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
+  if (take.exec(r.type, r.number, r.supplier) != db::kOk) return Ended::NotClaimed;
+  if (take.affected() != 1) return Ended::TakenByOther;
   if (!match(r)) return Ended::Refused;
   if (r.printer > 0) printout.emplace(r.type, r.number, r.supplier, r.code.code, 0, "N", "PRN");
   if (!writeConfirmedStatus(r.type, r.number, r.supplier, w)) return Ended::NotStored;
@@ -353,7 +320,27 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
     standing.close();
     if (!confirmed) return Ended::NotStored;
   }
+  std::vector<std::string> due;
+  if (printout) due.push_back(kPrintStep);
+  for (std::string& step : followUpsOf(r.type, r.number, r.supplier, w)) due.push_back(std::move(step));
+  if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), due, w.user) != db::kOk)
+    return Ended::NotStored;
   return Ended::Stored;
+}
+
+// What a stored run does after its commit, each step committing on its
+// own with nothing of the run held: the printout goes out, the follow-ups
+// of the status write, then those of the last stage. The entry was the
+// run's: a type that carries one and has none now had no entry to open
+// (no counter row), and a second try finds none either.
+// The printout's row goes with the first follow-up's work (there is always
+// one, the "Confirma: " line): a station cut before it prints it again.
+void afterTheRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
+  if (printout) printout->send();
+  doFollowUps(r.type, r.number, r.supplier, w, followUpsOf(r.type, r.number, r.supplier, w), false,
+              printout ? kPrintStep : "");
+  r.followUps.entry = false;
+  runFollowUps(r.type, r.number, r.supplier, r.followUps);
 }
 
 }  // namespace
@@ -398,36 +385,42 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
     messages().status(" ");
     return;
   }
-  if (!claim(run, status)) return;
+  if (!claimable(run)) {
+    refuse(run, status);
+    return;
+  }
+  // The order to confirm is told before the run: its line commits, and
+  // stays when the run is refused.
+  if (run.matching) common::PAudit(run.user, "Ordeno Confirmar: " + run.key);
   // Nothing is stored from the claim to the run's commit: the matching's
   // lots, containers and list prices, the status write's stamp and the
-  // entry's counter and lines each reach a commit point that the held run
-  // holds, so that a run cut anywhere before its commit leaves the document
-  // as it was, confirmable again.
+  // entry's counter and lines each reach a commit point that the frame
+  // holds, so that a run cut anywhere before its commit leaves the
+  // document as it was, confirmable again; nothing of the run asks the
+  // person or shows a box while it holds the rows (the printout is drawn,
+  // the boxes are kept), and what comes after the commit is written due
+  // with it, so that a run cut after it leaves it to the next
+  // confirmation.
   StatusWrite written;
   std::optional<output::screens::DrawnPrintout> printout;
   Ended ended = Ended::NotStored;
   {
-    KeptBoxes boxes;
+    db::HeldRun frame(conn);
     ended = heldRun(run, written, printout);
-    if (ended == Ended::Stored && conn.commit() != db::kOk) ended = Ended::NotStored;
-    if (ended != Ended::Stored) conn.rollback();
+    if (ended == Ended::Stored) frame.after([&] {
+        status = 0;
+        afterTheRun(run, written, printout);
+      });
+    if (frame.store(ended == Ended::Stored ? db::kOk : -1) != db::kOk && ended == Ended::Stored)
+      ended = Ended::NotStored;
   }
-  // Stored or given back, the rows are free: the run's boxes have come, the
-  // printout goes out, then the matching's boxes.
+  if (ended == Ended::Stored) return;
+  // Given back, the rows are free: the run's boxes have come; the
+  // printout drawn goes out, and a run that told its order ends it.
   if (printout) printout->send();
-  if (ended == Ended::Refused) tellAborted(run);
-  run.later.show();
-  if (ended != Ended::Stored) {
-    messages().status(" ");
-    return;
-  }
-  status = 0;
-  followStatusWrite(type, number, supplier, written);
-  // The entry was the run's: a type that carries one and has none now had
-  // no entry to open (no counter row), and a second try finds none either.
-  run.followUps.entry = false;
-  runFollowUps(type, number, supplier, run.followUps);
+  if (run.matching && ended != Ended::NotStored) tellAborted(run);
+  if (ended == Ended::TakenByOther) messages().info("Nax Compras", cannotConfirmText(run));
+  messages().status(" ");
 }
 
 }  // namespace nax::purchases::driver

@@ -2,6 +2,8 @@
 #include "purchases/driver/status_write.h"
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <thread>
 
 #include "common/audit.h"
@@ -10,6 +12,7 @@
 #include "kernel/dates_files.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_run.h"
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -32,7 +35,7 @@ namespace {
 // A task row for the external system. Its key is the moment to the second:
 // a second row within one second waits for the next; after a bounded wait
 // the row is reported as not queued.
-void queueTask(const std::string& type, int number, int supplier) {
+bool queueTask(const std::string& type, int number, int supplier) {
   auto& insert = db::Default().stmt(
       "PcPutZer:7",
       "INSERT INTO COBOL (CoboFech, CoboTStamp, CoboStat, CoboID, TaskTipo, TaskUltLin, TaskVTipo, TaskVNro, "
@@ -44,17 +47,19 @@ void queueTask(const std::string& type, int number, int supplier) {
     DateTime now = Clock::now();
     now.millisecond = 0;
     int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
-    // The row is stored at once: the audit line's commit after it would
-    // otherwise be the one to store it, and an audit line cut short would
-    // take the task with it.
+    // The row is stored at once, with its step's row: the audit line's
+    // commit after it would otherwise be the one to store it, and an audit
+    // line cut short would take the task with it.
     if (rc == db::kOk) rc = db::Default().commit();
-    if (rc == db::kOk) return;
+    if (rc == db::kOk) return true;
     // A refused or given-up write is no task queued: said below, like a
     // second that never came free.
     if (rc != db::kDuplicate) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  db::Default().rollback();
   messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
+  return false;
 }
 
 // The header and then its folder, each FOR UPDATE. Answers 0, 100 without
@@ -129,43 +134,92 @@ int confirmHeader(const std::string& type, int number, int supplier, const Statu
   return confirmed.exec(h.vale, type, number, supplier);
 }
 
-// The mail of the supplier's PDF and the credit notes' event.
-void mailAndEvent(const std::string& type, int number, int supplier, int user, const StatusWrite::Header& h) {
-  const bool order = typeIs(type, "ORDC") && !typeIs(type, "ORDCZ");
-  const bool creditNote = family(type) == "NC";
-  if (order || (creditNote && h.vale == "A")) {
-    std::string file;
-    output::screens::PSendPDF(type, number, supplier, 0, "SND", file);
-  }
-  if (creditNote) output::PEvento("C-NCRE", user, type, number, supplier, "", "");
+// The follow-ups, as the steps a confirmation leaves due, in their order.
+constexpr const char* kMail = "MAIL";         // the supplier's PDF
+constexpr const char* kEvent = "EVENTO";      // the credit notes' event
+constexpr const char* kVisit = "VISITA";      // a shipment's delivery visit
+constexpr const char* kCredit = "DIFERENCIA";  // the invoice-versus-delivery credit note
+constexpr const char* kClosing = "CIERRE";    // a delivery note closed by its debit note
+constexpr const char* kAssembly = "ARMADO";   // the invoice assembled from a delivery note
+constexpr const char* kTask = "TAREA";        // the external system's task
+constexpr const char* kConfirmed = "CONFIRMA";  // the "Confirma: " line
+
+// The event of a credit note: raised once, whatever run raised it.
+bool eventRaised(const std::string& type, int number, int supplier) {
+  auto& q = db::Default().stmt("PcPutZer:11",
+                               "SELECT COUNT(*) FROM INSTAN WHERE EvenCod = 'C-NCRE' AND InstAsoTip = ? "
+                               "AND InstAsoNro = ? AND InstAsoCue = ?");
+  const bool raised = q.exec(type, number, supplier) == db::kOk && q.num(0) > 0;
+  q.close();
+  return raised;
 }
 
-// The work the confirmation starts: the shipment's delivery visit, the
-// invoice-versus-delivery credit note, the closing of a delivery note, the
-// invoice assembled from a delivery note and the external system's task.
-void startFollowingWork(const std::string& type, int number, int supplier, int pilu, const StatusWrite::Header& h) {
-  const std::string fam = family(type);
-  if (fam == "EN" && h.vale == "R") {
+// One follow-up, its row gone with its own work (the visit, the credit
+// note, the closing, the assembled invoice, the task row, the audit line);
+// the mail's right before it goes to the server; the event, which commits
+// its number before its instance, recognises its instance instead. False
+// when it could not be done and stays due. `with`'s row goes with this
+// one's.
+bool doFollowUp(const std::string& step, const std::string& type, int number, int supplier, const StatusWrite& w,
+                bool again, const std::string& with) {
+  const StatusWrite::Header& h = w.header;
+  using documents::Done;
+  const documents::DueKey key = dueKeyOf(type, number, supplier);
+  bool stands = true;
+  auto withItsWork = [&](const std::function<void()>& body) {
+    documents::doStepDue(
+        key, step, Done::WithItsWork,
+        [&] {
+          body();
+          return true;
+        },
+        with);
+  };
+  if (step == kMail) {
+    // Marked done right before it goes to the server: a station cut after
+    // that does not send it again (its note of the supplier says whether
+    // it went).
+    documents::doStepDue(
+        key, step, Done::AfterIt,
+        [&] {
+          std::string file;
+          output::screens::PSendPDF(type, number, supplier, 0, "SND", file,
+                                    [&] { documents::markStepDone(key, step, with); });
+          return true;
+        },
+        with);
+  } else if (step == kEvent) {
+    documents::doStepDue(
+        key, step, Done::AfterIt,
+        [&] {
+          if (!again || !eventRaised(type, number, supplier))
+            output::PEvento("C-NCRE", w.user, type, number, supplier, "", "");
+          return true;
+        },
+        with);
+  } else if (step == kVisit) {
     // A visit of the purchase side for the shipment: the visit takes the
     // address, department, locality, line and product it finds.
-    std::string address;
-    int department = 0, locality = 1, line = 0, hourSlot = 0;
-    Decimal product;
-    reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
-                              type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
+    withItsWork([&] {
+      std::string address;
+      int department = 0, locality = 1, line = 0, hourSlot = 0;
+      Decimal product;
+      reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
+                                type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
+    });
+  } else if (step == kCredit) {
+    withItsWork([&] { reconciliation::screens::PcCargaFC(type, number, supplier, h.affectedType, h.affectedNumber); });
+  } else if (step == kClosing) {
+    withItsWork([&] { reconciliation::PCancelaRemi(type, number, supplier, h.affectedType, h.affectedNumber); });
+  } else if (step == kAssembly) {
+    withItsWork([&] { assembly::PArmaFCRE(type, number, supplier); });
+  } else if (step == kTask) {
+    documents::doStepDue(
+        key, step, Done::WithItsWork, [&] { return stands = queueTask(type, number, supplier); }, with);
+  } else if (step == kConfirmed) {
+    withItsWork([&] { common::PAudit(w.user, "Confirma: " + documentKeyText(type, number, supplier, false)); });
   }
-  if (fam == "FC" && family(h.affectedType) == "RE" && pilu == 0)
-    reconciliation::screens::PcCargaFC(type, number, supplier, h.affectedType, h.affectedNumber);
-  if (fam == "ND" && family(h.affectedType) == "RE")
-    reconciliation::PCancelaRemi(type, number, supplier, h.affectedType, h.affectedNumber);
-  if (fam == "RE" || fam == "FC" || fam == "ND" || kind(type) == "NCRE") {
-    int vrk = 0;
-    common::PesVurak(vrk);
-    if (vrk != 0) {
-      if (fam == "RE") assembly::PArmaFCRE(type, number, supplier);
-      if (pilu == 0) queueTask(type, number, supplier);
-    }
-  }
+  return stands;
 }
 
 }  // namespace
@@ -198,21 +252,93 @@ bool writeConfirmedStatus(const std::string& type, int number, int supplier, Sta
   return true;
 }
 
-void followStatusWrite(const std::string& type, int number, int supplier, const StatusWrite& w) {
-  mailAndEvent(type, number, supplier, w.user, w.header);
-  startFollowingWork(type, number, supplier, w.pilu, w.header);
-  common::PAudit(w.user, "Confirma: " + documentKeyText(type, number, supplier, false));
+documents::DueKey dueKeyOf(const std::string& type, int number, int supplier) {
+  return {"COM", type, number, supplier};
+}
+
+std::vector<std::string> followUpsOf(const std::string& type, int /*number*/, int /*supplier*/, const StatusWrite& w) {
+  const StatusWrite::Header& h = w.header;
+  const std::string fam = family(type);
+  std::vector<std::string> steps;
+  const bool order = typeIs(type, "ORDC") && !typeIs(type, "ORDCZ");
+  const bool creditNote = fam == "NC";
+  if (order || (creditNote && h.vale == "A")) steps.push_back(kMail);
+  if (creditNote) steps.push_back(kEvent);
+  if (fam == "EN" && h.vale == "R") steps.push_back(kVisit);
+  if (fam == "FC" && family(h.affectedType) == "RE" && w.pilu == 0) steps.push_back(kCredit);
+  if (fam == "ND" && family(h.affectedType) == "RE") steps.push_back(kClosing);
+  if (fam == "RE" || fam == "FC" || fam == "ND" || kind(type) == "NCRE") {
+    int vrk = 0;
+    common::PesVurak(vrk);
+    if (vrk != 0) {
+      if (fam == "RE") steps.push_back(kAssembly);
+      if (w.pilu == 0) steps.push_back(kTask);
+    }
+  }
+  steps.push_back(kConfirmed);
+  return steps;
+}
+
+void readStatusWrite(const std::string& type, int number, int supplier, int user, StatusWrite& w) {
+  w.user = user;
+  common::PesPilun(w.pilu);
+  auto& q = db::Default().stmt("PcPutZer:12",
+                               "SELECT CDocuVale, CDocuAfcTi, CDocuAfcNr FROM CDOCUM WHERE CDocuTip = ? "
+                               "AND CDocuNro = ? AND Nro_acreed = ?");
+  if (q.exec(type, number, supplier) == db::kOk) {
+    w.header.vale = q.s(0);
+    w.header.affectedType = q.s(1);
+    w.header.affectedNumber = q.num(2);
+  }
+  q.close();
+}
+
+std::vector<std::string> doFollowUps(const std::string& type, int number, int supplier, const StatusWrite& w,
+                                     const std::vector<std::string>& steps, bool again, const std::string& after) {
+  std::vector<std::string> done;
+  std::string with = after;
+  for (const std::string& step : steps) {
+    if (doFollowUp(step, type, number, supplier, w, again, with)) done.push_back(stepText(step));
+    with.clear();
+  }
   messages().status("");
+  return done;
+}
+
+std::string stepText(const std::string& step) {
+  static const std::pair<const char*, const char*> kTexts[] = {
+      {kPrintStep, "la impresión"},
+      {kMail, "el envío del comprobante al proveedor"},
+      {kEvent, "el evento"},
+      {kVisit, "la visita de entrega"},
+      {kCredit, "la nota de crédito por diferencias"},
+      {kClosing, "el cierre del remito"},
+      {kAssembly, "la factura del remito"},
+      {kTask, "la tarea del sistema externo"},
+      {kConfirmed, "la línea de auditoría"},
+  };
+  for (const auto& [code, text] : kTexts)
+    if (step == code) return text;
+  return step;
 }
 
 void PcPutZer(const std::string& type, int number, int supplier, int& status) {
   StatusWrite w;
-  if (!writeConfirmedStatus(type, number, supplier, w)) {
+  std::vector<std::string> steps;
+  // The status write and its follow-ups due are stored by one commit; the
+  // follow-ups come after it, each with its row.
+  db::HeldRun run(db::Default());
+  bool stood = writeConfirmedStatus(type, number, supplier, w);
+  if (stood) {
+    steps = followUpsOf(type, number, supplier, w);
+    stood = documents::keepStepsDue(dueKeyOf(type, number, supplier), steps, w.user) == db::kOk;
+  }
+  if (stood) run.after([&] { doFollowUps(type, number, supplier, w, steps, false); });
+  if (run.store(stood ? db::kOk : -1) != db::kOk) {
     status = kNotConfirmed;
     return;
   }
   status = 0;
-  followStatusWrite(type, number, supplier, w);
 }
 
 }  // namespace nax::purchases::driver

@@ -5,12 +5,17 @@
 // site call for (the supplier's PDF mail and the event notice of
 // purchases/output, the delivery visit, the invoice-versus-delivery credit
 // note and the closing of a delivery note of purchases/reconciliation, the
-// invoice assembled from a delivery note of purchases/assembly) and the
-// audit line "Confirma: ...".
+// invoice assembled from a delivery note of purchases/assembly, the
+// external system's task) and the audit line "Confirma: ...". The
+// follow-ups are written due with the confirmation and each is done with
+// its row (documents/steps_due.h): none is lost to a station cut after
+// the commit, none is done twice.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "documents/steps_due.h"
 #include "platform/money/date.h"
 
 namespace nax::purchases::driver {
@@ -41,15 +46,48 @@ struct StatusWrite {
 // the person), and everything pending is rolled back.
 bool writeConfirmedStatus(const std::string& type, int number, int supplier, StatusWrite& w);
 
-// The follow-ups of a status write that stood: the supplier's PDF mail,
-// the event notice, the following work and the "Confirma: " line. Each
-// commits on its own (the mail and the event reach the network): they run
-// with nothing of a held run pending.
-void followStatusWrite(const std::string& type, int number, int supplier, const StatusWrite& w);
+// The printout of a confirmation, drawn inside its run, as the first of
+// the steps it leaves due.
+inline constexpr const char* kPrintStep = "IMPRESION";
 
-// Both of the above in turn. status: 0 once the document is confirmed; -1 when it is not: there is no
-// header, or a lock was not granted or a write refused (the layer has told
-// the person), and then nothing of the run's pending work stands (the
+// The key of a purchase document's follow-ups due (documents/steps_due.h).
+documents::DueKey dueKeyOf(const std::string& type, int number, int supplier);
+
+// The follow-ups a status write that stood calls for, in their order, as
+// the steps a confirmation leaves due: the supplier's PDF mail, the event
+// notice, the following work (the delivery visit, the invoice-versus-
+// delivery credit note, the closing of a delivery note, the invoice
+// assembled from a delivery note, the external system's task) and the
+// "Confirma: " line.
+std::vector<std::string> followUpsOf(const std::string& type, int number, int supplier, const StatusWrite& w);
+
+// The status write read back for the follow-ups of a document confirmed
+// earlier: the header's values as it left them, the site's flag and
+// `user`, who confirmed.
+void readStatusWrite(const std::string& type, int number, int supplier, int user, StatusWrite& w);
+
+// Does `steps` (of followUpsOf), each committing on its own with its row
+// due (the mail and the event reach the network): they run with nothing
+// of a held run pending. Each row goes with its step's own work, so that
+// a station cut among them leaves due only what it did not do; `again`,
+// for a document confirmed earlier, has the event recognised when it was
+// raised already. Answers what was done, in the system's words ("la tarea
+// del sistema externo"); a step that could not be done (told) stays due.
+// The row of `after`, a step done just before them that writes nothing
+// (the printout sent), goes with the first one's.
+std::vector<std::string> doFollowUps(const std::string& type, int number, int supplier, const StatusWrite& w,
+                                     const std::vector<std::string>& steps, bool again,
+                                     const std::string& after = "");
+
+// What a step due is, in the system's words, for the box of a
+// confirmation that completed it ("la impresión", "la línea de
+// auditoría").
+std::string stepText(const std::string& step);
+
+// The status write, and once it is stored its follow-ups. status: 0 once
+// the document is confirmed; -1 when it is not: there is no header, or a
+// lock was not granted or a write refused (the layer has told the
+// person), and then nothing of the run's pending work stands (the
 // matching's before it included), no follow-up runs and no "Confirma: "
 // line is written.
 void PcPutZer(const std::string& type, int number, int supplier, int& status);

@@ -8,10 +8,12 @@
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "documents/steps_due.h"
 #include "platform/core/session.h"
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_commits.h"
+#include "platform/db/held_run.h"
 #include "sales/confirm/confirmation_followups.h"
 #include "sales/confirm/sales_records.h"
 
@@ -134,6 +136,35 @@ bool emitsAtConfirmation() {
 void emitConfirmed(const std::string& type, int number) {
   Decimal error;
   cfe::emission::PnaxEnviaCFE2(type, number, error);
+}
+
+namespace {
+
+// The follow-ups a sales confirmation leaves due: its emission.
+constexpr const char* kEmissionStep = "EMITE";
+
+documents::DueKey dueKey(const std::string& type, int number) { return {"VEN", type, number, 0}; }
+
+// The emission, its step then done. The emission recognises what of it
+// stands: a document whose CFE is stored posts the same CFE again, one
+// without builds it; its step goes once it has ended.
+void emitDue(const std::string& type, int number) {
+  documents::doStepDue(dueKey(type, number), kEmissionStep, documents::Done::AfterIt, [&] {
+    emitConfirmed(type, number);
+    return true;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> completeConfirmation(const std::string& type, int number) {
+  std::vector<std::string> done;
+  for (const documents::StepDue& due : documents::stepsDue(dueKey(type, number)))
+    if (due.step == kEmissionStep) {
+      emitDue(type, number);
+      done.push_back("la emisión del CFE");
+    }
+  return done;
 }
 
 std::string confirmAuditText(const std::string& type, int number, int account) {
@@ -273,14 +304,18 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   }
 
   // 12. Emission on the site that signs at confirmation. The emission
-  // commits on every end, and takes back what it had pending when its
-  // store fails: the confirmation is committed before it, so that no end
-  // of the emission takes it away unseen. A held run (the driver's, which
-  // posts the document in the same commit) holds this commit point, so
-  // its opener makes the emission itself once the run's commit stands.
-  if (!db::HeldCommits::everyCommit(db) && emitsAtConfirmation()) {
+  // commits on every end, takes back what it had pending when its store
+  // fails and posts to the gateway: it comes once the confirmation is
+  // stored (in the driver's run, which posts the document in the same
+  // commit, once the run is), so that no end of the emission takes the
+  // confirmation away unseen and no CFE is signed for one not stored. It
+  // is written due with the confirmation: a station cut before it ends
+  // leaves it to the next confirmation of the document.
+  if (emitsAtConfirmation()) {
+    if (const int rc = documents::keepStepsDue(dueKey(type, number), {kEmissionStep}, stationUser); rc != db::kOk)
+      return stop(rc);
     if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
-    emitConfirmed(type, number);
+    db::HeldRun::afterStore(db, [type, number] { emitDue(type, number); });
   }
 
   // 13. Close. The confirmation is committed before its audit line, which

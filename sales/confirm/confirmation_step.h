@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/db/result_codes.h"
 
@@ -21,13 +22,13 @@ namespace nax::sales::confirm {
 // stops.
 //
 // On a site that signs at confirmation the step emits the document once
-// its commit point stands, outside a held run; inside one
-// (db::HeldCommits::Holds::EveryCommit, the sales driver's) it does not,
-// and that is the one way it differs by its caller: the emission stores its
-// signed CFE with a commit of its own and then posts it to the gateway,
-// which must neither run with the run's rows held nor sign a confirmation
-// that is not stored, so it waits for the run's commit and the run's opener
-// makes it (emitConfirmed).
+// the confirmation is stored (db::HeldRun::afterStore: inside the driver's
+// run, once the run is stored; on its own, once its commit point stands):
+// the emission stores its signed CFE with a commit of its own and then
+// posts it to the gateway, which must neither run with rows held nor sign
+// a confirmation that is not stored. The emission is written due with the
+// confirmation (documents/steps_due.h), so that a station cut before it
+// ends leaves it to completeConfirmation.
 NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
 
 // Whether this site signs its documents at confirmation: the 'VRK' flag
@@ -37,6 +38,12 @@ bool emitsAtConfirmation();
 // The emission of a confirmed document (PnaxEnviaCFE2): commits on every
 // end, and what it cannot store or send is left for a later sending.
 void emitConfirmed(const std::string& type, int number);
+
+// What a confirmation stored earlier still had due, done now: its
+// emission (each recognises what of it stands already). Answers what was
+// completed, in the system's words ("la emisión del CFE"); none when
+// nothing was due.
+std::vector<std::string> completeConfirmation(const std::string& type, int number);
 
 // The audit text: "Confirma: ", the type in 7, a blank, the number in 7, a
 // blank, the account in 6.

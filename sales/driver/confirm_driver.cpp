@@ -9,11 +9,10 @@
 #include "common/fixed_text.h"
 #include "common/rights.h"
 #include "common/station_context.h"
-#include "platform/core/esc_check.h"
+#include "documents/steps_due.h"
 #include "platform/core/session.h"
-#include "platform/db/held_commits.h"
 #include "platform/db/connection.h"
-#include "platform/db/read_once.h"
+#include "platform/db/held_run.h"
 #include "printing/screens/printing_screens.h"
 #include "sales/confirm/confirmation_step.h"
 #include "sales/confirm/delivery_matching.h"
@@ -83,7 +82,7 @@ int confirmStep(const std::string& type, int number, int& status) {
 // again completes what the ones before it committed (a balance moves once
 // per document, a document is posted once).
 int post(const std::string& type, int number, const ControlCode& c, const std::string& refundSwitch,
-         const cfe::emission::CfeVat& cfeVat, bool& refundNotice) {
+         const cfe::emission::CfeVat& cfeVat) {
   if (typeIs(type, "DEVO")) {
     auto& q = db::Default().stmt("PVPrint:6",
         "SELECT DocuPend, DocuFchEmi FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
@@ -96,9 +95,10 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
     }
     q.close();
     if (refundSwitch == "N") {
-      // Told once the run is stored: its instalment rows stay locked until
-      // then, and no row is held while a person reads a box.
-      refundNotice = true;
+      // The run keeps the box until it is stored: its instalment rows stay
+      // locked until then.
+      messages().exclaim("DEVO NO afecta crédito");
+      messages().status("");
       return db::kOk;
     }
   }
@@ -121,10 +121,10 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
   return db::kOk;
 }
 
-// The run of PVPrint, under its caller's hold of every commit. `confirmed`
-// tells whether the confirmation step confirmed the document.
+// The run of PVPrint, inside its frame. `confirmed` tells whether the
+// confirmation step confirmed the document.
 int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed,
-                   bool& refundNotice, bool& posted) {
+                   bool& posted) {
   auto& db = db::Default();
   // The refund switch.
   std::string refundSwitch = " ";
@@ -244,65 +244,50 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   if (confirmed && confirm::emitsAtConfirmation())
     if (const int rc = cfe::emission::takeDraftCfeVat(type, number, cfeVat); rc != db::kOk) return stop(rc);
   posted = true;
-  return post(type, number, c, refundSwitch, cfeVat, refundNotice);
+  return post(type, number, c, refundSwitch, cfeVat);
 }
 
 }  // namespace
 
 int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
   auto& db = db::Default();
-  // The site flags, accounts and lines every step and line asks again are
-  // read once for the document; a write forgets what it changes.
-  db::ReadOnce reads(db);
+  // A document stored confirmed by a station cut before its follow-ups
+  // ended (its emission) has them done now, and that is all a
+  // confirmation of it does.
+  if (status >= 0 && splitControlCode(controlCode).base <= 3)
+    if (const std::vector<std::string> done = confirm::completeConfirmation(type, number); !done.empty()) {
+      messages().info(kArea, documents::completedText(common::fixedWidth(type, 7) + " " + std::to_string(number), done));
+      messages().status("");
+      return db::kOk;
+    }
   // The steps commit as they go (the confirmation, the collection order,
   // the cancellation's number, the day's entry, the posting, the audit
   // lines): a run cut between two of them left an invoice confirmed
-  // without its stock, its balance or its entry. Every one of their commits
-  // is held, and the run's one commit below stores the document confirmed
-  // with all its effects; a run cut before it leaves none of them.
+  // without its stock, its balance or its entry. The run's frame holds
+  // every one of their commits, and its one commit stores the document
+  // confirmed with all its effects; a run cut before it leaves none of
+  // them. It reads the site flags, accounts and lines every step and line
+  // asks again once for the document (a write forgets what it changes),
+  // and keeps every box of the run until the run is stored: an Esc inside
+  // it is not asked about (a "Sí" would cancel nothing, and the question
+  // would hold the run's rows while it is up).
+  db::HeldRun run(db);
   const int before = status;
-  bool confirmed = false, asked = false, refundNotice = false, posted = false;
-  int rc = db::kOk;
-  {
-    db::HeldCommits held(db, db::HeldCommits::Holds::EveryCommit);
-    // The run is stored whole or not at all: an Esc inside it is not asked
-    // about (a "Sí" would cancel nothing, and the question would hold the
-    // run's rows while it is up).
-    EscUnasked noEsc;
-    rc = confirmAndPost(type, number, controlCode, status, confirmed, refundNotice, posted);
-    asked = held.commitsAsked();
-  }
+  bool confirmed = false, posted = false;
+  int rc = confirmAndPost(type, number, controlCode, status, confirmed, posted);
+  // The emission of a site that signs at confirmation comes once the run
+  // is stored (the confirmation step leaves it for then). The server lost
+  // inside the emission ends the program: its box says what stands
+  // stored, not only the engine's failure.
+  if (rc == db::kOk && confirmed && confirm::emitsAtConfirmation())
+    run.storedNote("El comprobante " + common::fixedWidth(type, 7) + " " + std::to_string(number) +
+                   (posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
+                   "; se firmará cuando se vuelva a emitir.");
+  rc = run.store(rc);
   if (rc != db::kOk) {
     status = before;
+    messages().status("");
     return rc;
-  }
-  // A run that asked for no commit (the hold at -8, a run stopped before
-  // its first step) leaves its work to the caller's commit, as before; a
-  // refund that does not touch the credit is stored before its box, so that
-  // no row of it is held while the box is read.
-  if (!asked && !refundNotice) return db::kOk;
-  if (const int committed = db.commit(); committed != db::kOk) {
-    db.rollback();
-    status = before;
-    messages().status("");
-    return committed;
-  }
-  if (refundNotice) {
-    messages().exclaim("DEVO NO afecta crédito");
-    messages().status("");
-  }
-  // The emission of a site that signs at confirmation stores its CFE with
-  // its own commit and then posts it: after the document's commit, so that
-  // no CFE is signed or sent for a confirmation that was not stored. A run
-  // cut before it leaves the confirmed document unsigned, to be sent later,
-  // as an emission that failed leaves it.
-  if (confirmed && confirm::emitsAtConfirmation()) {
-    // The server lost inside the emission ends the program: its box says
-    // what stands stored, not only the engine's failure.
-    db::FailureNote note(db, "El comprobante " + common::fixedWidth(type, 7) + " " + std::to_string(number) +
-                                 (posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
-                                 "; se firmará cuando se vuelva a emitir.");
-    confirm::emitConfirmed(type, number);
   }
   return db::kOk;
 }

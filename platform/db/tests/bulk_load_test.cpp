@@ -434,23 +434,21 @@ TEST_P(BulkLoad_, TheProceduresCommitsAreLeftToTheLoad) {
 }
 
 // A scope that holds every commit: a procedure's own commit inside it
-// stores nothing (its work stays pending, and the scope knows it was asked
-// for), work given up stays given up for the opener's commit, and the
-// default scope still lets a plain commit through.
+// stores nothing (its work stays pending), work given up stays given up
+// for the opener's commit, and the default scope still lets a plain commit
+// through.
 TEST_P(BulkLoad_, AScopeHoldingEveryCommitLeavesTheCommitToItsOpener) {
   {
     HeldCommits held(db(), HeldCommits::Holds::EveryCommit);
     EXPECT_TRUE(HeldCommits::everyCommit(db()));
-    EXPECT_FALSE(held.commitsAsked());
     run("INSERT INTO TPARENT (Cod, Nom) VALUES (?, ?)", 1, "X");
     {
       HeldCommits lines(db());
       ASSERT_EQ(commitWork(db()), kOk);
-      EXPECT_TRUE(lines.commitsAsked());
+      EXPECT_TRUE(db().inTransaction()) << "the line's commit held";
     }
     ASSERT_EQ(commitPoint(db()), kOk);
     EXPECT_TRUE(db().inTransaction()) << "nothing stored yet";
-    EXPECT_TRUE(held.commitsAsked());
   }
   EXPECT_FALSE(HeldCommits::everyCommit(db()));
   ASSERT_EQ(db().commit(), kOk);

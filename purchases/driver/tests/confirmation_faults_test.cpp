@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/basics.h"
 #include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/driver/tests/stations_at_once.h"
+#include "purchases/output/testing/smtp_catcher.h"
 #include "platform/db/result_codes.h"
 #include "platform/print/testing/test_capture.h"
 
@@ -27,7 +29,7 @@ namespace {
 
 using ledger::testing::n;
 
-constexpr int kSupplier = 77, kInvoice = 345, kOrder = 1;
+constexpr int kSupplier = 77, kInvoice = 345, kOrder = 1, kNote = 50;
 const char* const kType = "FCCR";
 const Date kToday = Date::ymd(2026, 3, 10);
 
@@ -48,6 +50,7 @@ class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
     supplier(kSupplier, "DISTRIBUIDORA NORTE", n("21101"));
     for (int purpose : {9, 10, 11, 30, 31, 45}) automatic(purpose, Decimal(41900 + purpose));
     run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (5, 'COMPRAS')");
+    session().settings.set("mail.password", xencripta("clave"));
     run("INSERT INTO PREFCO (CPrefCod, CPrefDepoA, CPrefFCSin) VALUES (0, 'S', 'N')");
     run("INSERT INTO OPCION (MenuCod, MenuOpt, MenuOptPrg) VALUES (9010, 2, ?)", kType);
     run("INSERT INTO RIGHTS (MenuCod, UsuaCod, MenuOpt) VALUES (9010, 5, 2)");
@@ -57,7 +60,8 @@ class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
   // An open order of 10 and the invoice of those 10 (100.00 + VAT 22.00),
   // unconfirmed; everything a run writes is cleared first.
   void prepare(bool vrk) {
-    for (const char* table : {"CDOCUM", "CDOCUL", "CENTRELE", "CABAST", "LINAST", "COSAME", "AUDITO", "COBOL"})
+    for (const char* table :
+         {"CDOCUM", "CDOCUL", "CENTRELE", "CABAST", "LINAST", "COSAME", "AUDITO", "COBOL", "PASOPEN", "INSTAN"})
       run(std::string("DELETE FROM ") + table);
     run("DELETE FROM FOLDER WHERE CarpTipo = 'VRK'");
     if (vrk) siteFlag("VRK");
@@ -137,6 +141,28 @@ class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
     for (int e : entries()) expectTotalsMatchLines(e, true);
     expectBalancesMatchLines();
     return s;
+  }
+  // Credit note NCRE 50 of 100 + VAT 22 to the supplier, unconfirmed, its
+  // PDF asked for by mail ("A"), printed at the branch: the document whose
+  // confirmation has the most follow-ups (the printout, the mail, the
+  // event, the task and the "Confirma: " line), on top of what prepare()
+  // leaves. The mail goes to `smtp`.
+  void creditNote(output::testing::SmtpCatcher& smtp) {
+    for (const char* table : {"ACRLIN", "CDSUC", "EMPRES"}) run(std::string("DELETE FROM ") + table);
+    run("DELETE FROM CDOCUT WHERE CDocuTip = 'NCRE'");
+    run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES ('NCRE', 'NOTA DE CREDITO')");
+    run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuImprD, CDSuVias) VALUES ('NCRE', 1, 1, 1)");
+    run("INSERT INTO EMPRES (Cod_empres, Des_empres, Email_empr, EmprWeb) VALUES (0, 'Cooperativa Demo', "
+        "'compras@coop.uy', ?)",
+        "127.0.0.1:" + std::to_string(smtp.port()));
+    run("UPDATE ACREED SET ProvEMail2 = 'notas@prov77.uy' WHERE Nro_acreed = ?", kSupplier);
+    document("NCRE", kNote, -1, "", 0, "100", "22", "122");
+    run("UPDATE CDOCUM SET CDocuVale = 'A' WHERE CDocuTip = 'NCRE'");
+    run("INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CDocuCanti, CPrecio, CDocuNetoL, "
+        "CDocuIvaLi, CPor_iva, Cod_deposi, CLinFlag, CDocuCantF, CDocuDescL, CDocuBoniL, CLogCantid) "
+        "VALUES ('NCRE', ?, ?, 1, ?, ?, 10, 100, 1, 22, 1, -1, 0, 0, 0, 0)",
+        kNote, kSupplier, n("1001"), Decimal(10));
+    ASSERT_EQ(db().commit(), db::kOk);
   }
   void failEachStep(const Chain& c);
   void killAtRandomSteps(const Chain& c);
@@ -423,6 +449,143 @@ TEST_P(PurchaseConfirmationFaults, AnInvoiceWhoseEntryIsGivenUpStaysUntouchedAsI
     const Seen again = expectWholeOrNone(c);
     EXPECT_TRUE(again.confirmed && again.posted);
   }
+}
+
+// The Esc check inside the run (the matching, the entry's account lookups
+// and its journal lines) asked "¿Cancela el programa? (S/N)" while the
+// claim, the matching and the status write were pending, every other
+// writer waiting on the question, and a "Sí" cancelled nothing of a run
+// stored whole. With Esc held at every check the run asks nothing while it
+// is pending, and the invoice is confirmed whole.
+TEST_P(PurchaseConfirmationFaults, AnEscAtEveryCheckIsNotAskedWhileTheRunIsPending) {
+  for (const Chain& c : {kOrdinary, kVrk}) {
+    SCOPED_TRACE(c.name);
+    prepare(c.vrk);
+    int status = -1;
+    {
+      nax::testing::PendingWorkSeen seen;
+      messages().cancelAfter(0);
+      confirm(c, status);
+      messages().cancelAfter(-1);
+      EXPECT_EQ(seen.seen(), std::vector<std::string>{}) << "asked or shown while the run was pending";
+    }
+    EXPECT_EQ(status, 0);
+    const Seen s = expectWholeOrNone(c);
+    EXPECT_TRUE(s.confirmed && s.posted);
+  }
+}
+
+// A station killed at each step after the confirmation's commit (the
+// printout going out, the supplier's mail, the credit note's event, the
+// external system's task, the "Confirma: " line): the document stood
+// confirmed without the follow-ups it had not reached, and confirming it
+// again said only that it was confirmed. They stay due now: confirming it
+// again does what is missing, once, and says so; a confirmation after
+// that changes nothing and says what it always said.
+TEST_P(PurchaseConfirmationFaults, KilledAfterItsCommitTheNextConfirmationCompletesTheFollowUpsOnce) {
+  struct Case {
+    const char* name;
+    const char* type;
+    int number;
+    bool note;  // the credit note: its mail and its event
+  };
+  const Case cases[] = {
+      {"the invoice: its printout, task and audit line", kType, kInvoice, false},
+      {"the credit note: its printout, mail, event, task and audit line", "NCRE", kNote, true},
+  };
+  print::testing::TestCapture capture;
+  output::testing::SmtpCatcher smtp;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string key = std::string(" WHERE CDocuTip = '") + k.type + "' AND CDocuNro = " +
+                            std::to_string(k.number);
+    auto confirmIt = [&] {
+      int code = 6, status = -1;
+      PcPrint(k.type, k.number, kSupplier, code, status);
+    };
+    size_t mailsBefore = 0;
+    // Each follow-up once, the document confirmed and posted, nothing due.
+    auto expectDoneOnce = [&] {
+      EXPECT_EQ(count("SELECT CDocuStatu FROM CDOCUM" + key), 0);
+      EXPECT_GT(count("SELECT C_NCRF_Nro FROM CDOCUM" + key), 0) << "its entry";
+      EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 1) << "the task";
+      EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: %'"), 1);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), k.note ? 1 : 0) << "the event";
+      EXPECT_EQ(smtp.messages().size() - mailsBefore, k.note ? 1u : 0u) << "the mail";
+      EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0) << "follow-ups left due";
+    };
+    nax::testing::KillEachStep chain;
+    chain.afterFirstCommit = true;
+    chain.rerun = false;
+    chain.prepare = [&] {
+      prepare(true);
+      if (k.note) {
+        creditNote(smtp);
+      } else {
+        run("DELETE FROM CDSUC");
+        run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuImprD, CDSuVias) VALUES (?, 1, 1, 1)", kType);
+        ASSERT_EQ(db().commit(), db::kOk);
+      }
+      mailsBefore = smtp.messages().size();
+    };
+    chain.run = confirmIt;
+    chain.check = [&](const nax::testing::KillRound& r) {
+      SCOPED_TRACE(r.what());
+      if (!r.killed) return expectDoneOnce();
+      const bool confirmed = count("SELECT CDocuStatu FROM CDOCUM" + key) >= 0;
+      const bool due = count("SELECT COUNT(*) FROM PASOPEN") > 0;
+      messages().clear();
+      confirmIt();
+      expectDoneOnce();
+      if (confirmed && due) {
+        EXPECT_TRUE(messages().saw("ya estaba confirmado: se complet")) << "not told";
+      }
+      // Once more: nothing changes.
+      messages().clear();
+      confirmIt();
+      expectDoneOnce();
+      EXPECT_TRUE(messages().saw("no existe, ya está Confirmado o lo confirma otro Puesto"));
+      ASSERT_EQ(db().commit(), db::kOk);
+    };
+    const auto counts = killAtEachStep(chain);
+    std::printf("[ kills  ] %s on %s: %d steps after the commit, %d killed\n", k.name, engine(), counts.steps,
+                counts.killed);
+    EXPECT_EQ(counts.killed, counts.steps);
+    EXPECT_GE(counts.killed, 5);
+  }
+}
+
+// An engine error that ends the program inside the run (here its commit,
+// after the matching and the entry's investment number): its box and the
+// ones the run kept were lost with the program, which vanished without a
+// word. They are shown before the program ends, the run's first, its
+// error's last, with nothing of the run stored.
+TEST_P(PurchaseConfirmationFaults, AnEngineErrorEndingTheProgramInsideTheRunShowsItsBoxesFirst) {
+  prepare(true);
+  station("COMPRA02", 5, 1);
+  ASSERT_EQ(db().commit(), db::kOk);
+  auto other = openStation("COMPRA02");
+  std::vector<HeadlessMessages::Entry> shownAtTheEnd;
+  other->session.onFatal = [&](const std::string&) { shownAtTheEnd = other->messages.entries(); };
+  nax::testing::FaultPlan plan;
+  // The second commit: the first is the order's audit line.
+  plan.fail(2, db::Fault::EngineError, nax::testing::Steps{nax::testing::Steps::kCommits});
+  other->conn->setStepHook(&plan);
+  {
+    ScopedSession scope(other->session);
+    int code = kVrk.code, status = -1;
+    EXPECT_THROW(PcPrint(kType, kInvoice, kSupplier, code, status), db::FatalError);
+    EXPECT_EQ(status, -1);
+  }
+  ASSERT_TRUE(plan.allFired());
+  std::vector<std::string> boxes;
+  for (const auto& e : shownAtTheEnd)
+    if (e.kind != "status") boxes.push_back(e.text.substr(0, e.text.find('\n')));
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes.front().rfind("Número de Inversión", 0), 0u) << boxes.front();
+  EXPECT_EQ(boxes.back(), "Error al confirmar");
+  const Seen s = expectWholeOrNone(kVrk);
+  EXPECT_FALSE(s.confirmed);
 }
 
 NAX_DB_TEST_SUITE(PurchaseConfirmationFaults);

@@ -64,7 +64,7 @@ std::string SupplierDocumentMail(const std::string& supplierName, const std::str
 }
 
 void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-                 std::string& fileName, int& result) {
+                 std::string& fileName, int& result, const std::function<void()>& sending) {
   result = 0;
   auto& db = db::Default();
   const bool send = mode == "SND";
@@ -152,6 +152,7 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
       size_t slash = pdf.find_last_of('/');
       m.attachments.push_back({pdf.substr(slash + 1), ReadStringfromFile(pdf), "application/pdf"});
       std::string error;
+      if (sending) sending();
       sendCode = smtpSubmit(account, m, error);
       result = sendCode == 0 ? 0 : 3;
     }
@@ -165,9 +166,9 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
 }
 
 void PSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-              std::string& fileName) {
+              std::string& fileName, const std::function<void()>& sending) {
   int result = 0;
-  PvrkSendPDF(type, number, supplier, withoutAmounts, mode, fileName, result);
+  PvrkSendPDF(type, number, supplier, withoutAmounts, mode, fileName, result, sending);
   if (result > 1) {
     // The failure is an exclamation, the success below a message; both
     // under the purchases' title, whatever window is in front.

@@ -4,6 +4,7 @@
 // supplier. Any mode but "SND" only makes the file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace nax::purchases::output::screens {
@@ -12,13 +13,15 @@ namespace nax::purchases::output::screens {
 // address; 3 the mail session or the send failed; 4 a company sender
 // without at sign; 5 a "." address the user declined; 6 an order fully
 // settled; 7 not confirmed (delivery notes aside); 8 the rendering gave no
-// whole file; 9 the file is not a readable PDF.
+// whole file; 9 the file is not a readable PDF. `sending`, when given,
+// runs right before the mail goes to the server (a confirmation marks its
+// follow-up done there, so that it is never sent twice).
 void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-                 std::string& fileName, int& result);
+                 std::string& fileName, int& result, const std::function<void()>& sending = nullptr);
 
 // The same, with the outcome told in one box titled "Nax Compras".
 void PSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-              std::string& fileName);
+              std::string& fileName, const std::function<void()>& sending = nullptr);
 
 // The mail's text: lines separated by a carriage return alone.
 std::string SupplierDocumentMail(const std::string& supplierName, const std::string& subject,

@@ -56,6 +56,9 @@ class PurchasePrint : public nax::testing::DbTest {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     testing::purchaseOrder(*this, db());
+    // Stored, as a printout reads a document that is: nothing of the
+    // test's is pending while its boxes are up.
+    ASSERT_EQ(db().commit(), db::kOk);
     folder_ = fs::temp_directory_path() / ("nax-ordc-" + std::to_string(::getpid()) + "-" +
                                            std::to_string(static_cast<int>(GetParam())));
     fs::create_directories(folder_);

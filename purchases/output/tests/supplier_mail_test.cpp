@@ -34,6 +34,9 @@ class SupplierMail : public nax::testing::DbTest {
     run("INSERT INTO USUARI (UsuaCod, UsuaNom, UsuaeMail) VALUES (1, 'ADMIN', 'admin@coop.uy')");
     road::makeStation(db(), nax::testing::kTestStation, 1);
     run("UPDATE CDOCUM SET CDocuStatu = 0");
+    // Stored, as the mail reads a document that is: nothing of the test's
+    // is pending while it goes out or its box is up.
+    ASSERT_EQ(db().commit(), db::kOk);
     session().settings.set("mail.password", xencripta("clave"));
   }
   int send(const std::string& type = "ORDC", int number = 1234, const std::string& mode = "SND") {

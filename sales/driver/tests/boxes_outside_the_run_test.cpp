@@ -17,7 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/print/testing/test_capture.h"
 #include "sales/driver/confirm_driver.h"
-#include "sales/posting/tests/posting_fixture.h"
+#include "sales/driver/tests/driver_steps.h"
 
 namespace nax::sales::driver {
 namespace {
@@ -25,8 +25,6 @@ namespace {
 using posting::testing::Doc;
 using posting::testing::kToday;
 using posting::testing::n;
-
-const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kYerba = n("41101");
 
 // Station A's person: at each box, wait and question, `whileUp` runs (the
 // second station's work) and what it answered is kept by the box's text.
@@ -55,27 +53,20 @@ class ReadingPerson : public HeadlessMessages {
   std::function<bool()> whileUp_;
 };
 
-class BoxesOutsideTheRun : public posting::testing::PostingTest {
+class BoxesOutsideTheRun : public DriverTest {
  protected:
   void SetUp() override {
-    PostingTest::SetUp();
+    DriverTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    group(2, 1);
-    account(kCustomerAcc, 2);
-    customer(1001, 1000, 500, 5000, kCustomerAcc);
-    vatCode(1, 0, Decimal(22));
-    salesVat(1, kVat22);
-    subfamily(7, 1, n("11401"), kYerba, 1);
+    customerWorld();
     product(n("1001"), "YERBA MATE 1KG", 7, 1);
-    automatic(11, n("41911"));
-    preferences("N", "N");
     ASSERT_EQ(db().commit(), db::kOk);
   }
 
   // Invoice 1 of 122 at -1 with its instalment inside the window.
-  void invoice() {
+  void invoice(int number = 1) {
     Doc d;
-    d.number = 1;
+    d.number = number;
     d.status = -1;
     d.total = d.pending = 122;
     doc(d);
@@ -104,13 +95,6 @@ class BoxesOutsideTheRun : public posting::testing::PostingTest {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return false;
-  }
-
-  long long count(const std::string& sql) {
-    auto& q = db().stmt(sql, sql);
-    const long long c = q.exec() == db::kOk ? q.i(0) : -1;
-    q.close();
-    return c;
   }
 };
 
@@ -154,10 +138,7 @@ TEST_P(BoxesOutsideTheRun, EveryBoxComesWhileNothingIsHeld) {
     if (c.printer)
       run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "
           "VALUES ('FCCR', 1, 'FAC', 3, 3, 0, 0)");
-    if (!c.noCae)
-      run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
-          "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 9999, 4)",
-          "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+    if (!c.noCae) cancellationRange();
     invoice();
     if (*c.refused) refuseWrites(c.refused, "INSERT");
     ASSERT_EQ(db().commit(), db::kOk);
@@ -187,9 +168,7 @@ TEST_P(BoxesOutsideTheRun, EveryBoxComesWhileNothingIsHeld) {
 // not asked there: the run goes on and the invoice is stored confirmed and
 // posted.
 TEST_P(BoxesOutsideTheRun, EscInsideTheRunIsNotAskedAbout) {
-  run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
-      "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 9999, 4)",
-      "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+  cancellationRange();
   invoice();
   messages().cancelAfter(0);
   int status = -1;
@@ -202,6 +181,43 @@ TEST_P(BoxesOutsideTheRun, EscInsideTheRunIsNotAskedAbout) {
   // Outside a run the question is asked as before.
   messages().cancelAfter(0);
   EXPECT_TRUE(messages().cancelRequested());
+}
+
+// A table the run reads or writes missing (a 105 at any of its
+// statements: `SPRF`, `VMEMO`, ...): a refusal the run went on past was
+// shown right before its commit, with the whole run pending (`confirmar
+// FCCR n 1` showed five "Error 105" boxes so), and every other writer
+// waited on it. Each refusal is kept with the run's other boxes and shown
+// once the run is stored or rolled back: nothing while work is pending
+// (the guard fails the test at any box then), and the invoice is whole or
+// untouched.
+TEST_P(BoxesOutsideTheRun, ARefusalAtAnyStatementIsShownOnceTheRunIsStored) {
+  cancellationRange();
+  // One invoice confirmed whole first: the day's entry and the
+  // cancellation range are open, so every run meets the steps the counted
+  // run met.
+  int number = 100;
+  invoice(number);
+  ASSERT_EQ(confirmNumbered(number, 11), db::kOk);
+  nax::testing::EachStepFailing chain;
+  chain.steps.kinds = nax::testing::Steps::kReads | nax::testing::Steps::kLocks | nax::testing::Steps::kWrites;
+  chain.faults = {db::Fault::MissingTable};
+  chain.rerun = false;
+  chain.prepare = [&] {
+    run("DELETE FROM AUDITO");
+    invoice(++number);
+  };
+  chain.run = [&] { (void)confirmNumbered(number, 11); };
+  chain.check = [&](const nax::testing::FaultRound& r) {
+    SCOPED_TRACE(r.what());
+    const long long status = countOf("SELECT DocuStatus FROM DOCUME WHERE DocuTip = 'FCCR' AND DocuNro = ?", number);
+    const long long noted = countOf("SELECT COUNT(*) FROM VMEMO WHERE DocuTip = 'FCCR' AND DocuNro = ?", number);
+    // Unconfirmed with nothing of the run, or confirmed with its trace.
+    EXPECT_TRUE((status == -1 && noted == 0) || (status >= 0 && noted <= 1)) << status << " " << noted;
+    if (r.step == 0) return;
+    EXPECT_TRUE(r.told->saw("Error 105: la tabla no existe (" + r.failed.id + ")")) << "not told";
+  };
+  EXPECT_GE(failEachStepInTurn(chain), 30);
 }
 
 NAX_DB_TEST_SUITE(BoxesOutsideTheRun);

@@ -20,7 +20,6 @@ using posting::testing::Doc;
 using posting::testing::kToday;
 using posting::testing::n;
 
-const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kSales = n("41101");
 const Decimal kTotal = n("732");
 
 // Two lot products and one without lots, each line of the invoice with a
@@ -37,17 +36,12 @@ const Product kProducts[] = {
     {n("2003"), 1, n("1"), nullptr},
 };
 
-class LotConfirmation : public posting::testing::PostingTest {
+class LotConfirmation : public DriverTest {
  protected:
   void SetUp() override {
-    PostingTest::SetUp();
+    DriverTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    group(2, 1);
-    account(kCustomerAcc, 2);
-    customer(1001, 1000, 500, 5000, kCustomerAcc);
-    vatCode(1, 0, Decimal(22));
-    salesVat(1, kVat22);
-    subfamily(7, 1, n("11401"), kSales, 1);
+    customerWorld();
     subfamily(7, 2, n("11401"), kSales, 1);
     run("UPDATE SUBFAM SET StkActua = 'S', LoteActua = 'N' WHERE Cod_famili = 7");
     run("UPDATE SUBFAM SET LoteActua = 'S' WHERE Cod_famili = 7 AND SFamCod = 2");
@@ -56,7 +50,6 @@ class LotConfirmation : public posting::testing::PostingTest {
       if (p.lot)
         run("INSERT INTO LOTES (Cod_prod, LoteCod, LoteCant, LoteBlts, LoteStkP, LoteStkB) VALUES (?, ?, 10, 0, 10, 0)",
             p.code, p.lot);
-    preferences("N", "N");
     run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
     run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
     run("INSERT INTO SISUC (Global, SisCod, SucuCod) VALUES (0, 'VEN', 1)");

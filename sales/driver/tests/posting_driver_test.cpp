@@ -24,25 +24,16 @@ using posting::testing::kToday;
 using nax::testing::Steps;
 using posting::testing::n;
 
-const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kYerba = n("41101"), kTotal = n("122");
+const Decimal kTotal = n("122");
 
-class PostingDriver : public posting::testing::PostingTest {
+class PostingDriver : public DriverTest {
  protected:
   void SetUp() override {
-    PostingTest::SetUp();
+    DriverTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    group(2, 1);
-    account(kCustomerAcc, 2);
-    customer(1001, 1000, 500, 5000, kCustomerAcc);
-    vatCode(1, 0, Decimal(22));
-    salesVat(1, kVat22);
-    subfamily(7, 1, n("11401"), kYerba, 1);
+    customerWorld();
     product(n("1001"), "YERBA MATE 1KG", 7, 1);
-    automatic(11, n("41911"));
-    preferences("N", "N");
-    run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
-        "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 9999, 4)",
-        "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+    cancellationRange();
     ASSERT_EQ(db().commit(), db::kOk);
   }
   // An invoice of 122 at -1 with its instalment inside the window.
@@ -67,12 +58,6 @@ class PostingDriver : public posting::testing::PostingTest {
     for (const auto& e : messages().entries())
       if (e.text == text) return true;
     return false;
-  }
-  long long count(const std::string& sql) {
-    auto& q = db().stmt(sql, sql);
-    const long long c = q.exec() == db::kOk ? q.i(0) : -1;
-    q.close();
-    return c;
   }
 };
 
@@ -140,7 +125,7 @@ TEST_P(PostingDriver, CodeOneConfirmsAndPosts) {
     ASSERT_GT(h.posted, 0);
     const auto l = lines(h.posted);
     ASSERT_GE(l.size(), 3u);
-    EXPECT_EQ(l[l.size() - 3].account, kYerba);
+    EXPECT_EQ(l[l.size() - 3].account, kSales);
     EXPECT_EQ(l[l.size() - 2].account, kCustomerAcc);
     EXPECT_EQ(l[l.size() - 1].account, kVat22);
     expectTotalsMatchLines(h.posted, true);

@@ -37,7 +37,6 @@ using posting::testing::Doc;
 using posting::testing::kToday;
 using posting::testing::n;
 
-const Decimal kCustomerAcc = n("11301"), kVat22 = n("21401"), kSales = n("41101");
 const Decimal kTotal = n("244");
 
 // How a case confirms: with a printer the confirmation step runs before
@@ -50,30 +49,21 @@ struct Path {
 constexpr Path kNoPrinterCancelled{"no printer, code 11", false, 11};
 constexpr Path kPrinterPosted{"printer, code 1", true, 1};
 
-class WholeConfirmation : public posting::testing::PostingTest {
+class WholeConfirmation : public DriverTest {
  protected:
   void SetUp() override {
-    PostingTest::SetUp();
+    DriverTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    group(2, 1);
-    account(kCustomerAcc, 2);
-    customer(1001, 1000, 500, 5000, kCustomerAcc);
+    customerWorld();
     customer(1002, 1000, 500, 5000, kCustomerAcc);
-    vatCode(1, 0, Decimal(22));
-    salesVat(1, kVat22);
-    subfamily(7, 1, n("11401"), kSales, 1);
     run("UPDATE SUBFAM SET StkActua = 'S' WHERE Cod_famili = 7");
     // Whole thousands: on the 'VRK' site a code's last three digits name a
     // variant of the thousand's product, whose stock it moves.
     for (const char* code : {"1000", "2000", "3000", "4000"}) product(n(code), "PRODUCTO", 7, 1);
-    automatic(11, n("41911"));
-    preferences("N", "N");
     run("INSERT INTO IMPLIM (Global, ImpComLimp) VALUES (0, '')");
     run("INSERT INTO SISIMP (Global, SisCod, SisActStoc) VALUES (0, 'VEN', 'S')");
     run("INSERT INTO SISUC (Global, SisCod, SucuCod) VALUES (0, 'VEN', 1)");
-    run("INSERT INTO VTIPSUC (VDTiTip, SucuCod, CAESDFch, CAESHFch, CAESNro, CAESSerie, CAESInicio, CAESFinal, "
-        "CAESUltNum) VALUES (?, 1, ?, ?, 90001, ?, 5, 99999, 4)",
-        "CCDO ", Date::ymd(2026, 1, 1), Date::ymd(2026, 12, 31), "A");
+    cancellationRange(99999);
     ASSERT_EQ(db().commit(), db::kOk);
   }
 
@@ -186,6 +176,68 @@ class WholeConfirmation : public posting::testing::PostingTest {
     ASSERT_TRUE(whole(number));
   }
 
+  // The test works in a folder of its own (the emission's files), and
+  // the signing session closes with it.
+  struct ScratchFolder {
+    pki::testing::ScratchDir dir;
+    std::filesystem::path home = std::filesystem::current_path();
+    ScratchFolder() { std::filesystem::current_path(dir.path()); }
+    ~ScratchFolder() {
+      cfe::model::xCrypClose();
+      std::filesystem::current_path(home);
+    }
+  };
+
+  // The CFE world of the builder's tests, with its VAT codes 1 (22 %) and
+  // 2 (10 %) in place of this world's, posted at their rates; the company
+  // certificate, the pinned schemas, no post to the gateway; product 5000
+  // at the minimum rate.
+  void ticketWorld() {
+    run("DELETE FROM IVAHIS");
+    run("DELETE FROM IVAS");
+    ASSERT_EQ(db().commit(), db::kOk);
+    cfe::emission::testing::seedCfeWorld();
+    cfe::model::testing::useRepositoryTable();
+    cfe::model::decpki();
+    cfe::emission::testing::installCompanyCertificate();
+    session().settings.set(cfe::model::kSchemaDirSetting, cfe::model::testing::pinnedXsdDir());
+    session().settings.set(cfe::emission::kGatewayPostSetting, "0");
+    run("UPDATE IVAHIS SET IvaPct1 = IvaPor, IvaPct2 = IvaPor");
+    salesVat(2, kVat10);
+    subfamily(8, 1, n("11401"), kSales, 2);
+    product(n("5000"), "PRODUCTO MINIMA", 8, 1);
+    // The indexed unit in force today: the e-Ticket needs no receiver.
+    run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (97, ?, 0, 0, 6)",
+        Date::ymd(2026, 1, 1));
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+
+  // e-Ticket `number` at -1, three lines at 22 % and three at 10 %, with its
+  // instalment, committed.
+  Doc ticket(int number) {
+    Doc d;
+    d.type = cfe::emission::testing::kTicket;
+    d.number = number;
+    d.status = -1;
+    d.vat = n("2.97");
+    d.total = d.pending = n("21.33");
+    doc(d);
+    run("UPDATE DOCUME SET DocuMerca = ?, DocuStatDG = 0 WHERE DocuTip = ? AND DocuNro = ?", n("18.36"), d.type,
+        number);
+    for (int line = 1; line <= 6; ++line) {
+      const bool basic = line <= 3;
+      docLine(d, line, basic ? n("1000") : n("5000"), 3, basic ? n("1.022") : n("1.015"),
+              basic ? n("3.07") : n("3.05"));
+      if (!basic)
+        run("UPDATE DOCULI SET Por_iva = 10 WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", d.type, number,
+            line);
+    }
+    ownInstalment(d, kToday.addDays(20), d.total);
+    EXPECT_EQ(db().commit(), db::kOk);
+    return d;
+  }
+
+  const Decimal kVat10 = n("21402");
   Path path_ = kNoPrinterCancelled;
   Decimal owedBefore_, windowBefore_;
 };
@@ -377,16 +429,7 @@ TEST_P(WholeConfirmation, StationsKilledAtRandomPointsLeaveNoInvoiceHalfDone) {
 // starts leaves the invoice whole (to be signed by a later sending), one
 // killed before it leaves it untouched.
 TEST_P(WholeConfirmation, OnASiteThatSignsTheEmissionComesAfterTheInvoiceIsStoredWhole) {
-  pki::testing::ScratchDir dir;
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  struct Back {
-    std::filesystem::path home;
-    ~Back() {
-      cfe::model::xCrypClose();
-      std::filesystem::current_path(home);
-    }
-  } back{home};
+  ScratchFolder folder;
   cfe::emission::testing::installCompanyCertificate();
   const std::string password = session().settings.get(cfe::model::kCertificatePasswordSetting);
   run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
@@ -421,6 +464,85 @@ TEST_P(WholeConfirmation, OnASiteThatSignsTheEmissionComesAfterTheInvoiceIsStore
     const auto counts = killAtEachStep(chain);
     EXPECT_GE(counts.killed, 1);
   }
+}
+
+// A site that signs at confirmation, its station killed at each step after
+// the confirmation's commit (the emission's reads, its store, its post):
+// the e-Ticket stood confirmed and posted, and confirming it again (as
+// `confirmar` does, on the status it holds) signed it only by confirming
+// it all over again. The emission stays due now: that confirmation signs
+// and stores it once, does nothing else and says so, and one after it
+// leaves the CFE as it is.
+TEST_P(WholeConfirmation, KilledAfterItsCommitTheNextConfirmationEmitsTheTicketOnce) {
+  ScratchFolder folder;
+  ticketWorld();
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  ASSERT_EQ(db().commit(), db::kOk);
+  const std::string type = cfe::emission::testing::kTicket;
+  int number = 60;
+  auto read = [&](const std::string& sql) {
+    auto& q = db().stmt(sql, sql);
+    const std::string v = q.exec(type, number) == db::kOk ? q.text(0) : "";
+    q.close();
+    return v;
+  };
+  auto signedCfe = [&] { return read("SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?"); };
+  // Signed and stored once, its fiscal number claimed once, nothing due.
+  auto emittedOnce = [&] {
+    EXPECT_EQ(read("SELECT DocuStatDG FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?"), "1");
+    EXPECT_EQ(read("SELECT COUNT(*) FROM CFENRO WHERE DocuTip = ? AND DocuNro = ?"), "1");
+    EXPECT_EQ(read("SELECT COUNT(*) FROM PASOPEN WHERE PasoTip = ? AND PasoNro = ?"), "0");
+  };
+  auto confirmLines = [&] {
+    return countOf("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: FCTCKA%' AND AudiTexto LIKE '%' "
+                   "|| CAST(? AS VARCHAR(12)) || '%'",
+                   number);
+  };
+  auto confirmAsTheCommand = [&] {
+    int status = head(type, number).status;
+    EXPECT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
+    ASSERT_EQ(db().commit(), db::kOk);
+  };
+  nax::testing::KillEachStep chain;
+  chain.afterFirstCommit = true;
+  chain.rerun = false;
+  chain.prepare = [&] {
+    for (const char* table : {"LINAST", "PIEAST", "CABAST", "AUDITO"}) run(std::string("DELETE FROM ") + table);
+    ticket(++number);
+  };
+  const Settings& own = session().settings;
+  chain.run = [&] {
+    // The station's own settings, as the test's station has them.
+    for (const char* setting :
+         {cfe::model::kCertificatePasswordSetting, cfe::model::kSchemaDirSetting, cfe::emission::kGatewayPostSetting})
+      nax::session().settings.set(setting, own.get(setting));
+    int status = -1;
+    if (PVPrint(type, number, 1, status, "") != db::kOk || db::Default().commit() != db::kOk) _exit(4);
+  };
+  chain.check = [&](const nax::testing::KillRound& r) {
+    SCOPED_TRACE(r.what());
+    if (!r.killed) return emittedOnce();
+    // Killed at the run's commit: nothing of it stands, and there is
+    // nothing to complete.
+    if (head(type, number).status < 0) return;
+    const bool due = read("SELECT COUNT(*) FROM PASOPEN WHERE PasoTip = ? AND PasoNro = ?") != "0";
+    messages().clear();
+    confirmAsTheCommand();
+    emittedOnce();
+    if (due) {
+      EXPECT_TRUE(messages().saw("ya estaba confirmado: se completó la emisión del CFE")) << "not told";
+      EXPECT_EQ(confirmLines(), 1) << "the completion confirmed it again";
+    }
+    // A confirmation of the whole e-Ticket confirms it again, as the
+    // confirmation step does for any status; its CFE stays as it was.
+    const std::string cfe = signedCfe();
+    confirmAsTheCommand();
+    emittedOnce();
+    EXPECT_EQ(signedCfe(), cfe) << "signed again";
+  };
+  const auto counts = killAtEachStep(chain);
+  EXPECT_EQ(counts.killed, counts.steps);
+  EXPECT_GE(counts.killed, 10) << "the emission's steps";
 }
 
 // Two stations posting invoices of two customers at once on a day with no
@@ -488,58 +610,14 @@ TEST_P(WholeConfirmation, TwoStationsOpeningOneDaysEntryBothPostIntoIt) {
 // exists: it posts the VAT the CFE will state, and the later emission
 // agrees with it.
 TEST_P(WholeConfirmation, OnEitherKindOfSiteTheEntryPostsTheVatItsCfeStates) {
-  pki::testing::ScratchDir dir;
-  const auto home = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  struct Back {
-    std::filesystem::path home;
-    ~Back() {
-      cfe::model::xCrypClose();
-      std::filesystem::current_path(home);
-    }
-  } back{home};
-  // The CFE world of the builder's tests, with its VAT codes 1 (22 %) and
-  // 2 (10 %) in place of this world's, posted at their rates.
-  run("DELETE FROM IVAHIS");
-  run("DELETE FROM IVAS");
-  ASSERT_EQ(db().commit(), db::kOk);
-  cfe::emission::testing::seedCfeWorld();
-  cfe::model::testing::useRepositoryTable();
-  cfe::model::decpki();
-  cfe::emission::testing::installCompanyCertificate();
-  session().settings.set(cfe::model::kSchemaDirSetting, cfe::model::testing::pinnedXsdDir());
-  session().settings.set(cfe::emission::kGatewayPostSetting, "0");
-  const Decimal kVat10 = n("21402");
-  run("UPDATE IVAHIS SET IvaPct1 = IvaPor, IvaPct2 = IvaPor");
-  salesVat(2, kVat10);
-  subfamily(8, 1, n("11401"), kSales, 2);
-  product(n("5000"), "PRODUCTO MINIMA", 8, 1);
-  // The indexed unit in force today: the e-Ticket needs no receiver.
-  run("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (97, ?, 0, 0, 6)",
-      Date::ymd(2026, 1, 1));
+  ScratchFolder folder;
+  ticketWorld();
   const std::string type = cfe::emission::testing::kTicket;
   // Confirms e-Ticket `number` (three lines at 22 % and three at 10 %),
   // signs it after the confirmation unless the site signs at it, and
   // checks that the document, its CFE and its entry state one VAT.
   auto confirmAndCompareVat = [&](int number, bool signsAtConfirmation) {
-    Doc d;
-    d.type = type;
-    d.number = number;
-    d.status = -1;
-    d.vat = n("2.97");
-    d.total = d.pending = n("21.33");
-    doc(d);
-    run("UPDATE DOCUME SET DocuMerca = ?, DocuStatDG = 0 WHERE DocuTip = ? AND DocuNro = ?", n("18.36"), type, number);
-    for (int line = 1; line <= 6; ++line) {
-      const bool basic = line <= 3;
-      docLine(d, line, basic ? n("1000") : n("5000"), 3, basic ? n("1.022") : n("1.015"),
-              basic ? n("3.07") : n("3.05"));
-      if (!basic) run("UPDATE DOCULI SET Por_iva = 10 WHERE DocuTip = ? AND DocuNro = ? AND DocuNroLin = ?", type,
-                      number, line);
-    }
-    ownInstalment(d, kToday.addDays(20), d.total);
-    ASSERT_EQ(db().commit(), db::kOk);
-
+    const Doc d = ticket(number);
     int status = -1;
     ASSERT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
     ASSERT_EQ(db().commit(), db::kOk);

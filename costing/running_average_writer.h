@@ -3,6 +3,11 @@
 // average after the movement on the movement row and the product's total
 // stock and average on the product row. They live with the costing, whose
 // cost history gives the average before a movement.
+//
+// No step of the program calls them: each takes PStock's arguments, in
+// PStock's order, and stands in for PStock where a site keeps the running
+// average on the product row (PStockN) or, with it, the stock per depot
+// (PStockC).
 #pragma once
 
 #include <string>
@@ -20,8 +25,9 @@ namespace nax::costing {
 // positive, else 0. A cost given as exactly 0 comes back as the new
 // average; the depot and currency are written as passed. A line moved to
 // its parent hands its unit price back in the parent's unit. Commits
-// nothing itself (the lots and containers it calls do, after the product
-// row is written back).
+// nothing itself: the lots and containers it calls end at db::commitWork
+// (which commits outside a held run or a bulk load), after the product
+// row is written back.
 //
 // Answers 0, or the code of the lock not granted or the write refused that
 // stopped it, with everything pending rolled back and the arguments as
@@ -38,7 +44,9 @@ NAX_EXAMINED int PStockN(int line, const std::string& system, const std::string&
 // and 0 when the new stock is not. A line valued at average (a sale, a
 // transfer, no price) without costs goes out at the history average when
 // it is dated before today, at the stored average otherwise. Writes no
-// holder transfer; commits nothing itself. Answers as PStockN.
+// holder transfer; commits nothing itself (the lots it calls end at
+// db::commitWork, after the product row is written back). Answers as
+// PStockN.
 NAX_EXAMINED int PStockC(int line, const std::string& system, const std::string& criterion, const Decimal& product,
                          const Decimal& unitPrice, int currency, const Date& date, int depot, const Decimal& quantity,
                          int packages, const std::string& docType, int docNumber, int account, Decimal& costNational,

@@ -563,9 +563,9 @@ int runTemplatePrint(const BackofficeCommand& c) {
                                   c.templateFile + (why.empty() ? "" : ": " + why));
 }
 
-// The driver runs on the status the document holds and commits the run its
-// steps asked to store; what it leaves pending (the hold at -8) is
-// committed here.
+// The driver runs on the status the document holds and stores its run, the
+// hold at -8 included, with one commit of its own; the commit here ends
+// whatever a step after that commit left pending.
 int runSalesConfirmation(const BackofficeCommand& c) {
   std::string type = storedType(c);
   int number = c.number;

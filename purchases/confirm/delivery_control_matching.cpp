@@ -315,8 +315,9 @@ int PCaPedid(const std::string& type, int number, int supplier, int& ok, std::st
   }
   closeReport(r);
   messages().status("");
-  // The matching is committed with the confirmation's status write, so
-  // that a run cut before it leaves nothing of the matching either; the
+  // The matching is stored with the confirmation's status write by the
+  // run's commit, so that a run cut before it leaves nothing of the
+  // matching either; the
   // report's preview, which waits for the person, goes out once the rows
   // are released, and the caller's run keeps the boxes until then.
   if (r.report) {

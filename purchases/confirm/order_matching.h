@@ -67,9 +67,10 @@ void PCaPedi2(const std::string& type, int number, int supplier, int line, int n
 // delivery records, invoiced quantities, stock, list prices and the lines'
 // postings. Never refuses; ok comes back 0. stockFlag "S" moves stock and
 // turns "N" for a document of an import folder. A report that cannot open
-// leaves the run without its report. Commits nothing: its work is
-// committed with the confirmation's status write (the lots, containers and
-// list prices of its lines commit on their own). Answers 0, or the code of
+// leaves the run without its report. Commits nothing: its work is stored
+// with the confirmation's status write by the run's commit (the lots,
+// containers and list prices of its lines end at db::commitWork, which
+// the confirmation's frame holds). Answers 0, or the code of
 // a lock not granted or a write refused: then nothing of it is pending,
 // the layer has told the person and the confirmation stops. The lines no
 // order covered ("No se encontró ORDC para ...") are told at the end of

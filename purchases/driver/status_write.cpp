@@ -1,4 +1,5 @@
-// The final status write of a purchase confirmation and its follow-ups.
+// PcPutZer, the final status write of a purchase confirmation, in its two
+// halves: the write inside the driver's run, the follow-ups after it.
 #include "purchases/driver/status_write.h"
 
 #include <chrono>
@@ -12,7 +13,6 @@
 #include "kernel/dates_files.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "platform/db/held_run.h"
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -27,7 +27,6 @@ namespace nax::purchases::driver {
 using confirm::documentKeyText;
 using confirm::family;
 using confirm::kind;
-using confirm::kNotConfirmed;
 using confirm::typeIs;
 
 namespace {
@@ -320,25 +319,6 @@ std::string stepText(const std::string& step) {
   for (const auto& [code, text] : kTexts)
     if (step == code) return text;
   return step;
-}
-
-void PcPutZer(const std::string& type, int number, int supplier, int& status) {
-  StatusWrite w;
-  std::vector<std::string> steps;
-  // The status write and its follow-ups due are stored by one commit; the
-  // follow-ups come after it, each with its row.
-  db::HeldRun run(db::Default());
-  bool stood = writeConfirmedStatus(type, number, supplier, w);
-  if (stood) {
-    steps = followUpsOf(type, number, supplier, w);
-    stood = documents::keepStepsDue(dueKeyOf(type, number, supplier), steps, w.user) == db::kOk;
-  }
-  if (stood) run.after([&] { doFollowUps(type, number, supplier, w, steps, false); });
-  if (run.store(stood ? db::kOk : -1) != db::kOk) {
-    status = kNotConfirmed;
-    return;
-  }
-  status = 0;
 }
 
 }  // namespace nax::purchases::driver

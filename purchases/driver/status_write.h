@@ -1,15 +1,18 @@
-// The final status write of a confirmation: the header confirmed (status
-// 0, flag 1) with its confirmer stamp, the lines dated for stock and given
-// the header's depot by preference, an import folder taken by the order
-// that opens it, one commit, then the follow-ups the document's type and
-// site call for (the supplier's PDF mail and the event notice of
+// PcPutZer, the final status write of a purchase confirmation: the header
+// confirmed (status 0, flag 1) with its confirmer stamp, the lines dated
+// for stock and given the header's depot by preference, an import folder
+// taken by the order that opens it, then the follow-ups the document's
+// type and site call for (the supplier's PDF mail and the event notice of
 // purchases/output, the delivery visit, the invoice-versus-delivery credit
 // note and the closing of a delivery note of purchases/reconciliation, the
 // invoice assembled from a delivery note of purchases/assembly, the
 // external system's task) and the audit line "Confirma: ...". The
-// follow-ups are written due with the confirmation and each is done with
-// its row (documents/steps_due.h): none is lost to a station cut after
-// the commit, none is done twice.
+// confirmation driver (PcPrint) is its one caller, and runs it in two
+// halves: inside its run the status write (writeConfirmedStatus) and the
+// follow-ups it calls for (followUpsOf) written due with it
+// (documents/steps_due.h), stored by the run's one commit; after that
+// commit the follow-ups (doFollowUps), each done with its row, so that
+// none is lost to a station cut after the commit and none is done twice.
 #pragma once
 
 #include <string>
@@ -39,9 +42,9 @@ struct StatusWrite {
   Header header;
 };
 
-// The status write up to the stamp's commit point, which stores the run's
-// pending work (the claim and the matching) with it, or inside a held run
-// leaves it to the run's commit. False when it did not stand: there is no
+// The status write up to the stamp's commit point (PGrbCrCo), which the
+// driver's run holds: the run's commit stores it with the claim, the
+// matching and the entry. False when it did not stand: there is no
 // header, or a lock was not granted or a write refused (the layer has told
 // the person), and everything pending is rolled back.
 bool writeConfirmedStatus(const std::string& type, int number, int supplier, StatusWrite& w);
@@ -83,13 +86,5 @@ std::vector<std::string> doFollowUps(const std::string& type, int number, int su
 // confirmation that completed it ("la impresión", "la línea de
 // auditoría").
 std::string stepText(const std::string& step);
-
-// The status write, and once it is stored its follow-ups. status: 0 once
-// the document is confirmed; -1 when it is not: there is no header, or a
-// lock was not granted or a write refused (the layer has told the
-// person), and then nothing of the run's pending work stands (the
-// matching's before it included), no follow-up runs and no "Confirma: "
-// line is written.
-void PcPutZer(const std::string& type, int number, int supplier, int& status);
 
 }  // namespace nax::purchases::driver

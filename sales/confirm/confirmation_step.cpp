@@ -1,5 +1,6 @@
 // PPutZero: the header, its folder and lines stamped under their locks,
-// then the follow-ups, the emission and the closing audit line.
+// then the follow-ups, the emission left due for after the run's commit,
+// and the closing audit line.
 #include "sales/confirm/confirmation_step.h"
 
 #include "cfe/emission/emission_driver.h"
@@ -34,8 +35,9 @@ struct Header {
 };
 
 // 0 with the header under its lock, or with none found (101); any other
-// code is a lock not granted, never an absent document. The lookups of
-// step 3 and the associated document's salesman come in the same read.
+// code is a lock not granted, never an absent document. The lookups the
+// new header values take (the account's salesman, the order's delivery
+// slot) and the associated document's salesman come in the same read.
 int readHeader(const std::string& type, int number, Header& h) {
   auto& q = db::Default().stmt("PPutZero:1",
       "SELECT PediNro, DocuNro, DocuTip, DocuFchEmi, DocuStatus, DocuStatDG, CarpTipo, DocuForm, SucuCod, CarpNro, "
@@ -179,7 +181,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     db.rollback();
     return rc;
   };
-  // 1. Start.
+  // The station's context and the external interface's switch.
   const std::string fam = family(type);
   int switchedOff = 0;
   common::PesApagon(switchedOff);
@@ -191,7 +193,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
   if (userCode == 0) userCode = stationUser;
   messages().status("Confirmando Comprobante " + type + rightAligned(number, 8));
 
-  // 2. Header, 3. lookups before any write.
+  // The header and its lookups, before any write.
   Header h;
   if (const int rc = readHeader(type, number, h); rc != db::kOk) return stop(rc);
   if (h.found) {
@@ -214,10 +216,10 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     f.close();
     const int accountSalesman = h.accountSalesman, traGarCod = h.traGarCod, horaCod = h.horaCod;
 
-    // 4. A held document waits for the external interface.
+    // A held document waits for the external interface.
     if (h.DocuStatus == kHeld && switchedOff == 1) return db::commitPoint(db);
 
-    // 5. New header values.
+    // The new header values.
     const int newStatus = kConfirmed;
     const int newStatDG = h.DocuStatDG < 0 ? 0 : h.DocuStatDG;
     int newForm = h.DocuForm;
@@ -228,14 +230,14 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (typeIs(h.CarpTipo, "GE")) PGetCorCar(h.CarpTipo, h.CarpNro, salesman);
     const bool associated = h.DocuAfcNro != 0;
 
-    // 6. Logistic date of the lines: written with their sellers (11).
+    // The lines' logistic date, written below with their sellers.
     const bool dated = fam == "FC" || fam == "NC" || fam == "RE" || fam == "ND";
 
-    // 7. Collection order of an invoice of an order with a delivery slot.
+    // The collection order of an invoice of an order with a delivery slot.
     if (fam == "FC" && typeIs(h.DocuAfcTip, "PEDI") && (horaCod > 0 || traGarCod > 0))
       if (const int rc = orderCash(type, number, h, userName, station, branch); rc != db::kOk) return stop(rc);
 
-    // 10 (an order from a quotation). Each campaign call of the quotation
+    // An order from a quotation: each campaign call of the quotation
     // moved to the order. Each move commits: they come before the folder
     // and header writes, so that a run cut between two of them leaves the
     // order unconfirmed, and a run again moves the calls still left (the
@@ -257,7 +259,7 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
           return stop(rc);
     }
 
-    // 8. Folder.
+    // The folder.
     if (fam == "PE" && typeIs(h.CarpTipo, "CE") && carpDCuent == 0 && carpStat <= 0) {
       carpDCuent = h.Nro_deudor, carpDNro = h.DocuNro, carpDTipo = h.DocuTip;
     }
@@ -273,8 +275,8 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
         return stop(rc);
     }
 
-    // 10 (any other family). The associated document's salesman, when
-    // the document has one, replaces the one found; 11. without any, the
+    // Any other family: the associated document's salesman, when the
+    // document has one, replaces the one found; without any, the
     // station's user. The header and the line sellers are written once,
     // under the header's lock: no commit comes between the header read
     // (or the follow-ups' commits above) and these writes.
@@ -282,14 +284,14 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (associated && !h.DocuAfcTip.empty() && fam != "PE" && h.associatedFound) corr = h.associatedSalesman;
     if (corr == 0) corr = stationUser;
 
-    // 9. Header.
+    // The header.
     auto& w = db.stmt("PPutZero:7",
         "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
         "WHERE DocuTip = ? AND DocuNro = ?");
     if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, corr, type, number); rc != db::kOk)
       return stop(rc);
-    // 11. Line sellers, of a header still there, and (6) the lines'
-    // logistic date: each line written once.
+    // The line sellers, of a header still there, and the lines' logistic
+    // date: each line written once.
     const bool sellers = w.affected() > 0;
     if (dated) {
       auto& l = db.stmt("PPutZero:5",
@@ -303,12 +305,12 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     }
   }
 
-  // 12. Emission on the site that signs at confirmation. The emission
+  // The emission on the site that signs at confirmation. The emission
   // commits on every end, takes back what it had pending when its store
-  // fails and posts to the gateway: it comes once the confirmation is
-  // stored (in the driver's run, which posts the document in the same
-  // commit, once the run is), so that no end of the emission takes the
-  // confirmation away unseen and no CFE is signed for one not stored. It
+  // fails and posts to the gateway: it comes once the driver's run, which
+  // posts the document in the same commit, is stored, so that no end of
+  // the emission takes the confirmation away unseen and no CFE is signed
+  // for one not stored. It
   // is written due with the confirmation: a station cut before it ends
   // leaves it to the next confirmation of the document.
   if (emitsAtConfirmation()) {
@@ -318,10 +320,10 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     db::HeldRun::afterStore(db, [type, number] { emitDue(type, number); });
   }
 
-  // 13. Close. The confirmation is committed before its audit line, which
-  // tells only of a confirmation that was stored; `status` becomes 0 only
-  // then. In a held run this is a commit point: both are stored by the
-  // run's commit, or neither.
+  // The close. The confirmation reaches its commit point before its audit
+  // line, which tells only of a confirmation that was stored; `status`
+  // becomes 0 only then. In the driver's run both are stored by the run's
+  // commit, or neither.
   if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
   messages().status(" ");
   status = 0;

@@ -2,8 +2,9 @@
 // with its collector, branch, salesman, line sellers and logistic dates
 // stamped, its export folder claimed, and its follow-ups set going (the
 // collection order of an invoice of an order, the campaign calls of an
-// order made from a "PRES", the CFE on the 'VRK' site). Ends with the
-// "Confirma: " audit line and a commit point.
+// order made from a "PRES", the CFE's emission due on the 'VRK' site).
+// Ends at a commit point, then writes the "Confirma: " audit line, which
+// ends at one too.
 #pragma once
 
 #include <string>
@@ -21,14 +22,14 @@ namespace nax::sales::confirm {
 // `status` keeps its value, the layer has told the person, and the caller
 // stops.
 //
-// On a site that signs at confirmation the step emits the document once
-// the confirmation is stored (db::HeldRun::afterStore: inside the driver's
-// run, once the run is stored; on its own, once its commit point stands):
-// the emission stores its signed CFE with a commit of its own and then
-// posts it to the gateway, which must neither run with rows held nor sign
-// a confirmation that is not stored. The emission is written due with the
-// confirmation (documents/steps_due.h), so that a station cut before it
-// ends leaves it to completeConfirmation.
+// Its caller is the sales confirmation driver (PVPrint), which runs it
+// inside its run. On a site that signs at confirmation the step writes the
+// emission due with the confirmation (documents/steps_due.h) and hands it
+// to the run as a step after its commit (db::HeldRun::afterStore): once
+// the run is stored, the emission stores its signed CFE with a commit of
+// its own and then posts it to the gateway, which must neither run with
+// rows held nor sign a confirmation that is not stored. A station cut
+// before the emission ends leaves it due, to completeConfirmation.
 NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
 
 // Whether this site signs its documents at confirmation: the 'VRK' flag

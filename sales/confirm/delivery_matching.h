@@ -40,8 +40,9 @@ void weighDeliveries(const std::string& family, std::vector<MatchLine>& lines, s
 // `done` 0 on entry, 1 on return; `stockSwitch` "S" moves stock and stamps
 // the lines' logistic columns. Answers 0, or the code of the lock not
 // granted or the write refused that stopped it: then nothing of the
-// matching is pending (the stock lines' lots may have committed theirs, and
-// a run again completes them), and the caller stops before confirming.
+// matching is pending (its stock lines' lots and containers included: they
+// stand or fall with the caller's commit point), and the caller stops
+// before confirming.
 NAX_EXAMINED int PaPedi4(const std::string& type, int number, int& done, const std::string& stockSwitch);
 
 }  // namespace nax::sales::confirm

@@ -129,9 +129,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   // The refund switch.
   std::string refundSwitch = " ";
   PAfctDEVO(refundSwitch);
-  // 2.
   messages().status("Nax Comprobando Comprobante " + common::fixedWidth(type, 7) + " " + rightAligned(number, 7));
-  // 3.
   const ControlCode c = splitControlCode(controlCode);
   // The right check.
   if (c.rightCheck) {
@@ -175,7 +173,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   const auto approve = [&] {
     if (remote) common::PAudit(user, "Aprueba " + common::fixedWidth(type, 7) + rightAligned(number, 6));
   };
-  // 6.
+  // The print mode on the status line.
   messages().status(c.mode + " en Fanfold " + c.form);
   bool noPrint = c.noPrint;
   if (noPrint) printer = 0;
@@ -260,11 +258,12 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
       messages().status("");
       return db::kOk;
     }
-  // The steps commit as they go (the confirmation, the collection order,
-  // the cancellation's number, the day's entry, the posting, the audit
-  // lines): a run cut between two of them left an invoice confirmed
-  // without its stock, its balance or its entry. The run's frame holds
-  // every one of their commits, and its one commit stores the document
+  // The steps end at commit points as they go (the confirmation, the
+  // collection order, the cancellation's number, the day's entry, the
+  // posting, the audit lines): each committing there, a run cut between
+  // two of them would leave an invoice confirmed without its stock, its
+  // balance or its entry. The run's frame holds every one of those commit
+  // points, and its one commit stores the document
   // confirmed with all its effects; a run cut before it leaves none of
   // them. It reads the site flags, accounts and lines every step and line
   // asks again once for the document (a write forgets what it changes),

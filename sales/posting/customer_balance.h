@@ -24,9 +24,9 @@ std::string windowSignLine(const Decimal& windowAfter, const std::string& docTyp
 
 // Moves the customer of the document by it, under the customer row's lock,
 // and writes the trace note. A document that has its note already, or that
-// does not exist, changes nothing. Issues no commit of its own, except the
-// member audit line's (written, when the window changed sign and "POS" is
-// installed, after the customer row is written back). Answers 0, or the
+// does not exist, changes nothing. Reaches no commit point of its own,
+// except the member audit line's (written, when the window changed sign
+// and "POS" is installed, after the customer row is written back). Answers 0, or the
 // code of the lock not granted or the write that failed: then neither the
 // note nor the balance is pending (everything pending is rolled back) and
 // the caller stops.

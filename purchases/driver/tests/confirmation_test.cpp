@@ -21,7 +21,6 @@
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/confirm/tests/purchase_world.h"
 #include "purchases/driver/format_check.h"
-#include "purchases/driver/status_write.h"
 #include "purchases/driver/tests/stations_at_once.h"
 #include "purchases/reconciliation/invoice_credit_note.h"
 
@@ -240,6 +239,9 @@ TEST_P(Confirmation, SiteFlagsChooseTheMatchingAndTheFollowUps) {
   }
 }
 
+// The final status write, as the driver runs it with code 3 (no
+// matching, a copy printed): the lines dated and given their depot, an
+// order taking its import folder, and the follow-ups of each type.
 TEST_P(Confirmation, StatusWriteDatesTheLinesAndTakesTheFolder) {
   struct Case { const char* rule; int depot; int lineDepot; };
   int n = 0;
@@ -248,9 +250,7 @@ TEST_P(Confirmation, StatusWriteDatesTheLinesAndTakesTheFolder) {
     header("REMI", ++n, 12, -1, "", 0, c.depot);
     line("REMI", n, 1, kProductA, "1");
     line("REMI", n, 2, kProductB, "1");
-    int status = -1;
-    PcPutZer("REMI", n, kSupplier, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(confirm("REMI", n, 3), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM CDOCUL WHERE CDocuTip = 'REMI' AND CDocuNro = " + std::to_string(n) +
                     " AND Cod_deposi = " + std::to_string(c.lineDepot)),
               2)
@@ -258,18 +258,19 @@ TEST_P(Confirmation, StatusWriteDatesTheLinesAndTakesTheFolder) {
     EXPECT_EQ(value("SELECT CLogFecha FROM CDOCUL WHERE CDocuTip = 'REMI' AND CDocuNro = ?", n), "2026-11-12");
   }
   EXPECT_EQ(number("SELECT CDocuCoUsu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 1"), Decimal(1));
+  mark();
   // An order opening its import folder.
   run("INSERT INTO FOLDER (CarpTipo, CarpNro, CarpStat) VALUES ('CIMP', 8, -1)");
   header("ORDC", 5, 3, -1, "", 0, 0, "CIMP", 8, "S");
   line("ORDC", 5, 1, kProductA, "4", -1);
-  int status = -1;
-  PcPutZer("ORDC", 5, kSupplier, status);
+  EXPECT_EQ(confirm("ORDC", 5, 3), 0);
   EXPECT_EQ(value("SELECT CarpStat FROM FOLDER WHERE CarpTipo = 'CIMP'"), "0");
   EXPECT_EQ(value("SELECT CarpDTipo FROM FOLDER WHERE CarpTipo = 'CIMP'"), "ORDC");
   EXPECT_EQ(value("SELECT CarpDCuent FROM FOLDER WHERE CarpTipo = 'CIMP'"), "700");
   EXPECT_EQ(value("SELECT CDocuVale FROM CDOCUM WHERE CDocuTip = 'ORDC'"), "N");
   EXPECT_EQ(value("SELECT CLinFlag FROM CDOCUL WHERE CDocuTip = 'ORDC'"), "0");
-  EXPECT_EQ(followUps(), std::vector<std::string>{"mail not sent"}) << "the order is mailed to the supplier";
+  EXPECT_EQ(followUps(), (std::vector<std::string>{"printout", "mail not sent"}))
+      << "the order is mailed to the supplier";
   // No mail for ORDCZ; a shipment asking for a visit; an invoice against a
   // receipt; a return note against a receipt without lines, which it
   // settles.
@@ -280,13 +281,16 @@ TEST_P(Confirmation, StatusWriteDatesTheLinesAndTakesTheFolder) {
   header("NDRE", 9, 3, -1, "REMI", 4);
   for (const auto& [type, number] : std::vector<std::pair<std::string, int>>{{"ORDCZ", 6}, {"ENVI", 7}, {"FC", 8},
                                                                               {"NDRE", 9}})
-    PcPutZer(type, number, kSupplier, status);
-  EXPECT_EQ(followUps(), (std::vector<std::string>{"visit", "credit note analysis"}));
+    EXPECT_EQ(confirm(type, number, 3), 0) << type;
+  EXPECT_EQ(followUps(), (std::vector<std::string>{"printout", "printout", "printout", "printout", "visit",
+                                                   "credit note analysis"}));
   EXPECT_EQ(number("SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 4"), Decimal(2))
       << "the receipt is closed";
   // Without a header: -1 and nothing written.
-  PcPutZer("REMI", 77, kSupplier, status);
-  EXPECT_EQ(status, -1);
+  const auto lines = audit().size();
+  EXPECT_EQ(confirm("REMI", 77, 3), -1);
+  EXPECT_EQ(audit().size(), lines);
+  EXPECT_TRUE(followUps().empty());
 }
 
 // A credit note asking for its mail on the VRK site: the mail, the event
@@ -295,9 +299,8 @@ TEST_P(Confirmation, CreditNoteMailsRaisesItsEventAndQueuesItsTask) {
   fixClock();
   site("VRK");
   header("NCRE", 4, 3, -1, "", 0, 0, "", 0, "A");
-  int status = -1;
-  PcPutZer("NCRE", 4, kSupplier, status);
-  EXPECT_EQ(followUps(), (std::vector<std::string>{"mail not sent", "event C-NCRE NCRE"}));
+  EXPECT_EQ(confirm("NCRE", 4, 3), 0);
+  EXPECT_EQ(followUps(), (std::vector<std::string>{"printout", "mail not sent", "event C-NCRE NCRE"}));
   EXPECT_EQ(value("SELECT TaskTipo FROM COBOL WHERE TaskVTipo = 'NCRE'"), "REMI");
   EXPECT_EQ(value("SELECT CoboStat FROM COBOL WHERE TaskVTipo = 'NCRE'"), "0");
 }
@@ -308,9 +311,8 @@ TEST_P(Confirmation, TaskRowsOfOneSecondTakeTheNext) {
   site("VRK");
   header("REMI", 1, 3, -1);
   header("REMI", 2, 3, -1);
-  int status = -1;
-  PcPutZer("REMI", 1, kSupplier, status);
-  PcPutZer("REMI", 2, kSupplier, status);
+  EXPECT_EQ(confirm("REMI", 1, 3), 0);
+  EXPECT_EQ(confirm("REMI", 2, 3), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 2);
   EXPECT_EQ(count("SELECT COUNT(DISTINCT CoboID) FROM COBOL"), 2);
 }

@@ -11,7 +11,6 @@
 #include "purchases/assembly/invoice_assembly.h"
 #include "purchases/assembly/line_chooser.h"
 #include "purchases/driver/confirmation_driver.h"
-#include "purchases/driver/status_write.h"
 
 namespace nax::purchases::driver {
 namespace {
@@ -163,13 +162,14 @@ TEST_P(DemoConfirmation, TheDebitNoteClosesItsDeliveryNoteAndTheShipmentBooksIts
       "CEntrAsoLi, CEntrPrevi, CEntrRemit, CEntrFactu) VALUES ('ORDC', 22, 502, 1, ?, 'NDRE', 2104, 1, 0, ?, 0)",
       monday, Decimal(-4));
   ASSERT_EQ(db().commit(), db::kOk);
-  int status = -1;
-  PcPutZer("NDRE", 2104, 502, status);
+  // Code 3: confirmed without the matching, as the status write alone.
+  int code = 3, status = -1;
+  PcPrint("NDRE", 2104, 502, code, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(number("SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = 'REMI' AND CDocuNro = 2103 AND Nro_acreed = 502"),
             Decimal(2));
   status = -1;
-  PcPutZer("ENVI", 2105, 504, status);
+  PcPrint("ENVI", 2105, 504, code, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(number("SELECT COUNT(*) FROM ENVDA WHERE EnviFecha = ? AND CamiCod = 4 AND EnviLAsoTi = 'ENVI' AND "
                    "EnviLAsoNr = 2105",

@@ -127,7 +127,7 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     else if (status == 2 && family == "OR") result = 6;
     if (result != 0) return;
 
-    // 7-10. The mail.
+    // The mail.
     messages().status("Enviando Comprobante al Proveedor " + name);
     const CompanyMail company = readCompanyMail();
     int userCode = 0;
@@ -161,7 +161,6 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
     PAudiAcr(supplier, result == 0 ? "Enviado " + what + " con éxito"
                                    : "Error " + rightIn(result, 3) + " " + rightIn(sendCode, 3) + what);
   }
-  // 12.
   messages().status("");
 }
 

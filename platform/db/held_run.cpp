@@ -99,11 +99,7 @@ HeldRun::HeldRun(Connection& db) : db_(db), reads_(db), outer_(innermostRun) {
   fatal_ = std::move(session_->onFatal);
   session_->onFatal = [this](const std::string& what) {
     const std::function<void(const std::string&)> next = fatal_;
-    if (kept_) {
-      std::unique_ptr<KeptBoxes> kept = std::move(kept_);
-      if (session_->messages == kept.get()) session_->messages = kept->to();
-      kept->show();
-    }
+    showKept(*session_);
     if (next) next(what);
   };
 }
@@ -129,9 +125,13 @@ void HeldRun::giveBack() {
   Session* s = session_;
   session_ = nullptr;
   s->onFatal = std::move(fatal_);
+  showKept(*s);
+}
+
+void HeldRun::showKept(Session& s) {
   if (!kept_) return;
   std::unique_ptr<KeptBoxes> kept = std::move(kept_);
-  if (s->messages == kept.get()) s->messages = kept->to();
+  if (s.messages == kept.get()) s.messages = kept->to();
   kept->show();
 }
 

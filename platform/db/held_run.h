@@ -73,6 +73,9 @@ class HeldRun {
   // The session's message interface and fatal handler given back, and the
   // boxes kept shown. Once.
   void giveBack();
+  // The session's message interface given back and the kept boxes shown,
+  // in order. Once.
+  void showKept(Session& s);
 
   Connection& db_;
   ReadOnce reads_;

@@ -603,7 +603,6 @@ class SqliteConnection : public BackendConnection {
     }
     if (!held_.empty() && !restoreFor(*be, out)) return out;
     sqlite3_stmt* h = be->handle;
-    bool began = false;
     if (static_cast<int>(params.size()) != be->parameters)
       throw std::logic_error("statement " + st.id() + " takes " + std::to_string(be->parameters) +
                              " parameters, given " + std::to_string(params.size()));
@@ -616,15 +615,11 @@ class SqliteConnection : public BackendConnection {
         out.message = errorText(db_);
         return out;
       }
-      began = true;
     }
     // Under the write lock no station can reserve a row: one another
     // station reserves is refused as a row locked, with nothing held.
     if (const std::uint64_t key = meets(st); key && be->tr.kind == StatementKind::Lock && reservedByOther(key)) {
-      if (began) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        inTransaction_ = false;
-      }
+      endRefusedTransaction(begins);
       out.code = kLocked;
       out.message = "the row is reserved by another station";
       return out;

@@ -381,20 +381,24 @@ bool ProdMiniForm::storeKept(std::vector<std::string>& deleted) {
 // then the rows reserved are given up and the external system hears of
 // the barcodes deleted.
 bool ProdMiniForm::commitKept() {
-  auto& db = db::Default();
   std::vector<std::string> deleted;
-  bool stored = storeKept(deleted);
-  if (stored && db.commit() != db::kOk) stored = false;
+  const bool stored = storeKept(deleted) && db::Default().commit() == db::kOk;
+  endKept(stored);
+  reserved_.giveUp();
+  if (stored)
+    for (const std::string& barcode : deleted) PBorrarBar(product_.code, barcode);
+  return stored;
+}
+
+// The kept writes ended: what was refused rolled back and counted as typed
+// again, and nothing is kept any more.
+void ProdMiniForm::endKept(bool stored) {
   if (!stored) {
-    db.rollback();
+    db::Default().rollback();
     keptRefused();
   }
   keptSave_ = false;
   keptDeletes_.clear();
-  reserved_.giveUp();
-  for (const std::string& barcode : deleted)
-    if (stored) PBorrarBar(product_.code, barcode);
-  return stored;
 }
 
 // A kept save the database refused at last (another station stored the
@@ -480,14 +484,14 @@ void ProdMiniForm::archive() {
   // What PArchivar files is the stored alternate code (the one a kept save
   // writes first): that is the code checked, also when the field shows
   // another one typed since.
-  std::string stored = kept_.alternate;
-  if (!keptSave_) {
-    stored.clear();
+  std::string checked;
+  if (keptSave_) {
+    checked = kept_.alternate;
+  } else {
     auto& q = db::Default().stmt("TProdMini:5", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ?");
-    if (q.exec(product_.code) == db::kOk) stored = q.s(0);
+    if (q.exec(product_.code) == db::kOk) checked = q.s(0);
     q.close();
   }
-  const std::string checked = shown == stored ? shown : stored;
   Decimal owner = 0;
   PExisteLote(checked, owner);
   if (owner != Decimal(0)) {
@@ -498,18 +502,13 @@ void ProdMiniForm::archive() {
   // PArchivar commits: what the form keeps is written first and committed
   // with it; the transaction end still comes (AFTER TRN), and the rows
   // stay reserved until then.
-  auto& db = db::Default();
   std::vector<std::string> deleted;
-  if (!storeKept(deleted)) {
-    db.rollback();
-    keptRefused();
-    keptSave_ = false;
-    keptDeletes_.clear();
+  const bool stored = storeKept(deleted);
+  endKept(stored);
+  if (!stored) {
     frame_.dropWrite();
     return;
   }
-  keptSave_ = false;
-  keptDeletes_.clear();
   std::string alternate = product_.alternate;
   PArchivar(product_.code, alternate);
   for (const std::string& barcode : deleted) PBorrarBar(product_.code, barcode);

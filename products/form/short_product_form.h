@@ -163,6 +163,7 @@ class ProdMiniForm {
   bool storeKept(std::vector<std::string>& deleted);
   bool commitKept();
   void keptRefused();
+  void endKept(bool stored);
   void afterTrn();
   void loadStored(bool labelMessage);
   void startNew();

@@ -30,9 +30,9 @@ void tellKept(int kept) {
 
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount) {
   auto& db = db::Default();
-  // The caller's pending subfamily update is committed first, whatever the
-  // answer: the question is read with nothing held, so no other station
-  // waits on the subfamily while it is up.
+  // Whatever is pending is committed first, whatever the answer: the
+  // question is read with nothing held, so no other station waits on the
+  // subfamily while it is up.
   if (db.commit() != db::kOk) return;
   if (messages().askYesNoCancel("Modifica Imputación", "Modifica Imputación en Listas de Precios") !=
       Messages::Choice::Yes)

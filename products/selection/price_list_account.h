@@ -13,8 +13,8 @@ namespace nax::products::selection {
 // the run, asked with nothing held, and keeps the rows reached before it.
 // A row another station changed in the meantime is left alone. Rows whose
 // update failed keep the old account and are told, counted, in one message
-// at the end. Whatever the answer, the connection is committed: that
-// commit also stands for the caller's pending subfamily update.
+// at the end. Whatever the answer, the connection is committed before the
+// question, so that it is read with nothing held.
 void PImpuPr(int family, int subfamily, const Decimal& oldAccount, const Decimal& newAccount);
 
 }  // namespace nax::products::selection

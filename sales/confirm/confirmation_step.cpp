@@ -135,11 +135,6 @@ bool emitsAtConfirmation() {
   return !certificate.empty();
 }
 
-void emitConfirmed(const std::string& type, int number) {
-  Decimal error;
-  cfe::emission::PnaxEnviaCFE2(type, number, error);
-}
-
 namespace {
 
 // The follow-ups a sales confirmation leaves due: its emission.
@@ -147,12 +142,15 @@ constexpr const char* kEmissionStep = "EMITE";
 
 documents::DueKey dueKey(const std::string& type, int number) { return {"VEN", type, number, 0}; }
 
-// The emission, its step then done. The emission recognises what of it
-// stands: a document whose CFE is stored posts the same CFE again, one
-// without builds it; its step goes once it has ended.
+// The emission (PnaxEnviaCFE2), its step then done. The emission commits
+// on every end, leaves what it cannot store or send for a later sending,
+// and recognises what of it stands: a document whose CFE is stored posts
+// the same CFE again, one without builds it; its step goes once it has
+// ended.
 void emitDue(const std::string& type, int number) {
   documents::doStepDue(dueKey(type, number), kEmissionStep, documents::Done::AfterIt, [&] {
-    emitConfirmed(type, number);
+    Decimal error;
+    cfe::emission::PnaxEnviaCFE2(type, number, error);
     return true;
   });
 }

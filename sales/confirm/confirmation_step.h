@@ -36,10 +36,6 @@ NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, in
 // and a company certificate.
 bool emitsAtConfirmation();
 
-// The emission of a confirmed document (PnaxEnviaCFE2): commits on every
-// end, and what it cannot store or send is left for a later sending.
-void emitConfirmed(const std::string& type, int number);
-
 // What a confirmation stored earlier still had due, done now: its
 // emission (each recognises what of it stands already). Answers what was
 // completed, in the system's words ("la emisión del CFE"); none when

@@ -95,7 +95,7 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
     }
     q.close();
     if (refundSwitch == "N") {
-      // The run keeps the box until it is stored: its instalment rows stay
+      // The run keeps the box until it ends: its instalment rows stay
       // locked until then.
       messages().exclaim("DEVO NO afecta crédito");
       messages().status("");

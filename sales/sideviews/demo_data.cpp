@@ -8,6 +8,8 @@
 // a payment document with its movement; a payment receipt and a paper
 // invoice not yet confirmed. Once the emission has signed the e-Tickets, a
 // later step writes each one's digest into its sale's rows.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,12 +43,12 @@ void sale(demo::Context& ctx, const char* tip, int nro, int account, const DateT
              tip, nro, account, kSession, obs, at, kBuyerCard);
 }
 
-// A line's VAT rate: its product's, as the catalogue sells it; a product no
+// A line's VAT code: its product's, as the catalogue sells it; a product no
 // longer in the catalogue was sold at the basic rate.
-Decimal lineRate(long long product) {
+int lineVat(long long product) {
   for (const road::catalog::Product& p : road::catalog::products())
-    if (p.code == product) return road::catalog::vatRate(p.vat);
-  return road::catalog::vatRate(3);
+    if (p.code == product) return p.vat;
+  return 3;
 }
 
 struct Line {
@@ -67,7 +69,7 @@ void line(demo::Context& ctx, const char* tip, int nro, const Line& l) {
              "kvendtolin, kvenreclin, kPor_iva, kvenplazo, kvenflag, klinmoneda, klinPagoHo, klinCapita, klinFpor_i, "
              "klinFami) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 10)",
              tip, nro, l.lin, Decimal(l.prod), Decimal(l.qty), Decimal(l.price), Decimal(l.bonus), Decimal(l.dto),
-             Decimal(l.rec), lineRate(l.prod), l.plazo, l.flag);
+             Decimal(l.rec), road::catalog::vatRate(lineVat(l.prod)), l.plazo, l.flag);
 }
 
 bool cancelled(const Line& l) { return std::string_view(l.flag) == "A" || std::string_view(l.flag) == "C"; }
@@ -92,11 +94,13 @@ struct Billed {
 // rate's indicator. Its CFE is built from them as from any document's.
 Billed billedLines(demo::Context& ctx, const char* tip, int nro, const std::vector<Line>& lines) {
   Billed b;
-  Decimal basic, minimum;
+  std::map<int, Decimal> billed;  // the nets by VAT code
   for (const Line& l : lines) {
     if (cancelled(l)) continue;
-    const Decimal rate = lineRate(l.prod), net = lineNet(l).round(2);
-    const int indicator = std::string_view(l.flag) == "R" ? 6 : rate == Decimal(22) ? 3 : rate == Decimal(10) ? 2 : 1;
+    const int code = lineVat(l.prod);
+    const Decimal rate = road::catalog::vatRate(code), net = lineNet(l).round(2);
+    const bool rounding = std::string_view(l.flag) == "R";
+    const int indicator = rounding ? 6 : road::catalog::billingIndicator(code);
     ctx.insert("demo16:docline",
                "INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, Cod_prod, Cod_deposi, DocuCantid, Precio, "
                "DocuDescLi, DocuBoniLi, DocuNetoLi, Por_iva, DLinIndFac, DLinPlazo, DLinVend) "
@@ -104,12 +108,11 @@ Billed billedLines(demo::Context& ctx, const char* tip, int nro, const std::vect
                tip, nro, l.lin, Decimal(l.prod), Decimal(l.qty), Decimal(l.price), Decimal(l.dto), Decimal(l.bonus),
                net, rate, indicator, l.plazo);
     b.net += net;
-    if (indicator == 3) basic += net;
-    if (indicator == 2) minimum += net;
-    if (indicator == 3) b.vatCode = 3;
-    else if (indicator == 2 && b.vatCode == 1) b.vatCode = 2;
+    if (rounding) continue;
+    billed[code] += net;
+    b.vatCode = std::max(b.vatCode, code);
   }
-  b.vat = (basic * Decimal(22) / Decimal(100)).round(2) + (minimum * Decimal(10) / Decimal(100)).round(2);
+  for (const auto& [code, net] : billed) b.vat += (net * road::catalog::vatRate(code) / Decimal(100)).round(2);
   b.total = b.net + b.vat;
   return b;
 }

@@ -35,6 +35,13 @@ int PReservar(const std::string& documentType, int documentNumber) {
   return rc != db::kOk ? rc : committed;
 }
 
+bool stationHasRow(const std::string& station) {
+  auto& q = db::Default().stmt("stationHasRow:1", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
+  const bool found = q.exec(station) == db::kOk;
+  q.close();
+  return found;
+}
+
 void PLogin(int userCode) {
   auto& db = db::Default();
   const std::string station = stationName();

@@ -12,6 +12,9 @@ namespace nax::common {
 // clock.
 std::string reservationTime();
 
+// Whether `station` has its row in LOGIN.
+bool stationHasRow(const std::string& station);
+
 // Sets the station's user; 0 logs it out and first releases its
 // reservation. A station without a row gets one ("DETECTADA POR NAX",
 // branch 1) only for a user code above 0. Commits.

@@ -138,9 +138,7 @@ int main(int argc, char** argv) {
       }
       // A station without a row gets one at its first log-on, in branch 1:
       // said, so that a mistyped name is seen for what it made.
-      auto& row = conn->stmt("admin:login", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
-      const bool hadRow = row.exec(nax::common::stationName()) == nax::db::kOk;
-      row.close();
+      const bool hadRow = nax::common::stationHasRow(nax::common::stationName());
       nax::common::PLogin(user);
       if (!hadRow)
         std::cout << "nax-admin: station " << session.settings.get("station")

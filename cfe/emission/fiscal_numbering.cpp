@@ -128,14 +128,6 @@ int writeLast(const Range& r, int last) {
   return u.exec(last, r.salesType, r.branch, r.from);
 }
 
-bool stationHasRow(const std::string& station) {
-  auto& q = db::Default().stmt("PGetDNum:station", "SELECT LogiWkSt FROM LOGIN WHERE LogiWkSt = ?");
-  const bool found = q.exec(station) == db::kOk;
-  q.close();
-  return found;
-}
-
-
 constexpr int kWindow = 64;
 
 // The first number from `from` to `last` that no document of `docTypes`
@@ -181,7 +173,7 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   const std::string station = common::stationName();
   // The reservation is what keeps other stations off the number: a station
   // that cannot hold one must not be handed a number at all.
-  if (!stationHasRow(station)) {
+  if (!common::stationHasRow(station)) {
     db.whenNothingPending([] { messages().exclaim(kNoStationText); });
     return db::kOk;
   }

@@ -184,7 +184,7 @@ int Form::run() {
   onStart();
   if (closing_) return code_;
   fitToScreen();
-  keepStatusLineInView();
+  screens::keepStatusLineInView(this);
   // A panel waits for the person as a box does: nothing may be held then.
   checkNothingPending("form: " + us(windowTitle()));
   exec();
@@ -283,8 +283,6 @@ void keepStatusLineInView(QWidget* window) {
   const int y = std::max(clear, std::min(centre.y() - outer.height() / 2, avail.bottom() + 1 - outer.height()));
   window->move(x, y);
 }
-
-void Form::keepStatusLineInView() { screens::keepStatusLineInView(this); }
 
 void Form::closeForm(int code) {
   code_ = code;

@@ -148,7 +148,6 @@ class Form : public QDialog {
   void build();
   bool entriesAccept();
   void fitToScreen();
-  void keepStatusLineInView();
   void releaseKey(const QKeySequence& key);
   QAction* makeCommand(Command c, const char* caption, std::initializer_list<QKeySequence> keys,
                        std::function<void()> handler);

@@ -111,7 +111,6 @@ class Grid::AmountEditor : public QStyledItemDelegate {
     auto* field = new DecimalField(c.picture.decimals, parent);
     field->setLimit(c.limit.value_or(FieldLimit{}));
     field->setCaption(us(qs(c.caption).trimmed()));
-    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return field;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {

@@ -106,6 +106,16 @@ inline std::vector<Call> cmakeCalls(const std::string& text) {
   return calls;
 }
 
+// The demo world: the road it is generated from, the folders' demo steps
+// (the `_demo` libraries) and the registry that gathers them for nax-admin.
+inline bool demoWorld(const std::string& target) {
+  return target == "nax_road" || target == "nax_registry" || target.ends_with("_demo");
+}
+
+// What the tests and the demo build on: the demo world and the test
+// support (`_testing`), which reaches the registry.
+inline bool testSide(const std::string& target) { return demoWorld(target) || target.ends_with("_testing"); }
+
 // The tree as the build and the sources describe it.
 class Tree {
  public:

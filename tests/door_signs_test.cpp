@@ -27,10 +27,7 @@ struct Claim {
 // The libraries the program is built of: what the demo world and the test
 // support add (demo steps, the road, `_testing` libraries) is left out of
 // the signs, which tell what the program stands on.
-bool programLibrary(const std::string& name, const Target& t) {
-  return t.library && name != "nax_road" && name != "nax_registry" && !name.ends_with("_demo") &&
-         !name.ends_with("_testing");
-}
+bool programLibrary(const std::string& name, const Target& t) { return t.library && !testSide(name); }
 
 // The README's prose as sentences: lines joined, each sentence ending at a
 // full stop outside backquotes and parentheses, headings and list items

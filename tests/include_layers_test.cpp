@@ -473,16 +473,6 @@ std::vector<std::string> orderFaults(Tree& tree) {
   return out;
 }
 
-// The demo world: the road it is generated from, the folders' demo steps
-// (the `_demo` libraries) and the registry that gathers them for nax-admin.
-bool demoWorld(const std::string& target) {
-  return target == "nax_road" || target == "nax_registry" || target.ends_with("_demo");
-}
-
-// What the tests and the demo build on: the demo world and the test
-// support (`_testing`), which reaches the registry.
-bool testSide(const std::string& target) { return demoWorld(target) || target.ends_with("_testing"); }
-
 // The product links no demo: no library but a test's, a demo's or the
 // test support, and no program but nax-admin, reaches the demo world, as
 // the linker reaches it (private deps too, on every level); and a demo step

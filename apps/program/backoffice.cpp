@@ -1,7 +1,6 @@
 #include "apps/program/backoffice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -279,14 +278,10 @@ std::uintmax_t fileSize(const std::string& path) {
 // Whether the working folder holds the template, whatever the letter case
 // of its name (as the interpreter finds it).
 bool templateInWorkingFolder(const std::string& name) {
-  auto lower = [](std::string t) {
-    for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return t;
-  };
   std::error_code ec;
   for (std::filesystem::directory_iterator it(std::filesystem::current_path(ec), ec), end; !ec && it != end;
        it.increment(ec))
-    if (lower(it->path().filename().string()) == lower(name) && it->is_regular_file(ec)) return true;
+    if (toLower(it->path().filename().string()) == toLower(name) && it->is_regular_file(ec)) return true;
   return false;
 }
 

@@ -1,7 +1,8 @@
 // The commands of nax-backoffice: each opens one panel of the member road on
 // the program's connection, and the panels lead on from there as they do
 // from the terminal. The commands stand in one table (backoffice.cpp), each
-// with its words and what it runs; the usage is built from it:
+// with its words and what it runs; the usage is built from it. What each
+// opens:
 //
 //   retencion CUENTA [DD/MM/AAAA]   review of the member's retention for that run date
 //                                   (without a date, the coming run)

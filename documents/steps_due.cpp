@@ -71,7 +71,13 @@ void doStepDue(const DueKey& key, const std::string& step, Done done, const std:
   if (done == Done::WithItsWork) db.writeWithNextCommit([&] { gone = forget(key, step, with) == db::kOk; });
   const bool stands = body();
   db.dropWritesWithNextCommit();
-  if (!stands || gone) return;
+  if (gone) return;
+  // A step that could not be done stays due; `with`, done before it, does
+  // not: its row goes alone.
+  if (!stands) {
+    if (!with.empty()) markStepDone(key, with);
+    return;
+  }
   markStepDone(key, step, with);
 }
 

@@ -555,6 +555,38 @@ TEST_P(PurchaseConfirmationFaults, KilledAfterItsCommitTheNextConfirmationComple
   }
 }
 
+// The external system's task refused after the confirmation's commit: the
+// printout's row, meant to go with the task's, stayed due with it, and the
+// next confirmation printed the invoice again and said so. The printout's
+// row goes alone: confirming again queues the task and prints nothing.
+TEST_P(PurchaseConfirmationFaults, ATaskRefusedAfterTheCommitLeavesThePrintoutDone) {
+  print::testing::TestCapture capture;
+  prepare(true);
+  run("DELETE FROM CDSUC");
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuImprD, CDSuVias) VALUES (?, 1, 1, 1)", kType);
+  run("DELETE FROM CDOCUT WHERE CDocuTip = ?", kType);
+  run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, 'FACTURA CREDITO')", kType);
+  ASSERT_EQ(db().commit(), db::kOk);
+  nax::testing::FaultPlan plan;
+  plan.fail(1, db::Fault::Referential, nax::testing::Steps{.kinds = nax::testing::Steps::kWrites, .id = "PcPutZer:7"});
+  db().setStepHook(&plan);
+  int status = -1;
+  confirm(kVrk, status);
+  db().setStepHook(nullptr);
+  ASSERT_TRUE(plan.allFired());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(messages().saw("No se pudo registrar la tarea REMI"));
+  EXPECT_EQ(capture->documents().size(), 1u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN WHERE PasoCod <> 'TAREA'"), 0) << "only the task stays due";
+  messages().clear();
+  confirm(kVrk, status);
+  EXPECT_EQ(capture->documents().size(), 1u) << "printed again";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+  EXPECT_TRUE(messages().saw("ya estaba confirmado: se completó la tarea del sistema externo."));
+}
+
 // An engine error that ends the program inside the run (here its commit,
 // after the matching and the entry's investment number): its box and the
 // ones the run kept were lost with the program, which vanished without a

@@ -22,22 +22,19 @@ int keepStepsDue(const DueKey& key, const std::vector<std::string>& steps, int u
   if (steps.empty()) return db::kOk;
   auto& db = db::Default();
   const std::size_t n = steps.size();
-  // All of them in one statement; a run again that finds some due already
-  // writes the others one by one.
-  if (n <= db::kRowsPerStatement) {
-    auto& all = db.stmt("keepStepsDue:" + std::to_string(n),
-                        "INSERT INTO PASOPEN (PasoSis, PasoTip, PasoNro, PasoCta, PasoCod, PasoOrd, PasoUsua) VALUES " +
-                            db::repeated("(?, ?, ?, ?, ?, ?, ?)", n, ", "));
-    std::vector<db::Value> values;
-    values.reserve(n * 7);
-    for (std::size_t i = 0; i < n; ++i)
-      for (db::Value v : {db::toValue(key.system), db::toValue(key.type), db::toValue(key.number),
-                          db::toValue(key.account), db::toValue(steps[i]), db::toValue(static_cast<int>(i)),
-                          db::toValue(user)})
-        values.push_back(std::move(v));
-    const int rc = all.execValues(values);
-    if (rc != db::kDuplicate) return rc;
-  }
+  // All of them in one statement (a confirmation's steps are a handful); a
+  // run again that finds some due already writes the others one by one.
+  auto& all = db.stmt("keepStepsDue:" + std::to_string(n),
+                      "INSERT INTO PASOPEN (PasoSis, PasoTip, PasoNro, PasoCta, PasoCod, PasoOrd, PasoUsua) VALUES " +
+                          db::repeated("(?, ?, ?, ?, ?, ?, ?)", n, ", "));
+  std::vector<db::Value> values;
+  values.reserve(n * 7);
+  for (std::size_t i = 0; i < n; ++i)
+    for (db::Value v :
+         {db::toValue(key.system), db::toValue(key.type), db::toValue(key.number), db::toValue(key.account),
+          db::toValue(steps[i]), db::toValue(static_cast<int>(i)), db::toValue(user)})
+      values.push_back(std::move(v));
+  if (const int rc = all.execValues(values); rc != db::kDuplicate) return rc;
   auto& one = db.stmt("keepStepsDue:1",
                       "INSERT INTO PASOPEN (PasoSis, PasoTip, PasoNro, PasoCta, PasoCod, PasoOrd, PasoUsua) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -71,7 +68,13 @@ void doStepDue(const DueKey& key, const std::string& step, Done done, const std:
   if (done == Done::WithItsWork) db.writeWithNextCommit([&] { gone = forget(key, step, with) == db::kOk; });
   const bool stands = body();
   db.dropWritesWithNextCommit();
-  if (!stands || gone) return;
+  if (gone) return;
+  // A step that could not be done stays due; `with`, done before it, does
+  // not: its row goes alone.
+  if (!stands) {
+    if (!with.empty()) markStepDone(key, with);
+    return;
+  }
   markStepDone(key, step, with);
 }
 

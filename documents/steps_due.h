@@ -49,7 +49,8 @@ enum class Done {
 // a step that commits no work has its row deleted after it. A body that
 // answers false leaves its row due (it could not be done, and has said
 // so). The row of `with`, a step done just before that writes nothing of
-// its own (a printout sent), goes with this one's: one write for both.
+// its own (a printout sent), goes with this one's: one write for both; it
+// goes alone when this one stays due.
 void doStepDue(const DueKey& key, const std::string& step, Done done, const std::function<bool()>& body,
                const std::string& with = "");
 

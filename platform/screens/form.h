@@ -144,9 +144,13 @@ class Form : public QDialog {
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
+  // Whether every entry field of the body takes what it holds, as
+  // "Confirmar" asks before confirm(): the first that does not shows its
+  // refusal and keeps the focus. For a button that stores as Confirmar does.
+  bool entriesAccept();
+
  private:
   void build();
-  bool entriesAccept();
   void fitToScreen();
   void releaseKey(const QKeySequence& key);
   QAction* makeCommand(Command c, const char* caption, std::initializer_list<QKeySequence> keys,

@@ -189,10 +189,6 @@ Decimal pendingQuantity(const Decimal& quantity, const std::string& orderType, i
   return received - invoiced;
 }
 
-bool confirmedDeliveryNote(const std::string& type, int number, int supplier) {
-  return deliveryNoteRefusal(type, number, supplier).empty();
-}
-
 std::string deliveryNoteRefusal(const std::string& type, int number, int supplier) {
   auto& q = db::Default().stmt("PArmaFCRE:8",
                                "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");

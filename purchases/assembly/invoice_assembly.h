@@ -56,8 +56,6 @@ struct DeliveryNote {
 // first.
 std::vector<DeliveryNote> confirmedDeliveryNotes(const std::string& type, int supplier, const Date& from);
 
-// True when the key is a confirmed delivery note (a type beginning "RE").
-bool confirmedDeliveryNote(const std::string& type, int number, int supplier);
 // Why the key is no confirmed delivery note to assemble from, as the
 // refusal's ending: "no existe" (no header), "no es un Remito" (a type not
 // beginning "RE"), "no es un Remito Confirmado" (one not confirmed yet);

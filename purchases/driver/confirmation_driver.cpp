@@ -298,8 +298,10 @@ bool match(Run& r) {
 // a second run, here or at another station, waits for this one and then
 // finds it confirmed, or given back. An entry not stored (its day's entry
 // held by another station, a line refused) gives the confirmation back
-// with it, so that the person's "nothing was stored" is true.
-Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
+// with it, so that the person's "nothing was stored" is true. `steps` are
+// the status write's follow-ups as the run writes them due.
+Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
+              std::vector<std::string>& steps) {
   auto& conn = db::Default();
   auto& take = conn.stmt("PcPrint:4",
                          "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
@@ -320,9 +322,10 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
     standing.close();
     if (!confirmed) return Ended::NotStored;
   }
+  steps = followUpsOf(r.type, w);
   std::vector<std::string> due;
   if (printout) due.push_back(kPrintStep);
-  for (std::string& step : followUpsOf(r.type, r.number, r.supplier, w)) due.push_back(std::move(step));
+  due.insert(due.end(), steps.begin(), steps.end());
   if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), due, w.user) != db::kOk)
     return Ended::NotStored;
   return Ended::Stored;
@@ -330,15 +333,16 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
 
 // What a stored run does after its commit, each step committing on its
 // own with nothing of the run held: the printout goes out, the follow-ups
-// of the status write, then those of the last stage. The entry was the
+// of the status write the run wrote due (`steps`), then those of the last
+// stage. The entry was the
 // run's: a type that carries one and has none now had no entry to open
 // (no counter row), and a second try finds none either.
 // The printout's row goes with the first follow-up's work (there is always
 // one, the "Confirma: " line): a station cut before it prints it again.
-void afterTheRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
+void afterTheRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
+                 const std::vector<std::string>& steps) {
   if (printout) printout->send();
-  doFollowUps(r.type, r.number, r.supplier, w, followUpsOf(r.type, r.number, r.supplier, w), false,
-              printout ? kPrintStep : "");
+  doFollowUps(r.type, r.number, r.supplier, w, steps, false, printout ? kPrintStep : "");
   r.followUps.entry = false;
   runFollowUps(r.type, r.number, r.supplier, r.followUps);
 }
@@ -403,13 +407,14 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   // confirmation.
   StatusWrite written;
   std::optional<output::screens::DrawnPrintout> printout;
+  std::vector<std::string> steps;
   Ended ended = Ended::NotStored;
   {
     db::HeldRun frame(conn);
-    ended = heldRun(run, written, printout);
+    ended = heldRun(run, written, printout, steps);
     if (ended == Ended::Stored) frame.after([&] {
         status = 0;
-        afterTheRun(run, written, printout);
+        afterTheRun(run, written, printout, steps);
       });
     if (frame.store(ended == Ended::Stored ? db::kOk : -1) != db::kOk && ended == Ended::Stored)
       ended = Ended::NotStored;

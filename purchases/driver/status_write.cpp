@@ -255,7 +255,7 @@ documents::DueKey dueKeyOf(const std::string& type, int number, int supplier) {
   return {"COM", type, number, supplier};
 }
 
-std::vector<std::string> followUpsOf(const std::string& type, int /*number*/, int /*supplier*/, const StatusWrite& w) {
+std::vector<std::string> followUpsOf(const std::string& type, const StatusWrite& w) {
   const StatusWrite::Header& h = w.header;
   const std::string fam = family(type);
   std::vector<std::string> steps;

@@ -62,7 +62,7 @@ documents::DueKey dueKeyOf(const std::string& type, int number, int supplier);
 // delivery credit note, the closing of a delivery note, the invoice
 // assembled from a delivery note, the external system's task) and the
 // "Confirma: " line.
-std::vector<std::string> followUpsOf(const std::string& type, int number, int supplier, const StatusWrite& w);
+std::vector<std::string> followUpsOf(const std::string& type, const StatusWrite& w);
 
 // The status write read back for the follow-ups of a document confirmed
 // earlier: the header's values as it left them, the site's flag and

@@ -56,23 +56,26 @@ bool productExists(const Decimal& product) {
   return found;
 }
 
+// The line's net, as the document's recompute prices it.
+Decimal netOf(const LineEntry& e) {
+  return (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+}
+
 // The line's VAT rate at the issue date and its net, as the document's
 // recompute prices them.
 void price(const LineEntry& e, const Date& issued, Decimal& rate, Decimal& net) {
   rate = 0;
   if (e.CDocuIvaLi > 0) prices::PGetIva(e.CDocuIvaLi, issued, issued, rate);
-  net = (e.CPrecio * e.CDocuCanti * confirm::discountFactor(e.CDocuDescL, e.CDocuBoniL)).round(2);
+  net = netOf(e);
 }
 
-// Whether the net of a line priced at `issued` fits the line's column: a
+// The size of the lines' net column, read once for a save.
+std::optional<db::DecimalSize> netColumn() { return db::decimalSizeOf(db::Default(), "CDOCUL", "CDocuNetoL"); }
+
+// Whether the line's net fits its column (`size`, of netColumn): a
 // quantity and a price that each fit theirs may still make a net that
 // does not, and that write would end the program.
-bool netFits(const LineEntry& e, const Date& issued) {
-  Decimal rate, net;
-  price(e, issued, rate, net);
-  const std::optional<db::DecimalSize> size = db::decimalSizeOf(db::Default(), "CDOCUL", "CDocuNetoL");
-  return !size || size->holds(net);
-}
+bool netFits(const LineEntry& e, const std::optional<db::DecimalSize>& size) { return !size || size->holds(netOf(e)); }
 
 // Inserts the line under `number`, priced.
 bool insertLine(const InvoiceKey& key, int number, const LineEntry& e, const Date& issued) {
@@ -152,7 +155,7 @@ std::string saveLine(const InvoiceKey& key, const std::string& mode, int& line, 
     endRead();
     return kNoProductText;
   }
-  if (!netFits(e, h.issued)) {
+  if (!netFits(e, netColumn())) {
     endRead();
     return kNetTooLargeText;
   }
@@ -277,6 +280,7 @@ std::string saveVariantLines(const InvoiceKey& key, const std::vector<VariantQua
   if (std::string refusal = lockOpenHeader(key, h); !refusal.empty()) return refusal;
   int number = highestLine(key, h.lastLine);
   bool ok = true;
+  const std::optional<db::DecimalSize> size = netColumn();
   std::vector<LineEntry> lines;
   for (const VariantQuantity& v : wanted) {
     if (!(v.quantity > Decimal(0))) continue;
@@ -286,7 +290,7 @@ std::string saveVariantLines(const InvoiceKey& key, const std::vector<VariantQua
     e.CPrecio = price;
     e.CDocuIvaLi = vatCode;
     e.Cod_deposi = depot;
-    if (!netFits(e, h.issued)) {
+    if (!netFits(e, size)) {
       endRead();
       return kNetTooLargeText;
     }

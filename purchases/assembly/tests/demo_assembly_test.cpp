@@ -55,7 +55,7 @@ TEST_P(DemoInvoiceAssembly, TheConfirmedNoteBecomesAnInvoiceAndTheOrderCloses) {
     EXPECT_EQ(supplier, 504);
     ++panels;
   };
-  ASSERT_TRUE(confirmedDeliveryNote("REMI", 2102, 504));
+  ASSERT_EQ(deliveryNoteRefusal("REMI", 2102, 504), "");
   PArmaFCRE("REMI", 2102, 504);
   EXPECT_EQ(offered, (std::vector<Decimal>{Decimal(6), Decimal(5), Decimal(3)}));
   EXPECT_EQ(panels, 1);

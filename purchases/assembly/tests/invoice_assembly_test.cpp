@@ -352,7 +352,6 @@ TEST_P(InvoiceAssembly, AKeyThatIsNoConfirmedDeliveryNoteSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.number) + " " + std::to_string(c.supplier));
     EXPECT_EQ(deliveryNoteRefusal(c.type, c.number, c.supplier), c.refusal);
-    EXPECT_EQ(confirmedDeliveryNote(c.type, c.number, c.supplier), std::string(c.refusal).empty());
   }
 }
 

@@ -204,9 +204,10 @@ bool PurchaseConfirmationFaults::otherStationWrites() {
 // At every moment the person at the station reads something or answers
 // (a box, a question, the printout going out), another station's write is
 // tried and must finish at once; the moments when it waited are listed.
-class StationProbe final : public Messages {
+class StationProbe final : public ForwardingMessages {
  public:
-  StationProbe(Messages& to, std::function<bool()> otherFinishes) : to_(to), otherFinishes_(std::move(otherFinishes)) {}
+  StationProbe(Messages& to, std::function<bool()> otherFinishes)
+      : ForwardingMessages(&to), otherFinishes_(std::move(otherFinishes)) {}
   std::vector<std::string> waited;  // the moments another station waited on
   std::vector<std::string> seen;    // every moment probed
   bool saw(const std::string& part) const {
@@ -219,36 +220,32 @@ class StationProbe final : public Messages {
     // The printout's job has started: its preview, or the printer's
     // question, is up from here until it ends.
     if (text == "Imprimiendo...") probe(text);
-    to_.status(text);
+    to_->status(text);
   }
-  void exclaim(const std::string& text) override { probe(text), to_.exclaim(text); }
-  void exclaim(const std::string& title, const std::string& text) override { probe(text), to_.exclaim(title, text); }
-  void info(const std::string& title, const std::string& text) override { probe(text), to_.info(title, text); }
-  void notice(const std::string& title, const std::string& text) override { probe(text), to_.notice(title, text); }
-  void error(const std::string& title, const std::string& text) override { probe(text), to_.error(title, text); }
+  void exclaim(const std::string& text) override { probe(text), to_->exclaim(text); }
+  void exclaim(const std::string& title, const std::string& text) override { probe(text), to_->exclaim(title, text); }
+  void info(const std::string& title, const std::string& text) override { probe(text), to_->info(title, text); }
+  void notice(const std::string& title, const std::string& text) override { probe(text), to_->notice(title, text); }
+  void error(const std::string& title, const std::string& text) override { probe(text), to_->error(title, text); }
   bool ask(const std::string& title, const std::string& question) override {
     probe(question);
-    return to_.ask(title, question);
+    return to_->ask(title, question);
   }
   Choice askYesNoCancel(const std::string& title, const std::string& question) override {
     probe(question);
-    return to_.askYesNoCancel(title, question);
+    return to_->askYesNoCancel(title, question);
   }
-  void recordInUse(const std::string& text) override { to_.recordInUse(text); }
-  void lockedPrompt(const std::string& text) override { probe(text), to_.lockedPrompt(text); }
+  void lockedPrompt(const std::string& text) override { probe(text), to_->lockedPrompt(text); }
   bool printerNotReady(const std::string& text) override {
     probe(text);
-    return to_.printerNotReady(text);
+    return to_->printerNotReady(text);
   }
-  void waitForKey(int ms) override { to_.waitForKey(ms); }
-  bool cancelRequested() override { return to_.cancelRequested(); }
 
  private:
   void probe(const std::string& moment) {
     seen.push_back(moment);
     if (!otherFinishes_()) waited.push_back(moment);
   }
-  Messages& to_;
   std::function<bool()> otherFinishes_;
 };
 
@@ -553,6 +550,38 @@ TEST_P(PurchaseConfirmationFaults, KilledAfterItsCommitTheNextConfirmationComple
     EXPECT_EQ(counts.killed, counts.steps);
     EXPECT_GE(counts.killed, 5);
   }
+}
+
+// The external system's task refused after the confirmation's commit: the
+// printout's row, meant to go with the task's, stayed due with it, and the
+// next confirmation printed the invoice again and said so. The printout's
+// row goes alone: confirming again queues the task and prints nothing.
+TEST_P(PurchaseConfirmationFaults, ATaskRefusedAfterTheCommitLeavesThePrintoutDone) {
+  print::testing::TestCapture capture;
+  prepare(true);
+  run("DELETE FROM CDSUC");
+  run("INSERT INTO CDSUC (CDocuTip, SucuCod, CDocuImprD, CDSuVias) VALUES (?, 1, 1, 1)", kType);
+  run("DELETE FROM CDOCUT WHERE CDocuTip = ?", kType);
+  run("INSERT INTO CDOCUT (CDocuTip, CDocuDes) VALUES (?, 'FACTURA CREDITO')", kType);
+  ASSERT_EQ(db().commit(), db::kOk);
+  nax::testing::FaultPlan plan;
+  plan.fail(1, db::Fault::Referential, nax::testing::Steps{.kinds = nax::testing::Steps::kWrites, .id = "PcPutZer:7"});
+  db().setStepHook(&plan);
+  int status = -1;
+  confirm(kVrk, status);
+  db().setStepHook(nullptr);
+  ASSERT_TRUE(plan.allFired());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(messages().saw("No se pudo registrar la tarea REMI"));
+  EXPECT_EQ(capture->documents().size(), 1u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN WHERE PasoCod <> 'TAREA'"), 0) << "only the task stays due";
+  messages().clear();
+  confirm(kVrk, status);
+  EXPECT_EQ(capture->documents().size(), 1u) << "printed again";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+  EXPECT_TRUE(messages().saw("ya estaba confirmado: se completó la tarea del sistema externo."));
 }
 
 // An engine error that ends the program inside the run (here its commit,

@@ -29,8 +29,14 @@ class TfclinForm : public Transaction {
     depot_->setPictureLimits(3, false);
     product_->setPictureLimits(15, false);
     if (mode == "UPD") {
-      addButton("Anterior", "Anterior", [this] { store(-1); });
-      addButton("Siguiente", "Siguiente", [this] { store(1); });
+      // They store as Confirmar does: a field that does not take what it
+      // holds says so first.
+      addButton("Anterior", "Anterior", [this] {
+        if (entriesAccept()) store(-1);
+      });
+      addButton("Siguiente", "Siguiente", [this] {
+        if (entriesAccept()) store(1);
+      });
     }
     step_ = 0;
   }
@@ -53,13 +59,6 @@ class TfclinForm : public Transaction {
 
  private:
   void store(int step) {
-    // Anterior and Siguiente store as Confirmar does: a field that does
-    // not take what it holds says so first.
-    for (DecimalField* f : {product_, quantity_, price_, discount_, bonus_, vat_, depot_})
-      if (!f->accepts()) {
-        f->setFocus();
-        return;
-      }
     LineEntry e;
     auto product = product_->value(), quantity = quantity_->value(), price = price_->value(),
          discount = discount_->value(), bonus = bonus_->value(), vat = vat_->value(), depot = depot_->value();

@@ -334,11 +334,11 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
 // What a stored run does after its commit, each step committing on its
 // own with nothing of the run held: the printout goes out, the follow-ups
 // of the status write the run wrote due (`steps`), then those of the last
-// stage. The entry was the
-// run's: a type that carries one and has none now had no entry to open
-// (no counter row), and a second try finds none either.
-// The printout's row goes with the first follow-up's work (there is always
-// one, the "Confirma: " line): a station cut before it prints it again.
+// stage. The entry was the run's: a type that carries one and has none now
+// had no entry to open (no counter row), and a second try finds none
+// either. The printout's row goes with the first follow-up's work (there
+// is always one, the "Confirma: " line): a station cut before it prints it
+// again.
 void afterTheRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
                  const std::vector<std::string>& steps) {
   if (printout) printout->send();

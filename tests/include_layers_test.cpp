@@ -533,6 +533,69 @@ std::vector<std::string> writtenTables(const std::string& sql) {
   return out;
 }
 
+// The columns a statement writes, as (table, column): an INSERT's column
+// list, an UPDATE's SET list (a qualified name by its last part, a list of
+// names set together from a row value), and an upsert's DO UPDATE SET,
+// which writes the insert's table. A value, a subquery or an expression
+// after the = names nothing.
+std::vector<std::pair<std::string, std::string>> writtenColumns(const std::string& sql) {
+  const std::vector<std::string> w = sqlWords(sql);
+  std::vector<std::pair<std::string, std::string>> out;
+  auto isName = [&](std::size_t i) { return i < w.size() && wordChar(w[i][0]); };
+  std::string inserted;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    std::size_t i = k;
+    if (w[k] == "INSERT" || (w[k] == "REPLACE" && (k == 0 || w[k - 1] != "OR"))) {
+      if (i + 2 < w.size() && w[i + 1] == "OR") i += 2;
+      if (i + 1 >= w.size() || w[i + 1] != "INTO") continue;
+      const std::string table = nameAfter(w, ++i);
+      if (table.empty()) continue;
+      inserted = table;
+      if (i + 1 >= w.size() || w[i + 1] != "(") continue;
+      for (i += 2; i < w.size() && w[i] != ")"; ++i)
+        if (isName(i)) out.emplace_back(table, w[i]);
+      continue;
+    }
+    if (w[k] != "UPDATE") continue;
+    std::string table;
+    if (k > 0 && w[k - 1] == "DO") {
+      table = inserted;
+    } else if (k > 0 && w[k - 1] == "FOR") {
+      continue;
+    } else {
+      if (i + 2 < w.size() && w[i + 1] == "OR") i += 2;
+      table = nameAfter(w, i);
+      if (i + 1 < w.size() && w[i + 1] == "AS") ++i;
+      if (isName(i + 1) && w[i + 1] != "SET") ++i;  // an alias
+    }
+    if (table.empty() || i + 1 >= w.size() || w[i + 1] != "SET") continue;
+    // Each assignment: a name (or a parenthesised list of names), "=", and
+    // an expression up to a comma at its own depth or the clause's end.
+    for (i += 2; i < w.size();) {
+      if (w[i] == "(") {
+        for (++i; i < w.size() && w[i] != ")"; ++i)
+          if (isName(i) && (i + 1 >= w.size() || w[i + 1] != ".")) out.emplace_back(table, w[i]);
+        ++i;
+      } else {
+        while (i + 2 < w.size() && isName(i) && w[i + 1] == ".") i += 2;
+        if (isName(i)) out.emplace_back(table, w[i]);
+        ++i;
+      }
+      int depth = 0;
+      for (; i < w.size(); ++i) {
+        if (w[i] == "(") ++depth;
+        else if (w[i] == ")") --depth;
+        if (depth < 0) break;
+        if (depth == 0 && (w[i] == "," || w[i] == "WHERE" || w[i] == "FROM" || w[i] == "RETURNING" || w[i] == ";"))
+          break;
+      }
+      if (i >= w.size() || w[i] != ",") break;
+      ++i;
+    }
+  }
+  return out;
+}
+
 // The heading of a room's README.md under which it names its writers.
 const std::string kWritersHeading = "## Who writes its tables";
 
@@ -573,6 +636,16 @@ std::map<std::string, std::set<std::string>> namedWriters(const std::string& rea
   return out;
 }
 
+// A column a room names writers of apart from its table's ("`DOCUME.DocuStatus`"),
+// as TABLE.COLUMN in capitals; "" for a table's entry.
+std::string columnKey(const std::string& entry) {
+  const std::size_t dot = entry.find('.');
+  if (dot == std::string::npos) return "";
+  std::string key = entry;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
 // Every table has a room that names who writes it, and only they do: the
 // room is the folder beside the schema/ folder its file lies in, a folder
 // with a library of its own (a shelf of schema files that every library
@@ -580,13 +653,17 @@ std::map<std::string, std::set<std::string>> namedWriters(const std::string& rea
 // each table it makes, the libraries of the program that may insert,
 // update or delete its rows. A library or a program that writes a table
 // without being named is refused, and so is a name that writes nothing
-// there, so that the lists stay true. The test side (the demo world and the
-// `_testing` libraries) seeds rows for the demo and the cases, as a test
-// does, and is held to the reach of its statements only.
+// there, so that the lists stay true. A room may name, as TABLE.COLUMN,
+// the only writers of a column among its table's (a document's status):
+// a statement of any other library that sets it (its UPDATE's SET list,
+// its INSERT's column list) is refused. The test side (the demo world and
+// the `_testing` libraries) seeds rows for the demo and the cases, as a
+// test does, and is held to the reach of its statements only.
 std::vector<std::string> writerFaults(Tree& tree) {
   const std::map<std::string, std::string> homes = tableHomes(tree);
   std::vector<std::string> out;
   std::map<std::string, std::map<std::string, std::set<std::string>>> writersOf;  // room -> table -> writers
+  std::map<std::string, std::pair<std::string, std::set<std::string>>> columnWriters;  // key -> (room, writers)
   std::set<std::string> shelves;
   for (const auto& [table, file] : homes) {
     const std::string room = tree.roomOf(file);
@@ -601,8 +678,21 @@ std::vector<std::string> writerFaults(Tree& tree) {
   }
   for (const auto& [room, tables] : writersOf)
     for (const auto& [table, writers] : tables) {
-      if (!homes.count(table) || tree.roomOf(homes.at(table)) != room)
+      if (const std::string key = columnKey(table); !key.empty()) {
+        const std::string of = key.substr(0, key.find('.')), column = key.substr(key.find('.') + 1);
+        bool made = false;
+        for (const std::string& f : tree.schemaFiles()) {
+          const std::vector<std::string> words = sqlWords(tree.text(f));
+          const std::vector<std::string> named = tableNames(tree.text(f));
+          made = made || (std::find(named.begin(), named.end(), of) != named.end() &&
+                          std::find(words.begin(), words.end(), column) != words.end());
+        }
+        if (!homes.count(of) || tree.roomOf(homes.at(of)) != room || !made)
+          out.push_back(room + "/README.md names writers of " + table + ", a column its schema files do not make");
+        columnWriters[key] = {room, writers};
+      } else if (!homes.count(table) || tree.roomOf(homes.at(table)) != room) {
         out.push_back(room + "/README.md names writers of " + table + ", which its schema files do not make");
+      }
       for (const std::string& w : writers) {
         auto t = tree.targets().find(w);
         if (t == tree.targets().end() || !(t->second.library || t->second.program))
@@ -614,22 +704,36 @@ std::vector<std::string> writerFaults(Tree& tree) {
   for (const auto& [name, target] : tree.targets()) {
     if (!(target.library || target.program) || testSide(name)) continue;
     for (const std::string& file : filesReadFor(tree, name, target))
-      for (const Literal& l : literals(tree.text(file)))
+      for (const Literal& l : literals(tree.text(file))) {
+        const std::string where = file + ":" + std::to_string(l.line) + ": " + name + " writes ";
         for (const std::string& table : writtenTables(l.text)) {
           if (!homes.count(table)) continue;
           written.insert({name, table});
           const std::string room = tree.roomOf(homes.at(table));
           if (room.empty() || !writersOf[room].count(table) || writersOf[room][table].count(name)) continue;
-          const std::string m = file + ":" + std::to_string(l.line) + ": " + name + " writes " + table + ", but " +
-                                room + "/README.md does not name it among the table's writers";
+          const std::string m =
+              where + table + ", but " + room + "/README.md does not name it among the table's writers";
           if (told.insert(m).second) out.push_back(m);
         }
+        for (const auto& [table, column] : writtenColumns(l.text)) {
+          const std::string key = table + "." + column;
+          auto c = columnWriters.find(key);
+          if (c == columnWriters.end()) continue;
+          written.insert({name, key});
+          if (c->second.second.count(name)) continue;
+          const std::string m =
+              where + key + ", but " + c->second.first + "/README.md does not name it among the column's writers";
+          if (told.insert(m).second) out.push_back(m);
+        }
+      }
   }
   for (const auto& [room, tables] : writersOf)
-    for (const auto& [table, writers] : tables)
+    for (const auto& [table, writers] : tables) {
+      const std::string key = columnKey(table);
       for (const std::string& w : writers)
-        if (tree.targets().count(w) && !written.count({w, table}))
+        if (tree.targets().count(w) && !written.count({w, key.empty() ? table : key}))
           out.push_back(room + "/README.md names " + w + " a writer of " + table + ", which none of its statements writes");
+    }
   return out;
 }
 
@@ -885,6 +989,26 @@ TEST(IncludeLayers, TheTablesAStatementWritesAreThoseItInsertsUpdatesOrDeletes) 
            {"SELECT a FROM PRODUC", {}},
        })
     EXPECT_EQ(writtenTables(c.sql), c.tables) << c.sql;
+  // The columns: an INSERT's list, an UPDATE's SET list however its values
+  // are written, an upsert's DO UPDATE SET on the insert's table.
+  using Columns = std::vector<std::pair<std::string, std::string>>;
+  struct ColumnCase {
+    const char* sql;
+    Columns columns;
+  };
+  for (const ColumnCase& c : std::vector<ColumnCase>{
+           {"INSERT INTO CDOCUM (CDocuTip, CDocuStatu) VALUES (?, 2)",
+            {{"CDOCUM", "CDOCUTIP"}, {"CDOCUM", "CDOCUSTATU"}}},
+           {"UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuStatus < 0",
+            {{"DOCUME", "DOCUPEND"}, {"DOCUME", "DOCUSTATUS"}}},
+           {"UPDATE CDOCUM H SET H.CDocuFlag = (SELECT MAX(a) FROM X WHERE b = 1), CDocuVale = COALESCE(?, 'a, b')",
+            {{"CDOCUM", "CDOCUFLAG"}, {"CDOCUM", "CDOCUVALE"}}},
+           {"UPDATE OR IGNORE DOCUME SET (DocuStatus, DocuPend) = (SELECT 1, 2) FROM DOCULI",
+            {{"DOCUME", "DOCUSTATUS"}, {"DOCUME", "DOCUPEND"}}},
+           {"INSERT INTO SPED (a) VALUES (1) ON CONFLICT (a) DO UPDATE SET b = 2", {{"SPED", "A"}, {"SPED", "B"}}},
+           {"SELECT DocuStatus FROM DOCUME WHERE DocuStatus = 0 FOR UPDATE", {}},
+       })
+    EXPECT_EQ(writtenColumns(c.sql), c.columns) << c.sql;
   EXPECT_EQ(namedWriters("# x\n## Who writes its tables\n\n- `A`: `nax_a`, `nax_b`,\n  `nax_c`.\n- `B`: none.\n"
                          "Text `nax_d`.\n## Other\n- `C`: `nax_e`.\n"),
             (std::map<std::string, std::set<std::string>>{{"A", {"nax_a", "nax_b", "nax_c"}}, {"B", {}}}));
@@ -929,6 +1053,39 @@ TEST(IncludeLayers, EachTableIsWrittenOnlyByTheWritersItsRoomNames) {
                        "room/README.md names no writers of LOSTT (\"" + kWritersHeading + "\")",
                        "top/top.cpp:2: nax_top writes OTHERT, but room/README.md does not name it among the "
                        "table's writers",
+                   }));
+}
+
+// A column its room names apart (a document's status) is written only by
+// the writers named for it, whether it is set or inserted, and however the
+// statement spells it; its table's other columns stay open to the table's
+// writers. A column entry of a column no schema file makes, and a column
+// writer that never sets it, are named.
+TEST(IncludeLayers, AColumnItsRoomNamesApartIsWrittenOnlyByItsWriters) {
+  const std::string heading = kWritersHeading + "\n";
+  ScratchTree scratch({
+      {"CMakeLists.txt", "foreach(dir room side)\nendforeach()\n"},
+      {"room/CMakeLists.txt", "nax_library(nax_room SOURCES room.cpp)\nnax_schema(schema/0001_room.sql)\n"},
+      {"room/README.md", "# room\n\n" + heading + "\n- `DOC`: `nax_room`, `nax_side`.\n- `DOC.Status`: `nax_room`.\n"
+                         "- `DOC.Gone`: `nax_room`.\n"},
+      {"room/schema/0001_room.sql",
+       "CREATE TABLE DOC (Id INTEGER, Total INTEGER);\nALTER TABLE DOC ADD Status INTEGER;\n"},
+      {"room/room.cpp", "const char* a = \"UPDATE DOC SET Status = ? WHERE Id = ?\";\n"},
+      {"side/CMakeLists.txt", "nax_library(nax_side SOURCES side.cpp DEPS nax_room)\n"},
+      {"side/side.cpp",
+       "const char* a = \"UPDATE DOC SET Total = 0 WHERE Status < 0\";\n"
+       "const char* b = \"UPDATE doc d SET d.status = 2, Total = 0\";\n"
+       "const char* c = \"INSERT INTO DOC (Id, STATUS) VALUES (?, 0)\";\n"},
+  });
+  Tree tree(scratch.root());
+  std::vector<std::string> found = writerFaults(tree);
+  std::sort(found.begin(), found.end());
+  const std::string notNamed = ", but room/README.md does not name it among the column's writers";
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "room/README.md names nax_room a writer of DOC.Gone, which none of its statements writes",
+                       "room/README.md names writers of DOC.Gone, a column its schema files do not make",
+                       "side/side.cpp:2: nax_side writes DOC.STATUS" + notNamed,
+                       "side/side.cpp:3: nax_side writes DOC.STATUS" + notNamed,
                    }));
 }
 

@@ -564,14 +564,14 @@ int runTemplatePrint(const BackofficeCommand& c) {
 int runSalesConfirmation(const BackofficeCommand& c) {
   std::string type = storedType(c);
   int number = c.number;
-  sales::confirm::DocumeRow header;
-  if (!sales::confirm::readDocume(type, c.number, header)) return refuse("Nax Ventas", notFoundDocument(type, c.number));
+  documents::DocumeRow header;
+  if (!documents::readDocume(type, c.number, header)) return refuse("Nax Ventas", notFoundDocument(type, c.number));
   int status = header.DocuStatus;
   int rc = sales::driver::PVPrint(type, c.number, c.controlCode, status, "");
   if (rc == db::kOk) rc = db::Default().commit();
   // The status told is the one stored, which the header then shows: the
   // driver's own variable keeps the status it ran on.
-  if (rc == db::kOk && sales::confirm::readDocume(type, c.number, header)) status = header.DocuStatus;
+  if (rc == db::kOk && documents::readDocume(type, c.number, header)) status = header.DocuStatus;
   std::cout << "Estado de " << c.type << " " << c.number << ": " << status << std::endl;
   if (rc != db::kOk)
     return refuse("Nax Ventas", "La Confirmación de " + c.type + " " + std::to_string(c.number) +

@@ -6,13 +6,13 @@
 
 #include "common/audit.h"
 #include "common/fixed_text.h"
+#include "documents/lifecycle.h"
 #include "kernel/text.h"
 #include "platform/db/connection.h"
 
 namespace nax::cfe::model {
 namespace {
 
-constexpr int kNotConfirmed = -1;
 constexpr std::size_t kAuditWidth = 80;
 constexpr std::size_t kStampWidth = 25;
 
@@ -41,7 +41,8 @@ void PStatusDGI(const std::string& docuTip, int docuNro, const std::string& newS
   auto& read = db.stmt("PStatusDGI:1",
                        "SELECT DocuStatus, DocuStatDG FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
   long value = std::strtol(newState.c_str(), nullptr, 10);
-  if (read.exec(docuTip, docuNro) == db::kOk && read.num(0) != kNotConfirmed && common::fitsSmallint(value)) {
+  if (read.exec(docuTip, docuNro) == db::kOk && read.num(0) != documents::kSalesNotConfirmed &&
+      common::fitsSmallint(value)) {
     char old[8];
     std::snprintf(old, sizeof old, "%2d", read.num(1));
     std::string text = "DGI: Ajuste de Estado DGI de " + documentKey(docuTip, docuNro) + old + " -> " + newState;
@@ -61,7 +62,7 @@ void PFixDocuTS(const std::string& docuTip, int docuNro, const std::string& newS
   auto& db = db::Default();
   auto& read = db.stmt("PFixDocuTS:1",
                        "SELECT DocuStatus, DocuFirmaT FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  if (read.exec(docuTip, docuNro) == db::kOk && read.num(0) != kNotConfirmed) {
+  if (read.exec(docuTip, docuNro) == db::kOk && read.num(0) != documents::kSalesNotConfirmed) {
     std::string text = "DGI: Ajuste de TimeStamp de Firma de " + documentKey(docuTip, docuNro) +
                        trimBlanks(read.s(1)) + " -> " + trimBlanks(newStamp);
     auto& write = db.stmt("PFixDocuTS:2", "UPDATE DOCUME SET DocuFirmaT = ? WHERE DocuTip = ? AND DocuNro = ?");

@@ -11,6 +11,7 @@
 
 #include "common/fixed_text.h"
 #include "common/small_lookups.h"
+#include "documents/lifecycle.h"
 #include "platform/core/esc_check.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -260,8 +261,9 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
   std::string mark;
   bool created = false;
   confirm::PnewCDoc(kInvoiceType, invoice, supplier, currentType, currentNumber, note.issued, note.currency, today,
-                    Decimal(0), Decimal(0), confirm::kNotConfirmed, assemblyComment(currentType, currentNumber),
-                    note.branch, "", 0, note.depot, d1, d2, mark, note.orderProfile, created);
+                    Decimal(0), Decimal(0), documents::kPurchaseNotConfirmed,
+                    assemblyComment(currentType, currentNumber), note.branch, "", 0, note.depot, d1, d2, mark,
+                    note.orderProfile, created);
   if (!created) {
     // Another station took the number after the prompt: the lines went back
     // with the refused header.

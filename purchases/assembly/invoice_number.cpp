@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "documents/lifecycle.h"
 #include "platform/core/esc_check.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -28,7 +29,7 @@ bool confirmInvoiceNumber(int supplier, int number, int& ok) {
                          "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   if (fcre.exec(kInvoiceType, number, supplier) != db::kOk) return true;
   ok = 0;
-  if (fcre.num(0) != confirm::kNotConfirmed) {
+  if (fcre.num(0) != documents::kPurchaseNotConfirmed) {
     messages().exclaim(kNumberTakenText);
     return false;
   }
@@ -42,7 +43,7 @@ bool confirmInvoiceNumber(int supplier, int number, int& ok) {
       messages().exclaim(kNumberTakenText);
       return false;
     }
-    if (named.num(2) == confirm::kNotConfirmed) notes.emplace_back(named.s(0), named.num(1));
+    if (named.num(2) == documents::kPurchaseNotConfirmed) notes.emplace_back(named.s(0), named.num(1));
   }
   if (!messages().ask("Nax Compras", std::string(kNumberTakenText) + "\rDesea Eliminarla ?")) return false;
   EscCheck esc;

@@ -11,6 +11,7 @@
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "paydocs/payment_documents.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -112,11 +113,8 @@ int closeDocument(const std::string& type, int number, int supplier) {
       conn.stmt("PDelORDC:7", "DELETE FROM CVENCI WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   auto& lines = conn.stmt("PDelORDC:13",
                           "UPDATE CDOCUL SET CLinFlag = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  auto& header = conn.stmt("PDelORDC:14",
-                           "UPDATE CDOCUM SET CDocuStatu = ?, CDocuMerca = 0, CDocuIva = 0, CDocuTotal = 0 "
-                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
   if (done(instalments.exec(type, number, supplier)) && done(lines.exec(confirm::kLineClosed, type, number, supplier)))
-    done(header.exec(confirm::kSettled, type, number, supplier));
+    done(documents::annulPurchase(type, number, supplier));
   return done.code;
 }
 

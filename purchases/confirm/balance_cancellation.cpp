@@ -1,6 +1,7 @@
 // Automatic cancellation of a purchase balance.
 #include "purchases/confirm/balance_cancellation.h"
 
+#include "documents/lifecycle.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/document_creation.h"
@@ -47,30 +48,14 @@ void PCCCDO(const std::string& type, int number, int supplier) {
   const Decimal pending = head.d(0);
   const Date issued = head.date(1);
   const int currency = head.num(2), branch = head.num(3);
-  auto& settle = conn.stmt("PCCCDO:3",
-                           "UPDATE CDOCUM SET CDocuPend = 0, CDocuStatu = 2 "
-                           "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  auto& document = conn.stmt(
-      "PCCCDO:4",
-      "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuAfcTi, CDocuAfcNr, "
-      "CDocuMoned, CDocuMerca, CDocuTotal, CDocuComen, SucuCod, cDocuAdend, CDocuPend, CDocuNeto, CDocuIva, "
-      "CDocuComet, CDocuDto1, CDocuDto2, C_NCRF_Des, CDocuPorIv, CDocuCodIv, CDocuDepos, CDocuUltLi, CLinTUltNr, "
-      "Cod_sector, Cod_seccio, CarpNro, CDocuCrUsu, CDocuCoUsu, CDocuApUsu, C_NCRF_Nro, DREL_Inver, CDocuFlag, "
-      "cDocuNCNro, cOrdPerfil, cOrdMargen, DORD_MESES, DORD_PERFI, DORD_MINI, CDocuStatD, cDocuPreSt, CDocuSeq, "
-      "CarpTipo, CDocuVale, CDocuCom2, cOrdMModo, cDocuDeven, CDocuAfcFc, CDocuAfFcC, CDocuFcCot, CDocuCrFec, "
-      "CDocuCoFec, CDocuApFec, CDocuFcCon, DORD_ENTRE, cDocuNotAf) "
-      "VALUES ('CCDO', ?, ?, ?, 2, ?, ?, ?, ?, ?, 'CANCELACION AUTOMATICA', ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
-      "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   auto& application = conn.stmt("PCCCDO:5",
                                 "INSERT INTO CVENCI (CDocuTip, CDocuNro, Nro_acreed, CDocuFchVt, CDocuAsoTi, "
                                 "CDocuAsoNr, CVencTipo, CDocuMonto, CDocuPagad, CVencPlazC, CVencAPaga, CVencDocum, "
                                 "CVencEfect) VALUES (?, ?, ?, ?, 'CCDO', ?, '   ', 0, ?, 0, 0, 0, 0)");
-  const DateTime empty{};
   const bool written =
-      settle.exec(type, number, supplier) == db::kOk &&
-      document.exec(ccdo, supplier, issued, type, number, currency, pending, pending, branch,
-                    db::Text{std::string(2500, ' ')}, Date(), Date(), Date(), empty, empty, empty, Date(), Date(),
-                    Date()) == db::kOk &&
+      documents::settlePurchase(type, number, supplier) == db::kOk &&
+      documents::openPurchaseCancellation({ccdo, supplier, issued, type, number, currency, branch, pending}) ==
+          db::kOk &&
       application.exec(type, number, supplier, issued, ccdo, pending) == db::kOk;
   if (!written) {
     conn.rollback();

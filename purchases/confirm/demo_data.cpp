@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/account_currency.h"
+#include "documents/lifecycle.h"
 #include "platform/core/session.h"
 #include "platform/db/demo.h"
 #include "prices/vat_rate.h"
@@ -20,6 +21,11 @@
 #include "purchases/confirm/purchase_conventions.h"
 
 namespace nax::purchases::confirm {
+
+using documents::kPurchaseFullyPending;
+using documents::kPurchaseNotConfirmed;
+using documents::kPurchasePartlyPending;
+using documents::kPurchaseSettled;
 
 namespace {
 
@@ -64,7 +70,7 @@ Totals writeDoc(demo::Context& ctx, const Doc& d, const char* paidOverride = nul
   }
   vat = vat.round(2);
   const Decimal total = net + vat;
-  const Decimal pending = paidOverride ? Decimal(paidOverride) : d.status == kSettled ? Decimal(0) : total;
+  const Decimal pending = paidOverride ? Decimal(paidOverride) : d.status == kPurchaseSettled ? Decimal(0) : total;
   ctx.insert("demo19:2",
              "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuFlag, CDocuAfcTi, "
              "CDocuAfcNr, CDocuAfcFc, CDocuAfFcC, CDocuMoned, CDocuFcCot, CDocuNeto, CDocuDto1, CDocuDto2, CDocuMerca, "
@@ -171,9 +177,9 @@ void demo(demo::Context& ctx) {
 
   // The confirmed order, partly received and invoiced.
   const Date received = ctx.today.addDays(-20), invoiced = ctx.today.addDays(-18);
-  writeDoc(ctx, {"ORDC", 1, kLocal, 25, kPartlyPending, 1, "", 0,
+  writeDoc(ctx, {"ORDC", 1, kLocal, 25, kPurchasePartlyPending, 1, "", 0,
                  {{10005000, "10", "100.00", "10"}, {10003000, "20", "50.00", "12"}, {10007000, "5", "200.00", "0"}}});
-  const Doc receipt{"REMI", 7001, kLocal, 20, kFullyPending, 1, "ORDC", 1,
+  const Doc receipt{"REMI", 7001, kLocal, 20, kPurchaseFullyPending, 1, "ORDC", 1,
                     {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}};
   writeDoc(ctx, receipt);
   receiveIntoStock(ctx, receipt);
@@ -185,7 +191,7 @@ void demo(demo::Context& ctx) {
   // application row, whose profile 0 has no PERFIL row, and its cheque),
   // the second already placed in a payment order and so not to be moved,
   // the third agreed on the order.
-  const Totals fc = writeDoc(ctx, {"FC", 3301, kLocal, 18, kPartlyPending, 1, "REMI", 7001,
+  const Totals fc = writeDoc(ctx, {"FC", 3301, kLocal, 18, kPurchasePartlyPending, 1, "REMI", 7001,
                                    {{10005000, "10", "100.00", "0"}, {10003000, "12", "50.00", "0"}}},
                              nullptr);
   const Decimal third = (fc.total / Decimal(3)).round(2);
@@ -219,17 +225,17 @@ void demo(demo::Context& ctx) {
 
   // A credit note of the other local supplier, a return with its amount on
   // itself, and a dollar invoice.
-  writeDoc(ctx, {"NC", 120, kSouth, 10, kFullyPending, 1, "", 0, {{10007000, "1", "123.45", "0"}}});
-  const Totals devo = writeDoc(ctx, {"DEVO", 15, kLocal, 8, kFullyPending, 1, "REMI", 7001,
+  writeDoc(ctx, {"NC", 120, kSouth, 10, kPurchaseFullyPending, 1, "", 0, {{10007000, "1", "123.45", "0"}}});
+  const Totals devo = writeDoc(ctx, {"DEVO", 15, kLocal, 8, kPurchaseFullyPending, 1, "REMI", 7001,
                                      {{10003000, "2", "50.00", "0"}}});
   instalment(ctx, "DEVO", 15, kLocal, ctx.today.addDays(-8), "DEVO", 15, "   ", 0, Decimal(0) - devo.total, 0);
-  writeDoc(ctx, {"FC", 88, kDollar, 12, kFullyPending, 2, "", 0, {{10005000, "4", "25.50", "0"}}});
+  writeDoc(ctx, {"FC", 88, kDollar, 12, kPurchaseFullyPending, 2, "", 0, {{10005000, "4", "25.50", "0"}}});
 
   // The open order with its delivery note and invoice still to confirm.
-  writeDoc(ctx, {"ORDC", 2, kLocal, 6, kFullyPending, 1, "", 0, {{10007000, "8", "190.00", "0"}}});
+  writeDoc(ctx, {"ORDC", 2, kLocal, 6, kPurchaseFullyPending, 1, "", 0, {{10007000, "8", "190.00", "0"}}});
   expects(ctx, 2, 1, 10007000, ctx.today.addDays(-6), "8");
-  writeDoc(ctx, {"REMI", 7002, kLocal, 2, kNotConfirmed, 1, "ORDC", 2, {{10007000, "8", "190.00", "0"}}});
-  writeDoc(ctx, {"FC", 3302, kLocal, 1, kNotConfirmed, 1, "REMI", 7002, {{10007000, "8", "190.00", "0"}}});
+  writeDoc(ctx, {"REMI", 7002, kLocal, 2, kPurchaseNotConfirmed, 1, "ORDC", 2, {{10007000, "8", "190.00", "0"}}});
+  writeDoc(ctx, {"FC", 3302, kLocal, 1, kPurchaseNotConfirmed, 1, "REMI", 7002, {{10007000, "8", "190.00", "0"}}});
 
   // The purchase system moves stock (the switches' row is the sales
   // confirmation's); receipts, invoices and return notes are confirmed by
@@ -246,26 +252,26 @@ void demo(demo::Context& ctx) {
   // Curso"; a receipt of 9 against the 4 its second line expects is
   // refused.
   const Date ordered = ctx.today.addDays(-4);
-  writeDoc(ctx, {"ORDC", 3, kLocal, 4, kFullyPending, 1, "", 0,
+  writeDoc(ctx, {"ORDC", 3, kLocal, 4, kPurchaseFullyPending, 1, "", 0,
                  {{10005000, "6", "100.00", "0"}, {10003000, "4", "50.00", "0"}}});
   expects(ctx, 3, 1, 10005000, ordered, "6");
   expects(ctx, 3, 2, 10003000, ordered, "4");
-  writeDoc(ctx, {"FC", 3303, kLocal, 1, kNotConfirmed, 1, "ORDC", 3, {{10005000, "6", "100.00", "0"}}});
-  writeDoc(ctx, {"REMI", 7003, kLocal, 1, kNotConfirmed, 1, "ORDC", 3, {{10003000, "9", "50.00", "0"}}});
+  writeDoc(ctx, {"FC", 3303, kLocal, 1, kPurchaseNotConfirmed, 1, "ORDC", 3, {{10005000, "6", "100.00", "0"}}});
+  writeDoc(ctx, {"REMI", 7003, kLocal, 1, kPurchaseNotConfirmed, 1, "ORDC", 3, {{10003000, "9", "50.00", "0"}}});
   // An order received whole and charged by two invoices, 4 and 6; the
   // return note of 5 falls on both.
   const Date received4 = ctx.today.addDays(-9), first = ctx.today.addDays(-8), second = ctx.today.addDays(-7);
-  writeDoc(ctx, {"ORDC", 4, kLocal, 10, kPartlyPending, 1, "", 0, {{10005000, "10", "100.00", "10"}}});
+  writeDoc(ctx, {"ORDC", 4, kLocal, 10, kPurchasePartlyPending, 1, "", 0, {{10005000, "10", "100.00", "10"}}});
   expects(ctx, 4, 1, 10005000, ctx.today.addDays(-10), "10");
-  const Doc receipt4{"REMI", 7004, kLocal, 9, kFullyPending, 1, "ORDC", 4, {{10005000, "10", "100.00", "0"}}};
+  const Doc receipt4{"REMI", 7004, kLocal, 9, kPurchaseFullyPending, 1, "ORDC", 4, {{10005000, "10", "100.00", "0"}}};
   writeDoc(ctx, receipt4);
   receiveIntoStock(ctx, receipt4);
   delivery(ctx, 4, 1, 10005000, received4, "REMI", 7004, 1, "10", "0");
-  writeDoc(ctx, {"FC", 3304, kLocal, 8, kFullyPending, 1, "ORDC", 4, {{10005000, "4", "100.00", "0"}}});
+  writeDoc(ctx, {"FC", 3304, kLocal, 8, kPurchaseFullyPending, 1, "ORDC", 4, {{10005000, "4", "100.00", "0"}}});
   delivery(ctx, 4, 1, 10005000, first, "FC", 3304, 1, "0", "4");
-  writeDoc(ctx, {"FC", 3305, kLocal, 7, kFullyPending, 1, "ORDC", 4, {{10005000, "6", "100.00", "0"}}});
+  writeDoc(ctx, {"FC", 3305, kLocal, 7, kPurchaseFullyPending, 1, "ORDC", 4, {{10005000, "6", "100.00", "0"}}});
   delivery(ctx, 4, 1, 10005000, second, "FC", 3305, 1, "0", "6");
-  writeDoc(ctx, {"NDRE", 31, kLocal, 1, kNotConfirmed, 1, "ORDC", 4, {{10005000, "5", "100.00", "0"}}});
+  writeDoc(ctx, {"NDRE", 31, kLocal, 1, kPurchaseNotConfirmed, 1, "ORDC", 4, {{10005000, "5", "100.00", "0"}}});
 }
 
 }  // namespace nax::purchases::confirm

@@ -2,6 +2,7 @@
 #include "purchases/confirm/document_creation.h"
 
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/text.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/purchase_conventions.h"
@@ -103,25 +104,17 @@ void PnewCDoc(const std::string& type, int number, int supplier, const std::stri
     discount2 = 0;
     flag = "";
   }
-  const Decimal pending = status == kSettled ? Decimal(0) : goods;
-  const std::string vale = family(type) == "NC" ? "A" : flag;
+  documents::NewPurchase p;
+  p.type = type, p.number = number, p.supplier = supplier, p.issueDate = issueDate, p.status = status;
+  p.affectedType = affectedType, p.affectedNumber = affectedNumber, p.affectedDate = affectedDate;
+  p.currency = currency, p.depot = depot, p.discount1 = discount1, p.discount2 = discount2;
+  p.net = net, p.goods = goods, p.pending = status == documents::kPurchaseSettled ? Decimal(0) : goods;
+  p.notes = notes, p.branch = branch, p.sector = sector, p.section = section;
+  p.folderType = folderType, p.folderNumber = folderNumber, p.creator = user, p.created = Clock::now();
+  p.vale = family(type) == "NC" ? "A" : flag;
+  p.orderProfile = orderProfile;
   auto& conn = db::Default();
-  auto& insert = conn.stmt(
-      "PnewCDoc:1",
-      "INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuFchEm, CDocuStatu, CDocuAfcTi, CDocuAfcNr, "
-      "CDocuAfcFc, CDocuMoned, CDocuDepos, CDocuDto1, CDocuDto2, CDocuNeto, CDocuIva, CDocuMerca, CDocuComen, "
-      "CDocuPend, CDocuTotal, SucuCod, Cod_sector, Cod_seccio, CarpTipo, CarpNro, CDocuCrUsu, CDocuCrFec, "
-      "CDocuVale, cOrdPerfil, CDocuCodIv, cDocuAdend, CDocuAfFcC, CDocuFcCot, CDocuCoFec, CDocuFcCon, "
-      "CDocuApFec, DORD_ENTRE, cDocuNotAf, CDocuUltLi, C_NCRF_Des, CDocuComet, CLinTUltNr, CDocuStatD, "
-      "DORD_MINI, CDocuCoUsu, DREL_Inver, CDocuFlag, CDocuApUsu, C_NCRF_Nro, DORD_MESES, DORD_PERFI, "
-      "cDocuNCNro, cDocuPreSt, CDocuSeq, cOrdMargen, CDocuPorIv, CDocuCom2, cOrdMModo, cDocuDeven) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, "
-      "?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '')");
-  const DateTime empty{};
-  const int rc = insert.exec(type, number, supplier, issueDate, status, affectedType, affectedNumber, affectedDate,
-                             currency, depot, discount1, discount2, net, goods, notes, pending, goods, branch, sector,
-                             section, folderType, folderNumber, user, Clock::now(), vale, orderProfile,
-                             db::Text{std::string(2500, ' ')}, Date(), Date(), empty, Date(), empty, Date(), Date());
+  const int rc = documents::createPurchase(p);
   if (rc != db::kOk) {
     conn.rollback();
     return;

@@ -6,6 +6,7 @@
 
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/array.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -230,7 +231,7 @@ bool storePending(const std::string& type, int number, int supplier, const Total
   if (fam == "OR") {
     if (t.lines > 0 && t.covered == t.lines) {
       pending = 0;
-      newStatus = kSettled;
+      newStatus = documents::kPurchaseSettled;
     } else {
       pending = newTotal;
     }
@@ -267,17 +268,14 @@ bool storePending(const std::string& type, int number, int supplier, const Total
       pend = 0;
       boxes.push_back({true, "Se han Detectado Errores en los Vencimientos de este Comprobante"});
     }
-    const int computed = pend.round(1) == newTotal.round(1) ? kFullyPending
-                         : pend.round(1) >= Decimal("0.5") ? kPartlyPending
-                                                           : kSettled;
+    const int computed = pend.round(1) == newTotal.round(1) ? documents::kPurchaseFullyPending
+                         : pend.round(1) >= Decimal("0.5") ? documents::kPurchasePartlyPending
+                                                           : documents::kPurchaseSettled;
     if (computed != newStatus) boxes.push_back({false, "Status de Comprobante Corregido"});
     newStatus = computed;
   }
   total = newTotal;
-  auto& store = conn.stmt("PCAjust:9",
-                          "UPDATE CDOCUM SET CDocuPend = ?, CDocuStatu = ?, CDocuTotal = ? "
-                          "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  if (store.exec(pending, newStatus, newTotal, type, number, supplier) != db::kOk) {
+  if (documents::restatePurchase(type, number, supplier, pending, newStatus, newTotal) != db::kOk) {
     conn.rollback();
     return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/connection.h"
+#include "documents/lifecycle.h"
 #include "platform/db/multi_row.h"
 #include "purchases/confirm/matching_steps.h"
 #include "purchases/confirm/order_matching.h"
@@ -62,13 +63,11 @@ int invoiceLines(const std::string& type, int number, int supplier,
       if (lines.d(0) >= lines.d(1)) ++covered;
     }
     if (covered == count)
-      status = kSettled;
+      status = documents::kPurchaseSettled;
     else if (covered > 0)
-      status = kPartlyPending;
+      status = documents::kPurchasePartlyPending;
   }
-  auto& store = conn.stmt("PCantFact:5",
-                          "UPDATE CDOCUM SET CDocuStatu = ? WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  if (const int rc = store.exec(status, type, number, supplier); rc != db::kOk) return fail(rc);
+  if (const int rc = documents::invoiceOrder(type, number, supplier, status); rc != db::kOk) return fail(rc);
   return db::kOk;
 }
 

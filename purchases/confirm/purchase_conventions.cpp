@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/fixed_text.h"
+#include "documents/lifecycle.h"
 
 namespace nax::purchases::confirm {
 
@@ -27,20 +28,20 @@ Decimal discountFactor(const Decimal& d1, const Decimal& d2) {
 
 std::string statusSentence(int status) {
   switch (status) {
-    case kNotConfirmed: return "El Comprobante No ha sido Confirmado";
-    case kFullyPending: return "Comprobante Confirmado, Totalmente Pendiente";
-    case kPartlyPending: return "Comprobante Confirmado, Parcialmente Pendiente";
-    case kSettled: return "Comprobante Confirmado, Totalmente Cancelado";
+    case documents::kPurchaseNotConfirmed: return "El Comprobante No ha sido Confirmado";
+    case documents::kPurchaseFullyPending: return "Comprobante Confirmado, Totalmente Pendiente";
+    case documents::kPurchasePartlyPending: return "Comprobante Confirmado, Parcialmente Pendiente";
+    case documents::kPurchaseSettled: return "Comprobante Confirmado, Totalmente Cancelado";
   }
   return "";
 }
 
 std::string statusName(int status) {
   switch (status) {
-    case kNotConfirmed: return "Borrador";
-    case kFullyPending: return "Confirmada";
-    case kPartlyPending: return "En Curso";
-    case kSettled: return "Cerrada";
+    case documents::kPurchaseNotConfirmed: return "Borrador";
+    case documents::kPurchaseFullyPending: return "Confirmada";
+    case documents::kPurchasePartlyPending: return "En Curso";
+    case documents::kPurchaseSettled: return "Cerrada";
   }
   return "";
 }

@@ -1,7 +1,7 @@
 // What every purchase subsystem reads the same way: a document type's
 // family, kind and catalogue key (cut by characters, so "SEÑA" is four),
 // the key text of audit and status lines, the exact discount factor of two
-// percentages, the status and line-state values and the debit types.
+// percentages, the status sentences, the line-state values and the debit types.
 #pragma once
 
 #include <string>
@@ -29,13 +29,8 @@ std::string documentKeyText(std::string_view type, long long number, long long s
 // 1 - (d1 + d2)/100 + d1*d2/10000, exact and not rounded.
 Decimal discountFactor(const Decimal& d1, const Decimal& d2);
 
-// CDocuStatu.
-inline constexpr int kNotConfirmed = -1;
-inline constexpr int kFullyPending = 0;
-inline constexpr int kPartlyPending = 1;
-inline constexpr int kSettled = 2;
-// The header screen's sentence and the order lists' name of a status; ""
-// for a value that has none.
+// The header screen's sentence and the order lists' name of a status
+// (CDocuStatu, documents/lifecycle.h); "" for a value that has none.
 std::string statusSentence(int status);
 std::string statusName(int status);
 

@@ -7,6 +7,7 @@
 
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
@@ -168,8 +169,8 @@ void PcCarga3(const std::string& type, int number, int supplier) {
     bool ok = false;
     // The lines go back with a header that cannot be written.
     PnewCDoc("NCRE", note, supplier, invoiceType, invoiceNumber, last.date, last.currency, today, Decimal(0),
-             Decimal(0), kNotConfirmed, notes, branch, last.folderType, last.folderNumber, last.depot, discount1,
-             discount2, flag, 0, ok);
+             Decimal(0), documents::kPurchaseNotConfirmed, notes, branch, last.folderType, last.folderNumber,
+             last.depot, discount1, discount2, flag, 0, ok);
     if (!ok) {
       messages().info("Nax Compras", "La Nota de Crédito NCRE " + right(note, 7) +
                                          " ya existe: no se generó la Nota de Crédito contra " + invoiceType + " " +

@@ -10,6 +10,7 @@
 #include "common/rights.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/number_format.h"
 #include "ledger/purchase_entry.h"
 #include "platform/core/messages.h"
@@ -254,14 +255,7 @@ void refuse(Run& r, int& status) {
 // Whether the document may be claimed: it is there, unconfirmed and
 // unclaimed. Asked before anything is written, the order's audit line
 // included.
-bool claimable(const Run& r) {
-  auto& open = db::Default().stmt("PcPrint:8",
-                                  "SELECT COUNT(*) FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                                  "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-  const bool claimable = open.exec(r.type, r.number, r.supplier) == db::kOk && open.num(0) > 0;
-  open.close();
-  return claimable;
-}
+bool claimable(const Run& r) { return documents::purchaseClaimable(r.type, r.number, r.supplier); }
 
 // How a held run ended.
 enum class Ended {
@@ -302,12 +296,9 @@ bool match(Run& r) {
 // the status write's follow-ups as the run writes them due.
 Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
               std::vector<std::string>& steps) {
-  auto& conn = db::Default();
-  auto& take = conn.stmt("PcPrint:4",
-                         "UPDATE CDOCUM SET CDocuFlag = 1 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? "
-                         "AND COALESCE(CDocuFlag, 0) = 0 AND CDocuStatu < 0");
-  if (take.exec(r.type, r.number, r.supplier) != db::kOk) return Ended::NotClaimed;
-  if (take.affected() != 1) return Ended::TakenByOther;
+  bool claimed = false;
+  if (documents::claimPurchase(r.type, r.number, r.supplier, claimed) != db::kOk) return Ended::NotClaimed;
+  if (!claimed) return Ended::TakenByOther;
   if (!match(r)) return Ended::Refused;
   if (r.printer > 0) printout.emplace(r.type, r.number, r.supplier, r.code.code, 0, "N", "PRN");
   if (!writeConfirmedStatus(r.type, r.number, r.supplier, w)) return Ended::NotStored;
@@ -316,11 +307,9 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
     if (ledger::PAsiCom2(r.type, r.number, r.supplier) != db::kOk) return Ended::NotStored;
     // A step that gave the work back while answering 0 leaves nothing for
     // the commit to store: the document must stand confirmed in the run.
-    auto& standing = conn.stmt("PcPrint:9",
-                               "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-    const bool confirmed = standing.exec(r.type, r.number, r.supplier) == db::kOk && standing.num(0) >= 0;
-    standing.close();
-    if (!confirmed) return Ended::NotStored;
+    documents::PurchaseHead standing;
+    if (documents::readPurchaseHead(r.type, r.number, r.supplier, false, standing) != db::kOk || standing.status < 0)
+      return Ended::NotStored;
   }
   steps = followUpsOf(r.type, w);
   std::vector<std::string> due;

@@ -10,6 +10,7 @@
 #include "common/audit.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/dates_files.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -65,22 +66,16 @@ bool queueTask(const std::string& type, int number, int supplier) {
 // a header, or the code of a lock not granted.
 int lockHeader(const std::string& type, int number, int supplier, StatusWrite::Header& h) {
   auto& conn = db::Default();
-  auto& header = conn.stmt("PcPutZer:3",
-                           "SELECT CarpTipo, CarpNro, CDocuFchEm, CDocuDepos, CDocuAfcTi, CDocuAfcNr, CDocuMoned, "
-                           "CDocuVale FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? FOR UPDATE");
-  if (const int rc = header.exec(type, number, supplier); rc != db::kOk) {
-    header.close();
-    return rc;
-  }
-  h.folderType = header.s(0);
-  h.folderNumber = header.num(1);
-  h.issueDate = header.date(2);
-  h.depot = header.num(3);
-  h.affectedType = header.s(4);
-  h.affectedNumber = header.num(5);
-  h.currency = header.num(6);
-  h.vale = header.s(7);
-  header.close();
+  documents::PurchaseHead head;
+  if (const int rc = documents::readPurchaseHead(type, number, supplier, true, head); rc != db::kOk) return rc;
+  h.folderType = head.folderType;
+  h.folderNumber = head.folderNumber;
+  h.issueDate = head.issueDate;
+  h.depot = head.depot;
+  h.affectedType = head.affectedType;
+  h.affectedNumber = head.affectedNumber;
+  h.currency = head.currency;
+  h.vale = head.vale;
   auto& folder = conn.stmt("PcPutZer:4", "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
   const int rc = folder.exec(h.folderType, h.folderNumber);
   h.hasFolder = rc == db::kOk;
@@ -127,10 +122,7 @@ int takeFolder(const std::string& type, int number, int supplier, StatusWrite::H
 }
 
 int confirmHeader(const std::string& type, int number, int supplier, const StatusWrite::Header& h) {
-  auto& confirmed = db::Default().stmt("PcPutZer:10",
-                                       "UPDATE CDOCUM SET CDocuStatu = 0, CDocuFlag = 1, CDocuVale = ? "
-                                       "WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  return confirmed.exec(h.vale, type, number, supplier);
+  return documents::confirmPurchase(type, number, supplier, h.vale);
 }
 
 // The follow-ups, as the steps a confirmation leaves due, in their order.
@@ -281,15 +273,12 @@ std::vector<std::string> followUpsOf(const std::string& type, const StatusWrite&
 void readStatusWrite(const std::string& type, int number, int supplier, int user, StatusWrite& w) {
   w.user = user;
   common::PesPilun(w.pilu);
-  auto& q = db::Default().stmt("PcPutZer:12",
-                               "SELECT CDocuVale, CDocuAfcTi, CDocuAfcNr FROM CDOCUM WHERE CDocuTip = ? "
-                               "AND CDocuNro = ? AND Nro_acreed = ?");
-  if (q.exec(type, number, supplier) == db::kOk) {
-    w.header.vale = q.s(0);
-    w.header.affectedType = q.s(1);
-    w.header.affectedNumber = q.num(2);
+  documents::PurchaseHead head;
+  if (documents::readPurchaseHead(type, number, supplier, false, head) == db::kOk) {
+    w.header.vale = head.vale;
+    w.header.affectedType = head.affectedType;
+    w.header.affectedNumber = head.affectedNumber;
   }
-  q.close();
 }
 
 std::vector<std::string> doFollowUps(const std::string& type, int number, int supplier, const StatusWrite& w,

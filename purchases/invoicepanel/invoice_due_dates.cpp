@@ -1,5 +1,6 @@
 #include "purchases/invoicepanel/invoice_due_dates.h"
 
+#include "documents/lifecycle.h"
 #include "platform/db/connection.h"
 #include "purchases/confirm/purchase_conventions.h"
 #include "purchases/invoicepanel/line_entry.h"
@@ -54,7 +55,7 @@ std::string storeDueDates(const InvoiceKey& key, const std::vector<DueDate>& row
   const Decimal total = head.total;
   const int status = head.status;
   const int profile = head.profile;
-  if (status != confirm::kNotConfirmed) return kConfirmedText;
+  if (status != documents::kPurchaseNotConfirmed) return kConfirmedText;
   Decimal sum = 0;
   for (const DueDate& r : rows) sum += r.CDocuMonto;
   if (sum != total) return kAmountsDifferText;

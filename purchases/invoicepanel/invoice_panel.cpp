@@ -3,6 +3,7 @@
 #include "common/fixed_text.h"
 #include "common/rights.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -89,7 +90,7 @@ void InvoicePanel::closePanel() {
 void InvoicePanel::panelIdOnOff() { panelIdShown_ = !panelIdShown_; }
 
 void InvoicePanel::eliminar() {
-  if (status() != confirm::kNotConfirmed) {
+  if (status() != documents::kPurchaseNotConfirmed) {
     messages().exclaim(kNoDeleteText);
     return;
   }
@@ -188,7 +189,7 @@ void InvoicePanel::cuadro() {
 }
 
 void InvoicePanel::bonificar() {
-  if (status() != confirm::kNotConfirmed) {
+  if (status() != documents::kPurchaseNotConfirmed) {
     messages().exclaim(kConfirmedText);
     return;
   }
@@ -238,7 +239,7 @@ void InvoicePanel::confirmChain() {
                      header_.CDocuNeto, header_.CDocuIva, header_.CDocuMerca, header_.CDocuComet, header_.CDocuTotal);
     if (confirm::typeIs(key_.CDocuTip, "N")) calls_.trddncr(key_);
   }
-  if (statusCopy == confirm::kNotConfirmed) {
+  if (statusCopy == documents::kPurchaseNotConfirmed) {
     int check = kChecksOk;
     pvrkvalinf(key_.CDocuTip, key_.CDocuNro, key_.Nro_acreed, check);
     if (kept_.lineWithoutProduct) {
@@ -264,7 +265,7 @@ void InvoicePanel::confirmChain() {
   }
   if (confirm::typeIs(key_.CDocuTip, "FCDO") || confirm::typeIs(key_.CDocuTip, "FCRE") ||
       confirm::typeIs(key_.CDocuTip, "FCDA")) {
-    if (statusCopy == confirm::kNotConfirmed) {
+    if (statusCopy == documents::kPurchaseNotConfirmed) {
       int code = controlCode;
       if (calls_.tvrkcvenci) calls_.tvrkcvenci(key_, code);
       calls_.pnewresg(key_);
@@ -274,7 +275,7 @@ void InvoicePanel::confirmChain() {
     return;
   }
   int printRequest = 0;
-  if (statusCopy == confirm::kNotConfirmed) {
+  if (statusCopy == documents::kPurchaseNotConfirmed) {
     Decimal balance = 0;
     psaldoacreed(key_.Nro_acreed, balance);
     if (!(balance > Decimal(0)))
@@ -284,7 +285,7 @@ void InvoicePanel::confirmChain() {
                              common::fixedWidth(userName, 10));
     if (calls_.wconfdoc) calls_.wconfdoc(printRequest);
   }
-  if (statusCopy < confirm::kSettled) {
+  if (statusCopy < documents::kPurchaseSettled) {
     if (printRequest == 1) {
       if (calls_.PcPrint) calls_.PcPrint(key_, controlCode, statusCopy);
       printRequest = 0;

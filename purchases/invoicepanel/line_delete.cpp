@@ -1,6 +1,7 @@
 #include "purchases/invoicepanel/line_delete.h"
 
 #include "common/fixed_text.h"
+#include "documents/lifecycle.h"
 #include "kernel/number_format.h"
 #include "platform/core/esc_check.h"
 #include "platform/core/session.h"
@@ -16,7 +17,7 @@ struct LineFacts {
   bool granted = true;  // false: the line's lock was not granted
   Decimal product, quantity;
   std::string description;
-  int status = confirm::kNotConfirmed;
+  int status = documents::kPurchaseNotConfirmed;
 };
 
 // The line, its product's name and its header's status; with `lock` the
@@ -64,7 +65,7 @@ void PcDelLin(const std::string& type, int number, int supplier, int line, std::
   // on the line meanwhile, and what it did is read again under the lock.
   const LineFacts seen = readLine(type, number, supplier, line, false);
   bool go = seen.found;
-  if (go && seen.status != confirm::kNotConfirmed) {
+  if (go && seen.status != documents::kPurchaseNotConfirmed) {
     messages().exclaim(kConfirmedLineText);
     go = false;
   }
@@ -80,8 +81,8 @@ void PcDelLin(const std::string& type, int number, int supplier, int line, std::
       messages().exclaim(kLineNotGrantedText);
       return;
     }
-    if (now.found && now.status != confirm::kNotConfirmed) messages().exclaim(kConfirmedLineText);
-    if (now.found && now.status == confirm::kNotConfirmed) {
+    if (now.found && now.status != documents::kPurchaseNotConfirmed) messages().exclaim(kConfirmedLineText);
+    if (now.found && now.status == documents::kPurchaseNotConfirmed) {
       auto& texts = db.stmt("PcDelLin:5",
                             "DELETE FROM CLTX WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ? AND "
                             "CDocuNroLi = ?");

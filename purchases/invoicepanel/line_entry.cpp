@@ -1,6 +1,7 @@
 #include "purchases/invoicepanel/line_entry.h"
 
 #include "common/fixed_text.h"
+#include "documents/lifecycle.h"
 #include "platform/db/column_size.h"
 #include "platform/db/connection.h"
 #include "prices/vat_rate.h"
@@ -34,7 +35,7 @@ std::string lockOpenHeader(const InvoiceKey& key, OpenHeader& h) {
   std::string refusal = kNoDocumentText;
   const int rc = q.exec(key.CDocuTip, key.CDocuNro, key.Nro_acreed);
   if (rc == db::kOk) {
-    refusal = q.num(0) == confirm::kNotConfirmed ? "" : kConfirmedText;
+    refusal = q.num(0) == documents::kPurchaseNotConfirmed ? "" : kConfirmedText;
     h.issued = q.date(1);
     h.lastLine = q.num(2);
     h.lastText = q.num(3);

@@ -1,5 +1,6 @@
 #include "purchases/reconciliation/delivery_note_closing.h"
 
+#include "documents/lifecycle.h"
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -15,7 +16,7 @@ bool settled(const std::string& debitType, int debitNumber, int supplier, const 
   auto& db = db::Default();
   auto& head = db.stmt("PCancelaRemi:1",
                        "SELECT CDocuStatu FROM CDOCUM WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
-  if (head.exec(deliveryType, deliveryNumber, supplier) == db::kOk && head.num(0) < confirm::kFullyPending)
+  if (head.exec(deliveryType, deliveryNumber, supplier) == db::kOk && head.num(0) < documents::kPurchaseFullyPending)
     return false;
   auto& lines = db.stmt("PCancelaRemi:2",
                         "SELECT OrdcTip, OrdcNro, OrdcLin FROM CDOCUL WHERE CDocuTip = ? AND CDocuNro = ? "
@@ -39,11 +40,9 @@ void PCancelaRemi(const std::string& debitType, int debitNumber, int supplier, c
                   int deliveryNumber) {
   auto& db = db::Default();
   if (settled(debitType, debitNumber, supplier, deliveryType, deliveryNumber)) {
-    auto& up = db.stmt("PCancelaRemi:3",
-                       "UPDATE CDOCUM SET CDocuStatu = 2 WHERE CDocuTip = ? AND CDocuNro = ? AND Nro_acreed = ?");
     // A closing not stored (the layer has told the person) leaves the
     // delivery note open; a later debit note closes it.
-    if (up.exec(deliveryType, deliveryNumber, supplier) != db::kOk) {
+    if (documents::closeDeliveryNote(deliveryType, deliveryNumber, supplier) != db::kOk) {
       db.rollback();
       return;
     }

@@ -7,6 +7,7 @@
 #include "catalog/product_lookups.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "kernel/number_format.h"
 #include "kernel/text.h"
 #include "platform/db/connection.h"
@@ -417,8 +418,8 @@ CreditNoteAnalysis compareInvoiceWithDelivery(const std::string& invoiceType, in
     std::snprintf(comment, sizeof comment, "Automatico por Diferencias de Facturas contra Remito %7d", deliveryNumber);
     const int depot = cmp.rows().back().depot;
     confirm::PnewCDoc(kCreditNoteType, note.number(), supplier, invoiceType, invoiceNumber, issued, currency, runDate,
-                      a.total, a.total, confirm::kNotConfirmed, comment, branch, folderType, folderNumber, depot, z1,
-                      z2, flag, 0, ok);
+                      a.total, a.total, documents::kPurchaseNotConfirmed, comment, branch, folderType, folderNumber,
+                      depot, z1, z2, flag, 0, ok);
     if (!ok) {
       note.fail();
     } else {

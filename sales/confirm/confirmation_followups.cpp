@@ -6,6 +6,7 @@
 #include "common/fixed_text.h"
 #include "common/station_context.h"
 #include "common/station_row.h"
+#include "documents/lifecycle.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -95,18 +96,12 @@ int PNewOCOB(std::string& orderType, int& orderNumber, int account, Date& dueDat
     if (const int rc = cfe::emission::PkGetNro(orderType, orderNumber, branch); rc != db::kOk) return stop(rc);
     if (nax::trimBlanks(note).empty()) note = "Creado por " + nax::trimBlanks(userName);
     note = common::cutChars(note, 60);
-    auto& ins = db.stmt("PNewOCOB:3",
-        "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, "
-        "Nro_deudor, DocuStatus, DocuComent, SucuCod, DocuNeto, DocuMerca, DocuTotal, DocuAdenda, DocuXML, "
-        "PediFch, DocuFirmaF, DocuEntrDi, CarpTipo, DocuRango, DocuDUA, DocuBROU, DocuCedula, DocuFirmaT, "
-        "DocuSobre, DocuDigest, DocuUltLin, DocuIva, DocuAtados, DocuPaquet, DocuCajas, DocuCotiza, PediNro, "
-        "DocuDeposi, DocuForm, DocuDto1, DocuDto2, DocuPend, DocuRecarg, LinTUltNro, DocuCorr, DocuSCli, "
-        "Cod_sector, Cod_seccio, CarpNro, DocuNAsie, DocuStatDG, DocuTipoRe, DocuIdResp, DocuFmaPag, DocuViaTra, "
-        "DocuModVen, DocuDepoDe, DocuSector, DocuSeccD, DocuProvee, DocuCodIva, DocuPorIva) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '', '', '', '', '', '', "
-        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-    int rc = ins.exec(orderType, orderNumber, today, assocType, assocNumber, assocDate, currency, account, note,
-                      branch, amount, amount, amount, refusal, db::Text{""}, Date(), Date());
+    documents::NewCollectionOrder order;
+    order.type = orderType, order.number = orderNumber, order.issued = today;
+    order.assocType = assocType, order.assocNumber = assocNumber, order.assocDate = assocDate;
+    order.currency = currency, order.account = account, order.branch = branch;
+    order.comment = note, order.amount = amount, order.refusal = refusal;
+    int rc = documents::openCollectionOrder(order);
     if (rc == db::kDuplicate) {
       auto& add = db.stmt("PNewOCOB:4",
           "UPDATE DOCUME SET DocuNeto = DocuNeto + ?, DocuMerca = DocuMerca + ?, DocuTotal = DocuTotal + ? "

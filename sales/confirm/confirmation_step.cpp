@@ -9,6 +9,7 @@
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "documents/steps_due.h"
 #include "platform/core/session.h"
 #include "platform/db/bulk_load.h"
@@ -215,10 +216,9 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     const int accountSalesman = h.accountSalesman, traGarCod = h.traGarCod, horaCod = h.horaCod;
 
     // A held document waits for the external interface.
-    if (h.DocuStatus == kHeld && switchedOff == 1) return db::commitPoint(db);
+    if (h.DocuStatus == documents::kSalesHeld && switchedOff == 1) return db::commitPoint(db);
 
     // The new header values.
-    const int newStatus = kConfirmed;
     const int newStatDG = h.DocuStatDG < 0 ? 0 : h.DocuStatDG;
     int newForm = h.DocuForm;
     if (newForm <= 0) newForm = typeIs(h.CarpTipo, "CO") ? carpDepo : userCode;
@@ -283,14 +283,12 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
     if (corr == 0) corr = stationUser;
 
     // The header.
-    auto& w = db.stmt("PPutZero:7",
-        "UPDATE DOCUME SET DocuStatus = ?, DocuStatDG = ?, DocuForm = ?, SucuCod = ?, DocuCorr = ? "
-        "WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = w.exec(newStatus, newStatDG, newForm, newBranch, corr, type, number); rc != db::kOk)
+    bool sellers = false;
+    if (const int rc = documents::confirmSale(type, number, {newStatDG, newForm, newBranch, corr}, sellers);
+        rc != db::kOk)
       return stop(rc);
     // The line sellers, of a header still there, and the lines' logistic
     // date: each line written once.
-    const bool sellers = w.affected() > 0;
     if (dated) {
       auto& l = db.stmt("PPutZero:5",
           "UPDATE DOCULI SET LogFecha = ?, DLinVend = CASE WHEN ? = 1 AND (DLinVend = 0 OR DLinVend IS NULL) "

@@ -125,8 +125,8 @@ int settleOrder(const OrderLine& order) {
     h.close();
     return rc == db::kNoMoreRows ? db::kOk : rc;
   }
-  int status = h.num(0);
-  Decimal pending = h.d(1), total = h.d(2);
+  const int status = h.num(0);
+  const Decimal total = h.d(2);
   h.close();
   int n = 0, m = 0;
   auto& l = db.stmt("PaPedi4:11", "SELECT DocuCantid, DocuCantFa FROM DOCULI WHERE DocuTip = ? AND DocuNro = ?");
@@ -134,11 +134,13 @@ int settleOrder(const OrderLine& order) {
     ++n;
     if (l.d(0) <= l.d(1)) ++m;
   }
-  if (status < kClosed && m == n) status = kClosed, pending = Decimal(0);
-  else if (status >= kClosed && m < n) status = kConfirmed, pending = total;
-  auto& w = db.stmt("PaPedi4:12",
-      "UPDATE DOCUME SET DocuStatus = ?, DocuPend = ? WHERE DocuTip = ? AND DocuNro = ?");
-  return w.exec(status, pending, order.type, order.number);
+  // Delivered whole, the order closes; one line short again, it opens
+  // with its total pending; otherwise it stays as it is.
+  if (status < documents::kSalesClosed && m == n)
+    return documents::settleOrder(order.type, order.number, documents::kSalesClosed, Decimal(0));
+  if (status >= documents::kSalesClosed && m < n)
+    return documents::settleOrder(order.type, order.number, documents::kSalesConfirmed, total);
+  return db::kOk;
 }
 
 // What the matching adds to the delivery record of one order line.

@@ -22,54 +22,6 @@ bool isElectronicType(std::string_view type) {
   return fifth.substr(four.size()) != " ";
 }
 
-bool readDocume(const std::string& type, int number, DocumeRow& out) {
-  out = DocumeRow{};
-  auto& q = db::Default().stmt("readDocume:1",
-      "SELECT DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, Nro_deudor, "
-      "DocuStatus, DocuComent, SucuCod, DocuMerca, DocuPend, DocuTotal, DocuCorr, DocuDeposi, DocuForm, "
-      "DocuDto1, DocuDto2, DocuNeto, DocuIva, DocuRecarg, DocuSCli, Cod_sector, Cod_seccio, CarpTipo, CarpNro, "
-      "DocuRango, DocuDUA, DocuNAsie, DocuStatDG, DocuCodIva, DocuPorIva, DocuCotiza, PediFch, PediNro "
-      "FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-  if (q.exec(type, number) != db::kOk) return false;
-  out.DocuTip = q.s(0);
-  out.DocuNro = q.num(1);
-  out.DocuFchEmi = q.date(2);
-  out.DocuAfcTip = q.s(3);
-  out.DocuAfcNro = q.num(4);
-  out.DocuAfcFch = q.date(5);
-  out.DocuMoneda = q.num(6);
-  out.Nro_deudor = q.num(7);
-  out.DocuStatus = q.num(8);
-  out.DocuComent = q.s(9);
-  out.SucuCod = q.num(10);
-  out.DocuMerca = q.d(11);
-  out.DocuPend = q.d(12);
-  out.DocuTotal = q.d(13);
-  out.DocuCorr = q.num(14);
-  out.DocuDeposi = q.num(15);
-  out.DocuForm = q.num(16);
-  out.DocuDto1 = q.d(17);
-  out.DocuDto2 = q.d(18);
-  out.DocuNeto = q.d(19);
-  out.DocuIva = q.d(20);
-  out.DocuRecarg = q.d(21);
-  out.DocuSCli = q.num(22);
-  out.Cod_sector = q.num(23);
-  out.Cod_seccio = q.num(24);
-  out.CarpTipo = q.s(25);
-  out.CarpNro = q.num(26);
-  out.DocuRango = q.s(27);
-  out.DocuDUA = q.s(28);
-  out.DocuNAsie = q.num(29);
-  out.DocuStatDG = q.num(30);
-  out.DocuCodIva = q.num(31);
-  out.DocuPorIva = q.d(32);
-  out.DocuCotiza = q.d(33);
-  out.PediFch = q.date(34);
-  out.PediNro = q.num(35);
-  return true;
-}
-
 std::vector<DoculiRow> readDoculi(const std::string& type, int number) {
   std::vector<DoculiRow> lines;
   auto& q = db::Default().stmt("readDoculi:1",

@@ -1,6 +1,7 @@
-// The sales document as the confirmation and posting steps read it: the
-// header (DOCUME), its lines (DOCULI) and its folder (FOLDER), the tests on a
-// type code and the values several steps derive from a header alike. Type
+// The sales document as the confirmation and posting steps read it: its
+// lines (DOCULI) and its folder (FOLDER), the tests on a type code and the
+// values several steps derive from a header alike (the header's read, its
+// statuses and the moves between them are documents/lifecycle.h's). Type
 // tests are prefix tests cut by characters, so "SEÑA" is four.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/fixed_text.h"
+#include "documents/lifecycle.h"
 #include "platform/money/date.h"
 #include "platform/money/decimal.h"
 
@@ -16,13 +18,6 @@ namespace nax::sales::confirm {
 
 using nax::Date;
 using nax::Decimal;
-
-// DocuStatus.
-inline constexpr int kHeld = -9;
-inline constexpr int kKeptUnconfirmed = -8;
-inline constexpr int kNotConfirmed = -1;
-inline constexpr int kConfirmed = 0;
-inline constexpr int kClosed = 2;
 
 // Characters 1-2 (family), 1-4 (kind) and 1-5 (sales type) of a type code.
 std::string family(std::string_view type);
@@ -35,37 +30,6 @@ using common::rightAligned;
 bool typeIs(std::string_view type, std::string_view prefix);
 // The fifth character is not blank: a CFE type.
 bool isElectronicType(std::string_view type);
-
-// A sales document header, the columns the confirmation and posting read.
-struct DocumeRow {
-  std::string DocuTip;
-  int DocuNro = 0;
-  Date DocuFchEmi;
-  std::string DocuAfcTip;
-  int DocuAfcNro = 0;
-  Date DocuAfcFch;
-  int DocuMoneda = 0;
-  int Nro_deudor = 0;
-  int DocuStatus = 0;
-  std::string DocuComent;
-  int SucuCod = 0;
-  Decimal DocuMerca, DocuPend, DocuTotal;
-  int DocuCorr = 0;
-  int DocuDeposi = 0;
-  int DocuForm = 0;
-  Decimal DocuDto1, DocuDto2, DocuNeto, DocuIva, DocuRecarg;
-  int DocuSCli = 0;
-  int Cod_sector = 0, Cod_seccio = 0;
-  std::string CarpTipo;
-  int CarpNro = 0;
-  std::string DocuRango, DocuDUA;
-  int DocuNAsie = 0;
-  int DocuStatDG = 0;
-  int DocuCodIva = 0;
-  Decimal DocuPorIva, DocuCotiza;
-  Date PediFch;
-  int PediNro = 0;
-};
 
 // One line of a sales document.
 struct DoculiRow {
@@ -95,8 +59,8 @@ struct FolderRow {
 };
 
 // Plain reads, no lock: false when the row is missing (`out` then holds
-// defaults). The lines come in line-number order.
-bool readDocume(const std::string& type, int number, DocumeRow& out);
+// defaults). The lines come in line-number order. The header's read is
+// documents::readDocume, with the moves that write its status.
 std::vector<DoculiRow> readDoculi(const std::string& type, int number);
 bool readFolder(const std::string& folderType, int folderNumber, FolderRow& out);
 
@@ -105,7 +69,7 @@ bool readFolder(const std::string& folderType, int folderNumber, FolderRow& out)
 Date rateDate(std::string_view type, const Date& issued, const Date& affectedDate);
 // (1 - d1/100) x (1 - d2/100) as 1 - (d1 + d2)/100 + d1 x d2/10000, exact.
 Decimal discountFactor(const Decimal& d1, const Decimal& d2);
-inline Decimal headerDiscountFactor(const DocumeRow& h) { return discountFactor(h.DocuDto1, h.DocuDto2); }
+inline Decimal headerDiscountFactor(const documents::DocumeRow& h) { return discountFactor(h.DocuDto1, h.DocuDto2); }
 inline Decimal lineDiscountFactor(const DoculiRow& l) { return discountFactor(l.DocuDescLi, l.DocuBoniLi); }
 // The status the screens show is the viewer's statusShown
 // (sales/viewer/sales_header.h).

@@ -9,6 +9,7 @@
 #include "common/fixed_text.h"
 #include "common/rights.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "documents/steps_due.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
@@ -28,8 +29,6 @@ namespace nax::sales::driver {
 namespace {
 
 using confirm::isElectronicType;
-using confirm::kKeptUnconfirmed;
-using confirm::kNotConfirmed;
 using confirm::rightAligned;
 using confirm::salesType;
 using confirm::typeIs;
@@ -50,18 +49,12 @@ int stop(int rc) {
   return rc;
 }
 
-// Holds the document unconfirmed: -8 under the row's lock.
+// Holds the document unconfirmed: -8 under the row's lock, while it is
+// not confirmed.
 int hold(const std::string& type, int number, int& status) {
-  auto& db = db::Default();
-  auto& q = db.stmt("PVPrint:4", "SELECT DocuStatus FROM DOCUME WHERE DocuTip = ? AND DocuNro = ? FOR UPDATE");
-  const int locked = q.exec(type, number);
-  q.close();
-  if (locked != db::kOk && locked != db::kNoMoreRows) return stop(locked);
-  if (locked == db::kOk) {
-    auto& w = db.stmt("PVPrint:5", "UPDATE DOCUME SET DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = w.exec(kKeptUnconfirmed, type, number); rc != db::kOk) return stop(rc);
-    status = kKeptUnconfirmed;
-  }
+  bool kept = false;
+  if (const int rc = documents::keepUnconfirmed(type, number, kept); rc != db::kOk) return stop(rc);
+  if (kept) status = documents::kSalesKeptUnconfirmed;
   messages().status("");
   return db::kOk;
 }
@@ -215,7 +208,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     if (base == 4) return db::kOk;
     if (c.noConfirm) return hold(type, number, status);
     if (sent) common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
-    if (status == kNotConfirmed) {
+    if (status == documents::kSalesNotConfirmed) {
       messages().status("Actualizando PUTZERO...");
       int stepStatus = 0;
       if (const int rc = confirmStep(type, number, stepStatus); rc != db::kOk) return stop(rc);

@@ -4,6 +4,7 @@
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/station_context.h"
+#include "documents/lifecycle.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_commits.h"
 #include "sales/confirm/sales_records.h"
@@ -13,8 +14,6 @@
 namespace nax::sales::posting {
 
 // The sales documents' records and conventions.
-using confirm::kClosed;
-using confirm::kNotConfirmed;
 using confirm::rightAligned;
 using confirm::typeIs;
 
@@ -86,17 +85,6 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
   std::string newType;
   int newNumber = 0;
   bool locked = false;
-  auto& ins = db.stmt("PCCDO:3",
-                      "INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuAfcTip, DocuAfcNro, DocuAfcFch, DocuMoneda, "
-                      "Nro_deudor, DocuStatus, DocuComent, SucuCod, DocuMerca, DocuPend, DocuTotal, DocuCorr, DocuAdenda, "
-                      "DocuXML, PediFch, DocuFirmaF, DocuEntrDi, CarpTipo, DocuRango, DocuDUA, DocuBROU, DocuFirmaT, "
-                      "DocuDigest, DocuCotiza, PediNro, DocuDeposi, DocuForm, DocuDto1, DocuDto2, DocuNeto, DocuIva, "
-                      "DocuRecarg, DocuSCli, Cod_sector, Cod_seccio, CarpNro, DocuNAsie, DocuStatDG, DocuIdResp, "
-                      "DocuProvee, DocuCodIva, DocuPorIva, DocuCedula, DocuSobre, DocuAtados, DocuPaquet, DocuCajas, "
-                      "DocuUltLin, LinTUltNro, DocuTipoRe, DocuFmaPag, DocuViaTra, DocuModVen, DocuDepoDe, DocuSector, "
-                      "DocuSeccD) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, "
-                      "?, '', '', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', 0, "
-                      "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
   for (int tries = 0; !locked && tries < kNumberTries; ++tries) {
     if (create) {
       int branch = doc.branch;
@@ -117,10 +105,12 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
     const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
     // A number some document took meanwhile is never shared: the next one
     // is asked for.
-    const int rc = ins.exec(newType, newNumber, doc.issued, type, docNumber, doc.issued, doc.currency, doc.customer,
-                            confirmed ? kClosed : kNotConfirmed, kAutoCancelComment, doc.branch, doc.pending,
-                            confirmed ? Decimal(0) : doc.pending, doc.pending, doc.salesman, db::Text{""}, Date(),
-                            Date());
+    documents::NewSalesCancellation c;
+    c.type = newType, c.number = newNumber, c.issued = doc.issued;
+    c.cancelledType = type, c.cancelledNumber = docNumber;
+    c.currency = doc.currency, c.customer = doc.customer, c.branch = doc.branch, c.salesman = doc.salesman;
+    c.comment = kAutoCancelComment, c.amount = doc.pending, c.closed = confirmed;
+    const int rc = documents::openSalesCancellation(c);
     if (rc == db::kOk) locked = true;
     else if (rc != db::kDuplicate) return stop(rc);
   }
@@ -128,16 +118,13 @@ int PCCDO(const std::string& docType, int docNumber, std::string& cancelType, in
 
   const bool confirmed = doc.status >= 0 || typeIs(type, "FCAU");
   if (confirmed) {
-    auto& close = db.stmt("PCCDO:4", "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = close.exec(kClosed, type, docNumber); rc != db::kOk) return stop(rc);
+    if (const int rc = documents::closeSale(type, docNumber); rc != db::kOk) return stop(rc);
   }
   if (create) {
     cancelType = newType;
     cancelNumber = newNumber;
   } else {
-    auto& closeNamed = db.stmt("PCCDO:5",
-                               "UPDATE DOCUME SET DocuPend = 0, DocuStatus = ? WHERE DocuTip = ? AND DocuNro = ?");
-    if (const int rc = closeNamed.exec(kClosed, common::cutChars(cancelType, 7), cancelNumber); rc != db::kOk)
+    if (const int rc = documents::closeSale(common::cutChars(cancelType, 7), cancelNumber); rc != db::kOk)
       return stop(rc);
   }
   const std::string cancel = common::cutChars(cancelType, 7);

@@ -11,8 +11,8 @@
 namespace nax::sales::posting {
 
 // The sales documents' records and conventions.
-using confirm::DocumeRow;
-using confirm::readDocume;
+using documents::DocumeRow;
+using documents::readDocume;
 using confirm::typeIs;
 
 namespace {

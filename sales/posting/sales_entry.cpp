@@ -27,9 +27,9 @@
 namespace nax::sales::posting {
 
 // The sales documents' records and conventions.
-using confirm::DocumeRow;
+using documents::DocumeRow;
 using confirm::discountFactor;
-using confirm::readDocume;
+using documents::readDocume;
 using confirm::typeIs;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/lifecycle.h"
+
 namespace nax::purchases::confirm {
 namespace {
 
@@ -34,9 +36,9 @@ TEST(PurchaseConventions, TwoDiscountsCombineIntoOneExactFactor) {
 }
 
 TEST(PurchaseConventions, StatusesHaveTheirSentencesAndNames) {
-  EXPECT_EQ(statusSentence(kPartlyPending), "Comprobante Confirmado, Parcialmente Pendiente");
-  EXPECT_EQ(statusName(kSettled), "Cerrada");
-  EXPECT_EQ(statusName(kNotConfirmed), "Borrador");
+  EXPECT_EQ(statusSentence(documents::kPurchasePartlyPending), "Comprobante Confirmado, Parcialmente Pendiente");
+  EXPECT_EQ(statusName(documents::kPurchaseSettled), "Cerrada");
+  EXPECT_EQ(statusName(documents::kPurchaseNotConfirmed), "Borrador");
   EXPECT_EQ(statusName(5), "");
   EXPECT_TRUE(linePriced(kLineWritten));
   EXPECT_TRUE(linePriced(kLineOpen));

@@ -1,4 +1,5 @@
-// The rows of the steps a confirmation leaves due.
+// The rows of the steps a confirmation owes, their claims, and the run of
+// them once the confirmation is stored.
 #include "documents/steps_due.h"
 
 #include "platform/db/connection.h"
@@ -8,12 +9,33 @@ namespace nax::documents {
 
 namespace {
 
-// The rows of `step` and of `with` (none when empty).
-int forget(const DueKey& key, const std::string& step, const std::string& with) {
-  auto& del = db::Default().stmt("doStepDue:1",
-                                 "DELETE FROM PASOPEN WHERE PasoSis = ? AND PasoTip = ? AND PasoNro = ? "
-                                 "AND PasoCta = ? AND PasoCod IN (?, ?)");
-  return del.exec(key.system, key.type, key.number, key.account, step, with.empty() ? step : with);
+// The step's row deleted, in the transaction pending or a new one: true
+// when it was there (exactly one row). `store` commits the claim at once.
+// A claim refused, or not granted while another station holds the row,
+// is no claim: nothing of it stays pending.
+bool claimRow(const DueKey& key, const std::string& step, bool store) {
+  auto& db = db::Default();
+  auto& del = db.stmt("claimStep:1",
+                      "DELETE FROM PASOPEN WHERE PasoSis = ? AND PasoTip = ? AND PasoNro = ? AND PasoCta = ? "
+                      "AND PasoCod = ?");
+  if (del.exec(key.system, key.type, key.number, key.account, step) != db::kOk || del.affected() != 1) {
+    db.rollback();
+    return false;
+  }
+  if (store && db.commit() != db::kOk) {
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+// A step that failed for good, kept for a later confirmation to tell.
+void keepFailed(const DueKey& key, const std::string& step) {
+  auto& db = db::Default();
+  auto& ins = db.stmt("keepFailed:1",
+                      "INSERT INTO PASOFAL (PasoSis, PasoTip, PasoNro, PasoCta, PasoCod) VALUES (?, ?, ?, ?, ?)");
+  const int rc = ins.exec(key.system, key.type, key.number, key.account, step);
+  if ((rc != db::kOk && rc != db::kDuplicate) || db.commit() != db::kOk) db.rollback();
 }
 
 }  // namespace
@@ -56,39 +78,76 @@ std::vector<StepDue> stepsDue(const DueKey& key) {
   return due;
 }
 
-void doStepDue(const DueKey& key, const std::string& step, Done done, const std::function<bool()>& body,
-               const std::string& with) {
+std::vector<std::string> stepsFailed(const DueKey& key) {
+  auto& q = db::Default().stmt("stepsFailed:1",
+                               "SELECT PasoCod FROM PASOFAL WHERE PasoSis = ? AND PasoTip = ? AND PasoNro = ? "
+                               "AND PasoCta = ?");
+  std::vector<std::string> failed;
+  for (int rc = q.exec(key.system, key.type, key.number, key.account); rc == db::kOk; rc = q.next())
+    failed.push_back(q.s(0));
+  q.close();
+  return failed;
+}
+
+Told doSteps(const DueKey& key, const std::vector<BoundStep>& steps) {
   auto& db = db::Default();
-  bool gone = false;
-  // Whatever way the step ends, no write of it waits for a later commit.
-  struct Dropped {
-    db::Connection& db;
-    ~Dropped() { db.dropWritesWithNextCommit(); }
-  } dropped{db};
-  if (done == Done::WithItsWork) db.writeWithNextCommit([&] { gone = forget(key, step, with) == db::kOk; });
-  const bool stands = body();
-  db.dropWritesWithNextCommit();
-  if (gone) return;
-  // A step that could not be done stays due; `with`, done before it, does
-  // not: its row goes alone.
-  if (!stands) {
-    if (!with.empty()) markStepDone(key, with);
-    return;
+  Told told;
+  for (const BoundStep& step : steps) {
+    bool claimed = false, found = false;
+    const bool store = step.claim == Claim::BeforeItLeaves;
+    const std::function<bool()> claim = [&] {
+      if (!claimed) {
+        claimed = true;
+        found = claimRow(key, step.code, store);
+      }
+      return found;
+    };
+    const Outcome outcome = step.work(claim);
+    if (outcome == Outcome::Again) {
+      // Its claim, still pending, goes back with whatever it left.
+      db.rollback();
+      continue;
+    }
+    // A work that ended before it claimed (it had nothing to do, or failed
+    // before it reached outside) is claimed now; what it left pending is
+    // stored with its claim.
+    if (!claimed) {
+      claimed = true;
+      found = claimRow(key, step.code, false);
+    }
+    if (db.holdsPendingWork() && db.commit() != db::kOk) {
+      db.rollback();
+      found = false;
+    }
+    if (!found || outcome == Outcome::Taken) continue;
+    if (outcome == Outcome::Failed) {
+      keepFailed(key, step.code);
+      told.failed.emplace_back(step.failed);
+    } else {
+      told.done.emplace_back(step.text);
+    }
   }
-  markStepDone(key, step, with);
+  return told;
 }
 
-void markStepDone(const DueKey& key, const std::string& step, const std::string& with) {
-  auto& db = db::Default();
-  if (forget(key, step, with) != db::kOk || db.commit() != db::kOk) db.rollback();
-}
+namespace {
 
-std::string completedText(const std::string& document, const std::vector<std::string>& done) {
+std::string listed(const std::vector<std::string>& items) {
   std::string list;
-  for (std::size_t i = 0; i < done.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == done.size() ? " y " : ", ") + done[i];
-  return "El Comprobante " + document + " ya estaba confirmado: " +
-         (done.size() == 1 ? "se completó " : "se completaron ") + list + ".";
+  for (std::size_t i = 0; i < items.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == items.size() ? " y " : ", ") + items[i];
+  return list;
+}
+
+}  // namespace
+
+std::string toldText(const std::string& document, const Told& told) {
+  if (told.done.empty() && told.failed.empty()) return "";
+  std::string text = "El Comprobante " + document + " ya estaba confirmado";
+  if (!told.done.empty())
+    text += std::string(": ") + (told.done.size() == 1 ? "se completó " : "se completaron ") + listed(told.done) + ".";
+  if (!told.failed.empty()) text += (told.done.empty() ? "; no se pudo " : " No se pudo ") + listed(told.failed) + ".";
+  return text;
 }
 
 }  // namespace nax::documents

@@ -165,7 +165,6 @@ bool isdbf() { return true; }
 int prepareSQL(const std::string&) { return -1; }
 int execSQL(const std::string&) { return -1; }
 void beginWork(const Value&) {}
-void commitWork() {}
 
 std::string xencripta(const std::string& texto) {
   std::string out = texto;

@@ -68,7 +68,6 @@ bool isdbf();
 int prepareSQL(const std::string& sentencia);
 int execSQL(const std::string& sentencia = "");
 void beginWork(const Value& readCommitted = Value());
-void commitWork();
 
 // The character scrambler of stored passwords: its own inverse over blanks
 // and printable ASCII, so one call scrambles and a second restores.

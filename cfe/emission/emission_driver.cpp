@@ -115,7 +115,7 @@ std::string numberTakenText(int cfeType, const std::string& series, int number, 
 
 }  // namespace
 
-void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
+void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, const std::function<bool()>& posting) {
   auto& db = db::Default();
   // A commit the layer refuses (work given up) is a failure, never a
   // success: what was pending is not stored.
@@ -293,6 +293,8 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
     return finish();
   }
   std::string request = xucfe(toPost);
+  finish();
+  if (posting && !posting()) return;
   error = model::xEnvioUCFE(request);
   finish();
 }

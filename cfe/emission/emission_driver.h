@@ -15,6 +15,7 @@
 // byte; it is never built or numbered a second time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/money/decimal.h"
@@ -53,7 +54,11 @@ bool cfeInsideActiveRange(const std::string& docuTip, int docuNro, const std::st
 // not open ("No se encontró Certificado Digital"), gives the build status 8;
 // else it takes the build status, one of the codes above, 0 after a build
 // that is not posted, or the gateway's code.
-// Every end commits the connection.
-void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error);
+// Every end commits the connection. `posting`, when given, runs right
+// before the CFE goes to the gateway, with nothing pending (a confirmation
+// claims its step there, so that one CFE is posted once), and false there
+// posts nothing.
+void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error,
+                   const std::function<bool()>& posting = nullptr);
 
 }  // namespace nax::cfe::emission

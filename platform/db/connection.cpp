@@ -517,14 +517,6 @@ void Connection::refusedWhilePending(std::function<void()> tell) {
   refused_.push_back(std::move(tell));
 }
 
-void Connection::writeWithNextCommit(std::function<void()> write) { withNextCommit_.push_back(std::move(write)); }
-
-bool Connection::dropWritesWithNextCommit() {
-  const bool waiting = !withNextCommit_.empty();
-  withNextCommit_.clear();
-  return waiting;
-}
-
 void Connection::tellHeld() {
   if ((told_.empty() && refused_.empty()) || holdsPendingWork()) return;
   // Taken first: a box may run statements that end up here again.
@@ -559,11 +551,6 @@ int Connection::commit() {
     std::vector<std::function<void()>> held;
     held.swap(refused_);
     for (auto& tell : held) tell();
-  }
-  if (inTransaction_ && !withNextCommit_.empty()) {
-    std::vector<std::function<void()>> writes;
-    writes.swap(withNextCommit_);
-    for (auto& write : writes) write();
   }
   if (bulk_) bulk_->flush();
   std::string msg;

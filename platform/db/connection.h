@@ -378,13 +378,6 @@ class Connection {
   // left out (a sum, a rate, a counter) compares it before and after its
   // reads, and stores nothing when it moved.
   long long refusals() const { return refusals_; }
-  // A write that goes with the next commit of pending work, run right
-  // before it in its transaction: a follow-up's mark that it is done,
-  // stored with the follow-up's own first work, so that neither stands
-  // without the other. A commit with nothing pending does not take it.
-  void writeWithNextCommit(std::function<void()> write);
-  // Drops the writes still waiting for a commit: whether there were any.
-  bool dropWritesWithNextCommit();
   // What the box of an engine error that ends the program adds: what stands
   // stored already when it comes (FailureNote sets it for a scope).
   const std::string& failureNote() const { return failureNote_; }
@@ -475,7 +468,7 @@ class Connection {
   bool givenUp_ = false;
   void giveUpWork();
   // What whenNothingPending holds until the transaction ends.
-  std::vector<std::function<void()>> told_, refused_, withNextCommit_;
+  std::vector<std::function<void()>> told_, refused_;
   void tellHeld();
   std::string failureNote_;
   long long ended_ = 0;
@@ -506,8 +499,8 @@ class Connection {
 // For a scope, what the box of an engine error that ends the program adds
 // (a lost server, a cancelled statement): what stands stored already, so
 // that the person is not left to think that nothing was ("El comprobante
-// ... quedó confirmado y contabilizado; se firmará cuando se vuelva a
-// emitir").
+// ... quedó confirmado y contabilizado; confirme el comprobante de nuevo
+// para enviarlo").
 class FailureNote {
  public:
   FailureNote(Connection& conn, std::string note) : conn_(conn), previous_(std::move(conn.failureNote_)) {

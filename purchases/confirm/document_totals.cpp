@@ -284,7 +284,7 @@ bool storePending(const std::string& type, int number, int supplier, const Total
 
 }  // namespace
 
-void PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
+bool PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
              const Decimal& discount2, Decimal& net, Decimal& vat, Decimal& goods, Decimal& rounding, Decimal& total) {
   auto& conn = db::Default();
   // The creator is stamped before the header is locked: the stamp commits,
@@ -294,14 +294,14 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
   if (creator.exec(type, number, supplier) != db::kOk) {
     commitOrDrop();
     commitOrDrop();
-    return;
+    return false;
   }
-  if (creator.num(0) == 0 && PGrbCrCo(type, number, supplier, "C", "I") != db::kOk) return;
+  if (creator.num(0) == 0 && PGrbCrCo(type, number, supplier, "C", "I") != db::kOk) return false;
   Totalled t;
-  if (!storeTotals(type, number, supplier, discountFactor(discount1, discount2), goods, rounding, t)) return;
+  if (!storeTotals(type, number, supplier, discountFactor(discount1, discount2), goods, rounding, t)) return false;
   std::vector<Box> boxes;
   bool recost = false;
-  if (!storePending(type, number, supplier, t, net, vat, goods, total, boxes, recost)) return;
+  if (!storePending(type, number, supplier, t, net, vat, goods, total, boxes, recost)) return false;
   // Shown once the header is free.
   for (const Box& box : boxes) {
     if (box.exclamation)
@@ -317,6 +317,7 @@ void PCAjust(const std::string& type, int number, int supplier, const Decimal& d
     PRemachar(type, number, supplier, rows, count);
     if (count > 0) messages().info(kTitle, recostText(rows, count));
   }
+  return true;
 }
 
 }  // namespace nax::purchases::confirm

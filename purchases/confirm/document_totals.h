@@ -21,8 +21,9 @@ using nax::Decimal;
 // discounts; goods is in the amount that becomes the net of an
 // amount-entered document; rounding 0 asks for the stored CDocuComet.
 // Outputs are set only when the document exists. Two commits; the boxes
-// of the pending amount and status come after the second.
-void PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
+// of the pending amount and status come after the second. True when both
+// stood (a caller that must know the document whole asks it).
+bool PCAjust(const std::string& type, int number, int supplier, const Decimal& discount1,
              const Decimal& discount2, Decimal& net, Decimal& vat, Decimal& goods, Decimal& rounding, Decimal& total);
 
 // The document's total (`amount` as passed when it does not exist) minus

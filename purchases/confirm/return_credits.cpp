@@ -66,7 +66,7 @@ void PcCarga4(const std::string& orderType, int orderNumber, int supplier, int o
   }
 }
 
-void PcCarga3(const std::string& type, int number, int supplier) {
+bool PcCarga3(const std::string& type, int number, int supplier) {
   auto& conn = db::Default();
   // A list that cannot open leaves the notes without their list.
   std::unique_ptr<CreditNoteList> printed;
@@ -75,9 +75,14 @@ void PcCarga3(const std::string& type, int number, int supplier) {
     if (printed && !printed->open()) printed.reset();
   }
   messages().status("Imprimiendo...");
+  bool whole = true;
   auto finish = [&] {
-    if (conn.commit() != db::kOk) conn.rollback();
+    if (conn.commit() != db::kOk) {
+      conn.rollback();
+      whole = false;
+    }
     if (printed) printed->close();
+    return whole;
   };
   if (kind(type) != "NDRE") return finish();
 
@@ -138,13 +143,16 @@ void PcCarga3(const std::string& type, int number, int supplier) {
     existing.close();
     if (made > 0) {
       Decimal net, vat, goods, rounding, total;
-      PCAjust("NCRE", made, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total);
+      whole = PCAjust("NCRE", made, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total) && whole;
       at = end;
       continue;
     }
     int note = 0;
     PCSumDNu("NCRE", branch, note);
     if (note <= 0) {
+      // No number (none at the branch, or its counter not granted): a run
+      // again tries once more.
+      whole = false;
       messages().info("Nax Compras", "Sin numeración de NCRE en la Sucursal " + right(branch, 3) +
                                          ": no se generó la Nota de Crédito contra " + invoiceType + " " +
                                          right(invoiceNumber, 7));
@@ -162,6 +170,7 @@ void PcCarga3(const std::string& type, int number, int supplier) {
     // short of it: the note's lines go, and no further note is made.
     if (!written) {
       conn.rollback();
+      whole = false;
       break;
     }
     Decimal discount1, discount2;
@@ -172,6 +181,9 @@ void PcCarga3(const std::string& type, int number, int supplier) {
              Decimal(0), documents::kPurchaseNotConfirmed, notes, branch, last.folderType, last.folderNumber,
              last.depot, discount1, discount2, flag, 0, ok);
     if (!ok) {
+      // Not written: a header of that number stands already, or its write
+      // was refused; a run again tries once more.
+      whole = false;
       messages().info("Nax Compras", "La Nota de Crédito NCRE " + right(note, 7) +
                                          " ya existe: no se generó la Nota de Crédito contra " + invoiceType + " " +
                                          right(invoiceNumber, 7));
@@ -179,11 +191,11 @@ void PcCarga3(const std::string& type, int number, int supplier) {
       continue;
     }
     Decimal net, vat, goods, rounding, total;
-    PCAjust("NCRE", note, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total);
+    whole = PCAjust("NCRE", note, supplier, Decimal(0), Decimal(0), net, vat, goods, rounding, total) && whole;
     if (printed) printed->created(note);
     at = end;
   }
-  finish();
+  return finish();
 }
 
 }  // namespace nax::purchases::confirm

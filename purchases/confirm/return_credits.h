@@ -44,7 +44,10 @@ void PcCarga4(const std::string& orderType, int orderNumber, int supplier, int o
 // The credit notes of the return note (kind NDRE), with their list.
 // Commits, note by note. A note the return note made already against an
 // invoice (its comment names the return note) is not made again: run again
-// after a cut, it makes only the notes still missing.
-void PcCarga3(const std::string& type, int number, int supplier);
+// after a cut, it makes only the notes still missing, and brings the totals
+// of the ones made up to date. True when every note it owes stands with
+// its totals (one without a number, refused by a lock or a write, or whose
+// totals were not stored, is for a run again to complete).
+bool PcCarga3(const std::string& type, int number, int supplier);
 
 }  // namespace nax::purchases::confirm

@@ -18,11 +18,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/held_run.h"
 #include "platform/db/read_once.h"
-#include "purchases/confirm/balance_cancellation.h"
-#include "purchases/confirm/instalment_payments.h"
 #include "purchases/confirm/order_matching.h"
 #include "purchases/confirm/purchase_conventions.h"
-#include "purchases/confirm/return_credits.h"
+#include "purchases/driver/confirmation_steps.h"
 #include "purchases/driver/control_code.h"
 #include "purchases/driver/format_check.h"
 #include "purchases/driver/status_write.h"
@@ -52,120 +50,6 @@ bool takesEntry(const std::string& type) {
   return !typeIs(type, "NREG");
 }
 
-// The follow-ups a run makes after the status write's commit, each
-// committing on its own: a return note's credit notes, a return's
-// application to itself, the automatic cancellation and the purchase
-// entry. Each is recognised when it stands already, so that a run cut among
-// them and run again completes them and does none twice.
-struct FollowUps {
-  bool creditNotes = false;  // a return note matched against its orders
-  bool autoApply = false;    // the automatic cancellation was asked
-  bool entry = true;         // the purchase entry is still to be tried
-};
-
-// What of them a confirmed document still lacks.
-struct Undone {
-  bool confirmed = false;
-  int status = -1;
-  bool selfApplication = false;
-  bool cancellation = false;
-  bool entry = false;
-  Decimal pending;
-  Date issued;
-  bool any() const { return selfApplication || cancellation || entry; }
-};
-
-Undone undoneOf(const std::string& type, int number, int supplier, const FollowUps& f) {
-  Undone u;
-  auto& state = db::Default().stmt(
-      "PcPrint:7",
-      "SELECT H.CDocuStatu, H.C_NCRF_Nro, H.CDocuPend, H.CDocuFchEm, (SELECT COUNT(*) FROM CVENCI V "
-      "WHERE V.CDocuTip = H.CDocuTip AND V.CDocuNro = H.CDocuNro AND V.Nro_acreed = H.Nro_acreed "
-      "AND V.CDocuAsoTi = H.CDocuTip AND V.CDocuAsoNr = H.CDocuNro) FROM CDOCUM H WHERE H.CDocuTip = ? "
-      "AND H.CDocuNro = ? AND H.Nro_acreed = ? AND H.CDocuFlag = 1");
-  if (state.exec(type, number, supplier) == db::kOk && state.num(0) >= 0) {
-    u.confirmed = true;
-    u.status = state.num(0);
-    u.pending = state.d(2);
-    u.issued = state.date(3);
-    u.entry = takesEntry(type) && state.i(1) <= 0;
-    u.selfApplication = kind(type) == "DEVO" && state.num(4) == 0;
-    u.cancellation = f.autoApply && state.d(2) > Decimal(0);
-  }
-  state.close();
-  return u;
-}
-
-void runFollowUps(const std::string& type, int number, int supplier, const FollowUps& f) {
-  auto& conn = db::Default();
-  if (f.creditNotes) confirm::PcCarga3(type, number, supplier);
-  // Nothing of the last stage to do (no return, no cancellation asked, the
-  // entry the run's): nothing to read.
-  if (kind(type) != "DEVO" && !f.autoApply && !f.entry) {
-    messages().status("Actualizando Saldos");
-    messages().status(" ");
-    return;
-  }
-  const Undone u = undoneOf(type, number, supplier, f);
-  if (!u.confirmed) return;
-  messages().status("Actualizando Saldos");
-  if (u.selfApplication) {
-    // Committed at once: a cut before the entry must not take it along.
-    Date date = u.issued;
-    if (confirm::PCVencim(type, number, supplier, type, number, date, -u.pending, "") != db::kOk ||
-        conn.commit() != db::kOk)
-      conn.rollback();
-  }
-  if (u.cancellation) confirm::PCCCDO(type, number, supplier);
-  if (u.entry && f.entry) {
-    messages().status("Procesando Generación de Asiento de Compras");
-    // An entry that is not stored leaves the document confirmed and
-    // unposted (the layer has told the person): confirming it again posts
-    // it.
-    if (ledger::PAsiCom2(type, number, supplier) != db::kOk) conn.rollback();
-  }
-  messages().status(" ");
-}
-
-// A document found confirmed by a run cut after its status write's commit
-// gets what that run left undone: the steps it left due (the printout, the
-// mail, the event, the following work, the task, the "Confirma: " line),
-// then the follow-ups of the last stage. Answers what was done, in the
-// system's words; none when the document stood whole.
-std::vector<std::string> completeFollowUps(const std::string& type, int number, int supplier, const FollowUps& f,
-                                           const std::function<void()>& print, int& status) {
-  std::vector<std::string> done;
-  const std::vector<documents::StepDue> due = documents::stepsDue(dueKeyOf(type, number, supplier));
-  if (!due.empty()) {
-    StatusWrite w;
-    readStatusWrite(type, number, supplier, due.front().user, w);
-    std::vector<std::string> steps;
-    for (const documents::StepDue& d : due) {
-      if (d.step != kPrintStep) {
-        steps.push_back(d.step);
-        continue;
-      }
-      // Drawn and sent again: a printout cut short, or never sent, is
-      // the person's to have.
-      documents::doStepDue(dueKeyOf(type, number, supplier), kPrintStep, documents::Done::AfterIt, [&] {
-        print();
-        return true;
-      });
-      done.push_back(stepText(kPrintStep));
-    }
-    for (const std::string& text : doFollowUps(type, number, supplier, w, steps, true)) done.push_back(text);
-  }
-  if (f.creditNotes && undoneOf(type, number, supplier, f).confirmed) confirm::PcCarga3(type, number, supplier);
-  const Undone u = undoneOf(type, number, supplier, f);
-  if (u.confirmed && (u.any() || !due.empty())) status = u.status;
-  if (!u.any()) return done;
-  runFollowUps(type, number, supplier, FollowUps{false, f.autoApply, true});
-  if (u.selfApplication) done.push_back("la aplicación de la devolución");
-  if (u.cancellation) done.push_back("la cancelación automática");
-  if (u.entry) done.push_back("el asiento de compras");
-  return done;
-}
-
 // One run of the driver: the document, its code read once, the site and
 // station it runs at, and what the opening stages found.
 struct Run {
@@ -177,7 +61,9 @@ struct Run {
   int printer = 0;        // 0: the type has none at the branch
   std::string stockFlag;  // "S": the matching moves stock
   bool matching = false;  // the matching runs (and its order line is told)
-  FollowUps followUps;
+  bool creditNotes = false;  // a matched return note owes its credit notes
+  PurchaseSteps steps;            // the document the steps owed work on
+  std::vector<std::string> owed;  // the steps the run wrote due
 };
 
 std::string cannotConfirmText(const Run& r) {
@@ -195,8 +81,7 @@ Run openRun(const std::string& type, int number, int supplier, const PurchaseCon
   r.fam = family(type), r.kd = kind(type);
   r.key = documentKeyText(type, number, supplier, true);
   r.matching = code.matching && (isOneOf(r.kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || r.fam == "FC");
-  r.followUps.creditNotes = r.matching && typeIs(type, "NDRE") && r.pilu == 0;
-  r.followUps.autoApply = code.autoApply;
+  r.creditNotes = r.matching && typeIs(type, "NDRE") && r.pilu == 0;
   return r;
 }
 
@@ -242,13 +127,37 @@ void print(const Run& r, int& status) {
   if (r.printer > 0) output::screens::PCImpDoc(r.type, r.number, r.supplier, status, r.code.code, 0, "N", "PRN");
 }
 
+// A document found confirmed gets what a run cut after its commit left
+// due, and the steps that failed for good are told again: the text of the
+// box, "" when there is nothing of either (the document stands whole, or
+// it is missing or another station's).
+std::string completeSteps(Run& r, int& status) {
+  const documents::DueKey key = dueKeyOf(r.type, r.number, r.supplier);
+  const std::vector<documents::StepDue> due = documents::stepsDue(key);
+  const std::vector<std::string> failed = documents::stepsFailed(key);
+  if (due.empty() && failed.empty()) return "";
+  PurchaseSteps& d = r.steps;
+  d.type = r.type, d.number = r.number, d.supplier = r.supplier, d.vrk = r.vrk;
+  const int stored = readStatusWrite(r.type, r.number, r.supplier, due.empty() ? r.user : due.front().user, d.w);
+  if (stored < 0) return "";
+  // Drawn and sent again: a printout never sent is the person's to have.
+  d.print = [&] { print(r, status); };
+  std::vector<std::string> codes;
+  for (const documents::StepDue& s : due) codes.push_back(s.step);
+  documents::Told told = documents::doSteps(key, purchaseSteps(), d, codes);
+  for (const std::string& text : documents::failedTexts(purchaseSteps(), failed)) told.failed.push_back(text);
+  messages().status(" ");
+  status = stored;
+  return documents::toldText(r.key, told);
+}
+
 // A document that cannot be claimed: a missing one or one confirmed. One
 // confirmed gets here what a run cut after its commit left undone, and is
-// told so; otherwise the person is told it cannot be confirmed.
+// told so, and what could not be done; otherwise the person is told it
+// cannot be confirmed.
 void refuse(Run& r, int& status) {
-  const std::vector<std::string> done =
-      completeFollowUps(r.type, r.number, r.supplier, r.followUps, [&] { print(r, status); }, status);
-  messages().info("Nax Compras", done.empty() ? cannotConfirmText(r) : documents::completedText(r.key, done));
+  const std::string told = completeSteps(r, status);
+  messages().info("Nax Compras", told.empty() ? cannotConfirmText(r) : told);
   messages().status(" ");
 }
 
@@ -292,10 +201,9 @@ bool match(Run& r) {
 // a second run, here or at another station, waits for this one and then
 // finds it confirmed, or given back. An entry not stored (its day's entry
 // held by another station, a line refused) gives the confirmation back
-// with it, so that the person's "nothing was stored" is true. `steps` are
-// the status write's follow-ups as the run writes them due.
-Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
-              std::vector<std::string>& steps) {
+// with it, so that the person's "nothing was stored" is true. The steps
+// the confirmation owes are written due with its status.
+Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
   bool claimed = false;
   if (documents::claimPurchase(r.type, r.number, r.supplier, claimed) != db::kOk) return Ended::NotClaimed;
   if (!claimed) return Ended::TakenByOther;
@@ -311,29 +219,25 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
     if (documents::readPurchaseHead(r.type, r.number, r.supplier, false, standing) != db::kOk || standing.status < 0)
       return Ended::NotStored;
   }
-  steps = followUpsOf(r.type, w);
-  std::vector<std::string> due;
-  if (printout) due.push_back(kPrintStep);
-  due.insert(due.end(), steps.begin(), steps.end());
-  if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), due, w.user) != db::kOk)
+  // What the confirmation owes once it is stored, written with its status.
+  PurchaseSteps& d = r.steps;
+  d.type = r.type, d.number = r.number, d.supplier = r.supplier, d.w = w, d.vrk = r.vrk;
+  d.printed = printout.has_value(), d.creditNotes = r.creditNotes, d.autoApply = r.code.autoApply;
+  r.owed = documents::stepsOwed(purchaseSteps(), d);
+  if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), r.owed, w.user) != db::kOk)
     return Ended::NotStored;
   return Ended::Stored;
 }
 
-// What a stored run does after its commit, each step committing on its
-// own with nothing of the run held: the printout goes out, the follow-ups
-// of the status write the run wrote due (`steps`), then those of the last
-// stage. The entry was the run's: a type that carries one and has none now
-// had no entry to open (no counter row), and a second try finds none
-// either. The printout's row goes with the first follow-up's work (there
-// is always one, the "Confirma: " line): a station cut before it prints it
-// again.
-void afterTheRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout,
-                 const std::vector<std::string>& steps) {
-  if (printout) printout->send();
-  doFollowUps(r.type, r.number, r.supplier, w, steps, false, printout ? kPrintStep : "");
-  r.followUps.entry = false;
-  runFollowUps(r.type, r.number, r.supplier, r.followUps);
+// What a stored run does after its commit: the steps it wrote due, in
+// their order, each claimed with nothing of the run held; the printout
+// drawn in the run goes out as the first.
+void afterTheRun(Run& r, std::optional<output::screens::DrawnPrintout>& printout) {
+  r.steps.print = [&] {
+    if (printout) printout->send();
+  };
+  documents::doSteps(dueKeyOf(r.type, r.number, r.supplier), purchaseSteps(), r.steps, r.owed);
+  messages().status(" ");
 }
 
 }  // namespace
@@ -396,14 +300,13 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   // confirmation.
   StatusWrite written;
   std::optional<output::screens::DrawnPrintout> printout;
-  std::vector<std::string> steps;
   Ended ended = Ended::NotStored;
   {
     db::HeldRun frame(conn);
-    ended = heldRun(run, written, printout, steps);
+    ended = heldRun(run, written, printout);
     if (ended == Ended::Stored) frame.after([&] {
         status = 0;
-        afterTheRun(run, written, printout, steps);
+        afterTheRun(run, printout);
       });
     if (frame.store(ended == Ended::Stored ? db::kOk : -1) != db::kOk && ended == Ended::Stored)
       ended = Ended::NotStored;

@@ -1,81 +1,28 @@
-// PcPutZer, the final status write of a purchase confirmation, in its two
-// halves: the write inside the driver's run, the follow-ups after it.
+// PcPutZer, the final status write of a purchase confirmation, inside the
+// driver's run.
 #include "purchases/driver/status_write.h"
 
-#include <chrono>
-#include <functional>
-#include <utility>
-#include <thread>
-
-#include "common/audit.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "documents/lifecycle.h"
-#include "kernel/dates_files.h"
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
-#include "purchases/assembly/invoice_assembly.h"
 #include "purchases/confirm/document_stamps.h"
 #include "purchases/confirm/purchase_conventions.h"
-#include "purchases/output/events.h"
-#include "purchases/output/screens/supplier_mail.h"
-#include "purchases/reconciliation/delivery_note_closing.h"
-#include "purchases/reconciliation/delivery_visit.h"
-#include "purchases/reconciliation/screens/reconciliation_print.h"
 
 namespace nax::purchases::driver {
 
-using confirm::documentKeyText;
 using confirm::family;
 using confirm::kind;
 using confirm::typeIs;
 
 namespace {
 
-// A task row for the external system. Its key is the moment to the second:
-// a second row within one second waits for the next; after a bounded wait
-// the row is reported as not queued.
-bool queueTask(const std::string& type, int number, int supplier) {
-  auto& insert = db::Default().stmt(
-      "PcPutZer:7",
-      "INSERT INTO COBOL (CoboFech, CoboTStamp, CoboStat, CoboID, TaskTipo, TaskUltLin, TaskVTipo, TaskVNro, "
-      "TaskVCuent, TaskVFEmi, CoboParm1, CoboParm2, CoboTSProc, TaskSuspen, TaskPriori, TaskRealiz, TaskUsua) "
-      "VALUES (?, ?, 0, ?, 'REMI', 0, ?, ?, ?, ?, '', '', ?, ?, 0, 0, 0)");
-  constexpr int kAttempts = 30;
-  const DateTime empty{};
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    DateTime now = Clock::now();
-    now.millisecond = 0;
-    int rc = insert.exec(now.date, now, xttoc(now), type, number, supplier, now.date, empty, empty);
-    // The row is stored at once, with its step's row: the audit line's
-    // commit after it would otherwise be the one to store it, and an audit
-    // line cut short would take the task with it.
-    if (rc == db::kOk) rc = db::Default().commit();
-    if (rc == db::kOk) return true;
-    // A refused or given-up write is no task queued: said below, like a
-    // second that never came free.
-    if (rc != db::kDuplicate) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  db::Default().rollback();
-  messages().error("Nax Compras", "No se pudo registrar la tarea REMI de " + documentKeyText(type, number, supplier, true));
-  return false;
-}
-
 // The header and then its folder, each FOR UPDATE. Answers 0, 100 without
 // a header, or the code of a lock not granted.
 int lockHeader(const std::string& type, int number, int supplier, StatusWrite::Header& h) {
   auto& conn = db::Default();
-  documents::PurchaseHead head;
-  if (const int rc = documents::readPurchaseHead(type, number, supplier, true, head); rc != db::kOk) return rc;
-  h.folderType = head.folderType;
-  h.folderNumber = head.folderNumber;
-  h.issueDate = head.issueDate;
-  h.depot = head.depot;
-  h.affectedType = head.affectedType;
-  h.affectedNumber = head.affectedNumber;
-  h.currency = head.currency;
-  h.vale = head.vale;
+  if (const int rc = documents::readPurchaseHead(type, number, supplier, true, h); rc != db::kOk) return rc;
   auto& folder = conn.stmt("PcPutZer:4", "SELECT CarpStat FROM FOLDER WHERE CarpTipo = ? AND CarpNro = ? FOR UPDATE");
   const int rc = folder.exec(h.folderType, h.folderNumber);
   h.hasFolder = rc == db::kOk;
@@ -125,94 +72,6 @@ int confirmHeader(const std::string& type, int number, int supplier, const Statu
   return documents::confirmPurchase(type, number, supplier, h.vale);
 }
 
-// The follow-ups, as the steps a confirmation leaves due, in their order.
-constexpr const char* kMail = "MAIL";         // the supplier's PDF
-constexpr const char* kEvent = "EVENTO";      // the credit notes' event
-constexpr const char* kVisit = "VISITA";      // a shipment's delivery visit
-constexpr const char* kCredit = "DIFERENCIA";  // the invoice-versus-delivery credit note
-constexpr const char* kClosing = "CIERRE";    // a delivery note closed by its debit note
-constexpr const char* kAssembly = "ARMADO";   // the invoice assembled from a delivery note
-constexpr const char* kTask = "TAREA";        // the external system's task
-constexpr const char* kConfirmed = "CONFIRMA";  // the "Confirma: " line
-
-// The event of a credit note: raised once, whatever run raised it.
-bool eventRaised(const std::string& type, int number, int supplier) {
-  auto& q = db::Default().stmt("PcPutZer:11",
-                               "SELECT COUNT(*) FROM INSTAN WHERE EvenCod = 'C-NCRE' AND InstAsoTip = ? "
-                               "AND InstAsoNro = ? AND InstAsoCue = ?");
-  const bool raised = q.exec(type, number, supplier) == db::kOk && q.num(0) > 0;
-  q.close();
-  return raised;
-}
-
-// One follow-up, its row gone with its own work (the visit, the credit
-// note, the closing, the assembled invoice, the task row, the audit line);
-// the mail's right before it goes to the server; the event, which commits
-// its number before its instance, recognises its instance instead. False
-// when it could not be done and stays due. `with`'s row goes with this
-// one's.
-bool doFollowUp(const std::string& step, const std::string& type, int number, int supplier, const StatusWrite& w,
-                bool again, const std::string& with) {
-  const StatusWrite::Header& h = w.header;
-  using documents::Done;
-  const documents::DueKey key = dueKeyOf(type, number, supplier);
-  bool stands = true;
-  auto withItsWork = [&](const std::function<void()>& body) {
-    documents::doStepDue(
-        key, step, Done::WithItsWork,
-        [&] {
-          body();
-          return true;
-        },
-        with);
-  };
-  if (step == kMail) {
-    // Marked done right before it goes to the server: a station cut after
-    // that does not send it again (its note of the supplier says whether
-    // it went).
-    documents::doStepDue(
-        key, step, Done::AfterIt,
-        [&] {
-          std::string file;
-          output::screens::PSendPDF(type, number, supplier, 0, "SND", file,
-                                    [&] { documents::markStepDone(key, step, with); });
-          return true;
-        },
-        with);
-  } else if (step == kEvent) {
-    documents::doStepDue(
-        key, step, Done::AfterIt,
-        [&] {
-          if (!again || !eventRaised(type, number, supplier))
-            output::PEvento("C-NCRE", w.user, type, number, supplier, "", "");
-          return true;
-        },
-        with);
-  } else if (step == kVisit) {
-    // A visit of the purchase side for the shipment: the visit takes the
-    // address, department, locality, line and product it finds.
-    withItsWork([&] {
-      std::string address;
-      int department = 0, locality = 1, line = 0, hourSlot = 0;
-      Decimal product;
-      reconciliation::PGenPVAut(reconciliation::kOriginPurchases, "", "", address, "", "", department, locality, "1",
-                                type, number, supplier, line, product, Decimal(0), "", "", 0, "", hourSlot);
-    });
-  } else if (step == kCredit) {
-    withItsWork([&] { reconciliation::screens::PcCargaFC(type, number, supplier, h.affectedType, h.affectedNumber); });
-  } else if (step == kClosing) {
-    withItsWork([&] { reconciliation::PCancelaRemi(type, number, supplier, h.affectedType, h.affectedNumber); });
-  } else if (step == kAssembly) {
-    withItsWork([&] { assembly::PArmaFCRE(type, number, supplier); });
-  } else if (step == kTask) {
-    documents::doStepDue(
-        key, step, Done::WithItsWork, [&] { return stands = queueTask(type, number, supplier); }, with);
-  } else if (step == kConfirmed) {
-    withItsWork([&] { common::PAudit(w.user, "Confirma: " + documentKeyText(type, number, supplier, false)); });
-  }
-  return stands;
-}
-
 }  // namespace
 
 bool writeConfirmedStatus(const std::string& type, int number, int supplier, StatusWrite& w) {
@@ -243,71 +102,11 @@ bool writeConfirmedStatus(const std::string& type, int number, int supplier, Sta
   return true;
 }
 
-documents::DueKey dueKeyOf(const std::string& type, int number, int supplier) {
-  return {"COM", type, number, supplier};
-}
-
-std::vector<std::string> followUpsOf(const std::string& type, const StatusWrite& w) {
-  const StatusWrite::Header& h = w.header;
-  const std::string fam = family(type);
-  std::vector<std::string> steps;
-  const bool order = typeIs(type, "ORDC") && !typeIs(type, "ORDCZ");
-  const bool creditNote = fam == "NC";
-  if (order || (creditNote && h.vale == "A")) steps.push_back(kMail);
-  if (creditNote) steps.push_back(kEvent);
-  if (fam == "EN" && h.vale == "R") steps.push_back(kVisit);
-  if (fam == "FC" && family(h.affectedType) == "RE" && w.pilu == 0) steps.push_back(kCredit);
-  if (fam == "ND" && family(h.affectedType) == "RE") steps.push_back(kClosing);
-  if (fam == "RE" || fam == "FC" || fam == "ND" || kind(type) == "NCRE") {
-    int vrk = 0;
-    common::PesVurak(vrk);
-    if (vrk != 0) {
-      if (fam == "RE") steps.push_back(kAssembly);
-      if (w.pilu == 0) steps.push_back(kTask);
-    }
-  }
-  steps.push_back(kConfirmed);
-  return steps;
-}
-
-void readStatusWrite(const std::string& type, int number, int supplier, int user, StatusWrite& w) {
+int readStatusWrite(const std::string& type, int number, int supplier, int user, StatusWrite& w) {
   w.user = user;
   common::PesPilun(w.pilu);
-  documents::PurchaseHead head;
-  if (documents::readPurchaseHead(type, number, supplier, false, head) == db::kOk) {
-    w.header.vale = head.vale;
-    w.header.affectedType = head.affectedType;
-    w.header.affectedNumber = head.affectedNumber;
-  }
-}
-
-std::vector<std::string> doFollowUps(const std::string& type, int number, int supplier, const StatusWrite& w,
-                                     const std::vector<std::string>& steps, bool again, const std::string& after) {
-  std::vector<std::string> done;
-  std::string with = after;
-  for (const std::string& step : steps) {
-    if (doFollowUp(step, type, number, supplier, w, again, with)) done.push_back(stepText(step));
-    with.clear();
-  }
-  messages().status("");
-  return done;
-}
-
-std::string stepText(const std::string& step) {
-  static const std::pair<const char*, const char*> kTexts[] = {
-      {kPrintStep, "la impresión"},
-      {kMail, "el envío del comprobante al proveedor"},
-      {kEvent, "el evento"},
-      {kVisit, "la visita de entrega"},
-      {kCredit, "la nota de crédito por diferencias"},
-      {kClosing, "el cierre del remito"},
-      {kAssembly, "la factura del remito"},
-      {kTask, "la tarea del sistema externo"},
-      {kConfirmed, "la línea de auditoría"},
-  };
-  for (const auto& [code, text] : kTexts)
-    if (step == code) return text;
-  return step;
+  if (documents::readPurchaseHead(type, number, supplier, false, w.header) != db::kOk) return -1;
+  return w.header.status;
 }
 
 }  // namespace nax::purchases::driver

@@ -89,6 +89,15 @@ void restartDaemon(int userPassed, int eventUser) {
   common::PAudit(eventUser, std::string("Se reinició el proceso ") + daemon->process);
 }
 
+// The user an event is raised as: 0 or above 999, the station's.
+int eventUserOf(int user) {
+  if (user != 0 && user <= 999) return user;
+  int eventUser = 0;
+  std::string ignored;
+  common::PGetUsua(eventUser, ignored);
+  return eventUser;
+}
+
 }  // namespace
 
 DaemonStarter& daemonStarter() {
@@ -213,19 +222,14 @@ std::string failedNoticeLine(const std::string& eventCode, const std::string& us
   return common::cutChars(head + trimBlanks(cut) + "...", kAuditWidth);
 }
 
-std::vector<std::string> PEvento(const std::string& eventCode, int user, const std::string& type, int number,
-                                 int account, const std::string& memo, const std::string& attachment) {
-  std::vector<std::string> failed;
-  if (timeOfDayMs() < kGateMs) return failed;
-  int eventUser = user;
-  if (user == 0 || user > 999) {
-    eventUser = 0;
-    std::string ignored;
-    common::PGetUsua(eventUser, ignored);
-  }
+bool raiseEvent(const std::string& eventCode, int user, const std::string& type, int number, int account,
+                const std::string& memo, const std::string& attachment, int& instance,
+                const std::function<bool()>& claim) {
+  instance = 0;
+  if (timeOfDayMs() < kGateMs) return false;
+  const int eventUser = eventUserOf(user);
   auto& db = db::Default();
   auto& ev = db.stmt("PEvento:1", "SELECT EvenUlt, EvenNom FROM EVENTOS WHERE EvenCod = ? FOR UPDATE");
-  int instance = 0;
   std::string eventName;
   const int evRc = ev.exec(eventCode);
   if (evRc == db::kOk) {
@@ -238,16 +242,21 @@ std::vector<std::string> PEvento(const std::string& eventCode, int user, const s
     // may take: the layer has told the person.
     if (rc != db::kOk) {
       db.rollback();
-      return failed;
+      return false;
     }
   } else if (evRc != db::kNoMoreRows) {
     // A counter not granted is no missing event.
     ev.close();
     db.rollback();
-    return failed;
+    return false;
   }
   messages().status("Notificando Evento " + common::fixedWidth(eventName, 40) + ". Por Favor Espere....");
-
+  // A caller that does the event once claims it here, in the instance's
+  // transaction: the claim and the instance are stored together.
+  if (claim && !claim()) {
+    db.rollback();
+    return false;
+  }
   auto& ins = db.stmt("PEvento:3",
                       "INSERT INTO INSTAN (EvenCod, InstNro, InstTStamp, InstWkst, InstUsua, InstAsoTip, InstAsoNro, "
                       "InstAsoCue, InstAdjunt, InstMemo, SisCod, InstCarpTi, InstCarpNr) "
@@ -258,19 +267,46 @@ std::vector<std::string> PEvento(const std::string& eventCode, int user, const s
   // The instance is stored before its notices go: a mail server may keep
   // the log-on and the sending for minutes, and every station that writes
   // would wait on the pending row as long.
-  if (db.commit() != db::kOk) db.rollback();
+  if (db.commit() != db::kOk) {
+    db.rollback();
+    return false;
+  }
+  return true;
+}
 
+int eventInstanceOf(const std::string& eventCode, const std::string& type, int number, int account) {
+  auto& q = db::Default().stmt("eventInstanceOf:1",
+                               "SELECT MAX(InstNro) FROM INSTAN WHERE EvenCod = ? AND InstAsoTip = ? "
+                               "AND InstAsoNro = ? AND InstAsoCue = ?");
+  const int instance = q.exec(eventCode, type, number, account) == db::kOk ? q.num(0) : 0;
+  q.close();
+  return instance;
+}
+
+std::vector<std::string> notifyEvent(const std::string& eventCode, int instance, int user,
+                                     const std::function<bool()>& sending) {
+  std::vector<std::string> failed;
+  const int eventUser = eventUserOf(user);
+  auto& db = db::Default();
   auto& subs = db.stmt("PEvento:4",
                        "SELECT S.EvenCod, S.UsuaCod, U.UsuaNom, U.UsuaeMail FROM SUSCRIP S "
                        "JOIN USUARI U ON U.UsuaCod = S.UsuaCod WHERE S.EvenCod = ? ORDER BY S.UsuaCod");
-  for (int rc = subs.exec(eventCode); rc == db::kOk; rc = subs.next()) {
-    if (trimBlanks(subs.s(3)).empty()) continue;
+  struct Subscriber {
+    std::string code, name;
+    int user;
+  };
+  std::vector<Subscriber> to;
+  for (int rc = subs.exec(eventCode); rc == db::kOk; rc = subs.next())
+    if (!trimBlanks(subs.s(3)).empty()) to.push_back({subs.s(0), subs.s(2), subs.num(1)});
+  subs.close();
+  if (!to.empty() && sending && !sending()) return failed;
+  for (const Subscriber& s : to) {
     int result = 0;
-    PvrkSendEvent(subs.s(0), instance, subs.num(1), result);
+    PvrkSendEvent(s.code, instance, s.user, result);
     if (result > 0) {
-      common::PAudit(eventUser, failedNoticeLine(eventCode, subs.s(2), reasonOf(result)));
-      failed.push_back("No se pudo notificar el Evento " + trimBlanks(eventCode) + " a " + trimBlanks(subs.s(2)) +
-                       ": " + reasonOf(result));
+      common::PAudit(eventUser, failedNoticeLine(eventCode, s.name, reasonOf(result)));
+      failed.push_back("No se pudo notificar el Evento " + trimBlanks(eventCode) + " a " + trimBlanks(s.name) + ": " +
+                       reasonOf(result));
     }
   }
   messages().status("");
@@ -281,6 +317,13 @@ std::vector<std::string> PEvento(const std::string& eventCode, int user, const s
   }
   if (db.commit() != db::kOk) db.rollback();
   return failed;
+}
+
+std::vector<std::string> PEvento(const std::string& eventCode, int user, const std::string& type, int number,
+                                 int account, const std::string& memo, const std::string& attachment) {
+  int instance = 0;
+  if (!raiseEvent(eventCode, user, type, number, account, memo, attachment, instance)) return {};
+  return notifyEvent(eventCode, instance, user);
 }
 
 }  // namespace nax::purchases::output

@@ -14,12 +14,32 @@
 
 namespace nax::purchases::output {
 
-// Raises an event. User 0 or above 999: the station's user. Nothing happens
-// before 00:15. Commits the instance number at once and the rest at its end.
-// Answers, one sentence each, the notices that could not be sent (each
-// also an audit line), for a caller that shows them.
+// Raises an event: raiseEvent, then notifyEvent. User 0 or above 999: the
+// station's user. Nothing happens before 00:15. Commits the instance
+// number at once and the rest at its end. Answers, one sentence each, the
+// notices that could not be sent (each also an audit line), for a caller
+// that shows them.
 std::vector<std::string> PEvento(const std::string& eventCode, int user, const std::string& type, int number,
                                  int account, const std::string& memo, const std::string& attachment);
+
+// The event's instance, numbered (the counter commits at once) and stored
+// by a commit of its own before any notice goes. `claim`, when given, runs
+// in the instance's transaction right before its row is written, and
+// false there raises nothing (a confirmation's step done elsewhere).
+// False when no instance was stored.
+bool raiseEvent(const std::string& eventCode, int user, const std::string& type, int number, int account,
+                const std::string& memo, const std::string& attachment, int& instance,
+                const std::function<bool()>& claim = nullptr);
+
+// The last instance of the event raised for a document, 0 without one.
+int eventInstanceOf(const std::string& eventCode, const std::string& type, int number, int account);
+
+// The notices of an instance to each subscribed user with an address (and
+// a daemon's restart), committed at the end. `sending`, when given, runs
+// right before the first notice goes, and false there sends none. Answers
+// the notices that could not be sent, as PEvento does.
+std::vector<std::string> notifyEvent(const std::string& eventCode, int instance, int user,
+                                     const std::function<bool()>& sending = nullptr);
 
 // The audit line of a notice that failed, whole within the audit text's
 // 80 characters: the event code and the user's name without their

@@ -1,21 +1,16 @@
 // PPutZero: the header, its folder and lines stamped under their locks,
-// then the follow-ups, the emission left due for after the run's commit,
-// and the closing audit line.
+// then the follow-ups and the closing audit line.
 #include "sales/confirm/confirmation_step.h"
 
-#include "cfe/emission/emission_driver.h"
 #include "cfe/model/company_certificate.h"
 #include "common/audit.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
 #include "common/station_context.h"
 #include "documents/lifecycle.h"
-#include "documents/steps_due.h"
 #include "platform/core/session.h"
-#include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_commits.h"
-#include "platform/db/held_run.h"
 #include "sales/confirm/confirmation_followups.h"
 #include "sales/confirm/sales_records.h"
 
@@ -134,38 +129,6 @@ bool emitsAtConfirmation() {
   std::string certificate;
   cfe::model::PGetCertEmp(certificate);
   return !certificate.empty();
-}
-
-namespace {
-
-// The follow-ups a sales confirmation leaves due: its emission.
-constexpr const char* kEmissionStep = "EMITE";
-
-documents::DueKey dueKey(const std::string& type, int number) { return {"VEN", type, number, 0}; }
-
-// The emission (PnaxEnviaCFE2), its step then done. The emission commits
-// on every end, leaves what it cannot store or send for a later sending,
-// and recognises what of it stands: a document whose CFE is stored posts
-// the same CFE again, one without builds it; its step goes once it has
-// ended.
-void emitDue(const std::string& type, int number) {
-  documents::doStepDue(dueKey(type, number), kEmissionStep, documents::Done::AfterIt, [&] {
-    Decimal error;
-    cfe::emission::PnaxEnviaCFE2(type, number, error);
-    return true;
-  });
-}
-
-}  // namespace
-
-std::vector<std::string> completeConfirmation(const std::string& type, int number) {
-  std::vector<std::string> done;
-  for (const documents::StepDue& due : documents::stepsDue(dueKey(type, number)))
-    if (due.step == kEmissionStep) {
-      emitDue(type, number);
-      done.push_back("la emisión del CFE");
-    }
-  return done;
 }
 
 std::string confirmAuditText(const std::string& type, int number, int account) {
@@ -299,21 +262,6 @@ int PPutZero(const std::string& type, int number, int& userCode, int& status) {
           "UPDATE DOCULI SET DLinVend = ? WHERE DocuTip = ? AND DocuNro = ? AND (DLinVend = 0 OR DLinVend IS NULL)");
       if (const int rc = l.exec(corr, type, number); rc != db::kOk) return stop(rc);
     }
-  }
-
-  // The emission on the site that signs at confirmation. The emission
-  // commits on every end, takes back what it had pending when its store
-  // fails and posts to the gateway: it comes once the driver's run, which
-  // posts the document in the same commit, is stored, so that no end of
-  // the emission takes the confirmation away unseen and no CFE is signed
-  // for one not stored. It
-  // is written due with the confirmation: a station cut before it ends
-  // leaves it to the next confirmation of the document.
-  if (emitsAtConfirmation()) {
-    if (const int rc = documents::keepStepsDue(dueKey(type, number), {kEmissionStep}, stationUser); rc != db::kOk)
-      return stop(rc);
-    if (const int rc = db::commitPoint(db); rc != db::kOk) return stop(rc);
-    db::HeldRun::afterStore(db, [type, number] { emitDue(type, number); });
   }
 
   // The close. The confirmation reaches its commit point before its audit

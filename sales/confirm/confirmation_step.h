@@ -2,7 +2,7 @@
 // with its collector, branch, salesman, line sellers and logistic dates
 // stamped, its export folder claimed, and its follow-ups set going (the
 // collection order of an invoice of an order, the campaign calls of an
-// order made from a "PRES", the CFE's emission due on the 'VRK' site).
+// order made from a "PRES").
 // Ends at a commit point, then writes the "Confirma: " audit line, which
 // ends at one too.
 #pragma once
@@ -23,24 +23,14 @@ namespace nax::sales::confirm {
 // stops.
 //
 // Its caller is the sales confirmation driver (PVPrint), which runs it
-// inside its run. On a site that signs at confirmation the step writes the
-// emission due with the confirmation (documents/steps_due.h) and hands it
-// to the run as a step after its commit (db::HeldRun::afterStore): once
-// the run is stored, the emission stores its signed CFE with a commit of
-// its own and then posts it to the gateway, which must neither run with
-// rows held nor sign a confirmation that is not stored. A station cut
-// before the emission ends leaves it due, to completeConfirmation.
+// inside its run and writes due with it what the confirmation owes once
+// it is stored (the printout, the emission of a site that signs at
+// confirmation: sales/driver/confirmation_steps.h).
 NAX_EXAMINED int PPutZero(const std::string& type, int number, int& userCode, int& status);
 
 // Whether this site signs its documents at confirmation: the 'VRK' flag
 // and a company certificate.
 bool emitsAtConfirmation();
-
-// What a confirmation stored earlier still had due, done now: its
-// emission (each recognises what of it stands already). Answers what was
-// completed, in the system's words ("la emisión del CFE"); none when
-// nothing was due.
-std::vector<std::string> completeConfirmation(const std::string& type, int number);
 
 // The audit text: "Confirma: ", the type in 7, a blank, the number in 7, a
 // blank, the account in 6.

@@ -19,6 +19,7 @@
 #include "sales/confirm/delivery_matching.h"
 #include "sales/confirm/sales_records.h"
 #include "sales/driver/confirm_switches.h"
+#include "sales/driver/confirmation_steps.h"
 #include "sales/driver/control_code.h"
 #include "sales/posting/auto_cancellation.h"
 #include "sales/posting/customer_balance.h"
@@ -114,10 +115,26 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
   return db::kOk;
 }
 
-// The run of PVPrint, inside its frame. `confirmed` tells whether the
-// confirmation step confirmed the document.
-int confirmAndPost(const std::string& type, int number, int controlCode, int& status, bool& confirmed,
-                   bool& posted) {
+// What a run of PVPrint found and did, for what comes after its store.
+struct Run {
+  bool confirmed = false;  // the confirmation step confirmed the document
+  bool posted = false;     // the posting steps ran
+  SalesSteps steps;
+  std::vector<std::string> owed;  // the steps written due with the confirmation
+};
+
+// The steps the confirmation step owes once the run is stored, written due
+// with its status: the emission of a site that signs at confirmation.
+int keepOwed(const std::string& type, int number, int user, Run& r) {
+  r.confirmed = true;
+  r.steps.emits = confirm::emitsAtConfirmation();
+  r.owed = documents::stepsOwed(salesSteps(), r.steps);
+  if (const int rc = documents::keepStepsDue(dueKeyOf(type, number), r.owed, user); rc != db::kOk) return stop(rc);
+  return db::kOk;
+}
+
+// The run of PVPrint, inside its frame.
+int confirmAndPost(const std::string& type, int number, int controlCode, int& status, Run& r) {
   auto& db = db::Default();
   // The refund switch.
   std::string refundSwitch = " ";
@@ -159,6 +176,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     messages().status("");
     return db::kOk;
   }
+  r.steps.type = type, r.steps.number = number;
   // A remote station's approval line is written once what the person reads
   // before the run's first write (the box, the preview and the wait for its
   // printer) is over: the line is held with the run, and nothing a person
@@ -190,7 +208,8 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     }
     if (base < 5) {
       if (const int rc = confirmStep(type, number, status); rc != db::kOk) return stop(rc);
-      confirmed = status == 0;
+      if (status == 0)
+        if (const int rc = keepOwed(type, number, user, r); rc != db::kOk) return rc;
     }
   } else {
     // A printer found.
@@ -213,7 +232,8 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
       int stepStatus = 0;
       if (const int rc = confirmStep(type, number, stepStatus); rc != db::kOk) return stop(rc);
       status = stepStatus;
-      confirmed = stepStatus == 0;
+      if (stepStatus == 0)
+        if (const int rc = keepOwed(type, number, user, r); rc != db::kOk) return rc;
     }
     messages().status("Actualizando Stock...");
     if (base < 3 && beginsWithAny(type, {"REMI", "NDRE", "FC", "NCRE", "NCDO"}))
@@ -232,9 +252,9 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   // and its entry posts that VAT, so that the document, its CFE and its
   // entry state one VAT (the emission then finds nothing to change).
   cfe::emission::CfeVat cfeVat;
-  if (confirmed && confirm::emitsAtConfirmation())
+  if (r.confirmed && r.steps.emits)
     if (const int rc = cfe::emission::takeDraftCfeVat(type, number, cfeVat); rc != db::kOk) return stop(rc);
-  posted = true;
+  r.posted = true;
   return post(type, number, c, refundSwitch, cfeVat);
 }
 
@@ -242,22 +262,30 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
 
 int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
   auto& db = db::Default();
-  // A document stored confirmed by a station cut before its follow-ups
-  // ended (its emission) has them done now, and that is all a
-  // confirmation of it does.
-  if (status >= 0 && splitControlCode(controlCode).base <= 3)
-    if (const std::vector<std::string> done = confirm::completeConfirmation(type, number); !done.empty()) {
-      messages().info(kArea, documents::completedText(common::fixedWidth(type, 7) + " " + std::to_string(number), done));
+  const std::string key = common::fixedWidth(type, 7) + " " + std::to_string(number);
+  // A document stored confirmed by a station cut before its steps ended
+  // (its emission) has them done now, and that is all a confirmation of
+  // it does.
+  if (status >= 0 && splitControlCode(controlCode).base <= 3) {
+    const documents::DueKey due = dueKeyOf(type, number);
+    std::vector<std::string> codes;
+    for (const documents::StepDue& d : documents::stepsDue(due)) codes.push_back(d.step);
+    if (!codes.empty()) {
+      SalesSteps steps;
+      steps.type = type, steps.number = number, steps.emits = confirm::emitsAtConfirmation();
+      const std::string told = documents::toldText(key, documents::doSteps(due, salesSteps(), steps, codes));
+      if (!told.empty()) messages().info(kArea, told);
       messages().status("");
       return db::kOk;
     }
+  }
   // The steps end at commit points as they go (the confirmation, the
   // collection order, the cancellation's number, the day's entry, the
   // posting, the audit lines): each committing there, a run cut between
   // two of them would leave an invoice confirmed without its stock, its
   // balance or its entry. The run's frame holds every one of those commit
-  // points, and its one commit stores the document
-  // confirmed with all its effects; a run cut before it leaves none of
+  // points, and its one commit stores the document confirmed with all its
+  // effects and the steps it owes; a run cut before it leaves none of
   // them. It reads the site flags, accounts and lines every step and line
   // asks again once for the document (a write forgets what it changes),
   // and keeps every box of the run until the run is stored: an Esc inside
@@ -265,15 +293,19 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   // would hold the run's rows while it is up).
   db::HeldRun run(db);
   const int before = status;
-  bool confirmed = false, posted = false;
-  int rc = confirmAndPost(type, number, controlCode, status, confirmed, posted);
-  // The emission of a site that signs at confirmation comes once the run
-  // is stored (the confirmation step leaves it for then). The server lost
-  // inside the emission ends the program: its box says what stands
-  // stored, not only the engine's failure.
-  if (rc == db::kOk && confirmed && confirm::emitsAtConfirmation())
-    run.storedNote("El comprobante " + common::fixedWidth(type, 7) + " " + std::to_string(number) +
-                   (posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
+  Run r;
+  int rc = confirmAndPost(type, number, controlCode, status, r);
+  // What comes after the store: the steps the confirmation owes, each
+  // claimed.
+  if (rc == db::kOk && r.confirmed) run.after([&] {
+      documents::doSteps(dueKeyOf(type, number), salesSteps(), r.steps, r.owed);
+      messages().status("");
+    });
+  // The server lost inside the emission ends the program: its box says
+  // what stands stored, not only the engine's failure.
+  if (rc == db::kOk && r.confirmed && r.steps.emits)
+    run.storedNote("El comprobante " + key +
+                   (r.posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
                    "; se firmará cuando se vuelva a emitir.");
   rc = run.store(rc);
   if (rc != db::kOk) {

@@ -11,12 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kernel/basics.h"
+#include "platform/db/step_hook.h"
 #include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
 #include "purchases/driver/tests/stations_at_once.h"
@@ -163,6 +166,30 @@ class PurchaseConfirmationFaults : public testing::ConfirmationChainTest {
         "VALUES ('NCRE', ?, ?, 1, ?, ?, 10, 100, 1, 22, 1, -1, 0, 0, 0, 0)",
         kNote, kSupplier, n("1001"), Decimal(10));
     ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // The credit note's event with a subscriber whose address takes its
+  // notice: the confirmation's second mail, to avisos@coop.uy.
+  void subscriber() {
+    run("DELETE FROM SUSCRIP");
+    run("DELETE FROM EVENTOS WHERE EvenCod = 'C-NCRE'");
+    run("DELETE FROM USUARI WHERE UsuaCod = 7");
+    run("INSERT INTO EVENTOS (EvenCod, EvenNom, EvenUlt) VALUES ('C-NCRE', 'Nota de Credito Confirmada', 0)");
+    run("INSERT INTO USUARI (UsuaCod, UsuaNom, UsuaeMail) VALUES (7, 'AVISOS', 'avisos@coop.uy')");
+    run("INSERT INTO SUSCRIP (EvenCod, UsuaCod) VALUES ('C-NCRE', 7)");
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
+  // The mails `smtp` took for `address`.
+  static int mailsTo(output::testing::SmtpCatcher& smtp, const std::string& address) {
+    int n = 0;
+    for (const auto& m : smtp.messages())
+      for (const std::string& r : m.rcpt) n += r.find(address) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  // The credit note confirmed on this station, as the command does.
+  static void confirmNote(int& status) {
+    int code = 6;
+    status = -1;
+    PcPrint("NCRE", kNote, kSupplier, code, status);
   }
   void failEachStep(const Chain& c);
   void killAtRandomSteps(const Chain& c);
@@ -615,6 +642,148 @@ TEST_P(PurchaseConfirmationFaults, AnEngineErrorEndingTheProgramInsideTheRunShow
   EXPECT_EQ(boxes.back(), "Error al confirmar");
   const Seen s = expectWholeOrNone(kVrk);
   EXPECT_FALSE(s.confirmed);
+}
+
+
+// Two stations completing one document at once: A confirms the credit
+// note and stops at its printout's preview; B confirms it again
+// meanwhile, as a person does who sees it confirmed. Steps due were read
+// with no claim, so both sent the mail and the notice and wrote the event,
+// the task and the "Confirma: " line. Each step is claimed by deleting its
+// row now: whichever station claims it does it, and the other finds it
+// gone.
+TEST_P(PurchaseConfirmationFaults, TwoStationsCompletingOneDocumentAtOnceDoEachStepOnce) {
+  print::testing::TestCapture capture;
+  output::testing::SmtpCatcher smtp;
+  prepare(true);
+  creditNote(smtp);
+  subscriber();
+  for (const char* name : {"COMPRA01", "COMPRA02"}) station(name, 5, 1);
+  ASSERT_EQ(db().commit(), db::kOk);
+  const std::string password = session().settings.get("mail.password");
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  // A, held at its printout until B is done.
+  const pid_t a = runUntilReady("COMPRA01", [&](nax::testing::Station& s, const std::function<void()>& ready) {
+    nax::session().settings.set("mail.password", password);
+    struct HeldAtItsPrintout final : ForwardingMessages {
+      HeldAtItsPrintout(Messages* to, std::function<void()> hold) : ForwardingMessages(to), hold_(std::move(hold)) {}
+      void status(const std::string& text) override {
+        if (text == "Imprimiendo..." && hold_) std::exchange(hold_, nullptr)();
+        to_->status(text);
+      }
+      std::function<void()> hold_;
+    } held(&s.messages, [&] {
+      ready();
+      char c = 0;
+      (void)!::read(go[0], &c, 1);
+    });
+    s.session.messages = &held;
+    int status = -1;
+    confirmNote(status);
+    s.session.messages = &s.messages;
+    return status == 0 ? 0 : 1;
+  });
+  ASSERT_GT(a, 0) << "A never reached its printout";
+  const pid_t b = runOnOtherStation("COMPRA02", [&](nax::testing::Station& s) {
+    nax::session().settings.set("mail.password", password);
+    int status = -1;
+    confirmNote(status);
+    return s.messages.saw("ya estaba confirmado: se complet") ? 0 : 1;
+  });
+  EXPECT_EQ(exitCodeOf(b), 0) << "B completed nothing";
+  (void)!::write(go[1], "g", 1);
+  EXPECT_EQ(exitCodeOf(a), 0);
+  ::close(go[0]);
+  ::close(go[1]);
+  db().rollback();
+  EXPECT_EQ(mailsTo(smtp, "notas@prov77.uy"), 1) << "the supplier's mail";
+  EXPECT_EQ(mailsTo(smtp, "avisos@coop.uy"), 1) << "the event's notice";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), 1) << "the event";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 1) << "the task";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: %'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+}
+
+// Kills its process before the `at`-th step after the event's instance is
+// stored (0: never), and lists those steps.
+class KilledAfterTheInstance final : public db::StepHook {
+ public:
+  explicit KilledAfterTheInstance(int at) : at_(at) {}
+  std::vector<std::string> after;
+  db::Fault before(const db::Step& step) override {
+    if (!stored_) {
+      if (step.id == "PEvento:3") inserted_ = true;
+      else if (inserted_ && step.kind == db::StepKind::Commit) stored_ = true;
+      return db::Fault::None;
+    }
+    after.emplace_back(step.id);
+    if (static_cast<int>(after.size()) == at_) ::raise(SIGKILL);
+    return db::Fault::None;
+  }
+
+ private:
+  int at_;
+  bool inserted_ = false, stored_ = false;
+};
+
+// A station killed between the event's instance and its notice: the
+// instance stood and the event's step was gone, so the next confirmation
+// said it completed the event, the task and the audit line, and the
+// notice was never sent. The notice is a step of its own, claimed right
+// before it goes: killed at each statement from the instance's commit to
+// that claim, the next confirmation sends it once, and raises no second
+// event.
+TEST_P(PurchaseConfirmationFaults, KilledBetweenTheEventsInstanceAndItsNoticeTheNoticeGoesOnce) {
+  print::testing::TestCapture capture;
+  output::testing::SmtpCatcher smtp;
+  auto setUpNote = [&] {
+    prepare(true);
+    creditNote(smtp);
+    subscriber();
+  };
+  // The statements of a clean run from the instance's commit to the
+  // notice's claim, its commit included.
+  setUpNote();
+  KilledAfterTheInstance clean(0);
+  db().setStepHook(&clean);
+  int status = -1;
+  confirmNote(status);
+  db().setStepHook(nullptr);
+  ASSERT_EQ(status, 0);
+  const auto claimed = std::find(clean.after.begin(), clean.after.end(), "claimStep:1");
+  ASSERT_NE(claimed, clean.after.end()) << "the notice is claimed";
+  const auto committed = std::find(claimed, clean.after.end(), "commit");
+  ASSERT_NE(committed, clean.after.end());
+  const int window = static_cast<int>(committed - clean.after.begin()) + 1;
+  EXPECT_GE(window, 3) << "the subscribers' read, the claim and its commit";
+  const std::string password = session().settings.get("mail.password");
+  for (int at = 1; at <= window; ++at) {
+    SCOPED_TRACE("killed before " + clean.after[at - 1] + ", step " + std::to_string(at) + " after the instance");
+    setUpNote();
+    const std::size_t before = smtp.messages().size();
+    const int noticesBefore = mailsTo(smtp, "avisos@coop.uy");
+    const pid_t child = runOnOtherStation(nax::testing::kTestStation, [&](nax::testing::Station& s) {
+      nax::session().settings.set("mail.password", password);
+      KilledAfterTheInstance hook(at);
+      s.conn->setStepHook(&hook);
+      int st = -1;
+      confirmNote(st);
+      return 0;
+    });
+    EXPECT_EQ(exitCodeOf(child), -1) << "not killed";
+    db().rollback();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), 1);
+    EXPECT_EQ(mailsTo(smtp, "avisos@coop.uy"), noticesBefore) << "the notice went before its claim";
+    messages().clear();
+    confirmNote(status);
+    EXPECT_TRUE(messages().saw("el aviso del evento")) << "the notice not told as completed";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INSTAN"), 1) << "a second event";
+    EXPECT_EQ(mailsTo(smtp, "avisos@coop.uy"), noticesBefore + 1) << "the notice";
+    EXPECT_EQ(smtp.messages().size() - before, 2u) << "the supplier's mail and the notice, once each";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+    ASSERT_EQ(db().commit(), db::kOk);
+  }
 }
 
 NAX_DB_TEST_SUITE(PurchaseConfirmationFaults);

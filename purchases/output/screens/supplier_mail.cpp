@@ -64,7 +64,7 @@ std::string SupplierDocumentMail(const std::string& supplierName, const std::str
 }
 
 void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-                 std::string& fileName, int& result, const std::function<void()>& sending) {
+                 std::string& fileName, int& result, const std::function<bool()>& sending) {
   result = 0;
   auto& db = db::Default();
   const bool send = mode == "SND";
@@ -152,7 +152,11 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
       size_t slash = pdf.find_last_of('/');
       m.attachments.push_back({pdf.substr(slash + 1), ReadStringfromFile(pdf), "application/pdf"});
       std::string error;
-      if (sending) sending();
+      if (sending && !sending()) {
+        result = 10;
+        messages().status("");
+        return;
+      }
       sendCode = smtpSubmit(account, m, error);
       result = sendCode == 0 ? 0 : 3;
     }
@@ -164,21 +168,23 @@ void PvrkSendPDF(const std::string& type, int number, int supplier, int withoutA
   messages().status("");
 }
 
-void PSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
-              std::string& fileName, const std::function<void()>& sending) {
+int PSendPDF(const std::string& type, int number, int supplier, int withoutAmounts, const std::string& mode,
+             std::string& fileName, const std::function<bool()>& sending) {
   int result = 0;
   PvrkSendPDF(type, number, supplier, withoutAmounts, mode, fileName, result, sending);
+  if (result == 10) return result;
   if (result > 1) {
     // The failure is an exclamation, the success below a message; both
     // under the purchases' title, whatever window is in front.
     messages().exclaim("Nax Compras", "No se Pudo Enviar Comprobante al Destinatario\r\r" +
                                           common::fixedWidth(type, 7) + rightIn(number, 8) + " Proveedor: " +
                                           rightIn(supplier, 6) + "\r" + reasonOf(result));
-    return;
+    return result;
   }
   std::string text = "\r";
   if (mode == "SND") text += "El Comprobante ha sido Enviado al Destinatario\r\r";
   messages().info("Nax Compras", text + "Se ha creado el archivo: " + fileName);
+  return result;
 }
 
 }  // namespace nax::purchases::output::screens

@@ -2,6 +2,7 @@
 // them once the confirmation is stored.
 #include "documents/steps_due.h"
 
+#include "platform/core/esc_check.h"
 #include "platform/db/connection.h"
 #include "platform/db/multi_row.h"
 
@@ -92,6 +93,8 @@ std::vector<std::string> stepsFailed(const DueKey& key) {
 Told doSteps(const DueKey& key, const std::vector<BoundStep>& steps) {
   auto& db = db::Default();
   Told told;
+  // The document stands stored: an Esc would cancel nothing of it.
+  EscUnasked unasked;
   for (const BoundStep& step : steps) {
     bool claimed = false, found = false;
     const bool store = step.claim == Claim::BeforeItLeaves;

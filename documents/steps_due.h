@@ -102,7 +102,8 @@ struct BoundStep {
 
 // Does `steps`, in order, with nothing pending from one to the next: each
 // claimed as its kind says, done only when its claim found its row, its
-// failure for good kept (PASOFAL) for a later confirmation to tell.
+// failure for good kept (PASOFAL) for a later confirmation to tell. The
+// document is stored: no Esc question is asked meanwhile.
 Told doSteps(const DueKey& key, const std::vector<BoundStep>& steps);
 
 template <class Doc>

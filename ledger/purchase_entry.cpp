@@ -19,6 +19,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_commits.h"
+#include "platform/db/held_run.h"
 
 namespace nax::ledger {
 namespace {
@@ -449,8 +450,11 @@ void PurchasePosting::stampPosted(JournalPosting& posting) {
 }
 
 void PurchasePosting::tellInvestment() const {
-  if (drawnInvestment_)
-    messages().info("Nax Compras", "Número de Inversión: " + rightAligned(investment_.toInteger(), 10));
+  if (!drawnInvestment_) return;
+  // Told once the entry is stored: inside a run, after its store (a run
+  // given back hands out no number).
+  const std::string text = "Número de Inversión: " + rightAligned(investment_.toInteger(), 10);
+  db::HeldRun::afterStore(db::Default(), [text] { messages().info("Nax Compras", text); });
 }
 
 void PurchasePosting::balanceEntry() {

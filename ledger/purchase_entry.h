@@ -26,7 +26,9 @@ namespace nax::ledger {
 // or nothing to post), or the failure's code; the layer has told the
 // person. The day's entry, and on the 'VRK' site the investment number,
 // reach their commit points before the lines: a posting that fails leaves an empty
-// entry or an unused number, never a half entry.
+// entry or an unused number, never a half entry. The investment number is
+// told ("Número de Inversión: ") once the entry is stored: inside a run
+// (db::HeldRun), after its store, never for a run given back.
 NAX_EXAMINED int PAsiCom2(const std::string& docType, int docNumber, int supplier);
 
 }  // namespace nax::ledger

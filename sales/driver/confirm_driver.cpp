@@ -14,7 +14,6 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_run.h"
-#include "printing/screens/printing_screens.h"
 #include "sales/confirm/confirmation_step.h"
 #include "sales/confirm/delivery_matching.h"
 #include "sales/confirm/sales_records.h"
@@ -119,12 +118,15 @@ int post(const std::string& type, int number, const ControlCode& c, const std::s
 struct Run {
   bool confirmed = false;  // the confirmation step confirmed the document
   bool posted = false;     // the posting steps ran
+  bool whole = false;      // found confirmed already, with a code that confirms
+  int stored = 0;          // its status as stored, when whole
   SalesSteps steps;
   std::vector<std::string> owed;  // the steps written due with the confirmation
 };
 
 // The steps the confirmation step owes once the run is stored, written due
-// with its status: the emission of a site that signs at confirmation.
+// with its status: the printout drawn before it, the emission of a site
+// that signs at confirmation.
 int keepOwed(const std::string& type, int number, int user, Run& r) {
   r.confirmed = true;
   r.steps.emits = confirm::emitsAtConfirmation();
@@ -149,6 +151,8 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
   }
   // The station check; with the station's row, in the same read, the stock
   // switch of its branch and the print set-up of the type there.
+  // The document's stored status comes in the same read: a code that
+  // confirms finds a document confirmed already whole.
   int user = 0;
   bool remote = false;
   std::string stockSwitch, format;
@@ -160,19 +164,36 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
       "WHERE I.Global = 0 AND U.SisCod = ? AND U.SucuCod = LOGIN.SucuCod), "
       "(SELECT V.VDTiFmt FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod), "
       "(SELECT V.VDTiImprRe FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod), "
-      "(SELECT V.VDTiImprDi FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod) "
+      "(SELECT V.VDTiImprDi FROM VTSUC V WHERE V.VDTiTip = ? AND V.SucuCod = LOGIN.SucuCod), "
+      "(SELECT D.DocuStatus FROM DOCUME D WHERE D.DocuTip = ? AND D.DocuNro = ?), "
+      "(SELECT D.DocuStatDG FROM DOCUME D WHERE D.DocuTip = ? AND D.DocuNro = ?) "
       "FROM LOGIN WHERE LogiWkSt = ?");
   const std::string printType = salesType(type);
-  bool found = st.exec("VEN", printType, printType, printType, common::stationName()) == db::kOk;
+  bool found =
+      st.exec("VEN", printType, printType, printType, type, number, type, number, common::stationName()) == db::kOk;
+  bool storedConfirmed = false;
   if (found) {
     remote = st.s(0) == "S", user = st.num(1);
     stockSwitch = st.s(2);
     format = st.s(3);
     printer = c.printerColumn == "VDTiImprRe" ? st.num(4) : st.num(5);
+    // Confirmed, its CFE not refused: a refused one (a DGI status below
+    // 0) is confirmed again to be signed again.
+    storedConfirmed = !st.isNull(6) && st.num(6) >= 0 && st.num(7) >= 0;
+    r.stored = st.num(6);
   }
   st.close();
   if (!found || user == 0) {
     messages().notice(kArea, "Confirmación Denegada, Usuario Desconocido");
+    messages().status("");
+    return db::kOk;
+  }
+  // A document confirmed already, whole: a code that confirms changes
+  // nothing of it (no matching, no audit line, no posting, no emission);
+  // once the run is stored it gets what a confirmation cut after its store
+  // left due.
+  if (storedConfirmed && c.base <= 3) {
+    r.whole = true;
     messages().status("");
     return db::kOk;
   }
@@ -212,21 +233,15 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
         if (const int rc = keepOwed(type, number, user, r); rc != db::kOk) return rc;
     }
   } else {
-    // A printer found.
-    if (!typeIs(format, "*")) {
-      printing::screens::RImpCFE(type, number, 1, "SCR");
-    }
-    const bool sent = remote && base != 4 && !c.noConfirm;
-    if (sent) {
-      // The remote station's printer gets up to four seconds to take the
-      // copy before the person is told it was sent.
-      messages().waitForKey(4000);
-      messages().info(kArea, "Impresión Enviada");
-    }
+    // A printer found. The printout goes once the run is stored: with the
+    // confirmation as a step it owes, else (a copy, a hold) right after
+    // the run; a run not stored prints nothing.
+    r.steps.printed = !typeIs(format, "*");
+    r.steps.sent = remote && base != 4 && !c.noConfirm;
     approve();
     if (base == 4) return db::kOk;
     if (c.noConfirm) return hold(type, number, status);
-    if (sent) common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
+    if (r.steps.sent) common::PAudit(user, "Imprime " + common::fixedWidth(type, 7) + rightAligned(number, 7));
     if (status == documents::kSalesNotConfirmed) {
       messages().status("Actualizando PUTZERO...");
       int stepStatus = 0;
@@ -262,23 +277,6 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
 
 int PVPrint(const std::string& type, int number, int controlCode, int& status, const std::string& /*format*/) {
   auto& db = db::Default();
-  const std::string key = common::fixedWidth(type, 7) + " " + std::to_string(number);
-  // A document stored confirmed by a station cut before its steps ended
-  // (its emission) has them done now, and that is all a confirmation of
-  // it does.
-  if (status >= 0 && splitControlCode(controlCode).base <= 3) {
-    const documents::DueKey due = dueKeyOf(type, number);
-    std::vector<std::string> codes;
-    for (const documents::StepDue& d : documents::stepsDue(due)) codes.push_back(d.step);
-    if (!codes.empty()) {
-      SalesSteps steps;
-      steps.type = type, steps.number = number, steps.emits = confirm::emitsAtConfirmation();
-      const std::string told = documents::toldText(key, documents::doSteps(due, salesSteps(), steps, codes));
-      if (!told.empty()) messages().info(kArea, told);
-      messages().status("");
-      return db::kOk;
-    }
-  }
   // The steps end at commit points as they go (the confirmation, the
   // collection order, the cancellation's number, the day's entry, the
   // posting, the audit lines): each committing there, a run cut between
@@ -295,23 +293,44 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   const int before = status;
   Run r;
   int rc = confirmAndPost(type, number, controlCode, status, r);
+  const std::string key = common::fixedWidth(type, 7) + " " + std::to_string(number);
   // What comes after the store: the steps the confirmation owes, each
-  // claimed.
-  if (rc == db::kOk && r.confirmed) run.after([&] {
-      documents::doSteps(dueKeyOf(type, number), salesSteps(), r.steps, r.owed);
+  // claimed; a copy's or a hold's printout; for a document found whole,
+  // what a confirmation cut after its store left due.
+  std::string told;
+  if (rc == db::kOk) run.after([&] {
+      const documents::DueKey due = dueKeyOf(type, number);
+      if (r.whole) {
+        std::vector<std::string> codes;
+        for (const documents::StepDue& d : documents::stepsDue(due)) codes.push_back(d.step);
+        const std::vector<std::string> failed = documents::stepsFailed(due);
+        r.steps.type = type, r.steps.number = number;
+        r.steps.emits = confirm::emitsAtConfirmation();
+        documents::Told done = documents::doSteps(due, salesSteps(), r.steps, codes);
+        for (const std::string& text : documents::failedTexts(salesSteps(), failed)) done.failed.push_back(text);
+        told = documents::toldText(key, done);
+      } else if (r.confirmed) {
+        documents::doSteps(due, salesSteps(), r.steps, r.owed);
+      } else if (r.steps.printed) {
+        printDocument(r.steps);
+      }
       messages().status("");
     });
   // The server lost inside the emission ends the program: its box says
-  // what stands stored, not only the engine's failure.
+  // what stands stored and what to do, not only the engine's failure.
   if (rc == db::kOk && r.confirmed && r.steps.emits)
     run.storedNote("El comprobante " + key +
                    (r.posted ? " quedó confirmado y contabilizado" : " quedó confirmado") +
-                   "; se firmará cuando se vuelva a emitir.");
+                   "; confirme el comprobante de nuevo para enviarlo.");
   rc = run.store(rc);
   if (rc != db::kOk) {
     status = before;
     messages().status("");
     return rc;
+  }
+  if (r.whole) {
+    status = r.stored;
+    messages().info(kArea, told.empty() ? "El Comprobante " + key + " ya estaba confirmado." : told);
   }
   return db::kOk;
 }

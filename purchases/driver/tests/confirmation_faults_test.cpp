@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kernel/basics.h"
+#include "platform/core/esc_check.h"
 #include "platform/db/step_hook.h"
 #include "purchases/driver/tests/confirmation_chain_test.h"
 #include "purchases/driver/confirmation_driver.h"
@@ -615,7 +616,9 @@ TEST_P(PurchaseConfirmationFaults, ATaskRefusedAfterTheCommitLeavesThePrintoutDo
 // after the matching and the entry's investment number): its box and the
 // ones the run kept were lost with the program, which vanished without a
 // word. They are shown before the program ends, the run's first, its
-// error's last, with nothing of the run stored.
+// error's last, with nothing of the run stored; the investment number of
+// the entry given back with the run is not told (it named a number no
+// entry holds).
 TEST_P(PurchaseConfirmationFaults, AnEngineErrorEndingTheProgramInsideTheRunShowsItsBoxesFirst) {
   prepare(true);
   station("COMPRA02", 5, 1);
@@ -637,8 +640,8 @@ TEST_P(PurchaseConfirmationFaults, AnEngineErrorEndingTheProgramInsideTheRunShow
   std::vector<std::string> boxes;
   for (const auto& e : shownAtTheEnd)
     if (e.kind != "status") boxes.push_back(e.text.substr(0, e.text.find('\n')));
-  ASSERT_GE(boxes.size(), 2u);
-  EXPECT_EQ(boxes.front().rfind("Número de Inversión", 0), 0u) << boxes.front();
+  ASSERT_GE(boxes.size(), 1u);
+  for (const std::string& b : boxes) EXPECT_NE(b.rfind("Número de Inversión", 0), 0u) << "a number given back told";
   EXPECT_EQ(boxes.back(), "Error al confirmar");
   const Seen s = expectWholeOrNone(kVrk);
   EXPECT_FALSE(s.confirmed);
@@ -784,6 +787,63 @@ TEST_P(PurchaseConfirmationFaults, KilledBetweenTheEventsInstanceAndItsNoticeThe
     EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
     ASSERT_EQ(db().commit(), db::kOk);
   }
+}
+
+// A supplier's mail the server refused was told once; confirming the
+// document again answered that it did not exist, was confirmed already or
+// another station was confirming it, of a document stored and confirmed.
+// The step that failed for good is kept: the next confirmation says the
+// document stood confirmed and what could not be done, and does nothing.
+TEST_P(PurchaseConfirmationFaults, AStepThatFailedForGoodIsToldTrulyWhenConfirmedAgain) {
+  print::testing::TestCapture capture;
+  output::testing::SmtpCatcher smtp;
+  smtp.refuseData = true;
+  prepare(true);
+  creditNote(smtp);
+  int status = -1;
+  confirmNote(status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(messages().saw("No se Pudo Enviar Comprobante al Destinatario"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+  for (int again = 0; again < 2; ++again) {
+    messages().clear();
+    confirmNote(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages().saw("ya estaba confirmado; no se pudo enviar el comprobante al proveedor."));
+    EXPECT_FALSE(messages().saw("no existe"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: %'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM COBOL"), 1);
+  }
+}
+
+// Once the run is stored nothing of it can be cancelled: its first Esc
+// check after the store asked "¿Cancela el programa? (S/N)", and "Sí"
+// cancelled nothing. With Esc pressed all along, nothing is asked from
+// the claim to the last step, and every step is done.
+TEST_P(PurchaseConfirmationFaults, NoEscQuestionAfterTheStore) {
+  print::testing::TestCapture capture;
+  output::testing::SmtpCatcher smtp;
+  prepare(true);
+  creditNote(smtp);
+  subscriber();
+  struct Asked final : ForwardingMessages {
+    using ForwardingMessages::ForwardingMessages;
+    int asked = 0;
+    bool cancelRequested() override {
+      asked += EscUnasked::active() ? 0 : 1;
+      return to_->cancelRequested();
+    }
+  } asked(&messages());
+  session().messages = &asked;
+  messages().cancelAfter(0);
+  int status = -1;
+  confirmNote(status);
+  messages().cancelAfter(-1);
+  session().messages = &messages();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(asked.asked, 0) << "asked whether to cancel what was stored";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM PASOPEN"), 0);
+  EXPECT_EQ(mailsTo(smtp, "avisos@coop.uy"), 1);
 }
 
 NAX_DB_TEST_SUITE(PurchaseConfirmationFaults);

@@ -12,7 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "cfe/emission/emission_driver.h"
 #include "cfe/emission/testing/emission_world.h"
@@ -20,10 +24,13 @@
 #include "cfe/model/cfe_checks.h"
 #include "cfe/model/crypto_session.h"
 #include "cfe/model/testing/cfe_fixtures.h"
+#include "cfe/model/testing/gateway_fixtures.h"
 #include "kernel/text.h"
 #include "kernel/xml_text.h"
 #include "ledger/voucher_reference.h"
+#include "platform/net/testing/test_https_server.h"
 #include "platform/pki/testing/xmlsec_tool.h"
+#include "platform/print/testing/test_capture.h"
 #include "platform/testing/faults.h"
 #include "sales/driver/confirm_driver.h"
 #include "sales/driver/tests/driver_steps.h"
@@ -543,6 +550,154 @@ TEST_P(WholeConfirmation, KilledAfterItsCommitTheNextConfirmationEmitsTheTicketO
   const auto counts = killAtEachStep(chain);
   EXPECT_EQ(counts.killed, counts.steps);
   EXPECT_GE(counts.killed, 10) << "the emission's steps";
+}
+
+// A whole, signed e-Ticket confirmed again, as `confirmar` does on the
+// status it holds: it was confirmed all over again, every time, with no
+// box: another "Confirma: " line, and its CFE posted to the gateway again
+// under a new request. Now a code that confirms changes nothing of a
+// document stored whole: no post, no audit line, no stock, entry or
+// balance, and it says the document stood confirmed.
+TEST_P(WholeConfirmation, AWholeSignedDocumentConfirmedAgainChangesNothing) {
+  ScratchFolder folder;
+  ticketWorld();
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  ASSERT_EQ(db().commit(), db::kOk);
+  net::testing::TestHttpsServer gateway([](const net::testing::Request&) {
+    return cfe::model::testing::gatewayAnswer("00");
+  });
+  cfe::model::testing::pointGatewayAt(session().settings, gateway);
+  session().settings.set(cfe::emission::kGatewayPostSetting, "1");
+  const std::string type = cfe::emission::testing::kTicket;
+  const int number = 90;
+  ticket(number);
+  int status = -1;
+  ASSERT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
+  ASSERT_EQ(db().commit(), db::kOk);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(gateway.requests().size(), 1u) << "the first confirmation posts its CFE";
+  // Everything a confirmation writes, as the first one left it.
+  auto written = [&] {
+    std::string all;
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM AUDITO", "SELECT COUNT(*) FROM STKMOV", "SELECT COUNT(*) FROM LINAST",
+          "SELECT COUNT(*) FROM CABAST", "SELECT COUNT(*) FROM VENCIM", "SELECT COUNT(*) FROM CFENRO",
+          "SELECT COUNT(*) FROM PASOPEN", "SELECT COUNT(*) FROM DOCUME", "SELECT SUM(DeudAdeuda) FROM DEUDOR"}) {
+      auto& q = db().stmt(sql, sql);
+      all += std::string(sql) + " = " + (q.exec() == db::kOk ? q.s(0) : "?") + "\n";
+      q.close();
+    }
+    auto& cfe = db().stmt("t:cfe", "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+    all += "CFE " + std::to_string(std::hash<std::string>{}(cfe.exec(type, number) == db::kOk ? cfe.text(0) : ""));
+    cfe.close();
+    return all;
+  };
+  const std::string first = written();
+  for (int again = 1; again <= 2; ++again) {
+    SCOPED_TRACE("confirmed again, time " + std::to_string(again));
+    messages().clear();
+    status = head(type, number).status;
+    EXPECT_EQ(PVPrint(type, number, 1, status, ""), db::kOk);
+    ASSERT_EQ(db().commit(), db::kOk);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(gateway.requests().size(), 1u) << "posted again";
+    EXPECT_EQ(written(), first);
+    EXPECT_TRUE(messages().saw("ya estaba confirmado.")) << "not told";
+  }
+}
+
+// Two stations completing one e-Ticket at once: A's emission waits on the
+// gateway while B confirms the ticket again, as `confirmar` does on the
+// status it holds. The steps due were read with no claim, and B posted the
+// same CFE again under a new request. The post is claimed right before it
+// goes: B finds it taken, posts nothing and says the ticket stood
+// confirmed; the CFE goes once.
+TEST_P(WholeConfirmation, TwoStationsCompletingOneDocumentAtOnceTheCfeIsPostedOnce) {
+  ScratchFolder folder;
+  ticketWorld();
+  run("INSERT INTO FOLDER (CarpTipo, CarpNro) VALUES ('VRK', 1)");
+  ASSERT_EQ(db().commit(), db::kOk);
+  std::atomic<int> posts{0};
+  std::atomic<bool> release{false};
+  net::testing::TestHttpsServer gateway([&](const net::testing::Request&) {
+    ++posts;
+    for (int waited = 0; !release && waited < 15000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return cfe::model::testing::gatewayAnswer("00");
+  });
+  const std::string type = cfe::emission::testing::kTicket;
+  const int number = 95;
+  ticket(number);
+  const Settings& own = session().settings;
+  auto stationSettings = [&] {
+    for (const char* setting : {cfe::model::kCertificatePasswordSetting, cfe::model::kSchemaDirSetting})
+      nax::session().settings.set(setting, own.get(setting));
+    nax::session().settings.set(cfe::emission::kGatewayPostSetting, "1");
+    cfe::model::testing::pointGatewayAt(nax::session().settings, gateway);
+  };
+  const pid_t a = runOnOtherStation(nax::testing::kTestStation, [&](nax::testing::Station&) {
+    stationSettings();
+    int status = -1;
+    return PVPrint(type, number, 1, status, "") == db::kOk && status == 0 ? 0 : 1;
+  });
+  for (int waited = 0; posts == 0 && waited < 20000; waited += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(posts, 1) << "A never posted";
+  const pid_t b = runOnOtherStation(nax::testing::kTestStation, [&](nax::testing::Station& s) {
+    stationSettings();
+    int status = 0;
+    const int rc = PVPrint(type, number, 1, status, "");
+    return rc == db::kOk && s.messages.saw("ya estaba confirmado.") ? 0 : 1;
+  });
+  EXPECT_EQ(exitCodeOf(b), 0) << "B did not find the ticket whole";
+  release = true;
+  EXPECT_EQ(exitCodeOf(a), 0);
+  db().rollback();
+  EXPECT_EQ(posts, 1) << "the CFE posted again";
+  EXPECT_EQ(countOf("SELECT COUNT(*) FROM AUDITO WHERE AudiTexto LIKE 'Confirma: FCTCKA%' AND AudiTexto LIKE '%' "
+                    "|| CAST(? AS VARCHAR(12)) || '%'",
+                    number),
+            1);
+  EXPECT_EQ(countOf("SELECT COUNT(*) FROM CFENRO WHERE DocuNro = ?", number), 1);
+  EXPECT_EQ(countOf("SELECT COUNT(*) FROM PASOPEN WHERE PasoNro = ?", number), 0);
+}
+
+// A database the station cannot write (a read-only folder, a read-only
+// session): the invoice's printout came first, and then the refusal of the
+// confirmation's first write, so that with a printer the clerk held a
+// printed invoice of a sale never stored. The printout is a step after the
+// store: a confirmation that cannot be stored prints nothing, and once the
+// database takes writes again it prints once.
+TEST_P(WholeConfirmation, AConfirmationOnADatabaseThatCannotBeWrittenPrintsNothing) {
+  print::testing::TestCapture capture;
+  usePath(kPrinterPosted);
+  // A printout of its own for the type.
+  run("DELETE FROM VTSUC");
+  run("INSERT INTO VTSUC (VDTiTip, SucuCod, VDTiFmt, VDTiImprRe, VDTiImprDi, VDTiImprPa, VDTiImprEl) "
+      "VALUES ('FCCR', 1, 'FCCR', 3, 3, 0, 0)");
+  ASSERT_EQ(db().commit(), db::kOk);
+  invoiceNumbered(810);
+  // The station's session takes no write: the refusal ends its program.
+  const char* readOnly = GetParam() == db::Engine::SQLite ? "PRAGMA query_only = ON"
+                                                          : "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY";
+  const pid_t station = runOnOtherStation(nax::testing::kTestStation, [&](nax::testing::Station& s) {
+    if (s.conn->stmt("t:readonly", readOnly).tryExec() != db::kOk) return 1;
+    bool refused = false;
+    try {
+      refused = confirmNumbered(810) != db::kOk;
+    } catch (const db::FatalError&) {
+      refused = true;
+    }
+    if (!refused) return 2;
+    return capture->documents().empty() ? 0 : 3;
+  });
+  EXPECT_EQ(exitCodeOf(station), 0) << "1: not read-only, 2: stored, 3: printed before the store";
+  EXPECT_LT(head("FCCR", 810).status, 0);
+  EXPECT_EQ(countOf("SELECT COUNT(*) FROM PASOPEN WHERE PasoNro = ?", 810), 0);
+  ASSERT_EQ(confirmNumbered(810), db::kOk);
+  EXPECT_EQ(capture->documents().size(), 1u) << "the printout, once stored";
+  EXPECT_EQ(halfDone(810), "");
+  EXPECT_EQ(countOf("SELECT COUNT(*) FROM PASOPEN WHERE PasoNro = ?", 810), 0);
 }
 
 // Two stations posting invoices of two customers at once on a day with no

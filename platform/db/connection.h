@@ -382,8 +382,9 @@ class Connection {
   // stored already when it comes (FailureNote sets it for a scope).
   const std::string& failureNote() const { return failureNote_; }
   // How many transactions have ended on the connection (a commit or a
-  // rollback of pending work): tells one transaction from the next, for
-  // tests.
+  // rollback of pending work): tells one transaction from the next (a run
+  // whose commit points are held knows from it that a step gave its work
+  // back; tests tell transactions apart).
   long long transactionsEnded() const { return ended_; }
   // How many rows the connection holds reserved (reservation.h), for tests.
   int rowsReserved() const { return static_cast<int>(reserved_.size()); }

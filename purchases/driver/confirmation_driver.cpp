@@ -212,12 +212,12 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
   if (!writeConfirmedStatus(r.type, r.number, r.supplier, w)) return Ended::NotStored;
   if (takesEntry(r.type)) {
     messages().status("Procesando Generación de Asiento de Compras");
+    // The run's commit points are held: its transaction ends inside the
+    // entry only when the entry gave the work back, and then, whatever it
+    // answered, nothing of the confirmation is left for the commit.
+    const long long ended = db::Default().transactionsEnded();
     if (ledger::PAsiCom2(r.type, r.number, r.supplier) != db::kOk) return Ended::NotStored;
-    // A step that gave the work back while answering 0 leaves nothing for
-    // the commit to store: the document must stand confirmed in the run.
-    documents::PurchaseHead standing;
-    if (documents::readPurchaseHead(r.type, r.number, r.supplier, false, standing) != db::kOk || standing.status < 0)
-      return Ended::NotStored;
+    if (db::Default().transactionsEnded() != ended) return Ended::NotStored;
   }
   // What the confirmation owes once it is stored, written with its status.
   PurchaseSteps& d = r.steps;

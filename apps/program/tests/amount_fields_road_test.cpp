@@ -112,6 +112,36 @@ void typeAndLeave(QWidget* w, const char* name, int column, const char* typed) {
   QTest::keyClick(line, Qt::Key_Return);
 }
 
+// The demo's purchase invoice FCRE 4501 of supplier 502 in the panels
+// that type its amounts: the line entry, the header, Bonificar on line 1,
+// the size grid of line 1 and the due dates.
+void openLineEntry() {
+  std::string type = "FCRE";
+  int number = 4501, supplier = 502, line = 0, step = 0;
+  purchases::invoicepanel::screens::tfclin(type, number, supplier, line, "INS", step);
+}
+void openHeaderEntry() {
+  std::string type = "FCRE";
+  int number = 4501, supplier = 502;
+  purchases::invoicepanel::screens::tfcre(type, number, supplier);
+}
+void openBonus() {
+  std::string type = "FCRE";
+  int number = 4501, supplier = 502, line = 1;
+  purchases::invoicepanel::screens::wbonificar(type, number, supplier, line);
+}
+void openSizes() {
+  Decimal master(60002000), quantity(6), price(250);
+  std::string type = "FCRE";
+  int number = 4501, supplier = 502, line = 1, vat = 2, last = 3;
+  purchases::invoicepanel::screens::wcuadro(master, quantity, price, type, number, supplier, line, vat, last);
+}
+void openDueDates() {
+  std::string type = "FCRE";
+  int number = 4501, supplier = 502, code = 0;
+  purchases::invoicepanel::screens::tvrkcvenci(type, number, supplier, code);
+}
+
 TEST_P(AmountFieldsRoad, EachFieldTakesWhatItsColumnHoldsAndRefusesTheRestWhereItIsTyped) {
   const Date instalment =
       date("SELECT DocuFchVto FROM VENCIM WHERE DocuTip = 'FCCRTA' AND DocuNro = 3 AND DocuAsoTip = 'FCCRTA' "
@@ -120,32 +150,11 @@ TEST_P(AmountFieldsRoad, EachFieldTakesWhatItsColumnHoldsAndRefusesTheRestWhereI
       date("SELECT CDocuFchVt FROM CVENCI WHERE CDocuTip = 'FC' AND CDocuNro = 3301 AND CDocuAsoTi = 'ORDC'");
   ASSERT_FALSE(instalment.empty());
   ASSERT_FALSE(purchaseInstalment.empty());
-  const std::function<void()> lineEntry = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 0, step = 0;
-    purchases::invoicepanel::screens::tfclin(type, number, supplier, line, "INS", step);
-  };
-  const std::function<void()> headerEntry = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502;
-    purchases::invoicepanel::screens::tfcre(type, number, supplier);
-  };
-  const std::function<void()> bonus = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 1;
-    purchases::invoicepanel::screens::wbonificar(type, number, supplier, line);
-  };
-  const std::function<void()> sizes = [] {
-    Decimal master(60002000), quantity(6), price(250);
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 1, vat = 2, last = 3;
-    purchases::invoicepanel::screens::wcuadro(master, quantity, price, type, number, supplier, line, vat, last);
-  };
-  const std::function<void()> dueDates = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, code = 0;
-    purchases::invoicepanel::screens::tvrkcvenci(type, number, supplier, code);
-  };
+  const std::function<void()> lineEntry = openLineEntry;
+  const std::function<void()> headerEntry = openHeaderEntry;
+  const std::function<void()> bonus = openBonus;
+  const std::function<void()> sizes = openSizes;
+  const std::function<void()> dueDates = openDueDates;
   const std::function<void()> chooser = [] {
     array list = xarray(900, purchases::assembly::kListColumns);
     int rows = 0, supplier = 504, number = 2102;
@@ -254,16 +263,8 @@ TEST_P(AmountFieldsRoad, AMistypedNumberIsRefusedWholeInEveryKindOfField) {
     int account = 1001;
     terminal::screens::WVRKCredCl(account);
   };
-  const std::function<void()> bonus = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 1;
-    purchases::invoicepanel::screens::wbonificar(type, number, supplier, line);
-  };
-  const std::function<void()> lineEntry = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 0, step = 0;
-    purchases::invoicepanel::screens::tfclin(type, number, supplier, line, "INS", step);
-  };
+  const std::function<void()> bonus = openBonus;
+  const std::function<void()> lineEntry = openLineEntry;
   const std::function<void()> rate = [] {
     std::string description = " de cotización futura";
     Decimal amount(0);
@@ -274,17 +275,8 @@ TEST_P(AmountFieldsRoad, AMistypedNumberIsRefusedWholeInEveryKindOfField) {
     int code = familyCode;
     products::families::screens::TFamipa(code);
   };
-  const std::function<void()> dueDates = [] {
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, code = 0;
-    purchases::invoicepanel::screens::tvrkcvenci(type, number, supplier, code);
-  };
-  const std::function<void()> sizes = [] {
-    Decimal master(60002000), quantity(6), price(250);
-    std::string type = "FCRE";
-    int number = 4501, supplier = 502, line = 1, vat = 2, last = 3;
-    purchases::invoicepanel::screens::wcuadro(master, quantity, price, type, number, supplier, line, vat, last);
-  };
+  const std::function<void()> dueDates = openDueDates;
+  const std::function<void()> sizes = openSizes;
   struct Field {
     const char* screen;
     const std::function<void()>* open;

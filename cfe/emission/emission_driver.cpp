@@ -288,7 +288,7 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
 
   int pilu = 0;
   common::PesPilun(pilu);
-  if (pilu == 1 || settings().getInt(kGatewayPostSetting, 1, 0, 1) == 0) {
+  if (pilu == 1 || settings().getInt(kGatewayPostSetting, 1) == 0) {
     if (built) error = Decimal(0);
     return finish();
   }

@@ -8,6 +8,7 @@
 // description: the operating system frees them when it closes or its
 // process ends.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -1308,22 +1309,98 @@ thread_local bool SqliteConnection::onWriter = false;
 
 }  // namespace
 
+namespace {
+
+// A file the programs do not open as it stands, named in the system's words
+// ("el archivo nax2.db no es una base de datos") and, for the technician,
+// in the layer's.
+[[noreturn]] void refuseFile(const std::string& path, const std::string& what, const std::string& told) {
+  throw ConnectRefusal("the database file " + path + " " + what,
+                       "No se pudo conectar a la base de datos: el archivo " + path + " " + told);
+}
+
+constexpr const char* kNoNaxTables = "has no tables of Nax: create them with nax-admin init --db sqlite:";
+std::string noNaxTablesTold(const std::string& path) {
+  return "no tiene las tablas de Nax: créelas con nax-admin init --db sqlite:" + path;
+}
+
+// What the file is, read before the engine opens it: the engine writes its
+// header into an empty file and its journal mode into any database it
+// opens, and nothing is written into a file that is not a database of Nax.
+// An empty file becomes a database only through init.
+void checkFileBeforeOpening(const ConnectOptions& o, const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A mistyped setting must not start an empty database under a new
+    // name: only the admin tool's "init" creates the file.
+    if (errno == ENOENT && o.createFile) return;
+    if (errno == ENOENT)
+      throw ConnectRefusal("the database file " + path +
+                               " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
+                           "No se pudo conectar a la base de datos: no existe el archivo " + path +
+                               " (opción db). La base de datos de la demo está en la carpeta demo: ejecute el "
+                               "programa allí (cd demo). Una base de datos nueva se crea con nax-admin init --db "
+                               "sqlite:" + path);
+    refuseFile(path, "cannot be reached: " + std::string(std::strerror(errno)),
+               "no se puede alcanzar: su carpeta no deja entrar al usuario del programa");
+  }
+  if (!S_ISREG(st.st_mode)) refuseFile(path, "is not a database: it is no regular file", "no es una base de datos");
+  if (::access(path.c_str(), R_OK | W_OK) != 0)
+    refuseFile(path, "cannot be opened: " + std::string(std::strerror(errno)),
+               "no se puede abrir: el usuario del programa no tiene permiso de leerlo y escribirlo");
+  if (st.st_size == 0) {
+    if (o.createFile) return;
+    refuseFile(path, std::string("is empty: it ") + kNoNaxTables + path, noNaxTablesTold(path));
+  }
+  unsigned char header[100] = {};
+  ssize_t got = -1;
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+  }
+  if (got < 0) refuseFile(path, "cannot be read: " + std::string(std::strerror(errno)), "no se puede leer");
+  if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    refuseFile(path, "is not a database", "no es una base de datos");
+  // The page size: a power of two from 512 to 32768, or 1 for 65536.
+  const unsigned page = header[16] << 8 | header[17];
+  if (!(page == 1 || (page >= 512 && page <= 32768 && (page & (page - 1)) == 0)))
+    refuseFile(path, "is damaged: its header gives no page size", "está dañado");
+}
+
+// What the opened file holds, read before anything is written into it:
+// Nax's schema register, no table at all, or other tables. A catalogue the
+// engine cannot read is a damaged file.
+enum class FileHolds { NoTable, Nax, OtherTables };
+FileHolds tablesOf(sqlite3* db, const std::string& path) {
+  sqlite3_stmt* st = nullptr;
+  int rc = SQLITE_OK;
+  for (int tries = 0; tries < 200; ++tries) {
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY) break;
+    sqlite3_sleep(10);
+  }
+  FileHolds holds = FileHolds::NoTable;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      if (name && sqlite3_stricmp(name, "NAXSCHEM") == 0) holds = FileHolds::Nax;
+      if (holds == FileHolds::NoTable) holds = FileHolds::OtherTables;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  const std::string words = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_OK) return holds;
+  sqlite3_close_v2(db);
+  const int kind = rc & 0xff;
+  if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) refuseFile(path, "is damaged: " + words, "está dañado");
+  throw ConnectError("cannot read the database " + path + ": " + words);
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path) {
-  // An address without a file would open a temporary database that goes
-  // with the connection: a schema or a demo "applied" to it is lost.
-  if (path.empty())
-    throw ConnectRefusal("the setting db names no database file: it takes sqlite:FILE",
-                         "No se pudo conectar a la base de datos: la opción db no nombra ningún archivo (se escribe "
-                         "sqlite:ARCHIVO)");
-  // A mistyped setting must not start an empty database under a new name:
-  // only the admin tool's "init" creates the file.
-  if (!o.createFile && !std::filesystem::exists(path))
-    throw ConnectRefusal("the database file " + path +
-                           " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
-                       "No se pudo conectar a la base de datos: no existe el archivo " + path +
-                           " (opción db). La base de datos de la demo está en la carpeta demo: ejecute el "
-                           "programa allí (cd demo). Una base de datos nueva se crea con nax-admin init --db "
-                           "sqlite:" + path);
+  checkFileBeforeOpening(o, path);
   // The engine counts its memory under a process-wide lock on every
   // allocation unless told before its first use; nothing here reads the
   // count. Refused (harmlessly) once the engine is in use.
@@ -1340,6 +1417,19 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 0);
+  switch (tablesOf(db, path)) {
+    case FileHolds::Nax: break;
+    case FileHolds::NoTable:
+      if (o.createFile) break;
+      sqlite3_close_v2(db);
+      refuseFile(path, std::string("holds no table: it ") + kNoNaxTables + path, noNaxTablesTold(path));
+    case FileHolds::OtherTables:
+      // A test lays its tables beside its own; init and the programs
+      // write nothing into another program's file.
+      if (o.createFile && !o.refuseOtherPrograms) break;
+      sqlite3_close_v2(db);
+      refuseFile(path, "is not a database of Nax: it has no schema register", "no es una base de datos de Nax");
+  }
   if (registerExactDecimals(db) != SQLITE_OK) {
     std::string msg = sqlite3_errmsg(db);
     sqlite3_close_v2(db);

@@ -18,6 +18,7 @@
 #include "cfe/emission/fiscal_helpers.h"
 #include "common/station_context.h"
 #include "platform/db/demo.h"
+#include "platform/db/schema.h"
 #include "platform/db/value_refusal.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
@@ -586,7 +587,12 @@ TEST(Startup, ConnectsOnce) {
   EXPECT_NE(missing.find("nax-admin init --db sqlite:" + file), std::string::npos) << missing;
   EXPECT_EQ(missing.find("does not exist"), std::string::npos) << missing;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
-  db::Connection::open({.url = "sqlite:" + file, .createFile = true})->close();
+  // Made as init makes it: the programs open only a database of Nax.
+  {
+    auto made = db::Connection::open({.url = "sqlite:" + file, .createFile = true});
+    db::applySchema(*made, {});
+    made->close();
+  }
   ASSERT_TRUE(c.connectOnce(session));
   db::Connection* first = session.connection;
   ASSERT_NE(first, nullptr);

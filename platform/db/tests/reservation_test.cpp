@@ -86,6 +86,42 @@ TEST_P(Reservation, MeetsWhatARowLockMeets) {
   }
 }
 
+// A key is one key however it is bound: a text with or without its
+// trailing blanks, as std::string or as db::Text, a whole number as an
+// integer or a decimal. A reservation taken one way meets the other.
+TEST_P(Reservation, AKeyIsTheSameKeyHoweverItIsBound) {
+  ddl("CREATE TABLE TNAMED (Cod CHAR(10) NOT NULL PRIMARY KEY, Nom CHAR(10))");
+  run("INSERT INTO TNAMED (Cod, Nom) VALUES ('A', 'FILA')");
+  ASSERT_EQ(db().commit(), kOk);
+  auto named = [](Connection& c) -> Statement& {
+    return c.stmt("R003", "SELECT Cod, Nom FROM TNAMED WHERE Cod = ? FOR UPDATE");
+  };
+  using Take = std::function<int(Connection&, Reservations&)>;
+  struct Case {
+    const char* name;
+    Take holder, other;
+  };
+  const Case cases[] = {
+      {"a text, then the same with blanks as db::Text",
+       [&](Connection& c, Reservations& r) { return r.take(named(c), std::string("A")); },
+       [&](Connection& c, Reservations& r) { return r.take(named(c), Text{"A   "}); }},
+      {"a db::Text, then the text with blanks",
+       [&](Connection& c, Reservations& r) { return r.take(named(c), Text{"A"}); },
+       [&](Connection& c, Reservations& r) { return r.take(named(c), "A  "); }},
+      {"an integer, then the same as a decimal",
+       [](Connection& c, Reservations& r) { return r.take(lockRead(c), 1); },
+       [](Connection& c, Reservations& r) { return r.take(lockRead(c), Decimal("1.00")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = openStation("OTHER");
+    Reservations mine(db()), theirs(*other->conn);
+    ASSERT_EQ(c.holder(db(), mine), kOk);
+    EXPECT_EQ(c.other(*other->conn, theirs), kLocked);
+    other->conn->rollback();
+  }
+}
+
 // A row that is not there is not held; a row found is read, and taken
 // again by the same set without a second hold.
 TEST_P(Reservation, HoldsOnlyARowItFound) {

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/db/connect_failure.h"
 #include "platform/db/reservation.h"
 #include "platform/testing/db_fixture.h"
 #include "products/families/tests/famipa_test.h"
@@ -349,6 +351,76 @@ TEST_P(EditReservations, AProceduresLockingReadWaitsForTheForm) {
     EXPECT_EQ(exitCodeOf(station), 0) << "1: it failed, 2: it did not wait, 3: the wait was not shown";
   }
   EXPECT_EQ(column("SELECT ProdCodAlt FROM PRODUC"), "") << "filed once the form gave the product up";
+}
+
+// One SQLite database reached by two stations under two names (a symbolic
+// link to its file, a relative path, the same folder spelled another way):
+// the product the first station's form holds is told "Registro reservado
+// por otro" to the second, at once. A hard link is a second name the
+// engine keeps a second journal under: the second station is refused at
+// connect, told the file and that another station uses it under another
+// name. A PostgreSQL database has no file to be named two ways.
+TEST_P(EditReservations, OneDatabaseFileUnderAnyNameHoldsOneReservation) {
+  if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a server's database has no file of its own";
+  namespace fs = std::filesystem;
+  const fs::path file = database().options().url.substr(std::string("sqlite:").size());
+  const fs::path folder = file.parent_path();
+  fs::create_symlink(file, folder / "enlace.db");
+  fs::create_hard_link(file, folder / "otro.db");
+  const fs::path away = fs::current_path();
+  struct Case {
+    const char* name;
+    std::string first, second;  // the database as each station names it
+    fs::path cwd;               // the folder both stations run in
+    bool refusedAtConnect = false;
+  };
+  const Case cases[] = {
+      {"a symbolic link", file.string(), (folder / "enlace.db").string(), away},
+      {"a hard link", file.string(), (folder / "otro.db").string(), away, true},
+      {"a relative path", "test.db", file.string(), folder},
+      {"the folder spelled another way", file.string(),
+       (folder / ".." / folder.filename() / "." / "test.db").string(), away},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(c.cwd);
+    auto named = [&](const std::string& name) {
+      db::ConnectOptions o = database().options();
+      o.url = "sqlite:" + name;
+      return db::Connection::open(o);
+    };
+    nax::testing::Station first;
+    first.conn = named(c.first);
+    first.session.connection = first.conn.get();
+    first.session.messages = &first.messages;
+    first.session.settings.set("station", "CAJA1");
+    {
+      ScopedSession scope(first.session);
+      ProdMiniForm held(kProduct);
+      ASSERT_TRUE(held.start() && held.open() == MoveResult::Moved);
+      const int rc = onOtherStation([&](nax::testing::Station& s) {
+        if (c.refusedAtConnect) {
+          try {
+            named(c.second);
+          } catch (const db::ConnectRefusal& e) {
+            return e.told().find(c.second) != std::string::npos && e.told().find("otro nombre") != std::string::npos
+                       ? 0
+                       : 2;
+          }
+          return 1;
+        }
+        s.conn = named(c.second);
+        s.session.connection = s.conn.get();
+        ProdMiniForm f(kProduct);
+        const bool refused = f.start() && f.open() == MoveResult::Close && toldHeld();
+        f.close();
+        return refused ? 0 : 1;
+      });
+      EXPECT_EQ(rc, 0) << "the second station is told the product is held";
+      held.close();
+    }
+    fs::current_path(away);
+  }
 }
 
 NAX_DB_TEST_SUITE(EditReservations);

@@ -123,18 +123,24 @@ ReservationFile::ReservationFile(const std::string& path) {
     fd_ = -1;
     refuse(path, error, false);
   }
-  struct flock probe = byteOf(0, F_WRLCK);
-  if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) {
-    const int error = errno;
-    // The engine has only opened the file (it reads and locks nothing
-    // before its first statement): closing the description loses nothing,
-    // unless another connection of the process uses the file.
+  // A description this connection cannot use: the engine has only opened
+  // the file (it reads and locks nothing before its first statement), so
+  // closing it loses nothing, unless another connection of the process
+  // uses the file; then it is kept for the next one.
+  auto letGo = [&] {
+    struct flock all = range(F_UNLCK, kNames, 0);
+    (void)::fcntl(fd_, F_OFD_SETLK, &all);
     auto it = users().find({opened.st_dev, opened.st_ino});
     if (it != users().end())
       it->second.idle.push_back(fd_);
     else
       ::close(fd_);
     fd_ = -1;
+  };
+  struct flock probe = byteOf(0, F_WRLCK);
+  if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) {
+    const int error = errno;
+    letGo();
     refuse(path, error, true);
   }
   // The engine keeps a file's journal beside the name it is opened under
@@ -153,14 +159,7 @@ ReservationFile::ReservationFile(const std::string& path) {
   };
   const bool another = !marked || lockedIn(below) || lockedIn(above);
   if (another) {
-    mine.l_type = F_UNLCK;
-    (void)::fcntl(fd_, F_OFD_SETLK, &mine);
-    auto it = users().find({opened.st_dev, opened.st_ino});
-    if (it != users().end())
-      it->second.idle.push_back(fd_);
-    else
-      ::close(fd_);
-    fd_ = -1;
+    letGo();
     refuseAnotherName(path);
   }
   device_ = opened.st_dev;

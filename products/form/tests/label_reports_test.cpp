@@ -26,6 +26,14 @@ class LabelReports : public nax::testing::DbTest {
     labelLinks() = {};
     DbTest::TearDown();
   }
+  // The shelf labels draw through this folder's reports.
+  static void installReports() {
+    LabelLinks& links = labelLinks();
+    links.retiquetagondola = retiquetagondola;
+    links.retiquetasuper = retiquetasuper;
+    links.retiqprecscr = retiqprecscr;
+    links.retiquetamarcado = retiquetamarcado;
+  }
 };
 
 // The label reports as the shelf labels draw them: a price label of a
@@ -41,11 +49,7 @@ TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
   run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (1, ?, ?, ?)", kProduct,
       kDay.addDays(-30), Decimal("229.5"));
   ASSERT_EQ(db().commit(), db::kOk);
-  LabelLinks& links = labelLinks();
-  links.retiquetagondola = retiquetagondola;
-  links.retiquetasuper = retiquetasuper;
-  links.retiqprecscr = retiqprecscr;
-  links.retiquetamarcado = retiquetamarcado;
+  installReports();
   const auto folder = std::filesystem::temp_directory_path() / ("nax_labels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   {
@@ -79,11 +83,7 @@ TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
 // nothing pending (the tests' guard fails a preview shown with work held).
 TEST_P(LabelReports, EveryModeThatWritesPreviewsWithNothingPending) {
   Clock::setFixed(DateTime{kDay, 10, 0, 0});
-  LabelLinks& links = labelLinks();
-  links.retiquetagondola = retiquetagondola;
-  links.retiquetasuper = retiquetasuper;
-  links.retiqprecscr = retiqprecscr;
-  links.retiquetamarcado = retiquetamarcado;
+  installReports();
   const auto folder = std::filesystem::temp_directory_path() / ("nax_previews_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   print::PrintSettings::setPath((folder / "nax-print.conf").string());

@@ -57,4 +57,8 @@ void checkNothingPending(const std::string& what) {
   if (pendingHandler() && holdsPendingWork()) pendingHandler()(what);
 }
 
+void reportHeldWork(const std::string& what) {
+  if (pendingHandler()) pendingHandler()(what);
+}
+
 }  // namespace nax

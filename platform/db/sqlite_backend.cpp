@@ -4,9 +4,9 @@
 // a FOR UPDATE read opens the connection's write transaction (BEGIN
 // IMMEDIATE), which is how a row lock shows on an engine that locks the
 // whole file. Reservations (reservation.h) are locks of one byte each on
-// the file beside the database, held by the connection's own open file
-// description: the operating system frees them when it closes or its
-// process ends.
+// the database file itself, held by the connection's own open file
+// description (reservation_file.h): the operating system frees them when
+// it closes or its process ends.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
@@ -31,6 +31,7 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
+#include "platform/db/reservation_file.h"
 
 namespace nax::db {
 namespace {
@@ -552,33 +553,18 @@ void SqliteRows::fail(int rc, int& code, std::string& message) {
 
 class SqliteConnection : public BackendConnection {
  public:
-  SqliteConnection(sqlite3* db, const std::string& path) : BackendConnection(Engine::SQLite), db_(db) {
-    // A database in memory is this connection's alone: nothing to meet.
-    memory_ = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
-    if (!memory_) {
-      reservations_ = ::open((path + "-reservations").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (reservations_ < 0) reservationsError_ = std::strerror(errno);
-    }
-  }
+  // A database in memory (no `reservations`) is this connection's alone:
+  // nothing to meet.
+  SqliteConnection(sqlite3* db, std::unique_ptr<ReservationFile> reservations)
+      : BackendConnection(Engine::SQLite), db_(db), reservations_(std::move(reservations)) {}
   ~SqliteConnection() override { runClose(); }
 
   int takeReservation(std::uint64_t key, std::string& message) override {
-    if (memory_) return kOk;
-    if (reservations_ < 0) {
-      message = "cannot open the reservations file beside the database: " + reservationsError_;
-      return kFatal;
-    }
-    struct flock l = byteOf(key, F_WRLCK);
-    if (::fcntl(reservations_, F_OFD_SETLK, &l) == 0) return kOk;
-    if (errno == EAGAIN || errno == EACCES) return kLocked;
-    message = std::string("cannot reserve the row: ") + std::strerror(errno);
-    return kFatal;
+    return reservations_ ? reservations_->take(key, message) : kOk;
   }
 
   void dropReservation(std::uint64_t key) override {
-    if (reservations_ < 0) return;
-    struct flock l = byteOf(key, F_UNLCK);
-    (void)::fcntl(reservations_, F_OFD_SETLK, &l);
+    if (reservations_) reservations_->drop(key);
   }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
@@ -868,27 +854,14 @@ class SqliteConnection : public BackendConnection {
       sqlite3_close_v2(db_);
       db_ = nullptr;
     }
-    if (reservations_ >= 0) ::close(reservations_);
-    reservations_ = -1;
+    // After the engine's own close: nothing of it is locked on the file.
+    reservations_.reset();
   }
 
  private:
-  // The byte of the reservations file that stands for a row.
-  static struct flock byteOf(std::uint64_t key, short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = static_cast<off_t>(key & 0x3fffffffffffffffull);
-    l.l_len = 1;
-    return l;
-  }
   // Whether another connection reserves the row; its own reservations
   // never count.
-  bool reservedByOther(std::uint64_t key) const {
-    if (reservations_ < 0) return false;
-    struct flock l = byteOf(key, F_RDLCK);
-    return ::fcntl(reservations_, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-  }
+  bool reservedByOther(std::uint64_t key) const { return reservations_ && reservations_->heldByOther(key); }
 
   // Text is bound where it lies: in the caller's parameters or in the
   // statement's scratch, both alive until the next run binds again.
@@ -1300,9 +1273,7 @@ class SqliteConnection : public BackendConnection {
 
   sqlite3* db_;
   SqliteRows* walking_ = nullptr;  // the one walk open on the connection
-  bool memory_ = false;
-  int reservations_ = -1;  // the reservations file, -1 when it could not be opened
-  std::string reservationsError_;
+  std::unique_ptr<ReservationFile> reservations_;  // none for a database in memory
 };
 
 thread_local bool SqliteConnection::onWriter = false;
@@ -1415,6 +1386,18 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot open the database " + path + ": " + msg);
   }
+  // The station holds and meets the other stations' reservations on the
+  // file, or does not connect (reservation_file.h). Declared here, it
+  // closes after the engine on every refusal below.
+  std::unique_ptr<ReservationFile> reservations;
+  if (path != ":memory:" && path.rfind("file::memory:", 0) != 0) {
+    try {
+      reservations = std::make_unique<ReservationFile>(path);
+    } catch (...) {
+      sqlite3_close_v2(db);
+      throw;
+    }
+  }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 0);
   switch (tablesOf(db, path)) {
@@ -1456,7 +1439,7 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot set up the database " + path + ": " + msg);
   }
-  return std::make_unique<SqliteConnection>(db, path);
+  return std::make_unique<SqliteConnection>(db, std::move(reservations));
 }
 
 }  // namespace nax::db

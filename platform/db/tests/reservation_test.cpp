@@ -207,6 +207,9 @@ TEST_P(Reservation, AStationThatCannotHoldReservationsOnTheFileDoesNotConnect) {
   const mode_t umaskWas = ::umask(077);
   auto first = Connection::open(o);
   ::umask(umaskWas);
+  // The programs open only a database of Nax: the file carries the schema
+  // register as init leaves it.
+  ASSERT_EQ(first->execDirect("CREATE TABLE NAXSCHEM (SchFile CHAR(60) NOT NULL PRIMARY KEY)"), kOk);
   ASSERT_EQ(first->execDirect("CREATE TABLE TSHARED (Cod INTEGER NOT NULL PRIMARY KEY)"), kOk);
   ASSERT_EQ(first->execDirect("INSERT INTO TSHARED (Cod) VALUES (1)"), kOk);
   ASSERT_EQ(first->commit(), kOk);
@@ -243,8 +246,11 @@ TEST_P(Reservation, AStationThatCannotHoldReservationsOnTheFileDoesNotConnect) {
         rc = theirs.take(q, 1) == kLocked ? 0 : 2;
       } catch (const ConnectRefusal& e) {
         const std::string& told = e.told();
-        rc = told.find(file) != std::string::npos && told.find("no puede reservar registros") != std::string::npos ? 1
-                                                                                                                  : 3;
+        // Told at the file's own check (no permission to write it) or at
+        // the reservations' (a file system that keeps no such locks).
+        const bool why = told.find("no puede reservar registros") != std::string::npos ||
+                         told.find("no tiene permiso de leerlo y escribirlo") != std::string::npos;
+        rc = told.find(file) != std::string::npos && why ? 1 : 3;
       } catch (...) {
         rc = 4;
       }

@@ -11,12 +11,20 @@
 // and the security code. And each page as the format sizes it: no letter
 // within 5 mm of an edge, the expiry and the receiver in drawn boxes of at
 // least 2 x 1 and 4 x 1 cm, and the texts it asks of 3 mm at 8.5 points
-// or more.
+// or more. The same pages sent through the preview's print and its print
+// dialog to a file keep their size and every one of those measures.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,8 +34,10 @@
 #include "apps/program/tests/demo_folder.h"
 #include "platform/db/connection.h"
 #include "platform/print/document.h"
+#include "platform/print/print_settings.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/test_capture.h"
+#include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/testing/print_fixtures.h"
@@ -36,6 +46,7 @@ namespace nax::program {
 namespace {
 
 namespace fs = std::filesystem;
+namespace gui = nax::screens::testing;
 
 // What the test reads of a signed CFE.
 struct Cfe {
@@ -195,6 +206,54 @@ bool holdsWord(const std::string& text, const std::string& word) {
   return false;
 }
 
+enum Printout { National, Resguardo, Ticket };
+
+// The page as the format sizes it, read back from its PDF: the QR naming
+// the CFE, no letter within 5 mm of an edge, the CAE's expiry (the CFE's)
+// and the consumer's box drawn at least 2 x 1 and 4 x 1 cm, and the
+// identification, the receiver and the expiry in characters of 3 mm (8.5
+// points): each the first run of text that holds it.
+void expectThePageTheFormatAsks(const std::string& pdf, const Cfe& cfe, bool roll, const std::string& folder) {
+  const std::string qr = printing::testing::pageQr(pdf, 1, folder);
+  EXPECT_NE(qr.find("," + std::to_string(cfe.type) + "," + cfe.series + "," + cfe.number + ","), std::string::npos)
+      << qr;
+  const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
+  ASSERT_FALSE(words.pages.empty());
+  for (const printing::testing::PdfWord& w : words.words) {
+    const printing::testing::MmBox& page = words.pages[static_cast<size_t>(w.page - 1)];
+    EXPECT_TRUE(w.box.left >= 5 && w.box.top >= 5 && w.box.right <= page.right - 5 && w.box.bottom <= page.bottom - 5)
+        << "\"" << w.text << "\" within 5 mm of an edge of page " << w.page << ": " << w.box.left << ", " << w.box.top
+        << ", " << w.box.right << ", " << w.box.bottom;
+  }
+  struct Boxed {
+    std::vector<std::string> words;
+    std::string below;
+    double width, height;  // mm, the least the format asks
+  };
+  std::vector<Boxed> boxed = {{{"Fecha", "de", "Vencimiento"}, cfe.caeExpiry, 20, 10}};
+  if (consumer(cfe.type)) boxed.push_back({{"CONSUMO", "FINAL"}, "", 40, 10});
+  for (const Boxed& b : boxed) {
+    const auto at = captionBox(words, b.words, b.below);
+    ASSERT_TRUE(at) << b.words.front();
+    const auto frame = printing::testing::frameAround(pdf, at->first, at->second, folder);
+    ASSERT_TRUE(frame) << b.words.front() << " in no drawn box";
+    EXPECT_GE(frame->width(), b.width) << b.words.front();
+    EXPECT_GE(frame->height(), b.height) << b.words.front();
+  }
+  std::vector<std::string> large = {cfe.series, cfe.number, "Fecha de Vencimiento", cfe.caeExpiry};
+  if (roll) large.insert(large.end(), {"RUT:", "E-TICKET DE CAJA", "Serie", "Nro.", "CONTADO"});
+  else large.insert(large.end(), {"RUT Emisor", "Tipo de Comprobante", "Serie", "Número"});
+  if (consumer(cfe.type)) large.push_back("CONSUMO FINAL");
+  else if (!cfe.receiverDoc.empty()) large.push_back(cfe.receiverDoc);
+  const std::vector<printing::testing::PdfRun> runs = printing::testing::pdfRuns(pdf);
+  for (const std::string& want : large) {
+    auto run = std::find_if(runs.begin(), runs.end(),
+                            [&](const printing::testing::PdfRun& r) { return holdsWord(r.text, want); });
+    ASSERT_NE(run, runs.end()) << want;
+    EXPECT_GE(run->points, 8.5) << want << " in \"" << run->text << "\"";
+  }
+}
+
 class PrintedCfeKindsRoad : public nax::testing::DbTest {
  protected:
   void SetUp() override {
@@ -227,7 +286,6 @@ class PrintedCfeKindsRoad : public nax::testing::DbTest {
 };
 
 TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
-  enum Printout { National, Resguardo, Ticket };
   struct Case {
     const char* kind;
     std::string type;
@@ -367,59 +425,102 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       }
     }
 
-    // The QR names the CFE; on the roll it carries the CFE's digest, whose
-    // first six characters are the security code. The CAE's expiry is the
-    // CFE's.
-    const std::string qr = printing::testing::pageQr(pdf, 1, demo_->dir().string());
-    EXPECT_NE(qr.find("," + std::to_string(cfe.type) + "," + cfe.series + "," + cfe.number + ","), std::string::npos)
-        << qr;
+    // On the roll the QR carries the CFE's digest, whose first six
+    // characters are the security code.
     if (k.printout == Ticket) {
       ASSERT_FALSE(cfe.digest.empty());
+      const std::string qr = printing::testing::pageQr(pdf, 1, demo_->dir().string());
       EXPECT_TRUE(qr.ends_with("," + cfe.digest)) << qr;
       EXPECT_TRUE(aLineHolds(text, {cfe.digest.substr(0, 6)}, "Código de Seguridad"));
     }
-    EXPECT_NE(text.find(cfe.caeExpiry), std::string::npos) << cfe.caeExpiry;
 
     // The page as the format sizes it, no text running into another.
     EXPECT_TRUE(print::testing::layoutHolds(capture->documents().back()));
-    const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
-    ASSERT_FALSE(words.pages.empty());
-    for (const printing::testing::PdfWord& w : words.words) {
-      const printing::testing::MmBox& page = words.pages[static_cast<size_t>(w.page - 1)];
-      EXPECT_TRUE(w.box.left >= 5 && w.box.top >= 5 && w.box.right <= page.right - 5 && w.box.bottom <= page.bottom - 5)
-          << "\"" << w.text << "\" within 5 mm of an edge of page " << w.page << ": " << w.box.left << ", " << w.box.top
-          << ", " << w.box.right << ", " << w.box.bottom;
-    }
-    struct Boxed {
-      std::vector<std::string> words;
-      std::string below;
-      double width, height;  // mm, the least the format asks
-    };
-    std::vector<Boxed> boxed = {{{"Fecha", "de", "Vencimiento"}, cfe.caeExpiry, 20, 10}};
-    if (consumer(cfe.type)) boxed.push_back({{"CONSUMO", "FINAL"}, "", 40, 10});
-    for (const Boxed& b : boxed) {
-      const auto at = captionBox(words, b.words, b.below);
-      ASSERT_TRUE(at) << b.words.front();
-      const auto frame = printing::testing::frameAround(pdf, at->first, at->second, demo_->dir().string());
-      ASSERT_TRUE(frame) << b.words.front() << " in no drawn box";
-      EXPECT_GE(frame->width(), b.width) << b.words.front();
-      EXPECT_GE(frame->height(), b.height) << b.words.front();
-    }
-    // The identification, the receiver and the CAE's expiry in characters of
-    // 3 mm (8.5 points): each the first run of text that holds it.
-    std::vector<std::string> large = {cfe.series, cfe.number, "Fecha de Vencimiento", cfe.caeExpiry};
-    if (k.printout == Ticket) large.insert(large.end(), {"RUT:", "E-TICKET DE CAJA", "Serie", "Nro.", "CONTADO"});
-    else large.insert(large.end(), {"RUT Emisor", "Tipo de Comprobante", "Serie", "Número"});
-    if (consumer(cfe.type)) large.push_back("CONSUMO FINAL");
-    else if (!cfe.receiverDoc.empty()) large.push_back(cfe.receiverDoc);
-    const std::vector<printing::testing::PdfRun> runs = printing::testing::pdfRuns(pdf);
-    for (const std::string& want : large) {
-      auto run = std::find_if(runs.begin(), runs.end(),
-                              [&](const printing::testing::PdfRun& r) { return holdsWord(r.text, want); });
-      ASSERT_NE(run, runs.end()) << want;
-      EXPECT_GE(run->points, 8.5) << want << " in \"" << run->text << "\"";
-    }
+    expectThePageTheFormatAsks(pdf, cfe, k.printout == Ticket, demo_->dir().string());
   }
+}
+
+// What the preview's print leaves in a file: the printout sent to the
+// preview, its print button pressed and the print dialog it opens accepted
+// with the file as its output, as a person prints it to paper or to a PDF.
+std::string printedFromThePreview(const std::function<void()>& printout, const std::string& file) {
+  bool printed = false;
+  gui::whenModal([&](QWidget* w) {
+    auto* preview = dynamic_cast<QPrintPreviewDialog*>(w);
+    ASSERT_NE(preview, nullptr) << "no preview";
+    preview->printer()->setOutputFileName(QString::fromStdString(file));
+    gui::whenModal([&](QWidget* dialog) {
+      ASSERT_NE(dynamic_cast<QPrintDialog*>(dialog), nullptr) << "no print dialog";
+      printed = true;
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QAction* print = nullptr;
+    // The button as the station's language names it.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == printText) print = a;
+    if (!print) {
+      ADD_FAILURE() << "the preview has no print button";
+      preview->close();
+      return;
+    }
+    print->trigger();
+  });
+  printout();
+  EXPECT_TRUE(printed);
+  return file;
+}
+
+// The preview's print keeps the page its drawing was made for, as the
+// printer's own path does: the roll 80 mm wide and as long as its ticket,
+// A4 for the A4 copy, and on them every measure of the format (the expiry
+// box at the roll's foot, the 5 mm edges, the 3 mm texts). The print dialog
+// used to put the printer's default page in its place (Letter, 612 x 792
+// points), which cut the 302 mm roll after its range.
+TEST_P(PrintedCfeKindsRoad, ThePreviewsPrintKeepsThePageItsDrawingWasMadeFor) {
+  const fs::path conf = demo_->dir() / "nax-print-screen.conf";
+  std::ofstream(conf) << "print.printer = pantalla\n";
+  print::PrintSettings::setPath(conf.string());
+  struct Case {
+    const char* kind;
+    std::string type;
+    bool roll;
+    std::function<void(const std::string&, int)> print;
+  };
+  const Case cases[] = {
+      {"the roll", "FCKVDA", true,
+       [](const std::string& type, int number) {
+         std::string mode;
+         printing::screens::PkImprTicket(type, number, mode, "", "");
+       }},
+      {"an A4 copy", "FCCRFA", false,
+       [](const std::string& type, int number) { printing::screens::RImpCFE(type, number, 1, "SCR"); }},
+  };
+  for (const Case& k : cases) {
+    const int number = firstSigned(k.type, "1 = 1");
+    SCOPED_TRACE(std::string(k.kind) + ": " + k.type + " " + std::to_string(number));
+    const Cfe cfe = readCfe(signedXml(k.type, number));
+    // The page the printer's own path gives it.
+    printing::testing::MmBox own;
+    {
+      print::testing::TestCapture capture;
+      k.print(k.type, number);
+      ASSERT_EQ(capture->documents().size(), 1u);
+      own = printing::testing::pdfWords(capture->documents().back().pdf).pages.at(0);
+    }
+    EXPECT_NEAR(own.width(), k.roll ? 80 : 210, 0.5);
+    if (!k.roll) {
+      EXPECT_NEAR(own.height(), 297, 0.5);
+    }
+    const std::string pdf = printedFromThePreview([&] { k.print(k.type, number); },
+                                                  (demo_->dir() / (k.type + "-preview.pdf")).string());
+    const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
+    ASSERT_EQ(words.pages.size(), 1u);
+    EXPECT_NEAR(words.pages[0].width(), own.width(), 0.5) << "the page's width";
+    EXPECT_NEAR(words.pages[0].height(), own.height(), 0.5) << "the page's length";
+    expectThePageTheFormatAsks(pdf, cfe, k.roll, demo_->dir().string());
+  }
+  print::PrintSettings::setPath("nax-print.conf");
 }
 
 NAX_DB_TEST_SUITE(PrintedCfeKindsRoad);

@@ -12,7 +12,9 @@
 // within 5 mm of an edge, the expiry and the receiver in drawn boxes of at
 // least 2 x 1 and 4 x 1 cm, and the texts it asks of 3 mm at 8.5 points
 // or more. The same pages sent through the preview's print and its print
-// dialog to a file keep their size and every one of those measures.
+// dialog to a file keep their size and every one of those measures; a
+// ticket prints only what its sale has, and one without its sale is
+// refused.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -398,10 +400,19 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntTotRetenido").value())}, "Total Monto Retenido"));
     } else if (k.printout == Ticket) {
       // The roll: the CFE's amount to pay, rounding and VAT per rate, and
-      // its printed lines and rounding add up to the amount to pay.
-      const Decimal pay = total("MntPagar").value();
+      // its printed lines and rounding add up to the amount to pay; beside
+      // the amount to pay the CFE's total where they differ, the rounding
+      // between them.
+      const Decimal pay = total("MntPagar").value(), all = total("MntTotal").value();
       EXPECT_TRUE(aLineHolds(text, {fig(pay)}, "Total a pagar"));
       EXPECT_TRUE(aLineHolds(text, {fig(rounding)}, "Redondeo"));
+      if (all != pay || !rounding.isZero()) {
+        EXPECT_TRUE(aLineHolds(text, {fig(all)}, "Monto Total"));
+        const size_t gross = text.find("Monto Total"), round = text.find("Redondeo"), net = text.find("Total a pagar");
+        EXPECT_TRUE(gross < round && round < net) << "Monto Total, Redondeo, Total a pagar";
+      } else {
+        EXPECT_EQ(text.find("Monto Total"), std::string::npos);
+      }
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaBasica").value_or(Decimal(0)))}, "IVA Básico"));
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaMin").value_or(Decimal(0)))}, "IVA Mínimo"));
       const auto lines = wordsByLine(text);
@@ -521,6 +532,63 @@ TEST_P(PrintedCfeKindsRoad, ThePreviewsPrintKeepsThePageItsDrawingWasMadeFor) {
     expectThePageTheFormatAsks(pdf, cfe, k.roll, demo_->dir().string());
   }
   print::PrintSettings::setPath("nax-print.conf");
+}
+
+// A roll prints only what stands: a ticket whose sale is not there is
+// refused with a box naming its document and nothing printed (it printed
+// zeros: "CAE 0", "Rango 0 - 0", "00/00/0000" and a QR of 0.00); a sale
+// whose document holds no signed CFE prints its own values and, of the
+// fiscal foot, only what it has: no QR or security code without its
+// digest, no CAE, range or expiry where its range lookup finds none.
+TEST_P(PrintedCfeKindsRoad, ATicketPrintsOnlyWhatItsSaleHas) {
+  // The demo's unsigned e-Ticket has no sale under its key.
+  messages().clear();
+  {
+    print::testing::TestCapture capture;
+    std::string mode;
+    printing::screens::PkImprTicket("FCKVDA", 500002, mode, "", "");
+    EXPECT_TRUE(capture->documents().empty());
+    EXPECT_EQ(messages().texts("exclaim"),
+              std::vector<std::string>{"No se encontró la Venta del Comprobante FCKVDA 500002: el Ticket no se imprimió"});
+  }
+  // The signed one as its sale stood before the emission.
+  const int number = 500001;
+  auto& total = db().stmt("T:total", "SELECT DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  ASSERT_EQ(total.exec("FCKVDA", number), db::kOk);
+  const Decimal own = total.d(0);
+  total.close();
+  db().stmt("T:unsign", "UPDATE DOCUME SET DocuXML = '', DocuDigest = '' WHERE DocuTip = ? AND DocuNro = ?")
+      .exec("FCKVDA", number);
+  db().stmt("T:undigest", "UPDATE KVENTA SET KvenDigest = '' WHERE kventip = ? AND kvennro = ?").exec("FCKVDA", number);
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case {
+    const char* sale;
+    int branch;  // the sale's branch: 1 holds the range of its number, 7 none
+    bool cae;
+  };
+  for (const Case& c : {Case{"its range found", 1, true}, Case{"no range for its branch", 7, false}}) {
+    SCOPED_TRACE(c.sale);
+    db().stmt("T:branch", "UPDATE KVENTA SET kvensucu = ? WHERE kventip = ? AND kvennro = ?")
+        .exec(c.branch, "FCKVDA", number);
+    ASSERT_EQ(db().commit(), db::kOk);
+    print::testing::TestCapture capture;
+    std::string mode;
+    printing::screens::PkImprTicket("FCKVDA", number, mode, "", "");
+    ASSERT_EQ(capture->documents().size(), 1u);
+    const std::string pdf = capture->documents().back().pdf;
+    const std::string text = printing::testing::pdfText(pdf);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(aLineHolds(text, {fig(own)}, "Total a pagar"));
+    EXPECT_EQ(text.find("Monto Total"), std::string::npos);
+    EXPECT_EQ(printing::testing::pageQr(pdf, 1, demo_->dir().string()), "");
+    EXPECT_EQ(text.find("Código de Seguridad"), std::string::npos);
+    EXPECT_EQ(text.find("00/00/0000"), std::string::npos);
+    EXPECT_FALSE(aLineHolds(text, {"0"}, "Rango"));
+    EXPECT_FALSE(aLineHolds(text, {"0"}, "CAE"));
+    EXPECT_EQ(text.find("Fecha de Vencimiento") != std::string::npos, c.cae);
+    EXPECT_EQ(aLineHolds(text, {"500001", "-", "510000"}, "Rango"), c.cae);
+    EXPECT_TRUE(print::testing::layoutHolds(capture->documents().back()));
+  }
 }
 
 NAX_DB_TEST_SUITE(PrintedCfeKindsRoad);

@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
   // The demo is the 'VRK' site: its run rate is a setting, so the terminal's
   // printout of the coming run asks a member nothing.
   std::string site = "VRK";
-  nax::Date today = nax::Clock::today();
+  // The demo's day is Montevideo's, whatever the machine's zone: no
+  // document is dated on a day that has not begun there.
+  nax::Date today = nax::Clock::fiscalToday();
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {

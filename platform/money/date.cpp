@@ -246,6 +246,30 @@ DateTime Clock::now() {
   return r;
 }
 
+DateTime Clock::fiscalNow() {
+  {
+    std::lock_guard<std::mutex> g(clockMutex);
+    if (clockFixed) {
+      DateTime r = fixedAt;
+      r.utcOffsetMinutes = kMontevideoOffsetMinutes;
+      return r;
+    }
+  }
+  auto tp = std::chrono::system_clock::now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count();
+  std::time_t secs = static_cast<std::time_t>(ms / 1000 + kMontevideoOffsetMinutes * 60LL);
+  std::tm tm{};
+  gmtime_r(&secs, &tm);
+  DateTime r;
+  r.date = Date::ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  r.hour = tm.tm_hour;
+  r.minute = tm.tm_min;
+  r.second = tm.tm_sec;
+  r.millisecond = static_cast<int>(ms % 1000);
+  r.utcOffsetMinutes = kMontevideoOffsetMinutes;
+  return r;
+}
+
 void Clock::setFixed(const DateTime& at) {
   std::lock_guard<std::mutex> g(clockMutex);
   clockFixed = true;

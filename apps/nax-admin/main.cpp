@@ -51,7 +51,9 @@ struct Run {
   // The demo is the 'VRK' site: its run rate is a setting, so the terminal's
   // printout of the coming run asks a member nothing.
   std::string site = "VRK";
-  nax::Date today = nax::Clock::today();
+  // The demo's day is Montevideo's, whatever the machine's zone: no
+  // document is dated on a day that has not begun there.
+  nax::Date today = nax::Clock::fiscalToday();
 };
 
 bool wrong(std::string& error, const std::string& takes, const std::string& word) {

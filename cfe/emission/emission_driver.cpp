@@ -153,7 +153,7 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error) {
   if (status == 0 && !holdsCfe(stored)) {
     std::error_code ec;
     std::string receiver = std::filesystem::exists("_dgiprueba.txt", ec) ? "219999830019" : "214844360018";
-    std::string fecha = presetStamp.empty() ? Iso_DateString() : presetStamp;
+    std::string fecha = presetStamp.empty() ? Iso_DateString(Clock::fiscalNow()) : presetStamp;
     long long idEmisor = code * 10000000LL + docuNro;
 
     std::shared_ptr<model::xsdt> cfe;

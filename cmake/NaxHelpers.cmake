@@ -43,7 +43,7 @@ endfunction()
 # Pass GUI for screen tests. Screens run on Qt's offscreen platform; database cases run on SQLite and,
 # when NAX_TEST_PG names a server, on PostgreSQL too.
 function(nax_tests name)
-  cmake_parse_arguments(A "GUI" "SCREEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "SCREEN;ZONED" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${NAX_WARNINGS})
@@ -70,6 +70,22 @@ function(nax_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
                TIMEOUT 300)
+  # ZONED (a gtest filter) names the tests that run once more on a machine
+  # whose zone is ahead of Montevideo's and once on one behind it (their
+  # names end in /TZ=...): what holds of a fiscal day and stamp holds
+  # whatever zone a station is set to, at any hour.
+  if(A_ZONED)
+    foreach(zone "Etc/GMT-14" "Etc/GMT+12")
+      gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${A_ZONED}"
+        TEST_SUFFIX "/TZ=${zone}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}"
+                   ENVIRONMENT_MODIFICATION "TZ=set:${zone}"
+                   TIMEOUT 300)
+    endforeach()
+  endif()
 endfunction()
 
 function(nax_benchmark name)

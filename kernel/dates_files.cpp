@@ -85,7 +85,12 @@ std::mutex tempMutex;
 
 std::string Iso_DateString() {
   DateTime t = Clock::now();
-  int off = localOffsetMinutes(t);
+  t.utcOffsetMinutes = localOffsetMinutes(t);
+  return Iso_DateString(t);
+}
+
+std::string Iso_DateString(const DateTime& t) {
+  const int off = t.utcOffsetMinutes;
   char buf[40];
   int a = off < 0 ? -off : off;
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.date.year(), t.date.month(),

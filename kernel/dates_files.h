@@ -14,6 +14,9 @@ namespace nax {
 // The current local time as "2021-03-15T10:20:30-03:00": 25 characters,
 // with the signed offset of the local zone at that moment.
 std::string Iso_DateString();
+// A moment as the same text, with its own offset: Iso_DateString(
+// Clock::fiscalNow()) is Montevideo's time, "...-03:00", in any zone.
+std::string Iso_DateString(const DateTime& t);
 // "yymmddhhmmss".
 std::string xttoc(const DateTime& t);
 // formato 1: "yyyymmdd" (8 blanks for the empty date); otherwise dd/mm/yyyy.

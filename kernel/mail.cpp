@@ -602,11 +602,15 @@ int mailAgeDays(const std::string& dateHeader) {
     int off = ((zone[1] - '0') * 10 + (zone[2] - '0')) * 60 + (zone[3] - '0') * 10 + (zone[4] - '0');
     t -= (zone[0] == '-' ? -1 : 1) * off * 60;
   }
+  // The day it was sent on the clock's own dial, the zone today is
+  // counted in: a fixed clock's as well as the station's.
+  const DateTime now = Clock::now();
+  t += static_cast<std::time_t>(now.utcOffsetMinutes) * 60;
   std::tm local{};
-  localtime_r(&t, &local);
+  gmtime_r(&t, &local);
   Date sent = Date::ymd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   if (sent.empty()) return -1;
-  return static_cast<int>(Clock::today().daysSince(sent));
+  return static_cast<int>(now.date.daysSince(sent));
 }
 
 // --- the mail manager -----------------------------------------------------

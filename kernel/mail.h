@@ -159,7 +159,7 @@ struct ParsedMail {
 };
 ParsedMail parseMail(const std::string& raw);
 // The days from a mail Date header ("Tue, 15 Mar 2021 10:20:30 -0300") to
-// today; -1 when it cannot be read.
+// today, both days in the clock's zone; -1 when it cannot be read.
 int mailAgeDays(const std::string& dateHeader);
 
 }  // namespace nax

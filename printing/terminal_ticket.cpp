@@ -147,6 +147,8 @@ void readTicketHeader(const std::string& kventip, int kvennro, TerminalTicket& t
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
                         const std::string& numberText, TerminalTicket& t, PrintCancel& cancel) {
   readTicketHeader(kventip, kvennro, t, cancel);
+  // Without its sale there is nothing to print: the caller refuses it.
+  if (!t.saleFound) return;
   if (sharedAccount(t.accountNumber)) t.account = formatPicture(Decimal(0), "999,999");
   t.seriesText = seriesText;
   t.numberText = numberText;
@@ -155,50 +157,48 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   // The CFE the sale was billed with: the sales document under its key.
   std::string docuXml;
   auto& billed = db::Default().stmt("PkImprTicket:5", "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
-  if (t.saleFound && billed.exec(kventip, kvennro) == db::kOk) docuXml = billed.text(0);
+  if (billed.exec(kventip, kvennro) == db::kOk) docuXml = billed.text(0);
   billed.close();
   const SignedCfe cfe = readSignedCfe(docuXml);
-  if (t.saleFound) {
-    array lines = xarray(20, 18), plans = xarray(10, 6);
-    int lineCount = 0, planCount = 0;
-    PkArrays(kventip, kvennro, lines, lineCount, plans, planCount);
-    for (int i = 1; i <= lineCount; ++i) {
-      const std::string flag = lines.getText(i, 15);
-      const Decimal n = lines.getDecimal(i, 16), p = lines.getDecimal(i, 9), q = lines.getDecimal(i, 3);
-      const Decimal lineAmount = n * (Decimal(1) + p / kHundred);
-      s.payable += lineAmount;
-      s.discounts += lines.getDecimal(i, 5) - n;
-      if (flag == "R") s.rounding += n;
-      else if (flag == "F") {
-        s.surcharges += n;
-        s.basicVat += n * basic / kHundred;
-      } else if (flag == "K") s.capital += n;
-      if (flag == "R" || flag == "F" || flag == "K") continue;
-      if (flag == "V") {
-        s.cash += lineAmount;
-        s.down += lines.getDecimal(i, 12);
-      }
-      if (p == basic) s.basicVat += n * basic / kHundred;
-      else if (p == minimum) s.minimumVat += n * minimum / kHundred;
-      if (cfe.present || (cancel.cancelled() && !t.lines.empty())) continue;
-      TicketLine l;
-      l.code = formatPicture(lines.getDecimal(i, 2), "999999999 999 999");
-      l.description = lines.getText(i, 1).substr(0, 30);
-      l.amount = amount(lineAmount);
-      if (!(q == Decimal(1))) {
-        // A quantity of 0 prints a unit price of 0 rather than failing.
-        const Decimal unitPrice = q.isZero() ? Decimal(0) : lineAmount / q;
-        l.twoRows = true;
-        l.detail = lineDetail(q, lines.getText(i, 4), unitPrice);
-      }
-      t.lines.push_back(l);
+  array lines = xarray(20, 18), plans = xarray(10, 6);
+  int lineCount = 0, planCount = 0;
+  PkArrays(kventip, kvennro, lines, lineCount, plans, planCount);
+  for (int i = 1; i <= lineCount; ++i) {
+    const std::string flag = lines.getText(i, 15);
+    const Decimal n = lines.getDecimal(i, 16), p = lines.getDecimal(i, 9), q = lines.getDecimal(i, 3);
+    const Decimal lineAmount = n * (Decimal(1) + p / kHundred);
+    s.payable += lineAmount;
+    s.discounts += lines.getDecimal(i, 5) - n;
+    if (flag == "R") s.rounding += n;
+    else if (flag == "F") {
+      s.surcharges += n;
+      s.basicVat += n * basic / kHundred;
+    } else if (flag == "K") s.capital += n;
+    if (flag == "R" || flag == "F" || flag == "K") continue;
+    if (flag == "V") {
+      s.cash += lineAmount;
+      s.down += lines.getDecimal(i, 12);
     }
-    for (int i = 1; i <= planCount; ++i) {
-      if (cancel.cancelled() && i > 1) break;
-      const int plan = static_cast<int>(plans.getInt(i, 1));
-      t.plans.push_back({formatPicture(Decimal(plan), "999"), formatPicture(plans.getDecimal(i, 3), "99"),
-                         amount(plans.getDecimal(i, plan == kPaidToday ? 4 : 6))});
+    if (p == basic) s.basicVat += n * basic / kHundred;
+    else if (p == minimum) s.minimumVat += n * minimum / kHundred;
+    if (cfe.present || (cancel.cancelled() && !t.lines.empty())) continue;
+    TicketLine l;
+    l.code = formatPicture(lines.getDecimal(i, 2), "999999999 999 999");
+    l.description = lines.getText(i, 1).substr(0, 30);
+    l.amount = amount(lineAmount);
+    if (!(q == Decimal(1))) {
+      // A quantity of 0 prints a unit price of 0 rather than failing.
+      const Decimal unitPrice = q.isZero() ? Decimal(0) : lineAmount / q;
+      l.twoRows = true;
+      l.detail = lineDetail(q, lines.getText(i, 4), unitPrice);
     }
+    t.lines.push_back(l);
+  }
+  for (int i = 1; i <= planCount; ++i) {
+    if (cancel.cancelled() && i > 1) break;
+    const int plan = static_cast<int>(plans.getInt(i, 1));
+    t.plans.push_back({formatPicture(Decimal(plan), "999"), formatPicture(plans.getDecimal(i, 3), "99"),
+                       amount(plans.getDecimal(i, plan == kPaidToday ? 4 : 6))});
   }
   Date qrDate = t.saleDate;
   if (cfe.present) {
@@ -219,6 +219,14 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
     t.digest = cfe.digest;
     qrDate = cfe.signedOn;
     footerTexts(t);
+    // The format prints one total only where the CFE's total is its amount
+    // to pay; otherwise both, the rounding between them, as the A4 copy.
+    if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal")) {
+      const bool billedApart =
+          std::any_of(cfe.items.begin(), cfe.items.end(), [](const CfeItem& it) { return it.nonBillable(); });
+      s.twoTotals = *cfeTotal != s.payable || billedApart;
+      s.cfeTotal = *cfeTotal;
+    }
   }
   s.net = s.payable - s.basicVat - s.minimumVat;
   s.law = s.net * Decimal("0.02");
@@ -227,14 +235,26 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   s.credit = s.cash + s.financing + s.capital;
   s.qrAmount = cfe.present ? CfeQrAmount(t.cae.cfeType, docuXml, s.payable) : s.payable - s.down.abs();
 
+  t.verify = CfeVerifyText(t.cae.cfeType);
+  t.cancelled = cancel.cancelled();
+  // Of the fiscal footer, only what the sale has: a CAE its range lookup
+  // found (or its CFE names), and a QR and security code where a digest
+  // stands for a CFE of a type; never zeros in their place.
+  if (!(t.cae.caeNro > Decimal(0))) {
+    t.caeNro.clear();
+    t.range.clear();
+  }
+  if (t.caeNro.empty() || t.cae.expiry.empty()) t.expiry.clear();
+  if (trimBlanks(t.digest).empty() || t.cae.cfeType <= 0) {
+    t.securityCode.clear();
+    return;
+  }
   CfeQrFields q{t.issuerRut, t.cae.cfeType, t.cae.series, kvennro, s.qrAmount.round(2), qrDate, t.digest};
   t.qrText = CfeQrText(q, !trimBlanks(t.resolution).empty());
   std::error_code ec;
   const std::string tmp = std::filesystem::temp_directory_path(ec).string() + "/";
   t.qrImage = writeQrImage(t.qrText, qrImageFile(tmp, kventip, kvennro));
   t.qrModules = cfe::model::xQRModules(t.qrText);
-  t.verify = CfeVerifyText(t.cae.cfeType);
-  t.cancelled = cancel.cancelled();
 }
 
 }  // namespace nax::printing

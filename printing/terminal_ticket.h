@@ -27,6 +27,11 @@ struct TicketPlan {
 struct TicketTotals {
   Decimal payable, cash, down, rounding, surcharges, capital, discounts, basicVat, minimumVat;
   Decimal net, law, subtotal, financing, credit, qrAmount;
+  // A signed CFE whose total (MntTotal) is not its amount to pay, or that
+  // bills something apart (its non-billable items): both totals print,
+  // the rounding between them.
+  bool twoTotals = false;
+  Decimal cfeTotal;
 };
 
 struct TerminalTicket {
@@ -45,9 +50,11 @@ struct TerminalTicket {
   std::string account, checkDigit, holderName, holderId;
   int accountNumber = 0;  // the sale's account as read
   std::vector<TicketPlan> plans;
-  // fiscal footer
+  // fiscal footer: the QR and the security code only of a sale with its
+  // digest, the CAE with its range and expiry only when one was found
+  // (empty texts otherwise: nothing printed in their place)
   std::string qrText, qrImage, securityCode, caeNro, caeSeries, range;
-  std::string expiry;  // the CAE's expiry as dd/mm/yyyy, 00/00/0000 without one
+  std::string expiry;  // the CAE's expiry as dd/mm/yyyy
   int qrModules = 0;   // the QR symbol's side in modules
   std::string verify;  // "Puede verificar comprobante en ..."
   bool cancelled = false;
@@ -84,11 +91,15 @@ void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p
 // The ticket of a sale. When the sales document under the sale's key holds
 // its signed CFE, the lines are the CFE's items (its non-billable ones the
 // "Redondeo"), the amount to pay and the VAT per rate its MntPagar,
-// MntIVATasaBasica and MntIVATasaMin, the QR's amount the CFE's, and the
-// security code, the QR's digest and date and the CAE with its range and
-// expiry the signature's and the CFE's CAEData; the sale's own lines give
-// the down payment, discounts, surcharges and credit. Otherwise the ticket
-// prints the sale's own values.
+// MntIVATasaBasica and MntIVATasaMin, beside the amount to pay its MntTotal
+// when the two differ, the QR's amount the CFE's, and the security code,
+// the QR's digest and date and the CAE with its range and expiry the
+// signature's and the CFE's CAEData; the sale's own lines give the down
+// payment, discounts, surcharges and credit. Otherwise the ticket prints the
+// sale's own values, and of the fiscal footer only what the sale has: the
+// QR and security code of its digest, the CAE its range lookup found.
+// `saleFound` false: no sale stands under the key, and nothing is to be
+// printed of it.
 void readTerminalTicket(const std::string& kventip, int kvennro, const std::string& seriesText,
                         const std::string& numberText, TerminalTicket& t, PrintCancel& cancel);
 

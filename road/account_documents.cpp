@@ -26,13 +26,12 @@ void AccountBuilder::signedFields(Docume& d, int cfeType) {
   if (d.DocuTip.size() < 5 || d.DocuTip[4] == ' ') return;
   d.DocuStatDG = d.DocuFchEmi >= today_ ? 1 : 2;
   d.DocuFirmaF = d.DocuFchEmi;
-  constexpr int64_t kUruguay = -3 * 3600;  // the stamps' zone, -03:00
   // Drawn second, minute, hour, the order the demo has always drawn them in.
   const int64_t s = rng_.between(0, 59), m = rng_.between(0, 59), h = rng_.between(9, 19);
-  int64_t at = d.DocuFchEmi.dayNumber() * 86400 + h * 3600 + m * 60 + s;  // seconds in that zone
-  const DateTime now = Clock::now();
-  const int64_t loaded = now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second -
-                         now.utcOffsetMinutes * 60 + kUruguay;
+  int64_t at = d.DocuFchEmi.dayNumber() * 86400 + h * 3600 + m * 60 + s;  // seconds in Montevideo's zone
+  // The stamps' clock and zone: Montevideo's, -03:00.
+  const DateTime now = Clock::fiscalNow();
+  const int64_t loaded = now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
   // The moment of the load, when it falls on the document's own day.
   if (at > loaded && loaded >= d.DocuFchEmi.dayNumber() * 86400) at = loaded;
   const int64_t second = at - d.DocuFchEmi.dayNumber() * 86400;

@@ -1,10 +1,39 @@
 #include "terminal/member_search.h"
 
+#include "cfe/emission/fiscal_helpers.h"
 #include "common/fixed_text.h"
 #include "platform/db/connection.h"
 #include "terminal/member_status.h"
 
 namespace nax::terminal {
+
+namespace {
+
+bool allDigits(std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// The digits of a number grouped by dots as the card prints it
+// ("1.234.567"): a first group of one to three digits, then groups of
+// three; "" when `t` is not so written.
+std::string undotted(std::string_view t) {
+  std::string digits;
+  size_t group = 0;
+  bool dotted = false;
+  for (char c : t) {
+    if (c == '.') {
+      if (group == 0 || (dotted ? group != 3 : group > 3)) return "";
+      dotted = true;
+      group = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return "";
+    digits += c;
+    ++group;
+  }
+  if (dotted && group != 3) return "";
+  return digits;
+}
+
+}  // namespace
 
 std::string identityKey(const std::string& typed) {
   const size_t b = typed.find_first_not_of(" \t");
@@ -12,7 +41,21 @@ std::string identityKey(const std::string& typed) {
   const size_t e = typed.find_last_not_of(" \t");
   std::string key = typed.substr(b, e - b + 1);
   if (common::charCount(key) > static_cast<size_t>(kIdentityWidth)) return "";
-  if (key.find_first_not_of("0123456789") == std::string::npos) {
+  // The number as the card prints it, with its dots and its check digit
+  // after a dash ("1.234.567-2", "1234567-2"), is the identity number
+  // without them, as the accounts store it, when the check digit is the
+  // number's own; a digit that is not is no card's, and finds nothing.
+  const size_t dash = key.rfind('-');
+  const std::string number = undotted(std::string_view(key).substr(0, dash));
+  if (!number.empty() && (dash == std::string::npos || (dash + 2 == key.size() && allDigits(key.substr(dash + 1))))) {
+    if (dash != std::string::npos) {
+      int digit = 0;
+      cfe::emission::PChDCed(number, 0, digit);
+      if (digit != key[dash + 1] - '0') return "";
+    }
+    key = number;
+  }
+  if (allDigits(key)) {
     const size_t nz = key.find_first_not_of('0');
     key = nz == std::string::npos ? "" : key.substr(nz);
   }

@@ -16,15 +16,18 @@ inline constexpr int kIdentityWidth = 20;
 // account order: into `result` (created by the caller, it grows as needed)
 // rows 1..count with column 1 the account, 2 its category, 3 the name (30),
 // 4 the listing flag (0: listed), 5 the status letter, 6 the habilitation
-// and 7 the identity number. Blanks around the text and leading zeros of a
-// number do not count. Whatever is typed reaches the database only as a
-// bound value; a text that no identity number can be (empty, longer than
-// 20 characters) finds nothing. `first` and `second` are the caller's and
-// are not read.
+// and 7 the identity number. Blanks around the text, leading zeros of a
+// number and the card's dots and check digit do not count (identityKey).
+// Whatever is typed reaches the database only as a bound value; a text
+// that no identity number can be (empty, longer than 20 characters, a
+// check digit that is not the number's own) finds nothing. `first` and
+// `second` are the caller's and are not read.
 void pkbuscli(const std::string& identity, int first, int second, array& result, int& count);
 
 // The identity number as it is looked up: trimmed, leading zeros of a
-// number removed; empty when it cannot be one.
+// number removed, and the card's dots and check digit taken off a number
+// written as the card prints it ("1.234.567-2"); empty when it cannot be
+// one (a check digit that is not the number's own).
 std::string identityKey(const std::string& typed);
 
 // One row of the terminal's account list.

@@ -331,6 +331,7 @@ class Tree {
       else if (a == "DEPS") part = c.name == "nax_library" ? &t.deps : &t.privateDeps;
       else if (a == "PRIVATE_DEPS") part = &t.privateDeps;
       else if (a == "GUI") gui = true;
+      else if (a == "SCREEN" || a == "ZONED") ++i;  // a test's screen file, its zoned tests' filter: no library
       else if (a == "ALIAS") {
         if (i + 1 < c.args.size()) aliases_[c.args[0]] = c.args[i + 1];
         return;

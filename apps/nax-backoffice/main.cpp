@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   // A command line that is not a command is told before anything connects:
   // the word that is wrong, then the usage of that command.
   if (!nax::program::readBackofficeCommand(words, command, std::cerr)) return 2;
+  // So is a settings file the program cannot take as it stands.
+  if (!nax::program::programSettingsRead("nax-backoffice", std::cerr)) return 2;
 
   nax::program::ProgramSession program(argc, argv, "Nax Ventas");
   if (!program.connect()) return 1;

@@ -16,6 +16,7 @@
 #include "paydocs/payment_documents.h"
 #include "paydocs/screens/paydocs_screens.h"
 #include "paydocs/voucher_papers.h"
+#include "platform/core/nearest_word.h"
 #include "platform/core/session.h"
 #include "platform/core/utf8.h"
 #include "platform/db/connection.h"
@@ -50,10 +51,15 @@ namespace {
 // ---------------------------------------------------------------------------
 // The words of a command line.
 
+// Digits only, with a minus where the range goes below 0: no blank and no
+// plus sign, which the words' texts do not name.
 bool wholeNumber(const std::string& text, long lo, long hi, int& out) {
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || !end || *end || v < lo || v > hi) return false;
+  const size_t digits = lo < 0 && text.starts_with("-") ? 1 : 0;
+  if (text.size() <= digits || text.size() > digits + 9 ||
+      text.find_first_not_of("0123456789", digits) != std::string::npos)
+    return false;
+  const long v = std::stol(text);
+  if (v < lo || v > hi) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -65,14 +71,10 @@ bool productCode(const std::string& text, Decimal& out) {
   return true;
 }
 
-// A number of labels: digits with at most three decimals, not negative.
-bool labelQuantity(const std::string& text, Decimal& out) {
-  const size_t point = text.find('.');
-  const std::string whole = text.substr(0, point), part = point == std::string::npos ? "" : text.substr(point + 1);
-  if (whole.empty() || whole.size() > 8 || part.size() > 3 ||
-      whole.find_first_not_of("0123456789") != std::string::npos ||
-      part.find_first_not_of("0123456789") != std::string::npos)
-    return false;
+// A number of labels: a count, digits only (a label is printed or queued
+// whole: "2.5" and "2." are no count).
+bool labelCount(const std::string& text, Decimal& out) {
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   out = Decimal(text);
   return true;
 }
@@ -192,8 +194,8 @@ bool readLabelMode(const std::string& w, BackofficeCommand& c, std::string& e) {
          wrong(e, "el modo de las etiquetas es D (a la cola), G (de góndola), J (de precio) o P (marcadas)", w);
 }
 bool readLabelQuantity(const std::string& w, BackofficeCommand& c, std::string& e) {
-  return (labelQuantity(w, c.quantity) && c.quantity > Decimal(0)) ||
-         wrong(e, "la cantidad de etiquetas es mayor que 0, con hasta 8 enteros y 3 decimales", w);
+  return (labelCount(w, c.quantity) && c.quantity > Decimal(0)) ||
+         wrong(e, "la cantidad de etiquetas es un número entero de 1 a 99999999", w);
 }
 bool readFamily(const std::string& w, BackofficeCommand& c, std::string& e) {
   return wholeNumber(w, 0, 999, c.number) || wrong(e, "la familia se escribe con 1 a 3 cifras", w);
@@ -670,30 +672,6 @@ const Command* commandNamed(const std::string& name) {
   return nullptr;
 }
 
-// The command nearest to a misspelt one: within two letters typed wrong,
-// left out, added or swapped.
-const Command* nearestCommand(const std::string& typed) {
-  auto distance = [](const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-      size_t diagonal = row[0];
-      row[0] = i;
-      for (size_t j = 1; j <= b.size(); ++j) {
-        const size_t above = row[j];
-        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-        diagonal = above;
-      }
-    }
-    return row[b.size()];
-  };
-  const Command* nearest = nullptr;
-  size_t best = 3;
-  for (const Command& c : commands())
-    if (const size_t d = distance(typed, c.name); d < best) best = d, nearest = &c;
-  return nearest;
-}
-
 std::string usageLines(const Command& c, const char* lead) {
   std::string line = std::string(lead) + "nax-backoffice " + c.name;
   for (size_t i = 0; i < c.words.size(); ++i)
@@ -736,9 +714,11 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
     }
   const Command* command = commandNamed(a[0]);
   if (!command) {
-    const Command* near = nearestCommand(a[0]);
+    std::vector<std::string> names;
+    for (const Command& each : commands()) names.push_back(each.name);
+    const std::string near = nearestWord(a[0], names);
     wrong(error, "no hay tal comando", a[0]);
-    if (near) error += std::string(" (¿") + near->name + "?)";
+    if (!near.empty()) error += " (¿" + near + "?)";
     return false;
   }
   c.command = a[0];

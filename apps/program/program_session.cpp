@@ -5,9 +5,21 @@
 #include "common/station_context.h"
 #include "kernel/text.h"
 #include "platform/db/connect_failure.h"
+#include "platform/print/print_settings.h"
 #include "platform/screens/application.h"
 
 namespace nax::program {
+
+bool programSettingsRead(const std::string& program, std::ostream& err) {
+  try {
+    (void)Settings::fromWorkingFolder();
+    print::PrintSettings::check();
+    return true;
+  } catch (const SettingsRefused& e) {
+    err << program << ": " << e.what() << "\n";
+    return false;
+  }
+}
 
 void showCompanyNameInTitles() {
   screens::setCompanyNameProvider([] {
@@ -30,18 +42,22 @@ ProgramSession::~ProgramSession() {
   setSession(nullptr);
 }
 
-bool ProgramSession::connect() {
+std::unique_ptr<db::Connection> openProgramConnection(const std::string& area) {
   try {
-    conn_ = db::Connection::open(db::optionsFromSettings());
+    return db::Connection::open(db::optionsFromSettings());
   } catch (const std::exception& e) {
     // The box in the system's words; the engine's own account stays for
     // the technician on the program's error output.
-    messages_.error(area_, db::connectFailureText(e));
+    messages().error(area, db::connectFailureText(e));
     std::cerr << e.what() << "\n";
-    return false;
+    return nullptr;
   }
+}
+
+bool ProgramSession::connect() {
+  conn_ = openProgramConnection(area_);
   session_.connection = conn_.get();
-  return true;
+  return conn_ != nullptr;
 }
 
 }  // namespace nax::program

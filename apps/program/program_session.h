@@ -4,6 +4,7 @@
 // a start-up of its own (UTesm_Main) and takes the company name from here.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,22 @@
 
 namespace nax::program {
 
+// The working folder's settings files (nax.conf, nax-print.conf) and the
+// environment's settings, read as a program starts, before anything opens:
+// true when each is what it takes; false with the one line that says which
+// is not written to `err` ("nax-backoffice: nax.conf, línea 3: ..."). The
+// program then ends with 2.
+bool programSettingsRead(const std::string& program, std::ostream& err);
+
 // The company's name (PGetNemp) in the title band of every panel, for
 // every program: the one place that gives the screens layer its lookup.
 void showCompanyNameInTitles();
+
+// Opens the connection the current session's settings name; null, after
+// saying why in a box titled `area` (and the engine's account on the error
+// output), when it cannot be opened: a file that is no database of Nax is
+// named with what it is.
+std::unique_ptr<db::Connection> openProgramConnection(const std::string& area);
 
 class ProgramSession {
  public:

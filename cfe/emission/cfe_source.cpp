@@ -270,7 +270,7 @@ int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src, S
   readCompany(src);
   if (use == SourceUse::Signing && !certificateIsTheCompanys(src.companyRuc)) return kCfeNoCertificate;
 
-  Date today = Clock::today();
+  Date today = Clock::fiscalToday();
   Pgetbase(kIndexedUnitCurrency, today, src.indexedUnit);
   src.thresholdUnits = Decimal(today <= Date::ymd(2022, 10, 31) ? 10000 : 5000);
 
@@ -285,7 +285,7 @@ int readCfeSource(const std::string& docuTip, int docuNro, CfeSourceData& src, S
   if (holdsCfe(src.docuXml)) return kCfeNothingBuilt;
   readAffectedCfe(src);
   PdgiDate(src.issueDate, src.issueDateText);
-  src.timestamp = src.docuFirmaT.empty() ? Iso_DateString() : src.docuFirmaT;
+  src.timestamp = src.docuFirmaT.empty() ? Iso_DateString(Clock::fiscalNow()) : src.docuFirmaT;
 
   model::CaeData cae;
   model::PgetCAE(src.docuTip, docuNro, cae);

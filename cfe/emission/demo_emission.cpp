@@ -28,6 +28,7 @@
 #include "cfe/model/company_certificate.h"
 #include "cfe/model/sdt.h"
 #include "kernel/basics.h"
+#include "kernel/dates_files.h"
 #include "kernel/text.h"
 #include "platform/core/session.h"
 #include "platform/pki/pki.h"
@@ -289,8 +290,10 @@ std::string makeCertificate(demo::Context& ctx, const fs::path& folder, const Sp
 
 // Every document of an emitted type still without its CFE: emitted with its
 // preset signing timestamp (noon of its issue day when it has none, so that
-// no stamp depends on the hour the demo is loaded), those of earlier days
-// then accepted (2).
+// no stamp depends on the hour the demo is loaded; one of today's loaded in
+// Montevideo's morning at the moment of the load, never after it), those of
+// earlier days then accepted (2). The demo's day and stamps are
+// Montevideo's, whatever the machine's zone.
 void emit(demo::Context& ctx) {
   bool documentedOnly = ctx.members > 1000;
   auto& docs = ctx.db.stmt("demo13:6",
@@ -321,10 +324,15 @@ void emit(demo::Context& ctx) {
   auto& stamp = ctx.db.stmt("demo13:11", "UPDATE DOCUME SET DocuFirmaT = ? WHERE DocuTip = ? AND DocuNro = ?");
   int done = 0;
   ctx.say("CFE: " + std::to_string(list.size()) + " comprobantes");
+  const DateTime loaded = Clock::fiscalNow();
+  auto noonOf = [&loaded](const Date& day) {
+    if (day == loaded.date && loaded.hour < 12) return Iso_DateString(loaded);
+    return day.iso() + "T12:00:00-03:00";
+  };
   for (const Doc& d : list) {
     std::string type = d.type;
     type.resize(7, ' ');
-    if (!d.stamped) stamp.exec(d.day.iso() + "T12:00:00-03:00", type, d.number);
+    if (!d.stamped) stamp.exec(noonOf(d.day), type, d.number);
     reset.exec(0, type, d.number);
     Decimal error;
     PnaxEnviaCFE2(type, d.number, error);

@@ -153,7 +153,7 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, cons
   if (status == 0 && !holdsCfe(stored)) {
     std::error_code ec;
     std::string receiver = std::filesystem::exists("_dgiprueba.txt", ec) ? "219999830019" : "214844360018";
-    std::string fecha = presetStamp.empty() ? Iso_DateString() : presetStamp;
+    std::string fecha = presetStamp.empty() ? Iso_DateString(Clock::fiscalNow()) : presetStamp;
     long long idEmisor = code * 10000000LL + docuNro;
 
     std::shared_ptr<model::xsdt> cfe;
@@ -288,7 +288,7 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, cons
 
   int pilu = 0;
   common::PesPilun(pilu);
-  if (pilu == 1 || settings().getInt(kGatewayPostSetting, 1, 0, 1) == 0) {
+  if (pilu == 1 || settings().getInt(kGatewayPostSetting, 1) == 0) {
     if (built) error = Decimal(0);
     return finish();
   }

@@ -183,7 +183,7 @@ int PGetDNum(int& branch, std::string& type, int& number) {
   const long long refused = db.refusals();
   const Numbering numbering = numberingOf(salesType);
   std::vector<Range> ranges, shared;
-  if (const int rc = lockRanges("PGetDNum:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
+  if (const int rc = lockRanges("PGetDNum:ranges", salesType, numbering.cfeType, branch, Clock::fiscalToday(), ranges,
                                 shared);
       rc != db::kOk) {
     db.rollback();
@@ -252,7 +252,7 @@ int PSumDNum(const std::string& type, int number) {
   const std::string padded = common::fixedWidth(type, kTypeWidth);
   const std::string salesType = padded.substr(0, kSalesTypeWidth);
   const std::string series = rtrim(padded.substr(kSalesTypeWidth));
-  Date day = Clock::today();
+  Date day = Clock::fiscalToday();
   int branch = 0;
   auto& d = db.stmt("PSumDNum:doc", "SELECT DocuFchEmi, SucuCod FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
   if (d.exec(padded, number) == db::kOk) {
@@ -298,7 +298,7 @@ int PkGetNro(std::string& type, int& number, int branch) {
   const long long refused = db.refusals();
   const Numbering numbering = numberingOf(salesType);
   std::vector<Range> ranges, shared;
-  if (const int rc = lockRanges("PkGetNro:ranges", salesType, numbering.cfeType, branch, Clock::today(), ranges,
+  if (const int rc = lockRanges("PkGetNro:ranges", salesType, numbering.cfeType, branch, Clock::fiscalToday(), ranges,
                                 shared);
       rc != db::kOk)
     return stop(rc);

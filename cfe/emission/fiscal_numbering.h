@@ -25,8 +25,8 @@ inline constexpr const char* kCaeAgotadoText = "CAE Agotado, Imposible Generar C
 inline constexpr const char* kNoCaeText = "No se encontró CAE, Imposible Generar Comprobantes";
 inline constexpr const char* kNoStationText = "Estación sin registro, Imposible Generar Comprobantes";
 
-// A free number of the range valid today for the sales type (the first five
-// characters of `type`) at `branch` (0: the station's; 100: branch 99's
+// A free number of the range valid today (Montevideo's day, the one its CFE
+// is signed on) for the sales type (the first five characters of `type`) at `branch` (0: the station's; 100: branch 99's
 // ranges), on the count of its CFE type and series, reserved for this station (up to a commit point). On success `type` is the
 // sales type and the range's series, `number` the number, `branch` the one
 // used. Otherwise a message, `number` 0 and `type` padded to 7. A blank
@@ -47,7 +47,7 @@ NAX_EXAMINED int PGetDNum(int& branch, std::string& type, int& number);
 NAX_EXAMINED int PSumDNum(const std::string& type, int number);
 
 // Draws and records, in one locked step, the next number of the first range
-// valid today for the sales type at `branch` (as passed) that has a CAE and
+// valid today (Montevideo's day) for the sales type at `branch` (as passed) that has a CAE and
 // room; a range whose last number lies below its first starts at its first.
 // On a count another sales type shares, the numbers its documents use or a
 // station holds are passed over, and the number drawn is held for this

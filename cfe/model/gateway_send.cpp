@@ -77,7 +77,7 @@ std::string gatewayRequestCfe(const std::string& request) {
 Decimal xEnvioUCFE(const std::string& request) {
   std::string url = gatewayAddress();
   if (url.empty()) return refuse("No está configurada la dirección del servicio uCFE");
-  bool allowHttp = settings().getInt(kGatewayAllowHttpSetting, 0, 0, 1) == 1;
+  bool allowHttp = settings().getInt(kGatewayAllowHttpSetting, 0) == 1;
   bool https = toLower(url.substr(0, 8)) == "https://";
   bool http = toLower(url.substr(0, 7)) == "http://";
   if (!https && !(http && allowHttp))

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "kernel/tests/test_support.h"
 
 namespace {
@@ -52,6 +54,25 @@ TEST(IsoTimestamp, CarriesTheSignedOffsetOfTheZone) {
     std::string s = nax::Iso_DateString();
     EXPECT_EQ(s, c.expect) << c.tz;
     EXPECT_EQ(s.size(), 25u);
+  }
+}
+
+// The fiscal clock is Montevideo's in any zone the machine is set to: its
+// moment is the system's, written at -03:00, and a fixed clock is
+// Montevideo's own time.
+TEST(IsoTimestamp, TheFiscalClockIsMontevideosInAnyZone) {
+  for (const char* tz : {"Etc/GMT-14", "Etc/GMT+12", "UTC", "America/Montevideo"}) {
+    ZoneScope zone(tz);
+    const std::time_t before = std::time(nullptr);
+    const DateTime f = nax::Clock::fiscalNow();
+    const std::time_t after = std::time(nullptr);
+    const int64_t at = f.date.dayNumber() * 86400 + f.hour * 3600 + f.minute * 60 + f.second + 3 * 3600;
+    EXPECT_GE(at, before) << tz;
+    EXPECT_LE(at, after) << tz;
+    EXPECT_EQ(nax::Iso_DateString(f).substr(19), "-03:00") << tz;
+    nax::Clock::setFixed(DateTime{Date::ymd(2021, 3, 15), 10, 20, 30, 0, 0});
+    EXPECT_EQ(nax::Iso_DateString(nax::Clock::fiscalNow()), "2021-03-15T10:20:30-03:00") << tz;
+    EXPECT_EQ(nax::Clock::fiscalToday(), Date::ymd(2021, 3, 15)) << tz;
   }
 }
 

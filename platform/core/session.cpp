@@ -22,7 +22,14 @@ bool hasSession() { return current != nullptr; }
 void setSession(Session* s) { current = s; }
 
 void startProgramSession(Session& s, Messages& messages) {
-  s.settings = Settings::fromWorkingFolder();
+  try {
+    s.settings = Settings::fromWorkingFolder();
+  } catch (const SettingsRefused& e) {
+    // The programs check the file before anything opens; one spoilt since
+    // ends the program in the same words.
+    std::fprintf(stderr, "%s\n", e.what());
+    std::_Exit(2);
+  }
   s.messages = &messages;
   s.onFatal = [](const std::string&) {
     std::fflush(nullptr);
@@ -48,6 +55,10 @@ bool holdsPendingWork() {
 
 void checkNothingPending(const std::string& what) {
   if (pendingHandler() && holdsPendingWork()) pendingHandler()(what);
+}
+
+void reportHeldWork(const std::string& what) {
+  if (pendingHandler()) pendingHandler()(what);
 }
 
 }  // namespace nax

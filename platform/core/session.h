@@ -63,6 +63,11 @@ bool holdsPendingWork();
 // Called right before `what` ("exclaim: ...", "preview: ...", "mail: ...")
 // is shown or sent: tells the handler when work is pending.
 void checkNothingPending(const std::string& what);
+// Tells the handler of `what` whatever the connection holds at the moment:
+// a question asked inside a run that holds its commits is asked of nobody,
+// and would hold the run's rows whenever it came, before the run's first
+// write as after it.
+void reportHeldWork(const std::string& what);
 
 // Shorthands for the current session's parts.
 inline Messages& messages() { return *session().messages; }

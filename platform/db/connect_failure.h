@@ -24,8 +24,8 @@ class ConnectRefusal : public ConnectError {
 
 // The box a program shows when its connection failed with `e`: told() of
 // a ConnectRefusal; for any other ConnectError that the database of the
-// setting db did not open; for anything else (a setting that could not be
-// read) that the database settings of nax.conf are not valid.
+// setting db did not open; for a setting refused, what its refusal says;
+// for anything else that the database settings of nax.conf are not valid.
 std::string connectFailureText(const std::exception& e);
 
 }  // namespace nax::db

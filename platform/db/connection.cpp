@@ -6,7 +6,9 @@
 #include <cctype>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/session.h"
@@ -91,6 +93,9 @@ std::string toldOfFailure(const std::string& words) {
                                 "SSL SYSCALL", "lost synchronization", "server conn crashed"})
     if (contains(words, lost)) return "Se perdió la conexión con el servidor de la base de datos.";
   if (contains(words, "statement timeout")) return "El servidor canceló la operación: demoró más de lo permitido.";
+  // SQLite's words for a file spoilt after it was opened.
+  if (contains(words, "database disk image is malformed") || contains(words, "file is not a database"))
+    return "El archivo de la base de datos está dañado.";
   return "El motor de la base de datos no pudo hacer la operación.";
 }
 
@@ -623,24 +628,93 @@ std::string connectFailureText(const std::exception& e) {
   if (dynamic_cast<const ConnectError*>(&e)) {
     return "No se pudo conectar a la base de datos de la opción db: el motor no la abrió";
   }
+  // A setting the program was started with and then set again.
+  if (dynamic_cast<const SettingsRefused*>(&e)) return std::string("No se pudo conectar a la base de datos: ") + e.what();
   return "No se pudo conectar a la base de datos: una opción de la base de datos en nax.conf no es válida";
 }
 
 namespace {
 
+// What an address names: an SQLite file's path, a PostgreSQL connection
+// (a URI or key=value words), or nothing the layer knows.
+struct Address {
+  enum Kind { Sqlite, PostgresUri, PostgresWords, Unknown } kind;
+  std::string target;
+};
+
+Address addressOf(const std::string& u) {
+  auto starts = [&](std::string_view p) { return u.rfind(p, 0) == 0; };
+  if (starts("sqlite://")) return {Address::Sqlite, u.substr(9)};
+  if (starts("sqlite:")) return {Address::Sqlite, u.substr(7)};
+  if (starts("postgresql://") || starts("postgres://")) return {Address::PostgresUri, u};
+  if (starts("pg:")) return {Address::PostgresWords, u.substr(3)};
+  if (!u.empty() && u.find("://") == std::string::npos) return {Address::Sqlite, u};
+  return {Address::Unknown, u};
+}
+
+// The value `key` is given in key=value words as the client library reads
+// them (a value in single quotes may hold blanks, a backslash escapes);
+// nullopt when it is not given.
+std::optional<std::string> wordValue(std::string_view words, std::string_view key) {
+  std::optional<std::string> found;
+  size_t i = 0;
+  auto blank = [&](size_t at) { return at < words.size() && std::isspace(static_cast<unsigned char>(words[at])); };
+  while (i < words.size()) {
+    while (blank(i)) ++i;
+    const size_t keyAt = i;
+    while (i < words.size() && words[i] != '=' && !blank(i)) ++i;
+    const std::string_view name = words.substr(keyAt, i - keyAt);
+    while (blank(i)) ++i;
+    if (i >= words.size() || words[i] != '=') break;
+    ++i;
+    while (blank(i)) ++i;
+    std::string value;
+    if (i < words.size() && words[i] == '\'') {
+      for (++i; i < words.size() && words[i] != '\''; ++i) {
+        if (words[i] == '\\' && i + 1 < words.size()) ++i;
+        value.push_back(words[i]);
+      }
+      ++i;
+    } else {
+      for (; i < words.size() && !blank(i); ++i) {
+        if (words[i] == '\\' && i + 1 < words.size()) ++i;
+        value.push_back(words[i]);
+      }
+    }
+    if (name == key) found = value;
+  }
+  return found;
+}
+
+// Whether a URI names its database as empty: "postgresql://host/" or
+// "...?dbname=".
+bool uriNamesAnEmptyDatabase(const std::string& uri) {
+  const size_t authority = uri.find("://") + 3;
+  const size_t query = uri.find('?', authority);
+  const std::string_view beforeQuery = std::string_view(uri).substr(0, query);
+  const size_t slash = beforeQuery.find('/', authority);
+  if (slash != std::string_view::npos && slash + 1 == beforeQuery.size()) {
+    // "postgresql:///?dbname=nax" names it in the query.
+    if (query == std::string::npos) return true;
+    const auto named = wordValue(std::string_view(uri).substr(query + 1), "dbname");
+    if (!named) return true;
+  }
+  if (query == std::string::npos) return false;
+  std::string params(uri.substr(query + 1));
+  for (char& c : params)
+    if (c == '&') c = ' ';
+  const auto named = wordValue(params, "dbname");
+  return named && named->empty();
+}
+
 std::unique_ptr<Connection> openBackend(const ConnectOptions& o) {
   const std::string& u = o.url;
-  auto starts = [&](std::string_view p) { return u.rfind(p, 0) == 0; };
-  if (starts("sqlite://")) return openSqlite(o, u.substr(9));
-  if (starts("sqlite:")) return openSqlite(o, u.substr(7));
-  if (starts("postgresql://") || starts("postgres://")) return openPostgres(o, u);
-  if (starts("pg:")) return openPostgres(o, u.substr(3));
-  if (!u.empty() && u.find("://") == std::string::npos) return openSqlite(o, u);
-  throw ConnectRefusal("unknown database address: " + u +
-                         " (the setting db takes sqlite:FILE, postgresql://... or pg:key=value ...)",
-                     "No se pudo conectar a la base de datos: la dirección " + u +
-                         " de la opción db no es válida (se escribe sqlite:ARCHIVO, postgresql://... o "
-                         "pg:clave=valor ...)");
+  if (const std::string fault = addressFault(u); !fault.empty())
+    throw ConnectRefusal("la dirección " + u + " de la opción db " + fault,
+                         "No se pudo conectar a la base de datos: la dirección " + u + " de la opción db " + fault);
+  const Address a = addressOf(u);
+  if (a.kind == Address::Sqlite) return openSqlite(o, a.target);
+  return openPostgres(o, a.target);
 }
 
 int hexDigit(char c) {
@@ -725,6 +799,33 @@ std::string Connection::masked(std::string text) const {
   return text;
 }
 
+std::string addressFault(const std::string& url) {
+  const Address a = addressOf(url);
+  switch (a.kind) {
+    case Address::Unknown:
+      return "no es válida (se escribe sqlite:ARCHIVO, postgresql://... o pg:clave=valor ...)";
+    case Address::Sqlite:
+      // An address without a file would open a temporary database that goes
+      // with the connection: a schema or a demo "applied" to it is lost.
+      if (a.target.empty()) return "no nombra ningún archivo (se escribe sqlite:ARCHIVO)";
+      // A blank around the name is a slip of the typing, never part of it.
+      if (std::isspace(static_cast<unsigned char>(a.target.front())) ||
+          std::isspace(static_cast<unsigned char>(a.target.back())))
+        return "nombra un archivo que empieza o termina con un blanco (se escribe sqlite:ARCHIVO, sin blancos)";
+      return "";
+    case Address::PostgresUri:
+      if (uriNamesAnEmptyDatabase(a.target))
+        return "deja vacío el nombre de la base de datos (se escribe postgresql://SERVIDOR/BASE)";
+      return "";
+    case Address::PostgresWords:
+      // An empty name is the server's default database, not the one meant.
+      if (const auto name = wordValue(a.target, "dbname"); name && name->empty())
+        return "deja vacío el nombre de la base de datos (se escribe pg:host=... dbname=BASE)";
+      return "";
+  }
+  return "";
+}
+
 std::unique_ptr<Connection> Connection::open(const ConnectOptions& o) {
   std::unique_ptr<Connection> c;
   try {
@@ -757,8 +858,8 @@ ConnectOptions optionsFromSettings() {
   o.user = st.get("db.user", "postgres");
   // No password is built in: the installation's belongs in its nax.conf.
   o.password = st.get("db.password");
-  o.lockTimeoutMs = st.getInt("db.lock_timeout_ms", 2, 1, 60000);
-  o.statementTimeoutMs = st.getInt("db.statement_timeout_ms", 0, 0, 24 * 3600 * 1000);
+  o.lockTimeoutMs = st.getInt("db.lock_timeout_ms", 2);
+  o.statementTimeoutMs = st.getInt("db.statement_timeout_ms", 0);
   return o;
 }
 

@@ -311,9 +311,14 @@ struct ConnectOptions {
   // PostgreSQL: the longest a statement may run before the server cancels
   // it (an engine error, 999); 0, the default, sets no limit.
   int statementTimeoutMs = 0;
-  // SQLite: whether a missing file is created. Only the admin tool's
-  // "init" creates a database; the programs open an existing one.
+  // SQLite: whether a missing file (or an empty one) is made a database.
+  // Only the admin tool's "init" creates a database; the programs open an
+  // existing one of Nax.
   bool createFile = false;
+  // SQLite, with createFile: whether a file that holds another program's
+  // tables is refused, as the programs refuse it, before anything is
+  // written into it (init's); else they are kept beside (a test's own).
+  bool refuseOtherPrograms = false;
 };
 
 // `text` with every password of `options` (and any "password=..." or
@@ -535,8 +540,16 @@ Connection& Default();
 // "sqlite:nax2.db"), "db.user" (default "postgres"), "db.password" (no
 // default: a server that asks for one without it set is told so),
 // "db.lock_timeout_ms" and "db.statement_timeout_ms". Throws
-// std::invalid_argument naming a setting that is out of range.
+// SettingsRefused naming a setting that is out of range.
 ConnectOptions optionsFromSettings();
+
+// What is wrong with a database address, found without opening anything:
+// "" when nothing; else what the address does, in the system's words, to
+// follow its name: "no nombra ningún archivo (se escribe sqlite:ARCHIVO)",
+// a file name with a blank around it, an empty database name
+// ("pg:... dbname=", "postgresql://host/"), a form the layer does not know.
+// Connection::open refuses the same.
+std::string addressFault(const std::string& url);
 
 // The pause between two tries of a locked row.
 constexpr std::chrono::milliseconds kLockRetryPause{20};

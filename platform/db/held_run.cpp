@@ -55,13 +55,13 @@ class HeldRun::KeptBoxes final : public Messages {
   void waitForKey(int ms) override { keep({Kind::Wait, "", "", ms}); }
   // A question inside the run would hold its rows while it is up: it is
   // answered No, and told to whoever watches for work held while a person
-  // is asked (the tests).
+  // is asked (the tests), also before the run's first write.
   bool ask(const std::string&, const std::string& question) override {
-    checkNothingPending("ask: " + question);
+    reportHeldWork("ask: " + question);
     return false;
   }
   Choice askYesNoCancel(const std::string&, const std::string& question) override {
-    checkNothingPending("ask: " + question);
+    reportHeldWork("ask: " + question);
     return Choice::No;
   }
   bool printerNotReady(const std::string& text) override {
@@ -112,6 +112,9 @@ HeldRun::~HeldRun() {
       if (db_.isOpen()) db_.rollback();
     } catch (...) {
     }
+    // The rollback took the outer run's work too: the outer run is given
+    // back whole, should its opener still come to store it.
+    if (HeldRun* o = storedBy()) o->givenBack(kFatal);
   }
   if (innermostRun == this) innermostRun = outer_;
   try {
@@ -137,20 +140,34 @@ void HeldRun::showKept(Session& s) {
 
 void HeldRun::after(std::function<void()> step) { after_.push_back(std::move(step)); }
 
+HeldRun* HeldRun::storedBy() const {
+  return outer_ && &outer_->db_ == &db_ && !outer_->ended_ ? outer_ : nullptr;
+}
+
+void HeldRun::givenBack(int rc) {
+  if (givenBack_ == kOk) givenBack_ = rc;
+  if (HeldRun* o = storedBy()) o->givenBack(rc);
+}
+
 int HeldRun::store(int rc) {
   if (ended_) throw std::logic_error("a held run stored twice");
   ended_ = true;
   held_.reset();
   if (innermostRun == this) innermostRun = outer_;
-  // Inside another run on the connection the outer one stores both.
-  if (outer_ && &outer_->db_ == &db_ && !outer_->ended_) {
-    if (rc == kOk)
-      rc = commitPoint(db_);
-    else
+  // A run inside it was given back, and its rollback took this run's work
+  // with it: nothing of the rest is stored either.
+  if (rc == kOk && givenBack_ != kOk) rc = givenBack_;
+  // Inside another run on the connection the outer one stores both; an
+  // inner run given back gives the outer one back whole.
+  if (HeldRun* outer = storedBy()) {
+    if (rc == kOk) rc = commitPoint(db_);
+    if (rc != kOk) {
       db_.rollback();
+      outer->givenBack(rc);
+    }
     giveBack();
     if (rc == kOk)
-      for (auto& step : after_) outer_->after(std::move(step));
+      for (auto& step : after_) outer->after(std::move(step));
     after_.clear();
     return rc;
   }

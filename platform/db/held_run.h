@@ -40,7 +40,11 @@ namespace nax::db {
 // inside the run shows the kept boxes, and then its own, before the
 // program ends. A run opened inside another is stored by the outer one:
 // its store() is a commit point, and its boxes and later steps go to the
-// outer run.
+// outer run. An inner run given back (its code not 0, its commit point
+// refused, an exception) rolls back the connection's whole work, the outer
+// run's with it: the outer run is then given back whole, its store()
+// answering the inner run's code (999 for an exception), and none of its
+// later steps run.
 class HeldRun {
  public:
   explicit HeldRun(Connection& db);
@@ -70,6 +74,11 @@ class HeldRun {
 
  private:
   class KeptBoxes;
+  // The run on the same connection that stores this one, if any.
+  HeldRun* storedBy() const;
+  // A run inside this one was given back with `rc`: so is this one, and
+  // every run that stores it.
+  void givenBack(int rc);
   // The session's message interface and fatal handler given back, and the
   // boxes kept shown. Once.
   void giveBack();
@@ -86,6 +95,7 @@ class HeldRun {
   std::function<void(const std::string&)> fatal_;  // the session's own, while the run keeps its boxes
   std::vector<std::function<void()>> after_;
   std::string storedNote_;
+  int givenBack_ = kOk;  // the code of an inner run given back
   bool ended_ = false;
 };
 

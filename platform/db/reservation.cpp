@@ -22,8 +22,10 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 // A key value as every statement binds it, whatever its C++ type: a whole
-// decimal and an integer of the same value, a char(n) text with or without
-// its trailing blanks, are one value.
+// decimal and an integer of the same value, a text with or without its
+// trailing blanks, bound as std::string or as db::Text, are one value. Two
+// keys a text column tells apart by their trailing blanks then share one
+// reservation: one row held too many, never one held twice.
 std::string keyText(const Value& v) {
   if (const auto* n = std::get_if<long long>(&v)) return std::to_string(*n);
   if (const auto* d = std::get_if<Decimal>(&v)) {
@@ -35,7 +37,7 @@ std::string keyText(const Value& v) {
     return t == "-0" ? "0" : t;
   }
   if (const auto* s = std::get_if<std::string>(&v)) return std::string(charValue(*s));
-  if (const auto* x = std::get_if<Text>(&v)) return x->value;
+  if (const auto* x = std::get_if<Text>(&v)) return std::string(charValue(x->value));
   if (const auto* d = std::get_if<Date>(&v)) return d->iso();
   if (const auto* t = std::get_if<DateTime>(&v)) return t->sql();
   return "\x01";

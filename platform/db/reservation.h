@@ -17,9 +17,10 @@
 //
 // On PostgreSQL a reservation is a session advisory lock on a 64-bit key
 // made of the table and the key values; on SQLite it is a lock of one byte,
-// at an offset made the same way, of an open file description on the file
-// beside the database ("<file>-reservations"), so that two connections of
-// one process meet as two processes do.
+// at an offset made the same way, of an open file description on the
+// database file itself (reservation_file.h), so that two connections of
+// one process meet as two processes do, and every name of the file meets
+// the same locks.
 #pragma once
 
 #include <cstdint>

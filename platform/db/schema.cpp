@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
@@ -48,6 +49,22 @@ struct LockWait {
 };
 
 }  // namespace
+
+bool holdsOtherProgramsTables(Connection& db) {
+  Statement& q = db.stmt("NAXS000", db.engine() == Engine::SQLite
+                                        ? "SELECT name FROM sqlite_master WHERE type = 'table'"
+                                        : "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                          "current_schema()");
+  bool tables = false, register_ = false;
+  for (int rc = q.tryExec(); rc == kOk; rc = q.next()) {
+    std::string name = q.s(0);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    tables = true;
+    register_ = register_ || name == "NAXSCHEM";
+  }
+  q.close();
+  return tables && !register_;
+}
 
 std::vector<std::string> applySchema(Connection& db, const std::vector<SchemaFile>& files,
                                      const std::function<void(const std::string&)>& progress) {

@@ -22,6 +22,10 @@ const std::vector<SchemaFile>& registered_schema();
 // The statements of a file, split at semicolons outside quotes and comments.
 std::vector<std::string> splitStatements(const std::string& sql);
 
+// Whether the database holds tables but not the schema register NAXSCHEM:
+// another program's, into which the schema is not laid.
+bool holdsOtherProgramsTables(Connection& db);
+
 // Applies the files not yet applied, in order, recording each in NAXSCHEM;
 // answers the names applied. Throws std::runtime_error naming the file and
 // the statement when one fails.

@@ -4,10 +4,11 @@
 // a FOR UPDATE read opens the connection's write transaction (BEGIN
 // IMMEDIATE), which is how a row lock shows on an engine that locks the
 // whole file. Reservations (reservation.h) are locks of one byte each on
-// the file beside the database, held by the connection's own open file
-// description: the operating system frees them when it closes or its
-// process ends.
+// the database file itself, held by the connection's own open file
+// description (reservation_file.h): the operating system frees them when
+// it closes or its process ends.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/connect_failure.h"
 #include "platform/db/dialect.h"
+#include "platform/db/reservation_file.h"
 
 namespace nax::db {
 namespace {
@@ -551,33 +553,18 @@ void SqliteRows::fail(int rc, int& code, std::string& message) {
 
 class SqliteConnection : public BackendConnection {
  public:
-  SqliteConnection(sqlite3* db, const std::string& path) : BackendConnection(Engine::SQLite), db_(db) {
-    // A database in memory is this connection's alone: nothing to meet.
-    memory_ = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
-    if (!memory_) {
-      reservations_ = ::open((path + "-reservations").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (reservations_ < 0) reservationsError_ = std::strerror(errno);
-    }
-  }
+  // A database in memory (no `reservations`) is this connection's alone:
+  // nothing to meet.
+  SqliteConnection(sqlite3* db, std::unique_ptr<ReservationFile> reservations)
+      : BackendConnection(Engine::SQLite), db_(db), reservations_(std::move(reservations)) {}
   ~SqliteConnection() override { runClose(); }
 
   int takeReservation(std::uint64_t key, std::string& message) override {
-    if (memory_) return kOk;
-    if (reservations_ < 0) {
-      message = "cannot open the reservations file beside the database: " + reservationsError_;
-      return kFatal;
-    }
-    struct flock l = byteOf(key, F_WRLCK);
-    if (::fcntl(reservations_, F_OFD_SETLK, &l) == 0) return kOk;
-    if (errno == EAGAIN || errno == EACCES) return kLocked;
-    message = std::string("cannot reserve the row: ") + std::strerror(errno);
-    return kFatal;
+    return reservations_ ? reservations_->take(key, message) : kOk;
   }
 
   void dropReservation(std::uint64_t key) override {
-    if (reservations_ < 0) return;
-    struct flock l = byteOf(key, F_UNLCK);
-    (void)::fcntl(reservations_, F_OFD_SETLK, &l);
+    if (reservations_) reservations_->drop(key);
   }
 
   Outcome runStatement(Statement& st, const std::vector<Value>& params) override {
@@ -867,27 +854,14 @@ class SqliteConnection : public BackendConnection {
       sqlite3_close_v2(db_);
       db_ = nullptr;
     }
-    if (reservations_ >= 0) ::close(reservations_);
-    reservations_ = -1;
+    // After the engine's own close: nothing of it is locked on the file.
+    reservations_.reset();
   }
 
  private:
-  // The byte of the reservations file that stands for a row.
-  static struct flock byteOf(std::uint64_t key, short type) {
-    struct flock l {};
-    l.l_type = type;
-    l.l_whence = SEEK_SET;
-    l.l_start = static_cast<off_t>(key & 0x3fffffffffffffffull);
-    l.l_len = 1;
-    return l;
-  }
   // Whether another connection reserves the row; its own reservations
   // never count.
-  bool reservedByOther(std::uint64_t key) const {
-    if (reservations_ < 0) return false;
-    struct flock l = byteOf(key, F_RDLCK);
-    return ::fcntl(reservations_, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-  }
+  bool reservedByOther(std::uint64_t key) const { return reservations_ && reservations_->heldByOther(key); }
 
   // Text is bound where it lies: in the caller's parameters or in the
   // statement's scratch, both alive until the next run binds again.
@@ -1299,31 +1273,105 @@ class SqliteConnection : public BackendConnection {
 
   sqlite3* db_;
   SqliteRows* walking_ = nullptr;  // the one walk open on the connection
-  bool memory_ = false;
-  int reservations_ = -1;  // the reservations file, -1 when it could not be opened
-  std::string reservationsError_;
+  std::unique_ptr<ReservationFile> reservations_;  // none for a database in memory
 };
 
 thread_local bool SqliteConnection::onWriter = false;
 
 }  // namespace
 
+namespace {
+
+// A file the programs do not open as it stands, named in the system's words
+// ("el archivo nax2.db no es una base de datos") and, for the technician,
+// in the layer's.
+[[noreturn]] void refuseFile(const std::string& path, const std::string& what, const std::string& told) {
+  throw ConnectRefusal("the database file " + path + " " + what,
+                       "No se pudo conectar a la base de datos: el archivo " + path + " " + told);
+}
+
+constexpr const char* kNoNaxTables = "has no tables of Nax: create them with nax-admin init --db sqlite:";
+std::string noNaxTablesTold(const std::string& path) {
+  return "no tiene las tablas de Nax: créelas con nax-admin init --db sqlite:" + path;
+}
+
+// What the file is, read before the engine opens it: the engine writes its
+// header into an empty file and its journal mode into any database it
+// opens, and nothing is written into a file that is not a database of Nax.
+// An empty file becomes a database only through init.
+void checkFileBeforeOpening(const ConnectOptions& o, const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) {
+    // A mistyped setting must not start an empty database under a new
+    // name: only the admin tool's "init" creates the file.
+    if (errno == ENOENT && o.createFile) return;
+    if (errno == ENOENT)
+      throw ConnectRefusal("the database file " + path +
+                               " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
+                           "No se pudo conectar a la base de datos: no existe el archivo " + path +
+                               " (opción db). La base de datos de la demo está en la carpeta demo: ejecute el "
+                               "programa allí (cd demo). Una base de datos nueva se crea con nax-admin init --db "
+                               "sqlite:" + path);
+    refuseFile(path, "cannot be reached: " + std::string(std::strerror(errno)),
+               "no se puede alcanzar: su carpeta no deja entrar al usuario del programa");
+  }
+  if (!S_ISREG(st.st_mode)) refuseFile(path, "is not a database: it is no regular file", "no es una base de datos");
+  if (::access(path.c_str(), R_OK | W_OK) != 0)
+    refuseFile(path, "cannot be opened: " + std::string(std::strerror(errno)),
+               "no se puede abrir: el usuario del programa no tiene permiso de leerlo y escribirlo");
+  if (st.st_size == 0) {
+    if (o.createFile) return;
+    refuseFile(path, std::string("is empty: it ") + kNoNaxTables + path, noNaxTablesTold(path));
+  }
+  unsigned char header[100] = {};
+  ssize_t got = -1;
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    got = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+  }
+  if (got < 0) refuseFile(path, "cannot be read: " + std::string(std::strerror(errno)), "no se puede leer");
+  if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+    refuseFile(path, "is not a database", "no es una base de datos");
+  // The page size: a power of two from 512 to 32768, or 1 for 65536.
+  const unsigned page = header[16] << 8 | header[17];
+  if (!(page == 1 || (page >= 512 && page <= 32768 && (page & (page - 1)) == 0)))
+    refuseFile(path, "is damaged: its header gives no page size", "está dañado");
+}
+
+// What the opened file holds, read before anything is written into it:
+// Nax's schema register, no table at all, or other tables. A catalogue the
+// engine cannot read is a damaged file.
+enum class FileHolds { NoTable, Nax, OtherTables };
+FileHolds tablesOf(sqlite3* db, const std::string& path) {
+  sqlite3_stmt* st = nullptr;
+  int rc = SQLITE_OK;
+  for (int tries = 0; tries < 200; ++tries) {
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+    if ((rc & 0xff) != SQLITE_BUSY) break;
+    sqlite3_sleep(10);
+  }
+  FileHolds holds = FileHolds::NoTable;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      if (name && sqlite3_stricmp(name, "NAXSCHEM") == 0) holds = FileHolds::Nax;
+      if (holds == FileHolds::NoTable) holds = FileHolds::OtherTables;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  const std::string words = sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_OK) return holds;
+  sqlite3_close_v2(db);
+  const int kind = rc & 0xff;
+  if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) refuseFile(path, "is damaged: " + words, "está dañado");
+  throw ConnectError("cannot read the database " + path + ": " + words);
+}
+
+}  // namespace
+
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path) {
-  // An address without a file would open a temporary database that goes
-  // with the connection: a schema or a demo "applied" to it is lost.
-  if (path.empty())
-    throw ConnectRefusal("the setting db names no database file: it takes sqlite:FILE",
-                         "No se pudo conectar a la base de datos: la opción db no nombra ningún archivo (se escribe "
-                         "sqlite:ARCHIVO)");
-  // A mistyped setting must not start an empty database under a new name:
-  // only the admin tool's "init" creates the file.
-  if (!o.createFile && !std::filesystem::exists(path))
-    throw ConnectRefusal("the database file " + path +
-                           " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
-                       "No se pudo conectar a la base de datos: no existe el archivo " + path +
-                           " (opción db). La base de datos de la demo está en la carpeta demo: ejecute el "
-                           "programa allí (cd demo). Una base de datos nueva se crea con nax-admin init --db "
-                           "sqlite:" + path);
+  checkFileBeforeOpening(o, path);
   // The engine counts its memory under a process-wide lock on every
   // allocation unless told before its first use; nothing here reads the
   // count. Refused (harmlessly) once the engine is in use.
@@ -1338,8 +1386,33 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot open the database " + path + ": " + msg);
   }
+  // The station holds and meets the other stations' reservations on the
+  // file, or does not connect (reservation_file.h). Declared here, it
+  // closes after the engine on every refusal below.
+  std::unique_ptr<ReservationFile> reservations;
+  if (path != ":memory:" && path.rfind("file::memory:", 0) != 0) {
+    try {
+      reservations = std::make_unique<ReservationFile>(path);
+    } catch (...) {
+      sqlite3_close_v2(db);
+      throw;
+    }
+  }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 0);
+  switch (tablesOf(db, path)) {
+    case FileHolds::Nax: break;
+    case FileHolds::NoTable:
+      if (o.createFile) break;
+      sqlite3_close_v2(db);
+      refuseFile(path, std::string("holds no table: it ") + kNoNaxTables + path, noNaxTablesTold(path));
+    case FileHolds::OtherTables:
+      // A test lays its tables beside its own; init and the programs
+      // write nothing into another program's file.
+      if (o.createFile && !o.refuseOtherPrograms) break;
+      sqlite3_close_v2(db);
+      refuseFile(path, "is not a database of Nax: it has no schema register", "no es una base de datos de Nax");
+  }
   if (registerExactDecimals(db) != SQLITE_OK) {
     std::string msg = sqlite3_errmsg(db);
     sqlite3_close_v2(db);
@@ -1366,7 +1439,7 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot set up the database " + path + ": " + msg);
   }
-  return std::make_unique<SqliteConnection>(db, path);
+  return std::make_unique<SqliteConnection>(db, std::move(reservations));
 }
 
 }  // namespace nax::db

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 
 namespace nax {
 namespace {
@@ -226,24 +227,47 @@ std::optional<DateTime> DateTime::fromSql(std::string_view text) {
   return r;
 }
 
-DateTime Clock::now() {
-  {
-    std::lock_guard<std::mutex> g(clockMutex);
-    if (clockFixed) return fixedAt;
-  }
+namespace {
+
+// The system's moment as a clock shows it: the local zone's, or with
+// `offsetMinutes` given, that offset's.
+DateTime systemTime(std::optional<int> offsetMinutes) {
   auto tp = std::chrono::system_clock::now();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tp.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(ms / 1000);
+  std::time_t secs = static_cast<std::time_t>(ms / 1000 + offsetMinutes.value_or(0) * 60LL);
   std::tm tm{};
-  localtime_r(&secs, &tm);
+  if (offsetMinutes) gmtime_r(&secs, &tm);
+  else localtime_r(&secs, &tm);
   DateTime r;
   r.date = Date::ymd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   r.hour = tm.tm_hour;
   r.minute = tm.tm_min;
   r.second = tm.tm_sec;
   r.millisecond = static_cast<int>(ms % 1000);
-  r.utcOffsetMinutes = static_cast<int>(tm.tm_gmtoff / 60);
+  r.utcOffsetMinutes = offsetMinutes.value_or(static_cast<int>(tm.tm_gmtoff / 60));
   return r;
+}
+
+}  // namespace
+
+DateTime Clock::now() {
+  {
+    std::lock_guard<std::mutex> g(clockMutex);
+    if (clockFixed) return fixedAt;
+  }
+  return systemTime(std::nullopt);
+}
+
+DateTime Clock::fiscalNow() {
+  {
+    std::lock_guard<std::mutex> g(clockMutex);
+    if (clockFixed) {
+      DateTime r = fixedAt;
+      r.utcOffsetMinutes = kMontevideoOffsetMinutes;
+      return r;
+    }
+  }
+  return systemTime(kMontevideoOffsetMinutes);
 }
 
 void Clock::setFixed(const DateTime& at) {

@@ -97,6 +97,14 @@ class Clock {
  public:
   static DateTime now();
   static Date today() { return now().date; }
+  // Montevideo's time, the one clock of every fiscal date and stamp (the
+  // day a CFE is numbered and signed on, its signing stamp, the demo's
+  // dates), whatever zone the machine is set to: the system time at
+  // UTC-03:00, Uruguay's offset all year since 2015. A fixed clock is
+  // taken as Montevideo's own time.
+  static constexpr int kMontevideoOffsetMinutes = -180;
+  static DateTime fiscalNow();
+  static Date fiscalToday() { return fiscalNow().date; }
   static void setFixed(const DateTime& at);
   static void advance(int milliseconds);  // moves a fixed clock on
   static void reset();                    // back to the system clock

@@ -165,8 +165,8 @@ HttpsOptions httpsOptionsFromSettings() {
   HttpsOptions o;
   const auto& s = settings();
   o.caFile = s.get("net.ca_file", "");
-  o.connectTimeoutMs = 1000L * s.getInt("net.connect_timeout_s", 10, 1, 600);
-  o.totalTimeoutMs = 1000L * s.getInt("net.total_timeout_s", 60, 1, 3600);
+  o.connectTimeoutMs = 1000L * s.getInt("net.connect_timeout_s", 10);
+  o.totalTimeoutMs = 1000L * s.getInt("net.total_timeout_s", 60);
   return o;
 }
 

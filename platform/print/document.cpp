@@ -372,7 +372,16 @@ bool Document::toPreview() const {
   QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
   QPrintPreviewDialog dlg(&printer, parent);
   dlg.setWindowTitle(qs(name_));
-  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { renderAll(*pr); });
+  // Every page goes out as it was drawn, on the page it was drawn for: the
+  // print dialog the preview opens sets the printer's default paper (a
+  // Letter page cuts a roll off at 279 mm and shifts an A4 page), and the
+  // preview's own orientation buttons turn it; the document's size and
+  // orientation are put back before each painting, shown or printed.
+  const QPageLayout own = layoutFor(page_.width, pageHeightForOutput());
+  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, own](QPrinter* pr) {
+    pr->setPageLayout(own);
+    renderAll(*pr);
+  });
   // Maximised where the window manager does it; where it does not (a
   // station without one, a dialog over a frameless full-screen form), the
   // window still opens over most of the screen rather than at the few

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -19,8 +20,18 @@ std::string PrintSettings::path() { return filePath(); }
 
 PrintSettings PrintSettings::load() {
   PrintSettings s;
-  s.values_.loadFile(filePath());
+  try {
+    s.values_.loadFile(filePath());
+  } catch (const SettingsRefused& e) {
+    std::cerr << e.what() << std::endl;
+  }
   return s;
+}
+
+void PrintSettings::check() {
+  Settings s;
+  s.loadFile(filePath());
+  s.check(SettingsFile::Print);
 }
 
 bool PrintSettings::store(const std::string& key, const std::string& rawValue) {

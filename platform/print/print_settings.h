@@ -19,8 +19,14 @@ namespace nax::print {
 
 class PrintSettings {
  public:
-  // The station's settings, read from the file each time.
+  // The station's settings, read from the file each time. The programs
+  // check the file as they start (check); a line spoilt since is told on
+  // the error output and the lines before it are used.
   static PrintSettings load();
+  // Reads the file and the environment's print settings and throws
+  // SettingsRefused, naming the file and line (or the variable), for
+  // anything that cannot be taken.
+  static void check();
   // The file read and written; "nax-print.conf" unless a test moves it.
   static void setPath(const std::string& path);
   static std::string path();

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 
 #include <algorithm>
@@ -105,7 +104,19 @@ QLabel* caption(const std::string& text, QWidget* parent) {
   return l;
 }
 
-EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {}
+EntryField::EntryField(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::inputRejected, this, [this] { tellRefusedKey(); });
+}
+
+void EntryField::tellRefusedKey() {
+  // Only the validator's refusal: a text at its width stops taking
+  // characters as every fixed-width field does.
+  if (!validator() || typing_.isEmpty() || !hasSession() || !session().messages) return;
+  if (text().size() - selectedText().size() >= maxLength()) return;
+  const QChar c = typing_.at(0);
+  messages().exclaim(c.isDigit() ? std::string("No se puede escribir otra cifra en este campo.")
+                                 : "No se puede escribir \"" + us(typing_) + "\" en este campo: lleva sólo cifras.");
+}
 
 bool EntryField::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
@@ -122,7 +133,9 @@ void EntryField::keyPressEvent(QKeyEvent* e) {
     focusNextChild();
     return;
   }
+  typing_ = e->text();
   QLineEdit::keyPressEvent(e);
+  typing_.clear();
 }
 
 TextField::TextField(int width, bool upper, QWidget* parent) : EntryField(parent), upper_(upper) {
@@ -143,10 +156,43 @@ std::string TextField::value() const { return us(text()); }
 void TextField::setValue(const std::string& v) { setText(upper_ ? qs(v).toUpper() : qs(v)); }
 
 DecimalField::DecimalField(int places, QWidget* parent) : EntryField(parent), places_(places) {
-  QString pattern = places > 0 ? QStringLiteral("-?[0-9,]{0,15}(\\.[0-9]{0,%1})?").arg(places)
-                               : QStringLiteral("-?[0-9,]{0,15}");
-  setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+  // Every keystroke is taken as typed: a character an amount cannot hold
+  // ("1e5", an "O" for a zero, a third decimal) stays in view and the
+  // field refuses the whole entry when it is left, naming what it takes.
+  // A field that dropped the keystroke kept what was left of the number
+  // ("15" of "1e5") and stored it.
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+namespace {
+
+// What keeps a typed text from being an amount, before its commas and
+// digits are read: a character that is no digit, point, comma or leading
+// sign; "" when there is none.
+std::string strayCharacter(const std::string& t) {
+  const QString q = qs(t);
+  for (int i = 0; i < q.size(); ++i) {
+    const QChar c = q[i];
+    if (c.isDigit() && c.unicode() < 128) continue;
+    if (c == QLatin1Char('.') || c == QLatin1Char(',')) continue;
+    if (c == QLatin1Char('-') && i == 0) continue;
+    return us(QString(c));
+  }
+  return "";
+}
+
+// Digits typed after the point.
+int typedDecimals(const std::string& t) {
+  const size_t point = t.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(t.size() - point - 1);
+}
+
+}  // namespace
+
+std::optional<Decimal> readTypedAmount(const std::string& typed, int places) {
+  const std::string t = us(qs(typed).trimmed());
+  if (t.empty() || !strayCharacter(t).empty() || typedDecimals(t) > places) return std::nullopt;
+  return Decimal::parse(t);
 }
 
 FieldLimit FieldLimit::upTo(int digits) const {
@@ -170,10 +216,14 @@ FieldLimit columnLimit(const std::string& table, const std::string& column, bool
   return l;
 }
 
+int DecimalField::decimalsTaken() const {
+  return limit_.scale >= 0 ? std::min(places_, limit_.scale) : places_;
+}
+
 std::optional<Decimal> DecimalField::value() const {
   std::string t = us(text().trimmed());
   if (t.empty()) return Decimal();
-  std::optional<Decimal> v = Decimal::parse(t);
+  std::optional<Decimal> v = readTypedAmount(t, decimalsTaken());
   if (!v || !limit_.holds(*v)) return std::nullopt;
   return v;
 }
@@ -183,25 +233,37 @@ std::string DecimalField::refusal() const {
   if (value()) return "";
   const std::string where = caption_.empty() ? "" : " en " + caption_;
   const int digits = limit_.integerDigits;
+  const int places = decimalsTaken();
   const std::string holds = "hasta " + std::to_string(digits) + (digits == 1 ? " entero" : " enteros") +
-                            (places_ > 0 ? " y " + std::to_string(places_) + " decimales" : ", sin decimales");
+                            (places > 0 ? " y " + std::to_string(places) + " decimales" : ", sin decimales");
+  const std::string refused = "Importe Inválido" + where + ": \"" + t + "\"";
+  // An amount written as the field takes it: "1234.50" at two places.
+  std::string example = places > 0 ? Decimal::fromMantissa(123450, 2).str(places) : "1234";
+  if (const std::string stray = strayCharacter(t); !stray.empty()) {
+    const std::string what = stray == "-"   ? "el signo \"-\" fuera del comienzo"
+                             : stray == " " ? "un blanco, que no es una cifra"
+                                            : "\"" + stray + "\", que no es una cifra";
+    return refused + " lleva " + what + ". Un importe se escribe sólo con cifras y punto decimal: " + example + " (" +
+           holds + ").";
+  }
+  if (const int typed = typedDecimals(t); typed > places)
+    return refused + (places > 0 ? " lleva " + std::to_string(typed) + " decimales (" : " lleva decimales (") +
+           holds + ").";
   std::optional<Decimal> read = Decimal::parse(t);
-  if (read && read->sign() < 0 && !limit_.negative)
-    return "Importe Inválido" + where + ": \"" + t + "\" no puede ser negativo.";
-  if (read) return "Importe Inválido" + where + ": \"" + t + "\" no cabe (" + holds + ").";
+  if (read && read->sign() < 0 && !limit_.negative) return refused + " no puede ser negativo.";
+  if (read) return refused + " no cabe (" + holds + ").";
   // The likely intent of a decimal comma, written as the field shows an
   // amount: without thousands separators ("15000.50", never "15,000.50").
-  std::string example = places_ > 0 ? "1234.50" : "1234";
   const size_t comma = t.find(',');
   const size_t decimals = comma == std::string::npos ? 0 : t.size() - comma - 1;
-  if (places_ > 0 && comma != std::string::npos && t.find(',', comma + 1) == std::string::npos &&
-      t.find('.') == std::string::npos && decimals > 0 && decimals <= static_cast<size_t>(places_)) {
+  if (places > 0 && comma != std::string::npos && t.find(',', comma + 1) == std::string::npos &&
+      t.find('.') == std::string::npos && decimals > 0 && decimals <= static_cast<size_t>(places)) {
     std::string pointed = t;
     pointed[comma] = '.';
-    if (std::optional<Decimal> p = Decimal::parse(pointed)) example = p->str(places_);
+    if (std::optional<Decimal> p = Decimal::parse(pointed)) example = p->str(places);
   }
-  return "Importe Inválido" + where + ": \"" + t + "\". Un importe se escribe con punto decimal: " + example +
-         " (la coma sólo separa miles; " + holds + ").";
+  return refused + ". Un importe se escribe con punto decimal: " + example + " (la coma sólo separa miles; " +
+         holds + ").";
 }
 
 bool DecimalField::acceptable() {

@@ -92,7 +92,12 @@ class EntryField : public QLineEdit {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // A keystroke the field's validator refuses (a letter in a code of
+  // digits) is told where it is typed, never dropped without a word.
+  void tellRefusedKey();
+
   std::function<bool()> valid_;
+  QString typing_;  // the key being typed, while the line takes it
 };
 
 // Text of at most `width` characters, optionally in capitals.
@@ -125,15 +130,23 @@ struct FieldLimit {
 // column the database does not declare so leaves a field's own 15 digits.
 FieldLimit columnLimit(const std::string& table, const std::string& column, bool negative = true);
 
-// An exact decimal with `places` decimals; "." is the decimal point and ","
-// only groups thousands ("1,234.50"). A text that is no amount ("12,50",
-// "0,5", "1,2,3") is refused when the field is left forward, with a box
-// naming the field and the form it takes, and value() never reads it.
+// An amount as a person types it: digits, a leading "-", "." the decimal
+// point and "," only a true thousands group ("1,234.50"), at most `places`
+// decimals. Anything else ("1e5", "1O0", "12,50", "1.23456" at two places,
+// "+5", blanks between digits) reads as nothing: never what is left of it.
+std::optional<Decimal> readTypedAmount(const std::string& typed, int places);
+
+// An exact decimal with `places` decimals, read as readTypedAmount reads
+// it. Every keystroke stays as typed; a text that is no amount ("12,50",
+// "1e5", "15000.505") is refused when the field is left forward, with a
+// box naming the field, what in the text it cannot take and the form an
+// amount takes in it, and value() never reads it.
 class DecimalField : public EntryField {
  public:
   explicit DecimalField(int places = 2, QWidget* parent = nullptr);
-  // The value typed; nullopt when the text is not a number ("-", ".", ",",
-  // "12,50") or is more than the picture holds. Empty reads 0.
+  // The value typed; nullopt when the text is not an amount ("-", ".",
+  // "12,50", "1e5", more decimals than the field or its column keeps) or
+  // is more than the picture holds. Empty reads 0.
   std::optional<Decimal> value() const;
   // The field's name in its refusal ("Crédito mensual"), as its caption says.
   void setCaption(std::string name) { caption_ = std::move(name); }
@@ -149,6 +162,10 @@ class DecimalField : public EntryField {
   // where it is typed, in the field's words.
   void setLimit(const FieldLimit& limit) { limit_ = limit; }
   const FieldLimit& limit() const { return limit_; }
+  // The decimals a typed amount may carry: the field's, or fewer where
+  // its column keeps fewer (a stored amount is never rounded from what
+  // was typed).
+  int decimalsTaken() const;
 
  protected:
   bool acceptable() override;

@@ -200,6 +200,9 @@ int Grid::addColumn(const std::string& caption, const Picture& picture, int widt
   for (Row& r : rows_) r.resize(columns_.size(), db::Null{});
   model_->endInsertColumns();
   fitColumn(c);
+  // Amounts are typed in an amount field wherever the grid takes typing:
+  // what it cannot take is refused where it is typed, never cut short.
+  if (picture.kind == Picture::Kind::Decimal) useAmountEditor(c);
   return c;
 }
 
@@ -374,6 +377,10 @@ void Grid::setColumnReadOnly(int c, bool on) {
 void Grid::setColumnLimit(int c, const FieldLimit& limit) {
   if (c < 0 || c >= columnCount()) return;
   columns_[static_cast<size_t>(c)].limit = limit;
+  useAmountEditor(c);
+}
+
+void Grid::useAmountEditor(int c) {
   if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
   setItemDelegateForColumn(c, amountEditor_);
 }
@@ -410,7 +417,7 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
       std::string shown(trimmed);
       if (!p.digitMask.empty())
         std::erase_if(shown, [&](char ch) { return ch != '9' && p.digitMask.find(ch) != std::string::npos; });
-      std::optional<Decimal> n = Decimal::parse(shown);
+      std::optional<Decimal> n = readTypedAmount(shown, Decimal::kMaxScale);
       if (!n || *n != n->trunc(0)) return std::nullopt;
       // No more digits than the column holds, which also keeps the value
       // within what the screens read it into.
@@ -420,9 +427,12 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
     }
     case Picture::Kind::Decimal: {
       if (trimmed.empty()) return Cell(db::Null{});
-      std::optional<Decimal> n = Decimal::parse(trimmed);
-      if (!n) return std::nullopt;
+      // No more decimals than the column shows: a typed amount is never
+      // rounded into the row.
       const std::optional<FieldLimit>& limit = columns_[static_cast<size_t>(c)].limit;
+      const int places = limit && limit->scale >= 0 ? std::min(p.decimals, limit->scale) : p.decimals;
+      std::optional<Decimal> n = readTypedAmount(std::string(trimmed), places);
+      if (!n) return std::nullopt;
       if (limit && !limit->holds(*n)) return std::nullopt;
       return Cell(n->round(p.decimals));
     }

@@ -83,9 +83,10 @@ class Grid : public QTableView {
   void setCell(int r, int c, Cell value);
   // Cells the user may type in (off by default). A typed text becomes the
   // cell's value read by the column's picture: text cut to its width, an
-  // integer, a decimal rounded to its places, a day/month/year date; a text
-  // the picture cannot read leaves the cell as it was. Only the rows held
-  // change: the next load replaces them.
+  // integer, an amount of no more decimals than its places (typed in an
+  // amount field, which refuses anything else where it is typed), a
+  // day/month/year date; a text the picture cannot read leaves the cell as
+  // it was. Only the rows held change: the next load replaces them.
   void setEditable(bool on);
   bool editable() const { return editable_; }
   // A column the user may not type in even while the grid is editable.
@@ -138,6 +139,7 @@ class Grid : public QTableView {
   void fitColumn(int c);
   void showLimit();
   bool typable(int c) const;
+  void useAmountEditor(int c);
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;

@@ -14,6 +14,10 @@ namespace nax::screens {
 
 class ProgramApplication : public QApplication {
  public:
+  // A program that finds no screen to open (no display named, or one that
+  // does not answer) says so in one line on the error output, with how a
+  // screen is named, and ends with 1: Qt's own start would abort in its
+  // words.
   ProgramApplication(int& argc, char** argv);
 
   // Dispatches the event; a fault that escapes its handler is reported
@@ -26,6 +30,11 @@ class ProgramApplication : public QApplication {
 // its table, row and field; anything else says that the operation was not
 // completed.
 std::string faultText(const std::exception& e);
+
+// The line a program named `program` ends with when it finds no screen to
+// open, naming what the environment gave: DISPLAY, WAYLAND_DISPLAY and
+// QT_QPA_PLATFORM as they stand.
+std::string noScreenText(const std::string& program);
 
 // The work the fault cut short is rolled back (nothing half done is
 // committed later), the technician's account goes to the error output and

@@ -181,6 +181,7 @@ PendingWorkSeen::~PendingWorkSeen() { setPendingWorkHandler(std::move(previous_)
 void DbTest::SetUp() {
   static OwnTemporaryFolder folder;
   failOnPendingWork();
+  Settings::watchReads(true);
   if (GetParam() == db::Engine::PostgreSQL && !TestDatabase::postgresAvailable()) {
     if (pgRequired()) FAIL() << "NAX_TEST_PG is required but not set";
     GTEST_SKIP() << "no PostgreSQL server (NAX_TEST_PG)";
@@ -191,6 +192,9 @@ void DbTest::SetUp() {
 }
 
 void DbTest::TearDown() {
+  // Every setting read stands in the rules the programs check their files by.
+  for (const std::string& key : Settings::readsWithoutRule())
+    ADD_FAILURE() << "the setting " << key << " is read but has no rule in platform/core/setting_rules.cpp";
   setPendingWorkHandler(nullptr);
   scope_.reset();
   main_.reset();

@@ -164,6 +164,7 @@ class PriceEntryForm : public Dialog {
       grid->addWidget(caption("Moneda", body()), 1, 0);
       currency_ = new DecimalField(0, body());
       currency_->setObjectName(QStringLiteral("currency"));
+      currency_->setCaption("Moneda");
       currency_->setValue(Decimal(currency));
       currency_->onValid([this] { return takePrice(); });
       grid->addWidget(currency_, 1, 1);

@@ -77,6 +77,17 @@ void lineBlock(PageBlocks& p, const TicketLine& l, double x0, double x1, bool co
   p.text(x1 - 67, y, x1, y + 13, l.amount, kT8, Align::Right);
 }
 
+// A ticket prints only from the sale it copies: without one under its key
+// nothing is printed (never a ticket of zeros) and a box names the
+// document.
+void refuseWithoutSale(print::Document& doc, const std::string& kventip, int kvennro) {
+  doc.cancel();
+  doc.end();
+  messages().status("");
+  messages().exclaim("No se encontró la Venta del Comprobante " + trimBlanks(kventip) + " " + std::to_string(kvennro) +
+                     ": el Ticket no se imprimió");
+}
+
 }  // namespace
 
 void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode, const std::string& seriesText,
@@ -89,6 +100,10 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   PrintCancel cancel([&doc] { return doc.alive(); });
   TerminalTicket t;
   readTerminalTicket(kventip, kvennro, seriesText, numberText, t, cancel);
+  if (!t.saleFound) {
+    saleMode = t.saleMode;
+    return refuseWithoutSale(doc, kventip, kvennro);
+  }
   PageBlocks p(doc, 78);
   p.place(kClear);
 
@@ -111,25 +126,31 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
   captioned(p, kLeft + 115, 120, kRight - 70, "Moneda", kT8Bold, t.currencyDgi, kT8);
   p.text(kRight - 70, 120, kRight, 135, t.saleMode, kT9Bold, Align::Right);
 
-  if (t.saleFound) {
-    buyerBlock(p, t, kLeft, kRight, kT9Bold);
-    for (const TicketLine& l : t.lines) lineBlock(p, l, kLeft, kRight, true);
-  }
+  buyerBlock(p, t, kLeft, kRight, kT9Bold);
+  for (const TicketLine& l : t.lines) lineBlock(p, l, kLeft, kRight, true);
 
+  // The totals; a CFE whose total is not its amount to pay prints both,
+  // the rounding between them.
   const TicketTotals& s = t.totals;
   auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };
-  p.place(160);
-  totalRow(p, 4, "Entrega", amount(s.down));
-  totalRow(p, 21, "Redondeo", amount(s.rounding));
-  p.text(kLeft, 38, kLeft + 120, 51, "Total a pagar", kT8Bold);
-  p.text(kLeft + 120, 38, kLeft + 160, 51, t.symbol, kT8Bold);
-  p.text(kLeft + 160, 38, kRight, 51, amount(s.payable), kT8Bold, Align::Right);
-  totalRow(p, 55, "SubTotal", amount(s.subtotal));
-  totalRow(p, 72, "Descuentos", amount(s.discounts));
-  totalRow(p, 89, "Recargos", amount(s.surcharges));
-  totalRow(p, 106, "Descuento Ley 19210", formatPicture(s.law, "9999999.99"));
-  totalRow(p, 123, "IVA Mínimo", amount(s.minimumVat));
-  totalRow(p, 140, "IVA Básico", amount(s.basicVat));
+  auto grandTotal = [&](double y, const char* caption, const Decimal& v) {
+    p.text(kLeft, y, kLeft + 120, y + 13, caption, kT8Bold);
+    p.text(kLeft + 120, y, kLeft + 160, y + 13, t.symbol, kT8Bold);
+    p.text(kLeft + 160, y, kRight, y + 13, amount(v), kT8Bold, Align::Right);
+  };
+  constexpr double kRow = 17;
+  p.place(s.twoTotals ? 160 + kRow : 160);
+  double y = 4;
+  totalRow(p, y, "Entrega", amount(s.down));
+  if (s.twoTotals) grandTotal(y += kRow, "Monto Total", s.cfeTotal);
+  totalRow(p, y += kRow, "Redondeo", amount(s.rounding));
+  grandTotal(y += kRow, "Total a pagar", s.payable);
+  totalRow(p, y += kRow, "SubTotal", amount(s.subtotal));
+  totalRow(p, y += kRow, "Descuentos", amount(s.discounts));
+  totalRow(p, y += kRow, "Recargos", amount(s.surcharges));
+  totalRow(p, y += kRow, "Descuento Ley 19210", formatPicture(s.law, "9999999.99"));
+  totalRow(p, y += kRow, "IVA Mínimo", amount(s.minimumVat));
+  totalRow(p, y += kRow, "IVA Básico", amount(s.basicVat));
 
   // The addenda in a framed zone of their own, 5 mm clear of the totals
   // above and of what follows.
@@ -174,20 +195,39 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
     p.wrapped(kLeft, 3, kRight, 30, kIncompleteMark, kT8Bold);
   }
   // The fiscal foot: the QR symbol 3 mm clear of the rule above and of the
-  // texts below, and at the foot, in the middle, the CAE's expiry in its box.
-  p.place(262);
+  // texts below, and at the foot, in the middle, the CAE's expiry in its
+  // box. A sale without its digest has no QR nor security code, one
+  // without a CAE no CAE, range or expiry: nothing stands in their place.
+  const bool qr = !t.qrText.empty(), cae = !t.caeNro.empty(), expiry = !t.expiry.empty();
+  constexpr double kQrRows = 137, kNoQr = 11, kLine = 18;
+  p.place((qr ? kQrRows : kNoQr) + 2 * kLine + (cae ? 2 * kLine + 3 : kLine) + (expiry ? 50 : 1));
   p.rule(kLeft, 3, kRight, 3, print::kBlack);
-  qrSquare(p, kMiddle, 61, t.qrModules, t.qrImage);
-  captioned(p, kLeft, 119, kRight, "Código de Seguridad", kFooterCaption, t.securityCode, kValue9);
-  captioned(p, kLeft, 137, kRight, "Resolución", kFooterCaption, t.resolution, kFooterCaption);
-  p.text(kLeft, 155, kRight, 168, t.verify, kFooterCaption);
-  captioned(p, kLeft, 173, kRight - 70, "CAE", kFooterCaption, t.caeNro, kFooterCaption);
-  p.text(kRight - 70, 173, kRight, 186, "IVA al Día", kFooterCaption, Align::Right);
-  captioned(p, kLeft, 191, kLeft + 70, "Serie", kFooterCaption, t.caeSeries, kFooterCaption);
-  captioned(p, kLeft + 80, 191, kRight, "Rango", kFooterCaption, t.range, kFooterCaption);
-  p.frame(kMiddle - 100, 212, kMiddle + 100, 256, print::kBlack);
-  p.text(kMiddle - 100, 217, kMiddle + 100, 232, "Fecha de Vencimiento", kT9Bold, Align::Center);
-  p.text(kMiddle - 100, 235, kMiddle + 100, 251, t.expiry, kValue10Bold, Align::Center);
+  y = kNoQr;
+  if (qr) {
+    qrSquare(p, kMiddle, 61, t.qrModules, t.qrImage);
+    captioned(p, kLeft, 119, kRight, "Código de Seguridad", kFooterCaption, t.securityCode, kValue9);
+    y = kQrRows;
+  }
+  captioned(p, kLeft, y, kRight, "Resolución", kFooterCaption, t.resolution, kFooterCaption);
+  y += kLine;
+  p.text(kLeft, y, kRight, y + 13, t.verify, kFooterCaption);
+  y += kLine;
+  if (cae) {
+    captioned(p, kLeft, y, kRight - 70, "CAE", kFooterCaption, t.caeNro, kFooterCaption);
+    p.text(kRight - 70, y, kRight, y + 13, "IVA al Día", kFooterCaption, Align::Right);
+    y += kLine;
+    captioned(p, kLeft, y, kLeft + 70, "Serie", kFooterCaption, t.caeSeries, kFooterCaption);
+    captioned(p, kLeft + 80, y, kRight, "Rango", kFooterCaption, t.range, kFooterCaption);
+    y += kLine + 3;
+  } else {
+    p.text(kLeft, y, kRight, y + 13, "IVA al Día", kFooterCaption);
+    y += kLine;
+  }
+  if (expiry) {
+    p.frame(kMiddle - 100, y, kMiddle + 100, y + 44, print::kBlack);
+    p.text(kMiddle - 100, y + 5, kMiddle + 100, y + 20, "Fecha de Vencimiento", kT9Bold, Align::Center);
+    p.text(kMiddle - 100, y + 23, kMiddle + 100, y + 39, t.expiry, kValue10Bold, Align::Center);
+  }
   saleMode = t.saleMode;
   doc.end();
   messages().status("");
@@ -203,6 +243,7 @@ void PkImpr(const std::string& kventip, int kvennro) {
   TicketPreview pv;
   readTicketPreview(kventip, kvennro, pv, cancel);
   const TerminalTicket& t = pv.ticket;
+  if (!t.saleFound) return refuseWithoutSale(doc, kventip, kvennro);
   PageBlocks p(doc, 78);
   constexpr double l = 8, r = 278, a = 274;
   std::error_code ec;
@@ -222,7 +263,7 @@ void PkImpr(const std::string& kventip, int kvennro) {
   captioned(p, l, 105, l + 110, "Fecha", kT8Bold, t.date, kT8);
   captioned(p, l + 112, 105, l + 185, "Moneda", kT8Bold, t.currencyDgi, kT8);
   p.text(l + 190, 105, a, 118, t.saleMode, kT8Bold, Align::Right);
-  if (t.saleFound) buyerBlock(p, t, l, r, kT8Bold);
+  buyerBlock(p, t, l, r, kT8Bold);
   for (const TicketLine& line : t.lines) lineBlock(p, line, l, a, false);
   auto amount = [](const Decimal& v) { return formatPicture(v, "999999999.99"); };
   p.place(112);

@@ -7,6 +7,7 @@
 #include "platform/core/session.h"
 #include "platform/db/connection.h"
 #include "products/families/subfamily_fields.h"
+#include "products/form/edited_fields.h"
 #include "products/selection/automatic_account.h"
 #include "products/selection/price_list_account.h"
 
@@ -71,6 +72,45 @@ Family takeFamily(db::Statement& q) {
   f.FamiPct = q.d(2);
   f.FamiRango = q.s(3);
   return f;
+}
+
+// The fields of each level by their captions on the screen.
+const std::vector<form::EditedField<Family>>& familyFields() {
+  static const std::vector<form::EditedField<Family>> fields = {
+      form::editedField("Familia", &Family::Des_famili),
+      form::editedField("Porcentaje Comisión Centro Comercial", &Family::FamiPct),
+      form::editedField("Rango", &Family::FamiRango),
+  };
+  return fields;
+}
+const std::vector<form::EditedField<Subfamily>>& subfamilyFields() {
+  using S = Subfamily;
+  static const std::vector<form::EditedField<Subfamily>> fields = {
+      form::editedField("Abrev", &S::SFamAbrv),
+      form::editedField("Descripción", &S::SFamDesc),
+      form::editedField("Medida", &S::Cod_medida),
+      form::editedField("Compras", &S::ComActua),
+      form::editedField("Producción", &S::PdxActua),
+      form::editedField("Costos", &S::CstActua),
+      form::editedField("Stock", &S::StkActua),
+      form::editedField("Ventas", &S::VenActua),
+      form::editedField("Lotes", &S::LoteActua),
+      form::editedField("Ubicación", &S::PiezActua),
+      form::editedField("Orden de Compra", &S::ORDCActua),
+      form::editedField("Pedido de Precios", &S::PPRCActua),
+      form::editedField("Impuesto Ventas Predeterminado", &S::ProdIva),
+      form::editedField("% Reintegro Exportación", &S::SFamReinE),
+      form::editedField("Prioridad", &S::SFamPrior),
+      form::editedField("Elaboración / Sección", &S::ElabCod),
+      form::editedField("Empaque", &S::EmpaCod),
+      form::editedField("Tipo", &S::SFamTipo),
+      form::editedField("Promoción General", &S::kPrmCod),
+      form::editedField("Imputación Compras/Stock", &S::Com_imputa),
+      form::editedField("Imputación Ventas", &S::Ven_Imputa),
+      form::editedField("Imputación Costo de Ventas", &S::Cst_Imputa),
+      form::editedField("Imputación Consumos", &S::Cmo_imputa),
+  };
+  return fields;
 }
 
 // A plain read of one row by key: whether it is there (a row another
@@ -356,6 +396,7 @@ void FamipaForm::loadFamily(int kind) {
     family_.Des_famili = lockedFamily_.Des_famili;
     family_.FamiPct = lockedFamily_.FamiPct;
     family_.FamiRango = lockedFamily_.FamiRango;
+    loadedFamily_ = lockedFamily_;
   }
   if (kind != 1) date_ = Clock::today();
   loadSubfamily(3);
@@ -379,6 +420,7 @@ int FamipaForm::moveFamily(int op) {
         family_.Des_famili = navFamily_.Des_famili;
         family_.FamiPct = navFamily_.FamiPct;
         family_.FamiRango = navFamily_.FamiRango;
+        loadedFamily_ = navFamily_;
       }
       break;
     default: break;
@@ -482,6 +524,7 @@ void FamipaForm::loadSubfamily(int kind) {
     const int code = sub_.SFamCod;
     sub_ = lockedSub_;
     sub_.SFamCod = code;
+    loadedSub_ = lockedSub_;
   }
   if (kind != 1) {
     loadedSales_ = sub_.Ven_Imputa;
@@ -548,7 +591,7 @@ int FamipaForm::moveSubfamily(int op) {
       break;
     }
     case 6:
-      if (navSubFound_) sub_ = navSub_;
+      if (navSubFound_) loadedSub_ = sub_ = navSub_;
       break;
     default: break;  // 3: the navigation row stays where it was
   }
@@ -638,7 +681,48 @@ void FamipaForm::updObj() {
   subEntered_ = false;
 }
 
+// An update's check, in the write's own transaction: the level's row
+// read again under its lock (no station writes it until the commit), the
+// fields the person left since the row was loaded taken as stored, and
+// the write refused when a field the person changed was changed by
+// another station too; the refusal then holds nothing, and the next write
+// writes what the person typed over what they were told of. A row loaded
+// under another key than the one written has nothing to be checked
+// against. True when refused, with `failure` told.
+bool FamipaForm::changedMeanwhile(int level, std::string& failure) {
+  auto& db = db::Default();
+  auto refused = [&](int rc, db::Statement& q) {
+    q.close();
+    db.rollback();
+    failure = rc == db::kNoMoreRows ? "No es posible acceder al registro" : writeFailure(q, rc);
+    return true;
+  };
+  if (level == 0) {
+    if (loadedFamily_.Cod_famili != family_.Cod_famili) return false;
+    auto& q = familyLockRead();
+    if (const int rc = q.exec(family_.Cod_famili); rc != db::kOk) return refused(rc, q);
+    const Family stored = takeFamily(q);
+    q.close();
+    failure = form::changedByAnother(family_, loadedFamily_, stored, familyFields());
+    family_ = form::mergedEdit(family_, loadedFamily_, stored, familyFields());
+    if (!failure.empty()) loadedFamily_ = stored;
+  } else {
+    if (loadedSub_.SFamCod != sub_.SFamCod) return false;
+    auto& q = subfamilyLockRead();
+    if (const int rc = q.exec(family_.Cod_famili, sub_.SFamCod); rc != db::kOk) return refused(rc, q);
+    const Subfamily stored = takeSubfamily(q);
+    q.close();
+    failure = form::changedByAnother(sub_, loadedSub_, stored, subfamilyFields());
+    sub_ = form::mergedEdit(sub_, loadedSub_, stored, subfamilyFields());
+    if (!failure.empty()) loadedSub_ = stored;
+  }
+  if (failure.empty()) return false;
+  db.rollback();
+  return true;
+}
+
 bool FamipaForm::write(int level, FrameMode how, std::string& failure) {
+  if (how == FrameMode::Update && changedMeanwhile(level, failure)) return false;
   db::Statement* q = nullptr;
   int rc = db::kOk;
   const Subfamily& s = sub_;
@@ -684,7 +768,13 @@ bool FamipaForm::write(int level, FrameMode how, std::string& failure) {
   // The write is its own short transaction: committed here, or undone
   // with nothing of it left pending.
   auto& db = db::Default();
-  if (rc == db::kOk && (rc = db.commit()) == db::kOk) return true;
+  if (rc == db::kOk && (rc = db.commit()) == db::kOk) {
+    if (level == 0)
+      loadedFamily_ = family_;
+    else
+      loadedSub_ = sub_;
+    return true;
+  }
   db.rollback();
   failure = writeFailure(*q, rc);
   return false;

@@ -15,7 +15,12 @@
 // (a family or subfamily row written or deleted) is its own short
 // transaction, committed where it is made, so that the reads after it see
 // it and nothing is pending while the person goes on. A write that fails
-// keeps the cursor in its level and its fields unsaved.
+// keeps the cursor in its level and its fields unsaved. An update reads
+// its row again under lock in its own transaction and writes only the
+// fields the person changed, the others as stored; one the person changed
+// that another station changed too since it was read refuses the write
+// ("El campo Descripción fue modificado por otro puesto"), the fields as
+// typed, those the person left showing what is stored.
 #pragma once
 
 #include <string>
@@ -185,11 +190,17 @@ class FamipaForm {
   MoveResult navigate(int op);
   MoveResult removeRecord(int level);
   bool write(int level, FrameMode how, std::string& failure);
+  bool changedMeanwhile(int level, std::string& failure);
   void updObj();
 
   form::FormFrame frame_;
   Family family_;
   Family lockedFamily_, navFamily_;
+  // The stored rows the levels' fields were loaded with (or last written):
+  // an update writes only the fields its person changed since, each only
+  // while it still holds what was read.
+  Family loadedFamily_;
+  Subfamily loadedSub_;
   bool navFamilyFound_ = false;
   Subfamily sub_, lockedSub_, navSub_;
   bool navSubFound_ = false;

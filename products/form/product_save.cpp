@@ -22,23 +22,29 @@ Decimal alternateCodeOwner(const Decimal& product, const std::string& code) {
   return owner;
 }
 
-bool saveRefused(const ShortProduct& p, bool insert) {
-  if (alternateCodeOwner(p.code, p.alternate) > Decimal(0)) {
-    messages().exclaim("Este Código Alternativo Pertenece a otro Producto");
-    return true;
-  }
-  if (!insert) return false;
+std::string saveRefusal(const ShortProduct& p, bool insert) {
+  if (alternateCodeOwner(p.code, p.alternate) > Decimal(0)) return "Este Código Alternativo Pertenece a otro Producto";
+  if (!insert) return "";
   auto& q = db::Default().stmt("PGrabProd:3", "SELECT Cod_prod FROM PRODUC WHERE Cod_prod = ?");
   const int rc = q.exec(p.code);
   q.close();
-  if (rc == db::kNoMoreRows) return false;
-  messages().exclaim("Ya existe el registro");
-  return true;
+  return rc == db::kNoMoreRows ? "" : "Ya existe el registro";
+}
+
+bool saveRefused(const ShortProduct& p, bool insert) {
+  const std::string refusal = saveRefusal(p, insert);
+  if (!refusal.empty()) messages().exclaim(refusal);
+  return !refusal.empty();
 }
 
 void PGrabProd(const ShortProduct& p, bool insert, bool& saved) {
   saved = false;
   if (saveRefused(p, insert)) return;
+  storeProduct(p, insert, saved);
+}
+
+void storeProduct(const ShortProduct& p, bool insert, bool& saved) {
+  saved = false;
   auto& db = db::Default();
   if (insert) {
     auto& ins = db.stmt(

@@ -37,6 +37,9 @@ Decimal alternateCodeOwner(const Decimal& product, const std::string& code);
 // station saved meanwhile is refused) and, for a new product, a code stored
 // meanwhile ("Ya existe el registro"). True when the save is refused.
 bool saveRefused(const ShortProduct& product, bool insert);
+// The same refusal's text, "" when there is none, told to nobody: for a
+// caller that holds the row and lets it go before its box.
+std::string saveRefusal(const ShortProduct& product, bool insert);
 
 // Inserts (a new product: the form's twelve columns, every other column
 // at 0, blank or the empty date) or updates the ten columns the form
@@ -47,5 +50,7 @@ bool saveRefused(const ShortProduct& product, bool insert);
 // the first write of its transaction and commits nothing: a refused write
 // rolls back, so that its box comes with nothing pending.
 void PGrabProd(const ShortProduct& product, bool insert, bool& saved);
+// PGrabProd's insert or update alone, its refusals asked already.
+void storeProduct(const ShortProduct& product, bool insert, bool& saved);
 
 }  // namespace nax::products::form

@@ -110,9 +110,17 @@ void PEtiq9_2020(const std::string& mode, const std::string& docType, int docNum
   const Date today = Clock::today();
   Product p = readProduct(product);
   if (p.alternateCode.empty() && (p.kind == "E" || p.kind == "P")) {
-    p.alternateCode = internalAlternateCode(product);
-    auto& upd = db.stmt("PEtiq9_2020:5", "UPDATE PRODUC SET ProdCodAlt = ? WHERE Cod_prod = ?");
-    upd.exec(p.alternateCode, product);
+    // Written only while it is still blank, so that a code another station
+    // stored since the read stands (and is the one printed), and committed
+    // at once: no preview or box of the labels comes with the product's
+    // row held.
+    auto& upd = db.stmt("PEtiq9_2020:5",
+                        "UPDATE PRODUC SET ProdCodAlt = ? WHERE Cod_prod = ? AND COALESCE(ProdCodAlt, '') = ?");
+    const int rc = upd.exec(internalAlternateCode(product), product, "");
+    const bool written = rc == db::kOk && upd.affected() > 0;
+    if (rc != db::kOk || db.commit() != db::kOk) db.rollback();
+    p = readProduct(product);
+    if (!written && p.alternateCode.empty()) p.alternateCode = internalAlternateCode(product);
   }
 
   Decimal price, quantityFigure, valueFigure, labels = quantity;

@@ -12,6 +12,7 @@
 #include "products/form/barcode_delete.h"
 #include "products/form/cobol_queue.h"
 #include "products/form/code_checks.h"
+#include "products/form/edited_fields.h"
 #include "products/form/product_codes.h"
 #include "products/form/product_transfer.h"
 
@@ -74,6 +75,38 @@ int wholeOr(const std::string& text, int otherwise) {
 
 bool knownLabelKind(const std::string& code) {
   return code == kLabelNone || code == kLabelWithCashPrice || code == kLabelWithoutPrice;
+}
+
+// The ten columns of a read of the product row, into `p`; the read closes.
+void readColumns(db::Statement& q, ShortProduct& p) {
+  p.description = q.s(1);
+  p.alternate = q.s(2);
+  p.assigned = q.s(3);
+  p.margin = q.d(4);
+  p.packing = q.num(5);
+  p.abbreviation = q.s(6);
+  p.labelKind = q.s(7);
+  p.supplier = q.num(8);
+  p.family = q.num(9);
+  p.subfamily = q.num(10);
+  q.close();
+}
+
+// The fields the form writes, by their captions on the screen; the margin
+// is written as read, never typed.
+const std::vector<EditedField<ShortProduct>>& productFields() {
+  static const std::vector<EditedField<ShortProduct>> fields = {
+      editedField("Alternativo", &ShortProduct::alternate),
+      editedField("Descripción", &ShortProduct::description),
+      editedField("Abreviada", &ShortProduct::abbreviation),
+      editedField("Proveedor", &ShortProduct::supplier),
+      editedField("Asignado", &ShortProduct::assigned),
+      editedField("SubFamilia", &ShortProduct::family, &ShortProduct::subfamily),
+      editedField("Factor de Empaque", &ShortProduct::packing),
+      editedField("Tipo de Etiqueta", &ShortProduct::labelKind),
+      editedField("Margen", &ShortProduct::margin),
+  };
+  return fields;
 }
 
 }  // namespace
@@ -172,34 +205,28 @@ bool ProdMiniForm::productRead() {
   }
   const bool wasDelete = frame_.mode() == FrameMode::Delete;
   // The row is taken before the question, asked with the row reserved: the
-  // answer keeps the typed values or the row as read.
+  // answer keeps the typed values or the row as read. Kept, the fields the
+  // person left show the row as read now, and those the person changed are
+  // still checked at the save against what they were read with.
   const ShortProduct typed = product_;
   takeRow(q);
+  const ShortProduct fresh = product_;
   if (!wasDelete && frame_.anyUnsaved()) {
-    const ShortProduct read = product_;
-    product_ = typed;
-    if (!discardAsked()) return true;
-    product_ = read;
+    product_ = mergedEdit(typed, read_, fresh, productFields());
+    if (!discardAsked()) {
+      read_ = mergedEdit(read_, typed, fresh, productFields());
+      return true;
+    }
+    product_ = fresh;
   }
+  read_ = fresh;
   frame_.setMode(FrameMode::Update);
   loadStored(!wasDelete);
   return true;
 }
 
 // The ten columns of a read of the product row, which closes.
-void ProdMiniForm::takeRow(db::Statement& q) {
-  product_.description = q.s(1);
-  product_.alternate = q.s(2);
-  product_.assigned = q.s(3);
-  product_.margin = q.d(4);
-  product_.packing = q.num(5);
-  product_.abbreviation = q.s(6);
-  product_.labelKind = q.s(7);
-  product_.supplier = q.num(8);
-  product_.family = q.num(9);
-  product_.subfamily = q.num(10);
-  q.close();
-}
+void ProdMiniForm::takeRow(db::Statement& q) { readColumns(q, product_); }
 
 void ProdMiniForm::keepStored() {
   stored_ = {product_.description, product_.abbreviation, product_.assigned, product_.supplier,
@@ -228,6 +255,7 @@ void ProdMiniForm::startNew() {
   product_.code = code;
   product_.margin = Decimal(0);
   product_.labelKind = kLabelNone;
+  read_ = product_;
   stored_ = ProtectedValues{};
   familyName_.clear();
   subfamilyName_.clear();
@@ -250,6 +278,7 @@ void ProdMiniForm::plainReread() {
     return;
   }
   takeRow(q);
+  read_ = product_;
   loadStored(frame_.mode() != FrameMode::Delete);
 }
 
@@ -363,13 +392,47 @@ bool ProdMiniForm::save() {
   return true;
 }
 
+// The update's check at the transaction end, in its own transaction: the
+// row read again under its lock (no station writes it until the commit),
+// the fields the person left taken as stored, and the save refused when a
+// field the person changed was changed by another station too since the
+// form read it, each such field named ("El campo … fue modificado por otro
+// puesto"). A refusal is told with nothing held; the fields then keep what
+// was typed, those the person left show what is stored, and the next save
+// writes what the person typed over what they were told of. True when the
+// save is refused.
+bool ProdMiniForm::changedMeanwhile() {
+  auto& db = db::Default();
+  auto& q = lockedRead();
+  const int rc = q.exec(product_.code);
+  if (rc != db::kOk) {
+    q.close();
+    db.rollback();
+    if (rc == db::kNoMoreRows) messages().exclaim("No es posible acceder al registro");
+    return true;
+  }
+  ShortProduct stored = kept_;
+  readColumns(q, stored);
+  std::string told = changedByAnother(kept_, read_, stored, productFields());
+  kept_ = mergedEdit(kept_, read_, stored, productFields());
+  if (told.empty()) told = saveRefusal(kept_, false);
+  if (told.empty()) return false;
+  db.rollback();
+  read_ = stored;
+  messages().exclaim(told);
+  return true;
+}
+
 // Writes what the form keeps, its save first, into the open transaction
 // and names the barcodes deleted. False when the save was refused (its box
 // told): then the caller rolls back.
 bool ProdMiniForm::storeKept(std::vector<std::string>& deleted) {
   if (keptSave_) {
     bool saved = false;
-    PGrabProd(kept_, keptInsert_, saved);
+    if (keptInsert_)
+      PGrabProd(kept_, true, saved);
+    else if (!changedMeanwhile())
+      storeProduct(kept_, false, saved);
     if (!saved) return false;
   }
   for (const std::string& barcode : keptDeletes_)
@@ -383,6 +446,7 @@ bool ProdMiniForm::storeKept(std::vector<std::string>& deleted) {
 bool ProdMiniForm::commitKept() {
   std::vector<std::string> deleted;
   const bool stored = storeKept(deleted) && db::Default().commit() == db::kOk;
+  if (stored && keptSave_) read_ = kept_;
   endKept(stored);
   reserved_.giveUp();
   if (stored)
@@ -504,6 +568,7 @@ void ProdMiniForm::archive() {
   // stay reserved until then.
   std::vector<std::string> deleted;
   const bool stored = storeKept(deleted);
+  if (stored && keptSave_) read_ = kept_;
   endKept(stored);
   if (!stored) {
     frame_.dropWrite();
@@ -518,6 +583,7 @@ void ProdMiniForm::archive() {
     lastNavigationFound_ = frame_.mode() != FrameMode::Insert;
   } else {
     product_.alternate = alternate;
+    read_.alternate = alternate;
     loadGrid();
   }
 }

@@ -13,7 +13,14 @@
 // reads the form's boxes. What the form saves and the barcodes it deletes
 // are kept until the transaction end, which writes them in one short
 // transaction and commits it ('ARCHIVAR', which commits, writes them
-// first).
+// first). Other stations' writes that lock nothing first (the labels'
+// alternate code) are not kept out by the reservation: the save reads the
+// row again under lock in its transaction and writes only the fields the
+// person changed, the others as stored; a field the person changed that
+// another station changed too since the form read it refuses the save
+// ("El campo Alternativo fue modificado por otro puesto"), nothing of it
+// stored and the fields as typed, showing what the other station stored
+// in every field the person left alone.
 #pragma once
 
 #include <string>
@@ -160,6 +167,7 @@ class ProdMiniForm {
   bool validateProtected(const std::string& control);
   bool validateSupplier();
   bool save();
+  bool changedMeanwhile();
   bool storeKept(std::vector<std::string>& deleted);
   bool commitKept();
   void keptRefused();
@@ -180,6 +188,11 @@ class ProdMiniForm {
 
   FormFrame frame_;
   ShortProduct product_;
+  // The stored values the fields were loaded with: a field that still
+  // holds its value is not the person's change, and takes what another
+  // station stored since; one the person changed is written only while
+  // the stored value is still this one.
+  ShortProduct read_;
   ProtectedValues stored_;
   StationContext context_;
   Date date_;

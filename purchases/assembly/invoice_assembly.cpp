@@ -232,6 +232,10 @@ void PArmaFCRE(const std::string& givenType, int givenNumber, int givenSupplier)
 
   // The chooser and the prompt each clear a pending Esc answer.
   std::string processed = "N";
+  // The chooser stands over a status line of its own: the confirmation's
+  // printout before it has ended, and its "Imprimiendo..." is no longer
+  // true (it stayed behind the chooser until the assembly's end).
+  messages().status("");
   if (links.WArmaFCRE) {
     std::string t = givenType;
     int n = givenNumber;

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimer>
 
@@ -74,8 +73,7 @@ class WPideImpForm : public Dialog {
     amount_->setObjectName(QStringLiteral("amount"));
     // Nine integer digits and two decimals; a sign may be typed, and is
     // refused on confirming.
-    amount_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}(\\.[0-9]{0,2})?")), amount_));
+    amount_->setPictureLimits(9, true);
     amount_->setValue(amount);
     amount_->installEventFilter(new AmountKeys(amount_, [this] { return tryConfirm(); }));
     amount_->onValid([this] { return tryConfirm(); });
@@ -103,6 +101,12 @@ class WPideImpForm : public Dialog {
   // Confirm: the sign first, then the ceiling; an amount equal to the
   // ceiling, and 0, are accepted.
   bool tryConfirm() {
+    // Tab confirms ahead of the field's own check: a text that is no
+    // amount is refused as such, never read as a negative one.
+    if (!amount_->accepts()) {
+      amount_->setFocus();
+      return false;
+    }
     const std::optional<Decimal> v = amount_->value();
     if (!v || *v < Decimal(0)) {
       messages().exclaim("El Importe no Puede ser Negativo");

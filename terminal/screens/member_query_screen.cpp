@@ -99,6 +99,9 @@ class WTesmiraForm : public Panel {
     // The list's rows come with the search; a refresh reads them again.
     const std::vector<ListedAccount> listed = findListedAccounts(typed, first_, second_, result_, count_);
     if (count_ == 0) {
+      // The list is the search's: the previous member's accounts go before
+      // the box is read over them.
+      showRows(listed);
       messages().exclaim("No se encontró Cliente con esa cédula");
       closeForm(0);
       return;

@@ -9,12 +9,36 @@
 namespace nax::terminal {
 namespace {
 
-TEST(IdentityKey, TrimsAndDropsLeadingZeros) {
-  EXPECT_EQ(identityKey("  1234567  "), "1234567");
-  EXPECT_EQ(identityKey("0001234567"), "1234567");
-  EXPECT_EQ(identityKey("000"), "");
-  EXPECT_EQ(identityKey(""), "");
-  EXPECT_EQ(identityKey("1.234.567"), "1.234.567");
+// The number as it is looked up: trimmed, without leading zeros, and a
+// number typed as the card prints it, with its dots and its check digit
+// (1.234.567-2: the check digit's weights 2, 9, 8, 7, 6, 3, 4 give 148,
+// and 150 - 148 = 2), without them; a check digit that is not the
+// number's own is no card's and finds nothing ("1234567-2" once found no
+// member at all, the dots kept).
+TEST(IdentityKey, ReadsTheNumberAsTheCardPrintsIt) {
+  struct Case {
+    const char* typed;
+    const char* key;
+  } cases[] = {
+      {"  1234567  ", "1234567"},
+      {"0001234567", "1234567"},
+      {"000", ""},
+      {"", ""},
+      {"1.234.567", "1234567"},
+      {"1234567-2", "1234567"},
+      {"1.234.567-2", "1234567"},
+      {" 1.234.567-2 ", "1234567"},
+      {"345.678-7", "345678"},
+      {"345.678-2", ""},
+      {"1234567-3", ""},
+      {"1.234.567-9", ""},
+      // Not written as a card prints a number: looked up as typed.
+      {"1.2345.67", "1.2345.67"},
+      {"1234567-", "1234567-"},
+      {"1234567-22", "1234567-22"},
+      {"A1234567-2", "A1234567-2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(identityKey(c.typed), c.key) << c.typed;
   EXPECT_EQ(identityKey(std::string(21, '1')), "");
 }
 

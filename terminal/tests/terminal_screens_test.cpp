@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "cfe/emission/fiscal_helpers.h"
 #include "common/station_context.h"
 #include "platform/db/demo.h"
+#include "platform/db/schema.h"
 #include "platform/db/value_refusal.h"
 #include "platform/screens/grid.h"
 #include "platform/screens/list_note.h"
@@ -202,6 +204,84 @@ TEST_P(TerminalScreens, UnknownIdentityClosesTheScreen) {
   WTesmira(sigue);
   EXPECT_EQ(sigue, 1);
   EXPECT_TRUE(messages().saw("No se encontró Cliente con esa cédula"));
+}
+
+// A cédula typed as the card prints it, with its dots and its check digit
+// after a dash, lists the member's accounts as the bare number does (it
+// once got "No se encontró Cliente con esa cédula"); a check digit that is
+// not the number's own finds nothing.
+TEST_P(TerminalScreens, ACedulaTypedAsTheCardPrintsItListsTheMember) {
+  int digit = 0;
+  cfe::emission::PChDCed(identity_, 0, digit);
+  std::string dotted = identity_;
+  for (int at = static_cast<int>(dotted.size()) - 3; at > 0; at -= 3) dotted.insert(static_cast<size_t>(at), ".");
+  const std::string d = std::to_string(digit), wrong = std::to_string((digit + 1) % 10);
+  struct Case {
+    std::string typed;
+    bool found;
+  } cases[] = {
+      {identity_, true},           {identity_ + "-" + d, true}, {dotted, true},
+      {dotted + "-" + d, true},    {identity_ + "-" + wrong, false}, {dotted + "-" + wrong, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages().clear();
+    int sigue = 1, listed = -1;
+    whenModal([&](QWidget* query) {
+      typeIdentity(query, c.typed);
+      listed = 0;
+      for (int r = 0; r < query->findChild<Grid*>()->rowCount(); ++r)
+        if (std::get<long long>(query->findChild<Grid*>()->cell(r, 1)) == account_) ++listed;
+      if (query->isVisible()) key(query, Qt::Key_Escape);
+    });
+    WTesmira(sigue);
+    EXPECT_EQ(listed, c.found ? 1 : 0);
+    EXPECT_EQ(messages().saw("No se encontró Cliente con esa cédula"), !c.found);
+  }
+}
+
+// A search that finds nothing empties the list before its box: the
+// previous member's accounts once stood behind "No se encontró Cliente con
+// esa cédula".
+TEST_P(TerminalScreens, ACedulaThatFindsNothingEmptiesTheListBeforeItsBox) {
+  int sigue = 1;
+  whenModal([&](QWidget* query) {
+    typeIdentity(query, identity_);
+    auto* grid = query->findChild<Grid*>();
+    ASSERT_GE(grid->rowCount(), 1);
+    messages().clear();
+    typeIdentity(query, "9999999");
+    EXPECT_EQ(grid->rowCount(), 0);
+  });
+  WTesmira(sigue);
+  std::vector<std::string> seen;
+  for (const auto& e : messages().entries()) seen.push_back(e.kind + ": " + e.text);
+  EXPECT_EQ(seen, (std::vector<std::string>{"status: " + std::string(nax::screens::kEmptyListText),
+                                            "exclaim: No se encontró Cliente con esa cédula"}));
+}
+
+// "Crédito del Socio" reads the account once at opening and again on F5
+// (and after a print from its button): after a change of credit it shows
+// the old figures until F5, which shows the new ones.
+TEST_P(TerminalScreens, TheCreditScreenShowsAChangeOfCreditOnF5) {
+  setUser(1);
+  int account = account_;
+  MemberCredit before;
+  loadMemberCredit(account_, before);
+  const Decimal raised = before.monthlyCredit + Decimal(500);
+  std::string afterChange, afterRefresh;
+  whenModal([&](QWidget* w) {
+    whenModal([&](QWidget* c) { confirmCredit(c, raised.str(2)); });
+    key(w, Qt::Key_F9);
+    backTo(w);
+    afterChange = text(w, "monthlyCredit");
+    key(w, Qt::Key_F5);
+    afterRefresh = text(w, "monthlyCredit");
+    key(w, Qt::Key_Escape);
+  });
+  WSocCred(account);
+  EXPECT_EQ(afterChange, money(before.monthlyCredit));
+  EXPECT_EQ(afterRefresh, money(raised));
 }
 
 // Staff with the right open the change of credit from F9 with the
@@ -507,7 +587,12 @@ TEST(Startup, ConnectsOnce) {
   EXPECT_NE(missing.find("nax-admin init --db sqlite:" + file), std::string::npos) << missing;
   EXPECT_EQ(missing.find("does not exist"), std::string::npos) << missing;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
-  db::Connection::open({.url = "sqlite:" + file, .createFile = true})->close();
+  // Made as init makes it: the programs open only a database of Nax.
+  {
+    auto made = db::Connection::open({.url = "sqlite:" + file, .createFile = true});
+    db::applySchema(*made, {});
+    made->close();
+  }
   ASSERT_TRUE(c.connectOnce(session));
   db::Connection* first = session.connection;
   ASSERT_NE(first, nullptr);

@@ -19,17 +19,17 @@ TEST(AdminSettings, WarnsOfAPasswordOthersCanRead) {
   auto run = [&](unsigned mode) {
     std::ofstream(dir / "nax.conf") << "db.password = s3cr3t\n";
     fs::permissions(dir / "nax.conf", fs::perms(mode));
-    // "logon" without its user ends at the usage, after the settings are read.
+    // A database that is not there ends the command after the settings are read.
     std::string said;
-    EXPECT_EQ(nax::admin::testing::runAdmin(dir, "logon", said), 2);
+    EXPECT_EQ(nax::admin::testing::runAdmin(dir, "logon --db sqlite:nada.db --station DEMO03 --user 1", said), 1);
     return said;
   };
   const std::string open = run(0644);
-  EXPECT_NE(open.find("warning: nax.conf holds db.password"), std::string::npos) << open;
+  EXPECT_NE(open.find("aviso: nax.conf tiene db.password"), std::string::npos) << open;
   EXPECT_EQ(open.find("s3cr3t"), std::string::npos) << open;
   const std::string closed = run(0600);
-  EXPECT_EQ(closed.find("warning"), std::string::npos) << closed;
-  EXPECT_NE(closed.find("usage: nax-admin"), std::string::npos) << closed;
+  EXPECT_EQ(closed.find("aviso"), std::string::npos) << closed;
+  EXPECT_NE(closed.find("no existe el archivo nada.db"), std::string::npos) << closed;
   fs::remove_all(dir);
 }
 

@@ -49,8 +49,10 @@ TEST_F(AdminFolder, InitRefusesAnAddressThatNamesNoFile) {
   for (const char* url : {"sqlite:", "sqlite://"}) {
     SCOPED_TRACE(url);
     std::string said;
-    EXPECT_EQ(admin(std::string("init --db ") + url, said), 1);
-    EXPECT_EQ(said, "nax-admin: the setting db names no database file: it takes sqlite:FILE\n");
+    EXPECT_EQ(admin(std::string("init --db ") + url, said), 2);
+    EXPECT_EQ(said, std::string("nax-admin: la dirección \"") + url +
+                        "\" de --db no nombra ningún archivo (se escribe sqlite:ARCHIVO)\n"
+                        "uso: nax-admin init --db DIRECCION\n");
     EXPECT_TRUE(fs::is_empty(dir_));
   }
 }

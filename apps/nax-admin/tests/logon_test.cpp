@@ -3,19 +3,15 @@
 // refused in the system's words and the station's row is left as it was
 // (it once put user 999, whom nothing names, on the station and ended with
 // 0), and so is a station name with a blank, which no computer has (it once
-// made a row for "DEMO 03" in silence).
+// made a row for "DEMO 03" in silence), at the word, before connecting.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
-
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/program_run.h"
 
 namespace nax {
 namespace {
@@ -25,34 +21,12 @@ class AdminLogon : public testing::DbTest {
   // Runs nax-admin's command (the first of `words`) on the test's database; its exit status,
   // its error output in `err`, its output in `out`.
   int admin(const std::vector<std::string>& words, std::string& err, std::string& out) {
-    const std::string errFile = ::testing::TempDir() + "nax_admin_logon_" + std::to_string(::getpid()) + ".err";
-    const std::string outFile = ::testing::TempDir() + "nax_admin_logon_" + std::to_string(::getpid()) + ".out";
-    std::vector<std::string> args{NAX_ADMIN_PROGRAM, words[0], "--db", database().options().url};
+    std::vector<std::string> args{words[0], "--db", database().options().url};
     args.insert(args.end(), words.begin() + 1, words.end());
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(fd, STDERR_FILENO);
-      const int output = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(output, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    auto read = [](const std::string& file) {
-      std::ifstream in(file);
-      std::ostringstream text;
-      text << in.rdbuf();
-      ::unlink(file.c_str());
-      return text.str();
-    };
-    err = read(errFile);
-    out = read(outFile);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::ProgramRun run = testing::runProgram(NAX_ADMIN_PROGRAM, args, std::filesystem::current_path());
+    err = run.err;
+    out = run.out;
+    return run.status;
   }
   // The user on the station's row; -1 when the station has no row.
   int stationUser(const std::string& station) {
@@ -68,21 +42,23 @@ class AdminLogon : public testing::DbTest {
 TEST_P(AdminLogon, PutsOnlyAUserThatIsThereOnTheStation) {
   run("INSERT INTO USUARI (UsuaCod, UsuaNom) VALUES (?, ?)", 1, std::string("ADMIN"));
   ASSERT_EQ(db().commit(), db::kOk);
+  const std::string kUsage = "uso: nax-admin logon --db DIRECCION --station NOMBRE --user N\n";
   struct Case {
     const char* station;
     const char* user;
     int rc;
     int userAfter;     // on the station's row, -1 for none
-    const char* told;  // on the error output
+    std::string told;  // on the error output
     const char* said;  // on the output
   } cases[] = {
       {"NUEVA01", "999", 1, -1, "nax-admin: No se encontró el Usuario 999\n", ""},
-      {"NUEVA01", "1", 0, 1, "", "nax-admin: station NUEVA01 had no row: this first log-on made it, in branch 1\n"},
+      {"NUEVA01", "1", 0, 1, "", "nax-admin: el puesto NUEVA01 no tenía fila: este primer ingreso la hizo, en la sucursal 1\n"},
       {"NUEVA01", "1", 0, 1, "", ""},
       {"NUEVA01", "998", 1, 1, "nax-admin: No se encontró el Usuario 998\n", ""},
-      {"DEMO 03", "1", 2, -1, "nax-admin: --station takes a name of 1 to 10 characters without blanks: DEMO 03\n", ""},
-      {"NUEVA0123456", "1", 2, -1, "nax-admin: --station takes a name of 1 to 10 characters without blanks: NUEVA0123456\n",
-       ""},
+      {"DEMO 03", "1", 2, -1,
+       "nax-admin: el puesto de --station es un nombre de 1 a 10 caracteres sin blancos: DEMO 03\n" + kUsage, ""},
+      {"NUEVA0123456", "1", 2, -1,
+       "nax-admin: el puesto de --station es un nombre de 1 a 10 caracteres sin blancos: NUEVA0123456\n" + kUsage, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.station) + " " + c.user);

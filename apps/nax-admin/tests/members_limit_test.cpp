@@ -35,7 +35,7 @@ TEST(AdminDemoMembers, TheReadmesLargestDemoIsTheProgramsLimit) {
     SCOPED_TRACE(members);
     std::string out;
     EXPECT_EQ(runAdmin(dir, "demo --db sqlite:nax2.db --members " + std::to_string(members), out), 2);
-    EXPECT_NE(out.find("--members takes a number from 1 to " + figure), std::string::npos) << out;
+    EXPECT_NE(out.find("--members es un número entero de 1 a " + figure), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "nax2.db"));
   }
   fs::remove_all(dir);

@@ -36,6 +36,7 @@
 #include "platform/print/print_settings.h"
 #include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/program_run.h"
 #include "purchases/assembly/purchase_deletion.h"
 
 namespace nax::program {
@@ -143,8 +144,14 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAWrongWordOrAKeyThatNamesNothing) {
       {{"precio", "1", "10001000", "31/02/2026"}, "la fecha es un día que existe, escrito DD/MM/AAAA: 31/02/2026"},
       {{"etiquetas", "X", "10001000", "2"},
        "el modo de las etiquetas es D (a la cola), G (de góndola), J (de precio) o P (marcadas): X"},
-      {{"etiquetas", "P", "10001000", "0"},
-       "la cantidad de etiquetas es mayor que 0, con hasta 8 enteros y 3 decimales: 0"},
+      // A count of labels is whole (2.5 once opened label previews).
+      {{"etiquetas", "P", "10001000", "0"}, "la cantidad de etiquetas es un número entero de 1 a 99999999: 0"},
+      {{"etiquetas", "P", "10001000", "2.5"}, "la cantidad de etiquetas es un número entero de 1 a 99999999: 2.5"},
+      {{"etiquetas", "P", "10001000", "2."}, "la cantidad de etiquetas es un número entero de 1 a 99999999: 2."},
+      {{"etiquetas", "D", "10001000", "1e2"}, "la cantidad de etiquetas es un número entero de 1 a 99999999: 1e2"},
+      // A number with a sign or a blank its text does not name.
+      {{"cabezal", "FCCRTA", "+3"}, "el número del comprobante se escribe con 1 a 7 cifras: +3"},
+      {{"retencion", " 1001"}, "la cuenta se escribe con 1 a 6 cifras:  1001"},
       {{"familia", "1000"}, "la familia se escribe con 1 a 3 cifras: 1000"},
       {{"seleccion", "rubro"}, "la lista es iva, medida, elaboracion, empaque o imputacion: rubro"},
       {{"seleccion", "iva", "1000"}, "el código se escribe con 1 a 3 cifras: 1000"},
@@ -266,6 +273,67 @@ TEST_P(BadKeyRoad, EveryCommandRefusesAWrongWordOrAKeyThatNamesNothing) {
     EXPECT_EQ(said, std::vector<std::string>{c.told});
     EXPECT_EQ(panels, std::vector<std::string>{});
     EXPECT_EQ(out.str(), "") << "a command that did nothing says nothing was done";
+    const auto rowsAfter = databaseRows();
+    for (const auto& [table, rows] : rowsBefore) EXPECT_EQ(rowsAfter.at(table), rows) << table;
+    EXPECT_EQ(folderFiles(), filesBefore);
+  }
+}
+
+// nax-admin given a command line as a newcomer types it in the demo's
+// folder: a word it cannot take is named in one Spanish line with what it
+// takes, then its command's usage, and it ends with 2 before it connects:
+// no row and no file changes. These once initialised the server's default
+// database for an empty database name, made a file named by a blank,
+// passed over an option the command does not take, or asked the database
+// about a station name that is not text, in English or the engine's words.
+TEST_P(BadKeyRoad, TheAdminToolRefusesAWrongWordBeforeItConnects) {
+  const std::string db = database().options().url;
+  struct Case {
+    std::vector<std::string> words;
+    const char* told;
+  } cases[] = {
+      {{"init", "--db", "pg:host=localhost port=5432 dbname="},
+       "la dirección \"pg:host=localhost port=5432 dbname=\" de --db deja vacío el nombre de la base de datos (se "
+       "escribe pg:host=... dbname=BASE)"},
+      {{"init", "--db", "postgresql://localhost/"},
+       "la dirección \"postgresql://localhost/\" de --db deja vacío el nombre de la base de datos (se escribe "
+       "postgresql://SERVIDOR/BASE)"},
+      {{"init", "--db", "sqlite: "},
+       "la dirección \"sqlite: \" de --db nombra un archivo que empieza o termina con un blanco (se escribe "
+       "sqlite:ARCHIVO, sin blancos)"},
+      {{"init", "--db", "sqlite: x.db"},
+       "la dirección \"sqlite: x.db\" de --db nombra un archivo que empieza o termina con un blanco (se escribe "
+       "sqlite:ARCHIVO, sin blancos)"},
+      {{"init", "--db", "mysql://localhost/nax"},
+       "la dirección \"mysql://localhost/nax\" de --db no es válida (se escribe sqlite:ARCHIVO, postgresql://... o "
+       "pg:clave=valor ...)"},
+      {{"init", "--db", "sqlite:x.db", "--members", "5"}, "init no lleva la opción --members"},
+      {{"logon", "--db", db, "--station", "\xff\xfe", "--user", "1"}, "la palabra 5 no es texto UTF-8"},
+      {{"logon", "--db", db, "--station", "DEMO03"}, "falta la opción --user"},
+      {{"logon", "--db", db, "--station", "DEMO03", "--user", "1x"}, "el usuario de --user es un código de 1 a 999: 1x"},
+      {{"demo", "--db", db, "--today", "2026-02-31"},
+       "la fecha de --today es un día que existe, escrito AAAA-MM-DD: 2026-02-31"},
+      {{"demo", "--db", db, "--site", "vrk"}, "el sitio de --site es VRK, PILU u ordinary: vrk"},
+      {{"demo", "--db", db, "--membres", "5"}, "no hay tal opción: --membres (¿--members?)"},
+      {{"demo", "--db", db, "--db", db}, "la opción --db se dio dos veces"},
+      {{"init", "--db"}, "falta el valor de --db"},
+      {{"init", "nax2.db"}, "sobra una palabra: nax2.db"},
+      {{"inti", "--db", db}, "no hay tal comando: inti (¿init?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.words));
+    const auto rowsBefore = databaseRows();
+    const auto filesBefore = folderFiles();
+    const nax::testing::ProgramRun run = nax::testing::runProgram(NAX_BUILD_TREE "/apps/nax-admin/nax-admin", c.words, dir_);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    std::istringstream lines(run.err);
+    std::string first, usage, more;
+    std::getline(lines, first);
+    std::getline(lines, usage);
+    EXPECT_EQ(first, std::string("nax-admin: ") + c.told);
+    EXPECT_EQ(usage.rfind(std::string("uso: nax-admin ") + (c.words[0] == "inti" ? "init" : c.words[0]) + " ", 0), 0u)
+        << usage;
     const auto rowsAfter = databaseRows();
     for (const auto& [table, rows] : rowsBefore) EXPECT_EQ(rowsAfter.at(table), rows) << table;
     EXPECT_EQ(folderFiles(), filesBefore);

@@ -168,13 +168,17 @@ TEST_P(DemoFiscalWorld, EveryEmittedCfeLiesInsideItsOwnCaeAndCertificate) {
 // rows under both keys hold its digest and its receiver's document; one
 // without lines
 // states the rate of its header, as the document charged it; no CFE is
-// stamped after the moment the demo was loaded; a reference is global only
+// stamped after the moment the demo was loaded, nor dated on a day that
+// had not begun in Montevideo then, whatever the machine's zone (the
+// ctest entries with TZ run it ahead of Montevideo and behind it); a
+// reference is global only
 // where the document it names holds no CFE; and the business customer's
 // credit sale and its notes are sold on credit, as the guide tells.
 TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
   const DateTime now = Clock::now();
   const int64_t loaded =
       now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second - now.utcOffsetMinutes * 60;
+  constexpr int64_t montevideoOffset = -3 * 3600;
   auto& docs = db().stmt("T:agree",
                          "SELECT D.DocuTip, D.DocuNro, D.DocuXML, D.DocuPorIva, D.DocuAfcTip, D.DocuAfcNro, "
                          "(SELECT COUNT(*) FROM DOCULI L WHERE L.DocuTip = D.DocuTip AND L.DocuNro = D.DocuNro), "
@@ -196,6 +200,10 @@ TEST_P(DemoFiscalWorld, EveryCfeAgreesWithItsDocumentItsTicketAndTheLoad) {
     const auto signedAt = instant(field(cfe, "TmstFirma"));
     ASSERT_TRUE(signedAt);
     EXPECT_LE(*signedAt, loaded) << field(cfe, "TmstFirma") << " after the demo was loaded";
+    const std::optional<Date> issued = Date::fromIso(field(cfe, "FchEmis"));
+    ASSERT_TRUE(issued) << field(cfe, "FchEmis");
+    EXPECT_LE(issued->dayNumber(), (loaded + montevideoOffset) / 86400)
+        << field(cfe, "FchEmis") << ": a day that had not begun in Montevideo";
 
     const std::string kind = docs.s(0).substr(0, 2);
     if (docs.s(4).starts_with("TICK")) {

@@ -1,5 +1,5 @@
 // The demo as `nax-admin demo` builds it in its working folder, at the real
-// today on the 'VRK' site, for tests that run the programs where the demo
+// today (Montevideo's) on the 'VRK' site, for tests that run the programs where the demo
 // leaves its files (the company's certificate, the pictures, the templates,
 // the print settings). The folder is a fresh one named after the running
 // test; it is the current folder while the object lives, and removed after.
@@ -37,7 +37,7 @@ class DemoFolder {
     Clock::reset();
     demo::Context ctx{db};
     ctx.members = members;
-    ctx.today = Clock::today();
+    ctx.today = Clock::fiscalToday();
     ctx.site = "VRK";
     ctx.folder = dir_.string();
     demo::runAll(ctx, demo::registered_steps());

@@ -11,12 +11,22 @@
 // and the security code. And each page as the format sizes it: no letter
 // within 5 mm of an edge, the expiry and the receiver in drawn boxes of at
 // least 2 x 1 and 4 x 1 cm, and the texts it asks of 3 mm at 8.5 points
-// or more.
+// or more. The same pages sent through the preview's print and its print
+// dialog to a file keep their size and every one of those measures; a
+// ticket prints only what its sale has, and one without its sale is
+// refused.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,8 +36,10 @@
 #include "apps/program/tests/demo_folder.h"
 #include "platform/db/connection.h"
 #include "platform/print/document.h"
+#include "platform/print/print_settings.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/print/testing/test_capture.h"
+#include "platform/screens/testing/gui_test.h"
 #include "platform/testing/db_fixture.h"
 #include "printing/screens/printing_screens.h"
 #include "printing/testing/print_fixtures.h"
@@ -36,6 +48,7 @@ namespace nax::program {
 namespace {
 
 namespace fs = std::filesystem;
+namespace gui = nax::screens::testing;
 
 // What the test reads of a signed CFE.
 struct Cfe {
@@ -195,6 +208,54 @@ bool holdsWord(const std::string& text, const std::string& word) {
   return false;
 }
 
+enum Printout { National, Resguardo, Ticket };
+
+// The page as the format sizes it, read back from its PDF: the QR naming
+// the CFE, no letter within 5 mm of an edge, the CAE's expiry (the CFE's)
+// and the consumer's box drawn at least 2 x 1 and 4 x 1 cm, and the
+// identification, the receiver and the expiry in characters of 3 mm (8.5
+// points): each the first run of text that holds it.
+void expectThePageTheFormatAsks(const std::string& pdf, const Cfe& cfe, bool roll, const std::string& folder) {
+  const std::string qr = printing::testing::pageQr(pdf, 1, folder);
+  EXPECT_NE(qr.find("," + std::to_string(cfe.type) + "," + cfe.series + "," + cfe.number + ","), std::string::npos)
+      << qr;
+  const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
+  ASSERT_FALSE(words.pages.empty());
+  for (const printing::testing::PdfWord& w : words.words) {
+    const printing::testing::MmBox& page = words.pages[static_cast<size_t>(w.page - 1)];
+    EXPECT_TRUE(w.box.left >= 5 && w.box.top >= 5 && w.box.right <= page.right - 5 && w.box.bottom <= page.bottom - 5)
+        << "\"" << w.text << "\" within 5 mm of an edge of page " << w.page << ": " << w.box.left << ", " << w.box.top
+        << ", " << w.box.right << ", " << w.box.bottom;
+  }
+  struct Boxed {
+    std::vector<std::string> words;
+    std::string below;
+    double width, height;  // mm, the least the format asks
+  };
+  std::vector<Boxed> boxed = {{{"Fecha", "de", "Vencimiento"}, cfe.caeExpiry, 20, 10}};
+  if (consumer(cfe.type)) boxed.push_back({{"CONSUMO", "FINAL"}, "", 40, 10});
+  for (const Boxed& b : boxed) {
+    const auto at = captionBox(words, b.words, b.below);
+    ASSERT_TRUE(at) << b.words.front();
+    const auto frame = printing::testing::frameAround(pdf, at->first, at->second, folder);
+    ASSERT_TRUE(frame) << b.words.front() << " in no drawn box";
+    EXPECT_GE(frame->width(), b.width) << b.words.front();
+    EXPECT_GE(frame->height(), b.height) << b.words.front();
+  }
+  std::vector<std::string> large = {cfe.series, cfe.number, "Fecha de Vencimiento", cfe.caeExpiry};
+  if (roll) large.insert(large.end(), {"RUT:", "E-TICKET DE CAJA", "Serie", "Nro.", "CONTADO"});
+  else large.insert(large.end(), {"RUT Emisor", "Tipo de Comprobante", "Serie", "Número"});
+  if (consumer(cfe.type)) large.push_back("CONSUMO FINAL");
+  else if (!cfe.receiverDoc.empty()) large.push_back(cfe.receiverDoc);
+  const std::vector<printing::testing::PdfRun> runs = printing::testing::pdfRuns(pdf);
+  for (const std::string& want : large) {
+    auto run = std::find_if(runs.begin(), runs.end(),
+                            [&](const printing::testing::PdfRun& r) { return holdsWord(r.text, want); });
+    ASSERT_NE(run, runs.end()) << want;
+    EXPECT_GE(run->points, 8.5) << want << " in \"" << run->text << "\"";
+  }
+}
+
 class PrintedCfeKindsRoad : public nax::testing::DbTest {
  protected:
   void SetUp() override {
@@ -227,7 +288,6 @@ class PrintedCfeKindsRoad : public nax::testing::DbTest {
 };
 
 TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
-  enum Printout { National, Resguardo, Ticket };
   struct Case {
     const char* kind;
     std::string type;
@@ -340,10 +400,19 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntTotRetenido").value())}, "Total Monto Retenido"));
     } else if (k.printout == Ticket) {
       // The roll: the CFE's amount to pay, rounding and VAT per rate, and
-      // its printed lines and rounding add up to the amount to pay.
-      const Decimal pay = total("MntPagar").value();
+      // its printed lines and rounding add up to the amount to pay; beside
+      // the amount to pay the CFE's total where they differ, the rounding
+      // between them.
+      const Decimal pay = total("MntPagar").value(), all = total("MntTotal").value();
       EXPECT_TRUE(aLineHolds(text, {fig(pay)}, "Total a pagar"));
       EXPECT_TRUE(aLineHolds(text, {fig(rounding)}, "Redondeo"));
+      if (all != pay || !rounding.isZero()) {
+        EXPECT_TRUE(aLineHolds(text, {fig(all)}, "Monto Total"));
+        const size_t gross = text.find("Monto Total"), round = text.find("Redondeo"), net = text.find("Total a pagar");
+        EXPECT_TRUE(gross < round && round < net) << "Monto Total, Redondeo, Total a pagar";
+      } else {
+        EXPECT_EQ(text.find("Monto Total"), std::string::npos);
+      }
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaBasica").value_or(Decimal(0)))}, "IVA Básico"));
       EXPECT_TRUE(aLineHolds(text, {fig(total("MntIVATasaMin").value_or(Decimal(0)))}, "IVA Mínimo"));
       const auto lines = wordsByLine(text);
@@ -367,58 +436,158 @@ TEST_P(PrintedCfeKindsRoad, EveryCfeKindPrintsWhatItsCfeSays) {
       }
     }
 
-    // The QR names the CFE; on the roll it carries the CFE's digest, whose
-    // first six characters are the security code. The CAE's expiry is the
-    // CFE's.
-    const std::string qr = printing::testing::pageQr(pdf, 1, demo_->dir().string());
-    EXPECT_NE(qr.find("," + std::to_string(cfe.type) + "," + cfe.series + "," + cfe.number + ","), std::string::npos)
-        << qr;
+    // On the roll the QR carries the CFE's digest, whose first six
+    // characters are the security code.
     if (k.printout == Ticket) {
       ASSERT_FALSE(cfe.digest.empty());
+      const std::string qr = printing::testing::pageQr(pdf, 1, demo_->dir().string());
       EXPECT_TRUE(qr.ends_with("," + cfe.digest)) << qr;
       EXPECT_TRUE(aLineHolds(text, {cfe.digest.substr(0, 6)}, "Código de Seguridad"));
     }
-    EXPECT_NE(text.find(cfe.caeExpiry), std::string::npos) << cfe.caeExpiry;
 
     // The page as the format sizes it, no text running into another.
     EXPECT_TRUE(print::testing::layoutHolds(capture->documents().back()));
+    expectThePageTheFormatAsks(pdf, cfe, k.printout == Ticket, demo_->dir().string());
+  }
+}
+
+// What the preview's print leaves in a file: the printout sent to the
+// preview, its print button pressed and the print dialog it opens accepted
+// with the file as its output, as a person prints it to paper or to a PDF.
+std::string printedFromThePreview(const std::function<void()>& printout, const std::string& file) {
+  bool printed = false;
+  gui::whenModal([&](QWidget* w) {
+    auto* preview = dynamic_cast<QPrintPreviewDialog*>(w);
+    ASSERT_NE(preview, nullptr) << "no preview";
+    preview->printer()->setOutputFileName(QString::fromStdString(file));
+    gui::whenModal([&](QWidget* dialog) {
+      ASSERT_NE(dynamic_cast<QPrintDialog*>(dialog), nullptr) << "no print dialog";
+      printed = true;
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QAction* print = nullptr;
+    // The button as the station's language names it.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : preview->findChildren<QAction*>())
+      if (a->text() == printText) print = a;
+    if (!print) {
+      ADD_FAILURE() << "the preview has no print button";
+      preview->close();
+      return;
+    }
+    print->trigger();
+  });
+  printout();
+  EXPECT_TRUE(printed);
+  return file;
+}
+
+// The preview's print keeps the page its drawing was made for, as the
+// printer's own path does: the roll 80 mm wide and as long as its ticket,
+// A4 for the A4 copy, and on them every measure of the format (the expiry
+// box at the roll's foot, the 5 mm edges, the 3 mm texts). The print dialog
+// used to put the printer's default page in its place (Letter, 612 x 792
+// points), which cut the 302 mm roll after its range.
+TEST_P(PrintedCfeKindsRoad, ThePreviewsPrintKeepsThePageItsDrawingWasMadeFor) {
+  const fs::path conf = demo_->dir() / "nax-print-screen.conf";
+  std::ofstream(conf) << "print.printer = pantalla\n";
+  print::PrintSettings::setPath(conf.string());
+  struct Case {
+    const char* kind;
+    std::string type;
+    bool roll;
+    std::function<void(const std::string&, int)> print;
+  };
+  const Case cases[] = {
+      {"the roll", "FCKVDA", true,
+       [](const std::string& type, int number) {
+         std::string mode;
+         printing::screens::PkImprTicket(type, number, mode, "", "");
+       }},
+      {"an A4 copy", "FCCRFA", false,
+       [](const std::string& type, int number) { printing::screens::RImpCFE(type, number, 1, "SCR"); }},
+  };
+  for (const Case& k : cases) {
+    const int number = firstSigned(k.type, "1 = 1");
+    SCOPED_TRACE(std::string(k.kind) + ": " + k.type + " " + std::to_string(number));
+    const Cfe cfe = readCfe(signedXml(k.type, number));
+    // The page the printer's own path gives it.
+    printing::testing::MmBox own;
+    {
+      print::testing::TestCapture capture;
+      k.print(k.type, number);
+      ASSERT_EQ(capture->documents().size(), 1u);
+      own = printing::testing::pdfWords(capture->documents().back().pdf).pages.at(0);
+    }
+    EXPECT_NEAR(own.width(), k.roll ? 80 : 210, 0.5);
+    if (!k.roll) {
+      EXPECT_NEAR(own.height(), 297, 0.5);
+    }
+    const std::string pdf = printedFromThePreview([&] { k.print(k.type, number); },
+                                                  (demo_->dir() / (k.type + "-preview.pdf")).string());
     const printing::testing::PdfWords words = printing::testing::pdfWords(pdf);
-    ASSERT_FALSE(words.pages.empty());
-    for (const printing::testing::PdfWord& w : words.words) {
-      const printing::testing::MmBox& page = words.pages[static_cast<size_t>(w.page - 1)];
-      EXPECT_TRUE(w.box.left >= 5 && w.box.top >= 5 && w.box.right <= page.right - 5 && w.box.bottom <= page.bottom - 5)
-          << "\"" << w.text << "\" within 5 mm of an edge of page " << w.page << ": " << w.box.left << ", " << w.box.top
-          << ", " << w.box.right << ", " << w.box.bottom;
-    }
-    struct Boxed {
-      std::vector<std::string> words;
-      std::string below;
-      double width, height;  // mm, the least the format asks
-    };
-    std::vector<Boxed> boxed = {{{"Fecha", "de", "Vencimiento"}, cfe.caeExpiry, 20, 10}};
-    if (consumer(cfe.type)) boxed.push_back({{"CONSUMO", "FINAL"}, "", 40, 10});
-    for (const Boxed& b : boxed) {
-      const auto at = captionBox(words, b.words, b.below);
-      ASSERT_TRUE(at) << b.words.front();
-      const auto frame = printing::testing::frameAround(pdf, at->first, at->second, demo_->dir().string());
-      ASSERT_TRUE(frame) << b.words.front() << " in no drawn box";
-      EXPECT_GE(frame->width(), b.width) << b.words.front();
-      EXPECT_GE(frame->height(), b.height) << b.words.front();
-    }
-    // The identification, the receiver and the CAE's expiry in characters of
-    // 3 mm (8.5 points): each the first run of text that holds it.
-    std::vector<std::string> large = {cfe.series, cfe.number, "Fecha de Vencimiento", cfe.caeExpiry};
-    if (k.printout == Ticket) large.insert(large.end(), {"RUT:", "E-TICKET DE CAJA", "Serie", "Nro.", "CONTADO"});
-    else large.insert(large.end(), {"RUT Emisor", "Tipo de Comprobante", "Serie", "Número"});
-    if (consumer(cfe.type)) large.push_back("CONSUMO FINAL");
-    else if (!cfe.receiverDoc.empty()) large.push_back(cfe.receiverDoc);
-    const std::vector<printing::testing::PdfRun> runs = printing::testing::pdfRuns(pdf);
-    for (const std::string& want : large) {
-      auto run = std::find_if(runs.begin(), runs.end(),
-                              [&](const printing::testing::PdfRun& r) { return holdsWord(r.text, want); });
-      ASSERT_NE(run, runs.end()) << want;
-      EXPECT_GE(run->points, 8.5) << want << " in \"" << run->text << "\"";
-    }
+    ASSERT_EQ(words.pages.size(), 1u);
+    EXPECT_NEAR(words.pages[0].width(), own.width(), 0.5) << "the page's width";
+    EXPECT_NEAR(words.pages[0].height(), own.height(), 0.5) << "the page's length";
+    expectThePageTheFormatAsks(pdf, cfe, k.roll, demo_->dir().string());
+  }
+  print::PrintSettings::setPath("nax-print.conf");
+}
+
+// A roll prints only what stands: a ticket whose sale is not there is
+// refused with a box naming its document and nothing printed (it printed
+// zeros: "CAE 0", "Rango 0 - 0", "00/00/0000" and a QR of 0.00); a sale
+// whose document holds no signed CFE prints its own values and, of the
+// fiscal foot, only what it has: no QR or security code without its
+// digest, no CAE, range or expiry where its range lookup finds none.
+TEST_P(PrintedCfeKindsRoad, ATicketPrintsOnlyWhatItsSaleHas) {
+  // The demo's unsigned e-Ticket has no sale under its key.
+  messages().clear();
+  {
+    print::testing::TestCapture capture;
+    std::string mode;
+    printing::screens::PkImprTicket("FCKVDA", 500002, mode, "", "");
+    EXPECT_TRUE(capture->documents().empty());
+    EXPECT_EQ(messages().texts("exclaim"),
+              std::vector<std::string>{"No se encontró la Venta del Comprobante FCKVDA 500002: el Ticket no se imprimió"});
+  }
+  // The signed one as its sale stood before the emission.
+  const int number = 500001;
+  auto& total = db().stmt("T:total", "SELECT DocuTotal FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  ASSERT_EQ(total.exec("FCKVDA", number), db::kOk);
+  const Decimal own = total.d(0);
+  total.close();
+  db().stmt("T:unsign", "UPDATE DOCUME SET DocuXML = '', DocuDigest = '' WHERE DocuTip = ? AND DocuNro = ?")
+      .exec("FCKVDA", number);
+  db().stmt("T:undigest", "UPDATE KVENTA SET KvenDigest = '' WHERE kventip = ? AND kvennro = ?").exec("FCKVDA", number);
+  ASSERT_EQ(db().commit(), db::kOk);
+  struct Case {
+    const char* sale;
+    int branch;  // the sale's branch: 1 holds the range of its number, 7 none
+    bool cae;
+  };
+  for (const Case& c : {Case{"its range found", 1, true}, Case{"no range for its branch", 7, false}}) {
+    SCOPED_TRACE(c.sale);
+    db().stmt("T:branch", "UPDATE KVENTA SET kvensucu = ? WHERE kventip = ? AND kvennro = ?")
+        .exec(c.branch, "FCKVDA", number);
+    ASSERT_EQ(db().commit(), db::kOk);
+    print::testing::TestCapture capture;
+    std::string mode;
+    printing::screens::PkImprTicket("FCKVDA", number, mode, "", "");
+    ASSERT_EQ(capture->documents().size(), 1u);
+    const std::string pdf = capture->documents().back().pdf;
+    const std::string text = printing::testing::pdfText(pdf);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(aLineHolds(text, {fig(own)}, "Total a pagar"));
+    EXPECT_EQ(text.find("Monto Total"), std::string::npos);
+    EXPECT_EQ(printing::testing::pageQr(pdf, 1, demo_->dir().string()), "");
+    EXPECT_EQ(text.find("Código de Seguridad"), std::string::npos);
+    EXPECT_EQ(text.find("00/00/0000"), std::string::npos);
+    EXPECT_FALSE(aLineHolds(text, {"0"}, "Rango"));
+    EXPECT_FALSE(aLineHolds(text, {"0"}, "CAE"));
+    EXPECT_EQ(text.find("Fecha de Vencimiento") != std::string::npos, c.cae);
+    EXPECT_EQ(aLineHolds(text, {"500001", "-", "510000"}, "Rango"), c.cae);
+    EXPECT_TRUE(print::testing::layoutHolds(capture->documents().back()));
   }
 }
 

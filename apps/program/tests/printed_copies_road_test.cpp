@@ -88,7 +88,9 @@ class PrintedCopiesRoad : public nax::testing::DbTest {
 };
 
 // Each copy is one printout; a CFE's carries its fiscal column, whose QR
-// names the document's CFE type, and every one its logo beside the QR.
+// names the document's CFE type, and every one its logo beside the QR. The
+// roll of ECDTA 1, a sample whose type no CAE range numbers, prints no CAE
+// or range it has none of.
 TEST_P(PrintedCopiesRoad, ImprimirCopiaShowsEachDemoPrintoutWithItsFiscalColumn) {
   ASSERT_TRUE(fs::is_regular_file(dir_ / "logotick.jpg"));
   ASSERT_TRUE(fs::is_regular_file(dir_ / "FOTOPRO" / "logo1.bmp"));
@@ -133,10 +135,12 @@ TEST_P(PrintedCopiesRoad, ImprimirCopiaShowsEachDemoPrintoutWithItsFiscalColumn)
     const std::string digest = signed_.s(0);
     signed_.close();
     ASSERT_FALSE(digest.empty());
+    const bool ranged = c.type != "ECDTA";
     for (const std::string& s : {std::string("Código de Seguridad"), printing::CfeSecurityCode(digest),
-                                 std::string("CAE"), std::string(c.type == "ECDTA" ? "Rango" : "Fecha de Vencimiento"),
                                  std::string("Res. DGI 0123/2024")})
       EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    for (const char* s : {"CAE", "Fecha de Vencimiento"})
+      EXPECT_EQ(text.find(s) != std::string::npos, ranged) << s << "\n" << text;
     const std::string qr = printing::testing::pageQr(doc.pdf, 1, dir_.string());
     EXPECT_NE(qr.find(c.cfeCode), std::string::npos) << qr;
     EXPECT_NE(qr.find(digest), std::string::npos) << qr;

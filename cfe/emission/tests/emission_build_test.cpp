@@ -108,15 +108,15 @@ TEST_P(EmissionBuild, ADocumentIsSignedStoredAndPosted) {
 }
 
 // A document without a preset signing stamp is signed at the clock's
-// moment: the envelope's date, the CFE's TmstFirma and the stored stamp
-// are one and the same, and the signing day is the clock's.
+// moment, Montevideo's in any zone the machine is set to: the envelope's
+// date, the CFE's TmstFirma and the stored stamp are one and the same, at
+// -03:00, and the signing day is Montevideo's.
 TEST_P(EmissionBuild, ABlankSigningStampTakesTheClock) {
   session().settings.set(kGatewayPostSetting, "0");
   w::writeDocument(w::kTicket, 1240, w::kConsumer, 1);
   run("UPDATE DOCUME SET DocuFirmaT = ? WHERE DocuTip = ? AND DocuNro = ?", "", w::kTicket, 1240);
   Clock::setFixed(DateTime{Date::ymd(2026, 12, 27), 8, 5, 30, 0, -180});
-  const std::string now = Iso_DateString();
-  ASSERT_EQ(now.rfind("2026-12-27T08:05:30", 0), 0u) << now;
+  const std::string now = "2026-12-27T08:05:30-03:00";
   Decimal error(5);
   PnaxEnviaCFE2(w::kTicket, 1240, error);
   ASSERT_EQ(error, Decimal(0)) << (messages().entries().empty() ? "" : messages().entries().back().text);

@@ -52,8 +52,9 @@ TEST(Settings, ACommentAfterAValueIsNotPartOfIt) {
   for (const Case& c : cases) EXPECT_EQ(s.get(c.key, "?"), c.value) << c.key;
 }
 
-// A number out of range, or not a number, is refused with the setting's
-// name; 99999999999 ms once wrapped to about fourteen days.
+// A number out of the range its setting takes, or not a number, is refused
+// with the setting's name and range; 99999999999 ms once wrapped to about
+// fourteen days.
 TEST(Settings, WholeNumbersOutOfRangeAreRefused) {
   struct Case {
     const char* text;
@@ -67,18 +68,18 @@ TEST(Settings, WholeNumbersOutOfRangeAreRefused) {
     s.set("db.lock_timeout_ms", c.text);
     if (c.expected < 0) {
       try {
-        s.getInt("db.lock_timeout_ms", 2, 1, 60000);
+        s.getInt("db.lock_timeout_ms", 2);
         ADD_FAILURE() << c.text << " was taken";
-      } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("db.lock_timeout_ms"), std::string::npos) << e.what();
+      } catch (const SettingsRefused& e) {
+        EXPECT_EQ(std::string(e.what()), "db.lock_timeout_ms es un número entero de 1 a 60000: " + std::string(c.text));
       }
     } else {
-      EXPECT_EQ(s.getInt("db.lock_timeout_ms", 2, 1, 60000), c.expected) << c.text;
+      EXPECT_EQ(s.getInt("db.lock_timeout_ms", 2), c.expected) << c.text;
     }
   }
   Settings big;
   big.set("n", "99999999999");
-  EXPECT_THROW(big.getInt("n", 0), std::invalid_argument) << "past the range of int";
+  EXPECT_THROW(big.getInt("n", 0), SettingsRefused) << "past the range of int";
 }
 
 }  // namespace

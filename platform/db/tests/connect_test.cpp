@@ -68,7 +68,7 @@ TEST(Connect, NoPasswordIsBuiltIn) {
   EXPECT_EQ(o.url, "sqlite:nax2.db");
   EXPECT_FALSE(o.createFile) << "only the admin tool's init creates a database";
   s.settings.set("db.lock_timeout_ms", "99999999999");
-  EXPECT_THROW(optionsFromSettings(), std::invalid_argument);
+  EXPECT_THROW(optionsFromSettings(), SettingsRefused);
 }
 
 // A server that asks for a password, and none set: the station is told

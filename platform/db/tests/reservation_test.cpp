@@ -8,10 +8,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "platform/db/connect_failure.h"
 #include "platform/db/tests/parent_child_tables.h"
 
 using namespace nax;
@@ -86,6 +90,42 @@ TEST_P(Reservation, MeetsWhatARowLockMeets) {
   }
 }
 
+// A key is one key however it is bound: a text with or without its
+// trailing blanks, as std::string or as db::Text, a whole number as an
+// integer or a decimal. A reservation taken one way meets the other.
+TEST_P(Reservation, AKeyIsTheSameKeyHoweverItIsBound) {
+  ddl("CREATE TABLE TNAMED (Cod CHAR(10) NOT NULL PRIMARY KEY, Nom CHAR(10))");
+  run("INSERT INTO TNAMED (Cod, Nom) VALUES ('A', 'FILA')");
+  ASSERT_EQ(db().commit(), kOk);
+  auto named = [](Connection& c) -> Statement& {
+    return c.stmt("R003", "SELECT Cod, Nom FROM TNAMED WHERE Cod = ? FOR UPDATE");
+  };
+  using Take = std::function<int(Connection&, Reservations&)>;
+  struct Case {
+    const char* name;
+    Take holder, other;
+  };
+  const Case cases[] = {
+      {"a text, then the same with blanks as db::Text",
+       [&](Connection& c, Reservations& r) { return r.take(named(c), std::string("A")); },
+       [&](Connection& c, Reservations& r) { return r.take(named(c), Text{"A   "}); }},
+      {"a db::Text, then the text with blanks",
+       [&](Connection& c, Reservations& r) { return r.take(named(c), Text{"A"}); },
+       [&](Connection& c, Reservations& r) { return r.take(named(c), "A  "); }},
+      {"an integer, then the same as a decimal",
+       [](Connection& c, Reservations& r) { return r.take(lockRead(c), 1); },
+       [](Connection& c, Reservations& r) { return r.take(lockRead(c), Decimal("1.00")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = openStation("OTHER");
+    Reservations mine(db()), theirs(*other->conn);
+    ASSERT_EQ(c.holder(db(), mine), kOk);
+    EXPECT_EQ(c.other(*other->conn, theirs), kLocked);
+    other->conn->rollback();
+  }
+}
+
 // A row that is not there is not held; a row found is read, and taken
 // again by the same set without a second hold.
 TEST_P(Reservation, HoldsOnlyARowItFound) {
@@ -143,6 +183,84 @@ TEST_P(Reservation, AKilledStationsReservationIsGone) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(rc, kOk);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// An SQLite station holds and meets reservations on the database file
+// itself: a user who may write the file meets another user's reservation,
+// whoever opened the database first and whatever their umask; a station
+// that cannot write the file is refused at connect, told the file and why,
+// and never runs with the other stations' reservations unseen. The second
+// station runs as another user (the tests' own user when it is not the
+// administrator: the file then cannot be written by anyone but it).
+TEST_P(Reservation, AStationThatCannotHoldReservationsOnTheFileDoesNotConnect) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server's database has no file of its own";
+  namespace fs = std::filesystem;
+  const bool administrator = ::geteuid() == 0;
+  // A folder every user may pass through, with a database of its own.
+  std::string where = "/tmp/nax-reservations-XXXXXX";
+  ASSERT_NE(::mkdtemp(where.data()), nullptr);
+  fs::permissions(where, fs::perms::all);
+  const std::string file = where + "/compartida.db";
+  ConnectOptions o;
+  o.url = "sqlite:" + file;
+  o.createFile = true;
+  const mode_t umaskWas = ::umask(077);
+  auto first = Connection::open(o);
+  ::umask(umaskWas);
+  // The programs open only a database of Nax: the file carries the schema
+  // register as init leaves it.
+  ASSERT_EQ(first->execDirect("CREATE TABLE NAXSCHEM (SchFile CHAR(60) NOT NULL PRIMARY KEY)"), kOk);
+  ASSERT_EQ(first->execDirect("CREATE TABLE TSHARED (Cod INTEGER NOT NULL PRIMARY KEY)"), kOk);
+  ASSERT_EQ(first->execDirect("INSERT INTO TSHARED (Cod) VALUES (1)"), kOk);
+  ASSERT_EQ(first->commit(), kOk);
+  Reservations held(*first);
+  auto& row = first->stmt("R004", "SELECT Cod FROM TSHARED WHERE Cod = ? FOR UPDATE");
+  ASSERT_EQ(held.take(row, 1), kOk);
+  o.createFile = false;
+  struct Case {
+    const char* name;
+    fs::perms mode;  // of the database and its journal files
+    int answer;      // 0 met the reservation, 1 refused at connect naming the file
+  };
+  const Case cases[] = {
+      {"a user who may write the file",
+       fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec), 0},
+      {"a user who may only read it",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!administrator && c.answer == 0) continue;  // no other user to be
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code ec;
+      fs::permissions(file + suffix, administrator ? c.mode : fs::perms::owner_read | fs::perms::group_read, ec);
+    }
+    const pid_t station = ::fork();
+    if (station == 0) {
+      int rc = 9;
+      if (administrator && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(8);
+      try {
+        auto other = Connection::open(o);
+        Reservations theirs(*other);
+        auto& q = other->stmt("R004", "SELECT Cod FROM TSHARED WHERE Cod = ? FOR UPDATE");
+        rc = theirs.take(q, 1) == kLocked ? 0 : 2;
+      } catch (const ConnectRefusal& e) {
+        const std::string& told = e.told();
+        // Told at the file's own check (no permission to write it) or at
+        // the reservations' (a file system that keeps no such locks).
+        const bool why = told.find("no puede reservar registros") != std::string::npos ||
+                         told.find("no tiene permiso de leerlo y escribirlo") != std::string::npos;
+        rc = told.find(file) != std::string::npos && why ? 1 : 3;
+      } catch (...) {
+        rc = 4;
+      }
+      ::_exit(rc);
+    }
+    EXPECT_EQ(exitCodeOf(station), c.answer) << "0 met it, 1 refused naming the file, 2 did not meet it";
+  }
+  held.giveUp();
+  first.reset();
+  fs::remove_all(where);
 }
 
 NAX_DB_TEST_SUITE(Reservation);

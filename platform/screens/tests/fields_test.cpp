@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIntValidator>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -58,7 +59,10 @@ TEST(Fields, LeavingForwardRunsTheCheckWithEnterAndTab) {
 // What is typed into an amount field: a comma reads only as a thousands
 // group; anything else stays in the field with a box that names it and the
 // form an amount takes there, and value() never reads it ("12,50" once
-// read 1250.00, "0,5" 5.00 and "1,2,3" 123).
+// read 1250.00, "0,5" 5.00 and "1,2,3" 123). Every keystroke is kept as
+// typed: a letter, an exponent, a letter between digits or one decimal too
+// many refuses the whole entry (the field once dropped the keystroke and
+// read "1e5" as 15, "1O0" as 10 and "15000.505" as 15000.50).
 TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
   HeadlessMessages messages;
   Session session;
@@ -91,6 +95,15 @@ TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
       {"1,23", nullptr, "punto decimal: 1.23 ("},
       {"1234567890", nullptr, "no cabe (hasta 9 enteros y 2 decimales)"},
       {"-5", nullptr, "no puede ser negativo"},
+      {"1e5", nullptr, "Crédito mensual: \"1e5\" lleva \"e\", que no es una cifra. Un importe se escribe sólo con "
+                       "cifras y punto decimal: 1234.50 (hasta 9 enteros y 2 decimales)."},
+      {"1E5", nullptr, "lleva \"E\", que no es una cifra"},
+      {"1O0", nullptr, "lleva \"O\", que no es una cifra"},
+      {"15a0", nullptr, "lleva \"a\", que no es una cifra"},
+      {"15000.505", nullptr, "Crédito mensual: \"15000.505\" lleva 3 decimales (hasta 9 enteros y 2 decimales)."},
+      {"+5", nullptr, "lleva \"+\", que no es una cifra"},
+      {"1 000", nullptr, "lleva un blanco, que no es una cifra"},
+      {"5-", nullptr, "lleva el signo \"-\" fuera del comienzo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -119,11 +132,35 @@ TEST(Fields, AnAmountFieldTakesACommaOnlyAsAThousandsGroup) {
   }
 }
 
+// A code of digits tells the keystroke it cannot take where it is typed:
+// an "O" for a zero in "1O2" once left the code 12 without a word. A text
+// at the field's width stops taking characters, as every fixed-width
+// field does, without a box.
+TEST(Fields, ACodeFieldTellsAKeystrokeItCannotTake) {
+  HeadlessMessages messages;
+  Session session;
+  session.messages = &messages;
+  ScopedSession scope(session);
+  QWidget w;
+  auto* code = new TextField(3);
+  code->setValidator(new QIntValidator(0, 999, code));
+  ASSERT_TRUE(showStacked(w, {code}));
+  code->setFocus();
+  QTest::keyClicks(code, QStringLiteral("1O2"));
+  EXPECT_EQ(messages.texts("exclaim"),
+            std::vector<std::string>{"No se puede escribir \"O\" en este campo: lleva sólo cifras."});
+  EXPECT_EQ(code->text().toStdString(), "12");
+  messages.clear();
+  QTest::keyClicks(code, QStringLiteral("34"));
+  EXPECT_EQ(code->text().toStdString(), "123");
+  EXPECT_EQ(messages.texts("exclaim"), std::vector<std::string>{});
+}
+
 // An amount or quantity field holds what its column holds, read from the
 // column as the database declares it: the column's own largest value is
 // taken, one past it refused where it is typed (it once reached the write,
-// whose refusal ended the program), a value rounded up past it by the
-// column's places refused too, and a sign only where the field takes one.
+// whose refusal ended the program), no more decimals than the column
+// keeps, and a sign only where the field takes one.
 class ColumnLimits : public nax::testing::DbTest {
  protected:
   bool withSchema() const override { return false; }
@@ -148,9 +185,12 @@ TEST_P(ColumnLimits, AFieldTakesWhatItsColumnHoldsAndRefusesTheRestWhereItIsType
       {"Precio", 4, false, "0", nullptr},
       {"Dto", 2, false, "999.99", nullptr},
       {"Dto", 2, false, "1000", "no cabe (hasta 3 enteros y 2 decimales)"},
-      // Three places at the column: 99999999.9996 is kept as 100000000.000.
-      {"Canti", 4, true, "99999999.9996", "no cabe"},
-      {"Canti", 4, true, "99999999.9994", nullptr},
+      // Three places at the column: a field of four takes no fourth
+      // decimal, which the column would round away (99999999.9994 was
+      // once taken and stored as 99999999.999).
+      {"Canti", 4, true, "99999999.9996", "lleva 4 decimales (hasta 8 enteros y 3 decimales)"},
+      {"Canti", 4, true, "99999999.9994", "lleva 4 decimales (hasta 8 enteros y 3 decimales)"},
+      {"Canti", 4, true, "99999999.999", nullptr},
       // No DECIMAL(p,s) column: the field's own fifteen digits.
       {"Cod", 0, true, "999999999999999", nullptr},
       {"Nada", 0, true, "999999999999999", nullptr},
@@ -209,6 +249,8 @@ TEST_P(ColumnLimits, AGridColumnRefusesWhatItsColumnCannotHoldWhereItIsTyped) {
   } cases[] = {
       {"99999999999", "2.000", "Importe Inválido en Cantidad: \"99999999999\" no cabe (hasta 8 enteros"},
       {"-1", "2.000", "no puede ser negativo"},
+      {"1e5", "2.000", "Importe Inválido en Cantidad: \"1e5\" lleva \"e\""},
+      {"3.0005", "2.000", "Importe Inválido en Cantidad: \"3.0005\" lleva 4 decimales"},
       {"99999999.999", "99999999.999", nullptr},
       {"3", "3.000", nullptr},
   };
@@ -233,9 +275,28 @@ TEST_P(ColumnLimits, AGridColumnRefusesWhatItsColumnCannotHoldWhereItIsTyped) {
     }
     EXPECT_EQ(g.text(0, 1), c.shows);
   }
-  // Nor is a value past the column taken into the row another way.
-  EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), QStringLiteral("100000000"), Qt::EditRole));
+  // Nor is a value past the column taken into the row another way, nor
+  // an exponent or a decimal the column does not show.
+  for (const char* typed : {"100000000", "1e2", "3.0005"})
+    EXPECT_FALSE(g.model()->setData(g.model()->index(0, 1), QString::fromUtf8(typed), Qt::EditRole)) << typed;
   EXPECT_EQ(g.text(0, 1), "3.000");
+
+  // A column of amounts without a limit of its own edits in an amount
+  // field all the same: what it cannot take is told, never cut short.
+  const int price = g.addColumn(" Precio ", Picture::decimal(2, false), 12);
+  g.setCell(0, price, Decimal(5));
+  const QModelIndex at = g.model()->index(0, price);
+  g.setCurrentIndex(at);
+  g.edit(at);
+  auto* editor = dynamic_cast<DecimalField*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  messages().clear();
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("1.234"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_TRUE(messages().saw("Importe Inválido en Precio: \"1.234\" lleva 3 decimales"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(g.text(0, price), "5.00");
 }
 
 // Confirmar asks every entry field first: one that does not take what it

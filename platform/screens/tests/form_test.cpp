@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/messages.h"
 #include "platform/core/session.h"
 #include "platform/screens/application.h"
@@ -198,7 +201,10 @@ TEST(Panels, CompanyNameComesFromTheProgramWhenNotGiven) {
   EXPECT_EQ(p.companyName(), "Nax Cooperativa");
 }
 
-// A form that refuses to close (unsaved entry) stays open on Esc.
+// A form that refuses to close (unsaved entry, its own question answered
+// No) stays open, however it is closed: Esc, the window's close box, Salir
+// and "Cerrar" all ask the form first and do what its Esc does, so typed
+// work is never dropped by one way out that another would keep.
 TEST(Panels, CanCloseKeepsTheFormOpen) {
   struct Guarded : Transaction {
     Guarded() : Transaction("TGuard", "Guardado") {}
@@ -208,16 +214,27 @@ TEST(Panels, CanCloseKeepsTheFormOpen) {
       ++asked;
       return allow;
     }
-  } t;
-  whenModal([&](QWidget* w) {
-    key(w, Qt::Key_Escape);
-    EXPECT_TRUE(t.isVisible());
-    t.allow = true;
-    key(w, Qt::Key_Escape);
-  });
-  t.run();
-  EXPECT_EQ(t.asked, 2);
-  EXPECT_FALSE(t.button(Form::Button::Confirm)->isHidden());  // a transaction confirms
+  };
+  const std::pair<const char*, std::function<void(Guarded&)>> ways[] = {
+      {"Esc", [](Guarded& t) { key(&t, Qt::Key_Escape); }},
+      {"the window's close box", [](Guarded& t) { t.close(); }},
+      {"Salir", [](Guarded& t) { t.button(Form::Button::Close)->click(); }},
+      {"Cerrar", [](Guarded& t) { t.trigger(Form::Command::Close); }},
+  };
+  for (const auto& [way, closeBy] : ways) {
+    SCOPED_TRACE(way);
+    Guarded t;
+    whenModal([&](QWidget*) {
+      closeBy(t);
+      EXPECT_TRUE(t.isVisible());
+      t.allow = true;
+      closeBy(t);
+    });
+    t.run();
+    EXPECT_EQ(t.asked, 2);
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_FALSE(t.button(Form::Button::Confirm)->isHidden());  // a transaction confirms
+  }
 }
 
 // The grid the export menu takes is the first on the form itself, not one

@@ -118,8 +118,10 @@ TEST(Grids, CellStyleIsAskedPerCell) {
 }
 
 // Cells are read-only unless the screen allows typing; then a typed text
-// is read by the column's picture, one it cannot read changes nothing, and
-// the next load brings the rows' own values back.
+// is read by the column's picture, one it cannot read changes nothing (an
+// amount with more decimals than the column shows, or an exponent, is no
+// amount typed: it was once rounded, or read as a power of ten), and the
+// next load brings the rows' own values back.
 TEST(Grids, TypedCellsAreReadByTheirPicture) {
   Grid g;
   g.addColumn("tipo", Picture::text(7, true));
@@ -150,7 +152,9 @@ TEST(Grids, TypedCellsAreReadByTheirPicture) {
                         {1, "abc", false, "1234"},
                         {1, "12345678", false, "1234"},
                         {1, "", true, ""},
-                        {2, "-7.125", true, "-7.13"},
+                        {2, "-7.125", false, "10.50"},
+                        {2, "1e1", false, "10.50"},
+                        {2, "-7.13", true, "-7.13"},
                         {2, "x", false, "-7.13"},
                         {3, "1/6/24", true, "01/06/2024"},
                         {3, "31/02/2024", false, "01/06/2024"}};

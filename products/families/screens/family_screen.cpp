@@ -86,6 +86,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
     percent_ = new DecimalField(2, body());
     percent_->setObjectName(QString::fromUtf8(kPercent));
     percent_->setPictureLimits(2, false);
+    percent_->setCaption("Porcentaje Comisión Centro Comercial");
     connect(percent_, &QLineEdit::textEdited, this, [this] {
       if (auto v = percent_->value()) form_.family().FamiPct = *v;
       form_.changed(kPercent);
@@ -140,6 +141,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
     refund_ = new DecimalField(3, body());
     refund_->setObjectName(QString::fromUtf8(kRefund));
     refund_->setPictureLimits(3, false);
+    refund_->setCaption("% Reintegro Exportación");
     connect(refund_, &QLineEdit::textEdited, this, [this] {
       if (auto v = refund_->value()) form_.subfamily().SFamReinE = *v;
       form_.changed(kRefund);
@@ -176,6 +178,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
       auto* f = new DecimalField(3, accounts);
       f->setObjectName(QString::fromUtf8(kAccounts[k]));
       f->setPictureLimits(4, false);
+      f->setCaption(kAccountRows[k]);
       connect(f, &QLineEdit::textEdited, this, [this, f, k] {
         if (auto v = f->value()) account(k) = *v;
         form_.changed(kAccounts[k]);
@@ -268,6 +271,7 @@ class TFamipaForm : public form::screens::FrameScreen<FamipaForm> {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && !drawing_ && !isClosing()) {
       auto it = controls_.find(watched);
+      if (it != controls_.end() && !cursorFieldTakesItsText(watched)) return true;
       if (it != controls_.end()) {
         // The priority of a subfamily that is not sold passes the cursor on,
         // backwards when it came from the field after it.

@@ -6,17 +6,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/db/connect_failure.h"
 #include "platform/db/reservation.h"
 #include "platform/testing/db_fixture.h"
 #include "products/families/tests/famipa_test.h"
+#include "costing/running_average_writer.h"
+#include "kernel/array.h"
 #include "products/form/code_checks.h"
+#include "products/form/shelf_labels.h"
 #include "products/form/short_product_form.h"
+#include "purchases/confirm/receipt_restamp.h"
+#include "stock/lot_activation.h"
+#include "stock/movement_writer.h"
 
 namespace nax::products::families {
 namespace {
@@ -349,6 +357,289 @@ TEST_P(EditReservations, AProceduresLockingReadWaitsForTheForm) {
     EXPECT_EQ(exitCodeOf(station), 0) << "1: it failed, 2: it did not wait, 3: the wait was not shown";
   }
   EXPECT_EQ(column("SELECT ProdCodAlt FROM PRODUC"), "") << "filed once the form gave the product up";
+}
+
+// Every writer of the forms' tables, run as a second station in its own
+// process while the form holds its row and its person has typed a change,
+// and then the form saved: the other's write stands, or the form's person
+// is told the field another station changed ("El campo … fue modificado
+// por otro puesto") with nothing of the form stored and the field kept as
+// typed; never a silent overwrite. The writers that lock the row first
+// meet the form's reservation and write once it is saved; the others
+// write at once. The product: the labels in every mode that writes its
+// alternate code, the stock movement's and the running averages' last
+// purchase and costs, the re-stamped receipt's last purchase, the lot
+// activation of one of its barcodes. The subfamily (written by nothing
+// but the form): a write that locks nothing, as from outside the program.
+TEST_P(EditReservations, AWriteUnderAnOpenFormStandsOrTheFormIsTold) {
+  const Date today = Date::ymd(2024, 5, 20);
+  Clock::setFixed(DateTime{today, 9, 0, 0});
+  // The product with a blank alternate code and price labels, stocked and
+  // bought, one barcode with a lot row pending, and an order re-stamped
+  // against its receipt ten days back.
+  run("UPDATE PRODUC SET ProdCodAlt = '', DSTK_TIPET = 'P'");
+  run("INSERT INTO LOTES (Cod_prod, LoteCod, LoteDes, LoteMemo, LoteFchIni, LoteFchVto, LoteCant, LoteBlts, LoteStkP, "
+      "LoteStkB, LoteCarT, LoteCarN, LoteTipo, CrAmCod) VALUES (?, '7790002', '', '', ?, ?, 0, 0, 0, 0, '', 0, 0, 0)",
+      kProduct, Date(), Date());
+  run("INSERT INTO STKLOT (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, LoteCod, PallNro, LoteProd, "
+      "LoteMovFec, StkLCant, StkLBlts, StkLStat) VALUES ('COM', ?, 10, 77, 1, 1, '7790002', 0, ?, ?, 5, 0, -1)",
+      "FCOM   ", kProduct, Date());
+  run("INSERT INTO CDOCUM (CDocuTip, CDocuNro, Nro_acreed, CDocuMoned, CDocuDto1, CDocuDto2, CDocuVale, CDocuFchEm) "
+      "VALUES ('ORDC', 5, 40, 1, 0, 0, 'N', ?)",
+      today.addDays(-18));
+  run("INSERT INTO CDOCUL (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, Cod_prod, CPrecio, CDocuCanti, CDocuDescL, "
+      "CDocuBoniL, Cod_deposi) VALUES ('ORDC', 5, 40, 1, ?, 110, 10, 0, 0, 1)",
+      kProduct);
+  run("INSERT INTO CENTRELE (CDocuTip, CDocuNro, Nro_acreed, CDocuNroLi, CEntrFecha, CEntrAsoTi, CEntrAsoNr, "
+      "CEntrAsoLi, CEntrRemit) VALUES ('ORDC', 5, 40, 1, ?, 'REMI', 100, 1, 10)",
+      today.addDays(-10));
+  run("INSERT INTO STKMOV (SisCod, StkMTipo, StkMNro, StkMCuen, StkMLin, Cod_deposi, StkMFech, Cod_prod, StkMLogCan, "
+      "StkMPrec, StkMMon, StkMCMNUCo, StkMCMOUCo, StkMCUSUCo) VALUES ('COM', 'REMI', 100, 40, 1, 1, ?, ?, 10, 100, 1, "
+      "100, 100, 2)",
+      today.addDays(-10), kProduct);
+  ASSERT_EQ(db().commit(), db::kOk);
+
+  // A writer answers 0 when it wrote, 2 when its work was given up and its
+  // person told (nothing of it stored), 1 otherwise.
+  using Writer = std::function<int()>;
+  auto committed = [](int rc) {
+    if (rc == db::kOk && db::Default().commit() == db::kOk) return 0;
+    return static_cast<HeadlessMessages&>(nax::messages()).saw(db::kWorkGivenUpText) ? 2 : 1;
+  };
+  auto labels = [](const char* mode) -> Writer {
+    return [mode] {
+      Decimal q = 1;
+      form::PEtiq9_2020(mode, "", 0, 0, kProduct, q, 1);
+      return 0;
+    };
+  };
+  const Writer purchase = [&] {
+    Decimal product = kProduct, n, o, u;
+    return committed(stock::PStock(1, "COM", "POND", product, Decimal(90), 1, today, 1, Decimal(4), 0, "FCOM   ", 61,
+                                   78, n, o, u));
+  };
+  const Writer average = [&] {
+    Decimal unit = 0, n = 10, o = 10, u = 10;
+    return committed(costing::PStockN(1, "COM", "POND", kProduct, unit, 1, today, 1, Decimal(30), 0, "FCOM   ", 62,
+                                      77, n, o, u));
+  };
+  const Writer depotAverage = [&] {
+    Decimal n = 10, o = 10, u = 10;
+    return committed(costing::PStockC(1, "COM", "POND", kProduct, Decimal(0), 1, today, 1, Decimal(30), 0,
+                                      "FCOM   ", 63, 77, n, o, u));
+  };
+  const Writer restamp = [] {
+    nax::array list(1, 4);
+    int count = 0;
+    purchases::confirm::PRemachar("ORDC", 5, 40, list, count);
+    if (count == 1) return 0;
+    return static_cast<HeadlessMessages&>(nax::messages()).saw(db::kWorkGivenUpText) ? 2 : 1;
+  };
+  const Writer lot = [&] { return committed(stock::PActLotes("COM", "FCOM   ", 10, 77, 1, 1, Decimal(5), today)); };
+  const Writer subfamilyWrite = [] {
+    auto& w = db::Default().stmt("t:subfam", "UPDATE SUBFAM SET SFamDesc = 'OTRO PUESTO' WHERE Cod_famili = 10");
+    return w.exec() == db::kOk && db::Default().commit() == db::kOk ? 0 : 1;
+  };
+
+  enum class Form { Product, Subfamily };
+  struct Case {
+    const char* name;
+    Form form;
+    Writer writer;
+    bool waits;            // it locks the row first, and so writes once the form is saved
+    const char* typed;     // the field the person changes
+    const char* column;    // what the writer wrote, and
+    std::string value;     // its value after the save
+    const char* formColumn;  // what the form's person changed, and
+    const char* formValue;   // its value after the save
+    // On SQLite it holds the file's write lock as it waits for the row: two
+    // seconds on, its work is given up and its person told (2), nothing of
+    // it stored, and the form saves.
+    bool givenUpOnSQLite = false;
+  };
+  const std::string code = form::internalAlternateCode(kProduct);
+  const Case cases[] = {
+      {"the gondola labels", Form::Product, labels("G"), false, prodmini::kPacking, "ProdCodAlt", code, "DSTK_FEMPA",
+       "24"},
+      {"the price labels", Form::Product, labels("J"), false, prodmini::kPacking, "ProdCodAlt", code, "DSTK_FEMPA",
+       "24"},
+      {"the marked labels", Form::Product, labels("P"), false, prodmini::kPacking, "ProdCodAlt", code, "DSTK_FEMPA",
+       "24"},
+      {"the price labels over a typed alternate code: told", Form::Product, labels("J"), false, prodmini::kAlternate,
+       "ProdCodAlt", code, "DSTK_FEMPA", "12"},
+      {"a purchase's stock movement", Form::Product, purchase, true, prodmini::kPacking, "Ucomn_prod", "90",
+       "DSTK_FEMPA", "24"},
+      {"the running average", Form::Product, average, true, prodmini::kPacking, "Cosmn_prod", "7.5", "DSTK_FEMPA",
+       "24"},
+      {"the running average by depot", Form::Product, depotAverage, true, prodmini::kPacking, "Cosmn_prod", "10",
+       "DSTK_FEMPA", "24"},
+      {"the receipt re-stamped", Form::Product, restamp, true, prodmini::kPacking, "Ucomn_prod", "110", "DSTK_FEMPA",
+       "24", true},
+      {"a barcode's lot activated", Form::Product, lot, false, prodmini::kPacking, "(SELECT LoteCant FROM LOTES)", "5",
+       "DSTK_FEMPA", "24"},
+      {"another field of the subfamily", Form::Subfamily, subfamilyWrite, false, famipa::kAbbreviation, "SFamDesc",
+       "OTRO PUESTO", "SFamAbrv", "ABA"},
+      {"the same field of the subfamily: told", Form::Subfamily, subfamilyWrite, false, famipa::kDescription,
+       "SFamDesc", "OTRO PUESTO", "SFamAbrv", "LAC"},
+  };
+  auto valueOf = [&](Form f, const std::string& column) {
+    const std::string table = f == Form::Product ? "PRODUC" : "SUBFAM";
+    auto& q = db().stmt("t:value:" + column, column[0] == '(' ? "SELECT " + column
+                                                              : "SELECT " + column + " FROM " + table);
+    std::string out = q.exec() == db::kOk ? q.s(0) : "(none)";
+    q.close();
+    const auto number = Decimal::parse(out);
+    return number ? number->str() : out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("UPDATE PRODUC SET ProdCodAlt = '', DSTK_FEMPA = 12, Ucomn_prod = 0, Cosmn_prod = 0, Stk_prod = 0, "
+        "ProdUCOMFe = NULL");
+    // Stocked and bought for the product's writers; as the family form
+    // edits it for the subfamily's.
+    const char* flag = c.form == Form::Product ? "S" : "N";
+    run("UPDATE SUBFAM SET SFamAbrv = 'LAC', SFamDesc = 'LACTEOS', StkActua = ?, ComActua = ?", flag, flag);
+    run("UPDATE LOTES SET LoteCant = 0, LoteStkP = 0");
+    run("UPDATE STKLOT SET StkLStat = -1");
+    run("DELETE FROM STKMOV WHERE StkMTipo <> 'REMI'");
+    run("UPDATE STKMOV SET StkMCMNUCo = 100, StkMCMOUCo = 100, StkMCUSUCo = 2");
+    run("DELETE FROM LOTDEP");
+    run("DELETE FROM AUDITO");
+    ASSERT_EQ(db().commit(), db::kOk);
+    messages().clear();
+    std::function<void()> type, save;
+    std::unique_ptr<ProdMiniForm> product;
+    std::unique_ptr<FamipaForm> family;
+    if (c.form == Form::Product) {
+      product = std::make_unique<ProdMiniForm>(kProduct);
+      ASSERT_TRUE(product->start() && product->open() == MoveResult::Moved);
+      type = [&] { product->type(c.typed, std::string(c.typed) == prodmini::kPacking ? "24" : "7790999"); };
+      // Saved on the way into the grid, stored as the cursor leaves it.
+      save = [&] {
+        product->enter(prodmini::kGrid);
+        product->escape();
+      };
+    } else {
+      family = std::make_unique<FamipaForm>(10);
+      family->start();
+      ASSERT_EQ(family->open(), MoveResult::Moved);
+      ASSERT_EQ(typeCode(*family, 2), MoveResult::Moved);
+      type = [&] {
+        (std::string(c.typed) == famipa::kAbbreviation ? family->subfamily().SFamAbrv : family->subfamily().SFamDesc) =
+            std::string(c.typed) == famipa::kAbbreviation ? "ABA" : "LACTEOS DE A";
+        family->changed(c.typed);
+      };
+      save = [&] { family->confirm(); };
+    }
+    type();
+    const auto writes = [&](nax::testing::Station&) { return c.writer(); };
+    int written = -1;
+    if (c.waits) {
+      // The form's next read reserves the row again: it closes first.
+      const pid_t other = runOnOtherStation("CAJA2", writes);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      save();
+      if (product) product->close();
+      if (family) family->close();
+      written = exitCodeOf(other);
+    } else {
+      written = onOtherStation(writes);
+      save();
+    }
+    if (c.givenUpOnSQLite && GetParam() == db::Engine::SQLite) {
+      EXPECT_EQ(written, 2) << "the writer's work given up, and its person told";
+      EXPECT_EQ(valueOf(c.form, c.column), "0") << "nothing of it stored";
+    } else {
+      EXPECT_EQ(written, 0) << "the writer wrote";
+      EXPECT_EQ(valueOf(c.form, c.column), c.value) << "the other station's write stands";
+    }
+    EXPECT_EQ(valueOf(c.form, c.formColumn), c.formValue);
+    const bool told = messages().saw("fue modificado por otro puesto");
+    EXPECT_EQ(told, std::string(c.name).find("told") != std::string::npos);
+    // Told, the person saves again what they typed, and it is stored.
+    if (told && product) {
+      EXPECT_EQ(product->product().alternate, "7790999") << "kept as typed";
+      save();
+      EXPECT_EQ(valueOf(c.form, "ProdCodAlt"), "7790999");
+    }
+    if (told && family) {
+      EXPECT_EQ(family->subfamily().SFamDesc, "LACTEOS DE A") << "kept as typed";
+      save();
+      EXPECT_EQ(valueOf(c.form, "SFamDesc"), "LACTEOS DE A");
+    }
+    if (product) product->close();
+    if (family) family->close();
+  }
+}
+
+// One SQLite database reached by two stations under two names (a symbolic
+// link to its file, a relative path, the same folder spelled another way):
+// the product the first station's form holds is told "Registro reservado
+// por otro" to the second, at once. A hard link is a second name the
+// engine keeps a second journal under: the second station is refused at
+// connect, told the file and that another station uses it under another
+// name. A PostgreSQL database has no file to be named two ways.
+TEST_P(EditReservations, OneDatabaseFileUnderAnyNameHoldsOneReservation) {
+  if (GetParam() != db::Engine::SQLite) GTEST_SKIP() << "a server's database has no file of its own";
+  namespace fs = std::filesystem;
+  const fs::path file = database().options().url.substr(std::string("sqlite:").size());
+  const fs::path folder = file.parent_path();
+  fs::create_symlink(file, folder / "enlace.db");
+  fs::create_hard_link(file, folder / "otro.db");
+  const fs::path away = fs::current_path();
+  struct Case {
+    const char* name;
+    std::string first, second;  // the database as each station names it
+    fs::path cwd;               // the folder both stations run in
+    bool refusedAtConnect = false;
+  };
+  const Case cases[] = {
+      {"a symbolic link", file.string(), (folder / "enlace.db").string(), away},
+      {"a hard link", file.string(), (folder / "otro.db").string(), away, true},
+      {"a relative path", "test.db", file.string(), folder},
+      {"the folder spelled another way", file.string(),
+       (folder / ".." / folder.filename() / "." / "test.db").string(), away},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(c.cwd);
+    auto named = [&](const std::string& name) {
+      db::ConnectOptions o = database().options();
+      o.url = "sqlite:" + name;
+      return db::Connection::open(o);
+    };
+    nax::testing::Station first;
+    first.conn = named(c.first);
+    first.session.connection = first.conn.get();
+    first.session.messages = &first.messages;
+    first.session.settings.set("station", "CAJA1");
+    {
+      ScopedSession scope(first.session);
+      ProdMiniForm held(kProduct);
+      ASSERT_TRUE(held.start() && held.open() == MoveResult::Moved);
+      const int rc = onOtherStation([&](nax::testing::Station& s) {
+        if (c.refusedAtConnect) {
+          try {
+            named(c.second);
+          } catch (const db::ConnectRefusal& e) {
+            return e.told().find(c.second) != std::string::npos && e.told().find("otro nombre") != std::string::npos
+                       ? 0
+                       : 2;
+          }
+          return 1;
+        }
+        s.conn = named(c.second);
+        s.session.connection = s.conn.get();
+        ProdMiniForm f(kProduct);
+        const bool refused = f.start() && f.open() == MoveResult::Close && toldHeld();
+        f.close();
+        return refused ? 0 : 1;
+      });
+      EXPECT_EQ(rc, 0) << "the second station is told the product is held";
+      held.close();
+    }
+    fs::current_path(away);
+  }
 }
 
 NAX_DB_TEST_SUITE(EditReservations);

@@ -1,7 +1,8 @@
 // What the short product form costs on the server, among 100,000 products
 // with 200,000 further barcodes: opening it on a product down to its
 // barcode grid (the locked read, the owners of the alternate code, the
-// names, the grid) and one save on the way into the grid. The lookups of
+// names, the grid), one save on the way into the grid, and the
+// transaction end that stores it, with its check and without. The lookups of
 // an alternate code and of a barcode alone go by index: the benchmark
 // reads the server's plan of each and stops when either scans its table.
 // The database is the one NAX_BENCH_PG names (nax-admin init); the rows are
@@ -14,6 +15,7 @@
 #include "platform/db/bulk_load.h"
 #include "platform/db/connection.h"
 #include "platform/testing/bench_database.h"
+#include "products/form/product_save.h"
 #include "products/form/short_product_form.h"
 
 using namespace nax;
@@ -92,9 +94,11 @@ void BM_OpenToTheGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenToTheGrid)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
-// One save: the sweep from the changed description into the grid, with
-// the owners of the alternate code looked up again and the update.
-void BM_SaveIntoTheGrid(benchmark::State& state) {
+// Times `timed` on a form opened each time on another product, with one
+// field typed and `ready` done first; the form's close is timed with it
+// when `closeTimed`, and the statements timed are counted.
+template <class Ready, class Timed>
+void onATypedForm(benchmark::State& state, const char* control, Ready ready, Timed timed, bool closeTimed) {
   if (nax::testing::noBenchDatabase(state, prepare)) return;
   auto& db = db::Default();
   int i = 0;
@@ -104,18 +108,62 @@ void BM_SaveIntoTheGrid(benchmark::State& state) {
     ProdMiniForm form(productAt(i * 7919 % kProducts));
     form.start();
     form.open();
-    form.type(prodmini::kDescription, "GUARDADO " + std::to_string(i++));
+    form.type(control, control == std::string(prodmini::kPacking) ? std::to_string(i % 90 + 2)
+                                                                   : "GUARDADO " + std::to_string(i));
+    ++i;
+    ready(form);
     const long long before = db.statementCount();
     state.ResumeTiming();
-    if (form.enter(prodmini::kGrid) != MoveResult::Moved) throw std::runtime_error("TProdMiniBench: not saved");
+    timed(form);
+    if (closeTimed) form.close();
     state.PauseTiming();
     statements += db.statementCount() - before;
-    form.close();
+    if (!closeTimed) form.close();
     state.ResumeTiming();
   }
   state.counters["statements"] = benchmark::Counter(static_cast<double>(statements) / state.iterations());
 }
+
+void intoTheGrid(ProdMiniForm& form) {
+  if (form.enter(prodmini::kGrid) != MoveResult::Moved) throw std::runtime_error("TProdMiniBench: not saved");
+}
+
+// One save: the sweep from the changed description into the grid, with
+// the owners of the alternate code looked up again.
+void BM_SaveIntoTheGrid(benchmark::State& state) {
+  onATypedForm(state, prodmini::kDescription, [](ProdMiniForm&) {}, intoTheGrid, false);
+}
 BENCHMARK(BM_SaveIntoTheGrid)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+// The transaction end of a save kept on the way into the grid: the row
+// read again under its lock and checked against what the form read, the
+// owners of the alternate code looked up again, the update of the fields
+// the person changed, the commit and the row given up. Beside it,
+// PGrabProd (the owners looked up again and the update) and the commit,
+// the row given up as the form closes: what the transaction end did
+// before it checked. The difference is what the check costs.
+void BM_TransactionEndWithItsCheck(benchmark::State& state) {
+  onATypedForm(
+      state, prodmini::kPacking, intoTheGrid,
+      [](ProdMiniForm& form) {
+        form.close();
+        if (form.pendingWrite()) throw std::runtime_error("TProdMiniBench: not stored");
+      },
+      false);
+}
+BENCHMARK(BM_TransactionEndWithItsCheck)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_TransactionEndWriteAlone(benchmark::State& state) {
+  onATypedForm(
+      state, prodmini::kPacking, [](ProdMiniForm&) {},
+      [](ProdMiniForm& form) {
+        bool saved = false;
+        products::form::PGrabProd(form.product(), false, saved);
+        if (!saved || db::Default().commit() != db::kOk) throw std::runtime_error("TProdMiniBench: not stored");
+      },
+      true);
+}
+BENCHMARK(BM_TransactionEndWriteAlone)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

@@ -115,11 +115,40 @@ class FrameScreen : public nax::screens::Transaction {
   }
   void onShown() override { placeCursor(); }
 
-  void confirm() override { act(form_.confirm()); }
-  void first() override { act(form_.first()); }
-  void previous() override { act(form_.previous()); }
-  void next() override { act(form_.next()); }
-  void last() override { act(form_.last()); }
+  void confirm() override {
+    if (cursorFieldTakesItsText()) act(form_.confirm());
+  }
+  void first() override {
+    if (cursorFieldTakesItsText()) act(form_.first());
+  }
+  void previous() override {
+    if (cursorFieldTakesItsText()) act(form_.previous());
+  }
+  void next() override {
+    if (cursorFieldTakesItsText()) act(form_.next());
+  }
+  void last() override {
+    if (cursorFieldTakesItsText()) act(form_.last());
+  }
+
+  // Whether the cursor may leave the field under it for `to` (nullptr: for
+  // a step of the form): an amount the field cannot take ("1e5", a third
+  // decimal) is refused where it was typed and the cursor stays, before a
+  // sweep or a step reads the form's values, which still hold the last
+  // amount the field could read ("1" of "1e5"). The cursor goes back
+  // before the box shows, so the box's close returns it there.
+  bool cursorFieldTakesItsText(QObject* to = nullptr) {
+    if (form_.cursor() < 0) return true;
+    auto it = widgets_.find(form_.frame().control(form_.cursor()).name);
+    if (it == widgets_.end() || it->second == to) return true;
+    auto* amount = dynamic_cast<nax::screens::DecimalField*>(it->second);
+    if (!amount || amount->isReadOnly() || amount->refusal().empty()) return true;
+    drawing_ = true;
+    amount->setFocus();
+    drawing_ = false;
+    amount->accepts();
+    return false;
+  }
 
   // The close box closes at either level, as Salir does.
   void closeEvent(QCloseEvent* e) override {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/print/print_settings.h"
 #include "platform/print/testing/golden_print.h"
 #include "platform/testing/db_fixture.h"
 #include "products/form/shelf_labels.h"
@@ -25,6 +26,14 @@ class LabelReports : public nax::testing::DbTest {
     labelLinks() = {};
     DbTest::TearDown();
   }
+  // The shelf labels draw through this folder's reports.
+  static void installReports() {
+    LabelLinks& links = labelLinks();
+    links.retiquetagondola = retiquetagondola;
+    links.retiquetasuper = retiquetasuper;
+    links.retiqprecscr = retiqprecscr;
+    links.retiquetamarcado = retiquetamarcado;
+  }
 };
 
 // The label reports as the shelf labels draw them: a price label of a
@@ -40,11 +49,7 @@ TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
   run("INSERT INTO FECHAP (Cod_lista, Cod_prod, Fecha_prec, Precio_lis) VALUES (1, ?, ?, ?)", kProduct,
       kDay.addDays(-30), Decimal("229.5"));
   ASSERT_EQ(db().commit(), db::kOk);
-  LabelLinks& links = labelLinks();
-  links.retiquetagondola = retiquetagondola;
-  links.retiquetasuper = retiquetasuper;
-  links.retiqprecscr = retiqprecscr;
-  links.retiquetamarcado = retiquetamarcado;
+  installReports();
   const auto folder = std::filesystem::temp_directory_path() / ("nax_labels_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   {
@@ -70,6 +75,37 @@ TEST_P(LabelReports, TheLabelsMatchTheirGoldenFiles) {
     EXPECT_NE(text.find("$ 229.50"), std::string::npos) << text;
     EXPECT_NE(text.find("2000000000015"), std::string::npos) << text;
   }
+  std::filesystem::remove_all(folder);
+}
+
+// On a station whose printer is the screen every label is a preview, and
+// every mode that stores the product's internal code shows it with
+// nothing pending (the tests' guard fails a preview shown with work held).
+TEST_P(LabelReports, EveryModeThatWritesPreviewsWithNothingPending) {
+  Clock::setFixed(DateTime{kDay, 10, 0, 0});
+  installReports();
+  const auto folder = std::filesystem::temp_directory_path() / ("nax_previews_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  print::PrintSettings::setPath((folder / "nax-print.conf").string());
+  ASSERT_TRUE(print::PrintSettings::store("print.printer", "pantalla"));
+  int code = 3000;
+  for (const char* mode : {"G", "J", "M"}) {
+    SCOPED_TRACE(mode);
+    run("INSERT INTO PRODUC (Cod_prod, Des_prod, DSTK_TIPET, Cod_famili) VALUES (?, 'ARROZ', 'P', 2)",
+        Decimal(code));
+    ASSERT_EQ(db().commit(), db::kOk);
+    print::OutputCapture capture(folder.string());
+    Decimal quantity = 1;
+    PEtiq9_2020(mode, "", 0, 0, Decimal(code), quantity, 1);
+    ASSERT_EQ(capture.documents().size(), 1u);
+    EXPECT_EQ(capture.documents()[0].output, print::Output::Preview);
+    auto& q = db().stmt("test:alt", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ?");
+    ASSERT_EQ(q.exec(Decimal(code)), db::kOk);
+    EXPECT_EQ(q.s(0), internalAlternateCode(Decimal(code)));
+    q.close();
+    code += 1000;
+  }
+  print::PrintSettings::setPath("nax-print.conf");
   std::filesystem::remove_all(folder);
 }
 

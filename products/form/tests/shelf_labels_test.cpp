@@ -3,10 +3,12 @@
 // and the number of labels and draw them through the label reports.
 #include "products/form/shelf_labels.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/testing/db_fixture.h"
+#include "platform/testing/faults.h"
 
 namespace nax::products::form {
 namespace {
@@ -197,6 +199,75 @@ TEST_P(ShelfLabels, APriceOfTodayLabelsTheStockOrTheDocument) {
   q = 0;
   PEtiq9_2020("J", "REMI", 9, 40, Decimal(6000), q, 0);
   EXPECT_EQ(labels.size(), 2u) << "a cancelled report ends the loop";
+}
+
+
+// The label's internal code is stored and committed before any label is
+// shown: while a label is up (a station's preview), another station, in a
+// process of its own, reads the code stored, locks the product's row and
+// writes it at once, and what it wrote stands after the labels end. In
+// every mode that writes the code.
+TEST_P(ShelfLabels, WhileALabelIsShownAnotherStationWritesTheProductAtOnce) {
+  product(7000, "P");
+  price(7000, 100);
+  ASSERT_EQ(db().commit(), db::kOk);
+  for (const char* mode : {"G", "J", "M"}) {
+    SCOPED_TRACE(mode);
+    run("UPDATE PRODUC SET ProdCodAlt = '', Des_prod = 'PRODUCTO'");
+    ASSERT_EQ(db().commit(), db::kOk);
+    int other = -1;
+    auto shown = [&] {
+      if (other >= 0) return true;
+      other = exitCodeOf(runOnOtherStation("CAJA2", [](nax::testing::Station& s) {
+        s.messages.cancelAfter(50);  // Esc a second after the wait shows: a wait is no hang
+        const auto start = std::chrono::steady_clock::now();
+        auto& lock = s.conn->stmt("test:lock", "SELECT ProdCodAlt FROM PRODUC WHERE Cod_prod = ? FOR UPDATE");
+        if (lock.exec(Decimal(7000)) != db::kOk) return 1;
+        const std::string code = lock.s(0);
+        lock.close();
+        auto& write = s.conn->stmt("test:write", "UPDATE PRODUC SET Des_prod = ? WHERE Cod_prod = ?");
+        if (write.exec("OTRO PUESTO", Decimal(7000)) != db::kOk || s.conn->commit() != db::kOk) return 1;
+        if (code != "2000000000077") return 2;
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500) ? 0 : 3;
+      }));
+      return true;
+    };
+    LabelLinks& l = labelLinks();
+    l.retiquetagondola = [&](const Decimal&, const std::string&, const Decimal&) { return shown(); };
+    l.retiqprecscr = [&](const Decimal&, const std::string&, const std::string&, int, const Decimal&, const Decimal&,
+                         const Decimal&) { return shown(); };
+    l.retiquetamarcado = l.retiqprecscr;
+    Decimal q = 1;
+    PEtiq9_2020(mode, "", 0, 0, Decimal(7000), q, 1);
+    EXPECT_EQ(other, 0) << "1: it failed, 2: the code was not stored, 3: it waited";
+    EXPECT_EQ(alternate(7000), "2000000000077");
+    auto& d = db().stmt("test:des", "SELECT Des_prod FROM PRODUC WHERE Cod_prod = 7000");
+    ASSERT_EQ(d.exec(), db::kOk);
+    EXPECT_EQ(d.s(0), "OTRO PUESTO") << "the other station's write stands";
+    d.close();
+  }
+}
+
+// A code another station stored after the labels read the product blank
+// stays: the labels do not write theirs over it, and print the one stored.
+TEST_P(ShelfLabels, ACodeStoredMeanwhileStaysAndIsPrinted) {
+  product(7000, "P");
+  ASSERT_EQ(db().commit(), db::kOk);
+  nax::testing::FaultPlan plan;
+  plan.before(1, [&] {
+    EXPECT_EQ(exitCodeOf(runOnOtherStation("CAJA2", [](nax::testing::Station& s) {
+                auto& w = s.conn->stmt("test:store", "UPDATE PRODUC SET ProdCodAlt = '7791234' WHERE Cod_prod = 7000");
+                return w.exec() == db::kOk && s.conn->commit() == db::kOk ? 0 : 1;
+              })),
+              0);
+  }, nax::testing::Steps{nax::testing::Steps::kWrites, "PEtiq9_2020:5", ""});
+  db().setStepHook(&plan);
+  Decimal q = 0;
+  PEtiq9_2020("J", "", 0, 0, Decimal(7000), q, 1);
+  db().setStepHook(nullptr);
+  ASSERT_TRUE(plan.allFired());
+  EXPECT_EQ(alternate(7000), "7791234");
+  EXPECT_EQ(labels, std::vector<std::string>{"J 7000 7791234 0.00"});
 }
 
 NAX_DB_TEST_SUITE(ShelfLabels);

@@ -24,11 +24,13 @@ class InvoiceNumberForm : public Transaction {
     field_ = new DecimalField(0, body());
     field_->setObjectName(QStringLiteral("VNro"));
     field_->setPictureLimits(7, false);
+    field_->setCaption("el Nro de FCRE");
     field_->setAlignment(Qt::AlignRight);
     field_->setValue(Decimal(0));
     bodyLayout()->addWidget(field_);
     bodyLayout()->addWidget(caption("F8=Confirmar", body()));
-    addMenuAction(Menu::Acciones, "Confirmar", Qt::Key_F8, [this] { confirm(); });
+    // F8 confirms as Confirmar does: a number the field refuses is told first.
+    addMenuAction(Menu::Acciones, "Confirmar", Qt::Key_F8, [this] { trigger(Command::Confirm); });
     addMenuAction(Menu::Acciones, "Elegir", Qt::Key_F4, [] {});
     setButtonTips(*this);
     // This panel writes its Renovar tip in its own words.

@@ -114,6 +114,20 @@ TEST_P(InvoiceAssembly, OffersWhatIsPendingOverEveryRecordOfTheOrderLine) {
   EXPECT_EQ(headers(452), 0);
 }
 
+// The chooser opens over a status line of its own: the confirmation's
+// printout before it has ended, and its "Imprimiendo..." once stood behind
+// the chooser until the assembly's end.
+TEST_P(InvoiceAssembly, TheChooserOpensWithoutThePrintoutsStatus) {
+  deliveryNote();
+  db().commit();
+  messages().status("Imprimiendo...");
+  std::string behind = "(no chooser)";
+  choose = [&](std::string&, int&, int&, array&, int&) { behind = messages().lastStatus(); };
+  generate = false;
+  PArmaFCRE("REMI", 123, kSupplier);
+  EXPECT_EQ(behind, "");
+}
+
 TEST_P(InvoiceAssembly, WritesTheChosenLinesHeaderAndMovedDueDates) {
   deliveryNote();
   db().commit();

@@ -19,7 +19,7 @@ class TfcreForm : public Transaction {
     rows.add("Emisión", {issued_});
     rows.add("Descuentos", {d1_ = columnEntry(body(), "CDOCUM", "CDocuDto1", 2, "Descuentos", false),
                             d2_ = columnEntry(body(), "CDOCUM", "CDocuDto2", 2, "Descuentos", false)});
-    rows.add("Depósito", {depot_ = decimalEntry(body(), "CDocuDepos", 0)});
+    rows.add("Depósito", {depot_ = decimalEntry(body(), "CDocuDepos", 0, "Depósito")});
     depot_->setPictureLimits(3, false);
     note1_ = new TextField(60, false, body());
     note1_->setObjectName(QStringLiteral("CDocuComen"));

@@ -18,13 +18,13 @@ class TfclinForm : public Transaction {
   TfclinForm(const InvoiceKey& key, int& line, const std::string& mode, int& step)
       : Transaction("tfclin", "Línea de Compras"), key_(key), line_(line), mode_(mode), step_(step) {
     FieldRows rows = keyRows(*this, key, mode == "UPD" ? line : 0);
-    rows.add("Producto", {product_ = decimalEntry(body(), "Cod_prod", 0)});
+    rows.add("Producto", {product_ = decimalEntry(body(), "Cod_prod", 0, "Producto")});
     rows.add("Cantidad", {quantity_ = columnEntry(body(), "CDOCUL", "CDocuCanti", 3, "Cantidad")});
     rows.add("Precio", {price_ = columnEntry(body(), "CDOCUL", "CPrecio", 4, "Precio")});
     rows.add("Desc.%", {discount_ = columnEntry(body(), "CDOCUL", "CDocuDescL", 2, "Desc.%")});
     rows.add("Bonif.%", {bonus_ = columnEntry(body(), "CDOCUL", "CDocuBoniL", 2, "Bonif.%")});
-    rows.add("IVA", {vat_ = decimalEntry(body(), "CDocuIvaLi", 0)});
-    rows.add("Depósito", {depot_ = decimalEntry(body(), "Cod_deposi", 0)});
+    rows.add("IVA", {vat_ = decimalEntry(body(), "CDocuIvaLi", 0, "IVA")});
+    rows.add("Depósito", {depot_ = decimalEntry(body(), "Cod_deposi", 0, "Depósito")});
     vat_->setPictureLimits(3, false);
     depot_->setPictureLimits(3, false);
     product_->setPictureLimits(15, false);

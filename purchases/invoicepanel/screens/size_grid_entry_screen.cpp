@@ -81,9 +81,8 @@ class WbonificarForm : public Transaction {
   WbonificarForm(const InvoiceKey& key, int line)
       : Transaction("wbonificar", "Cantidades Bonificadas"), key_(key), line_(line) {
     FieldRows rows = keyRows(*this, key, line);
-    rows.add("Cantidad Bonificada", {quantity_ = decimalEntry(body(), "quantity", 3)});
+    rows.add("Cantidad Bonificada", {quantity_ = decimalEntry(body(), "quantity", 3, "Cantidad Bonificada")});
     quantity_->setLimit(columnLimit("CDOCUL", "CDocuCanti"));
-    quantity_->setCaption("Cantidad Bonificada");
   }
 
  protected:

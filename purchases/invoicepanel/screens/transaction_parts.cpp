@@ -27,17 +27,17 @@ FieldRows keyRows(Form& form, const InvoiceKey& key, int line) {
   return rows;
 }
 
-DecimalField* decimalEntry(QWidget* parent, const char* name, int places) {
+DecimalField* decimalEntry(QWidget* parent, const char* name, int places, const char* caption) {
   auto* f = new DecimalField(places, parent);
   f->setObjectName(QString::fromUtf8(name));
+  f->setCaption(caption);
   return f;
 }
 
 DecimalField* columnEntry(QWidget* parent, const char* table, const char* column, int places, const char* caption,
                          bool negative) {
-  DecimalField* f = decimalEntry(parent, column, places);
+  DecimalField* f = decimalEntry(parent, column, places, caption);
   f->setLimit(columnLimit(table, column, negative));
-  f->setCaption(caption);
   return f;
 }
 

@@ -18,8 +18,9 @@ namespace nax::purchases::invoicepanel::screens {
 // when line > 0, "Línea" and its number; answers the grid the fields go on.
 nax::screens::FieldRows keyRows(nax::screens::Form& form, const InvoiceKey& key, int line);
 
-// A decimal entry named `name` with `places` decimals.
-nax::screens::DecimalField* decimalEntry(QWidget* parent, const char* name, int places);
+// A decimal entry named `name` with `places` decimals, naming itself by
+// `caption` when it refuses what is typed.
+nax::screens::DecimalField* decimalEntry(QWidget* parent, const char* name, int places, const char* caption);
 // The entry of an amount or quantity stored in `table`.`column`, named for
 // the column: it refuses, where it is typed, what the column cannot hold,
 // naming itself by `caption`.

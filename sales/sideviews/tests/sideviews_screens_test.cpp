@@ -67,13 +67,16 @@ class SideviewScreens : public sales::viewer::testing::ViewerTest {
   print::testing::TestCapture capture_;
 };
 
-// The addenda of a document billed from a ticket: its fields, the earliest
-// note's impact, and the copy as the ticket in the preview (elsewhere than
-// the 'VRK' site) or straight to the printer there. Confirmar closes
-// without printing.
+// The addenda of a document billed from a ticket, whose sale stands under
+// the document's key too: its fields, the earliest note's impact, and the
+// copy as the ticket in the preview (elsewhere than the 'VRK' site) or
+// straight to the printer there. Confirmar closes without printing.
 TEST_P(SideviewScreens, TheAddendaShowsTheDocumentAndPrintsTheTicketCopy) {
   document("ETKVDA ", 1, 0, "TICKVD ");
   note("ETKVDA ", 1);
+  run("INSERT INTO KVENTA (kventip, kvennro, Nro_deudor, kvenTimeSt) VALUES (?, 1, 1001, ?)", "ETKVDA ",
+      DateTime{Date::ymd(2024, 3, 1), 10, 40, 0});
+  ASSERT_EQ(db().commit(), db::kOk);
   std::string type = "ETKVDA ";
   int number = 1;
   whenModal([&](QWidget* w) {

@@ -119,14 +119,20 @@ Told doSteps(const DueKey& key, const std::vector<StepKind<Doc>>& table, Doc& do
   return doSteps(key, steps);
 }
 
-// What `codes` (of stepsFailed) could not do, in the table's words.
+// What a confirmation of a document stored earlier completes: the steps
+// still due (`due`, of stepsDue) done in their order, and after what fails
+// now, in the table's words, what failed for good before (`failed`, of
+// stepsFailed, read before the steps run).
 template <class Doc>
-std::vector<std::string> failedTexts(const std::vector<StepKind<Doc>>& table, const std::vector<std::string>& codes) {
-  std::vector<std::string> texts;
+Told completeDue(const DueKey& key, const std::vector<StepKind<Doc>>& table, Doc& doc,
+                 const std::vector<StepDue>& due, const std::vector<std::string>& failed) {
+  std::vector<std::string> codes;
+  for (const StepDue& s : due) codes.push_back(s.step);
+  Told told = doSteps(key, table, doc, codes);
   for (const StepKind<Doc>& k : table)
-    for (const std::string& code : codes)
-      if (code == k.code) texts.emplace_back(k.failed);
-  return texts;
+    for (const std::string& code : failed)
+      if (code == k.code) told.failed.emplace_back(k.failed);
+  return told;
 }
 
 // What a confirmation of a document stored earlier tells: "El Comprobante

@@ -142,10 +142,7 @@ std::string completeSteps(Run& r, int& status) {
   if (stored < 0) return "";
   // Drawn and sent again: a printout never sent is the person's to have.
   d.print = [&] { print(r, status); };
-  std::vector<std::string> codes;
-  for (const documents::StepDue& s : due) codes.push_back(s.step);
-  documents::Told told = documents::doSteps(key, purchaseSteps(), d, codes);
-  for (const std::string& text : documents::failedTexts(purchaseSteps(), failed)) told.failed.push_back(text);
+  const documents::Told told = documents::completeDue(key, purchaseSteps(), d, due, failed);
   messages().status(" ");
   status = stored;
   return documents::toldText(r.key, told);

@@ -301,14 +301,11 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
   if (rc == db::kOk) run.after([&] {
       const documents::DueKey due = dueKeyOf(type, number);
       if (r.whole) {
-        std::vector<std::string> codes;
-        for (const documents::StepDue& d : documents::stepsDue(due)) codes.push_back(d.step);
+        const std::vector<documents::StepDue> owed = documents::stepsDue(due);
         const std::vector<std::string> failed = documents::stepsFailed(due);
         r.steps.type = type, r.steps.number = number;
         r.steps.emits = confirm::emitsAtConfirmation();
-        documents::Told done = documents::doSteps(due, salesSteps(), r.steps, codes);
-        for (const std::string& text : documents::failedTexts(salesSteps(), failed)) done.failed.push_back(text);
-        told = documents::toldText(key, done);
+        told = documents::toldText(key, documents::completeDue(due, salesSteps(), r.steps, owed, failed));
       } else if (r.confirmed) {
         documents::doSteps(due, salesSteps(), r.steps, r.owed);
       } else if (r.steps.printed) {

@@ -61,8 +61,7 @@ struct Run {
   int printer = 0;        // 0: the type has none at the branch
   std::string stockFlag;  // "S": the matching moves stock
   bool matching = false;  // the matching runs (and its order line is told)
-  bool creditNotes = false;  // a matched return note owes its credit notes
-  PurchaseSteps steps;            // the document the steps owed work on
+  PurchaseSteps steps;            // the document the steps owed work on, with its status write
   std::vector<std::string> owed;  // the steps the run wrote due
 };
 
@@ -81,7 +80,10 @@ Run openRun(const std::string& type, int number, int supplier, const PurchaseCon
   r.fam = family(type), r.kd = kind(type);
   r.key = documentKeyText(type, number, supplier, true);
   r.matching = code.matching && (isOneOf(r.kd, {"REMI", "NDRE", "NCRE", "NCDO"}) || r.fam == "FC");
-  r.creditNotes = r.matching && typeIs(type, "NDRE") && r.pilu == 0;
+  PurchaseSteps& d = r.steps;
+  d.type = type, d.number = number, d.supplier = supplier, d.vrk = r.vrk;
+  d.creditNotes = r.matching && typeIs(type, "NDRE") && r.pilu == 0;
+  d.autoApply = code.autoApply;
   return r;
 }
 
@@ -137,7 +139,6 @@ std::string completeSteps(Run& r, int& status) {
   const std::vector<std::string> failed = documents::stepsFailed(key);
   if (due.empty() && failed.empty()) return "";
   PurchaseSteps& d = r.steps;
-  d.type = r.type, d.number = r.number, d.supplier = r.supplier, d.vrk = r.vrk;
   const int stored = readStatusWrite(r.type, r.number, r.supplier, due.empty() ? r.user : due.front().user, d.w);
   if (stored < 0) return "";
   // Drawn and sent again: a printout never sent is the person's to have.
@@ -200,13 +201,14 @@ bool match(Run& r) {
 // held by another station, a line refused) gives the confirmation back
 // with it, so that the person's "nothing was stored" is true. The steps
 // the confirmation owes are written due with its status.
-Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrintout>& printout) {
+Ended heldRun(Run& r, std::optional<output::screens::DrawnPrintout>& printout) {
   bool claimed = false;
   if (documents::claimPurchase(r.type, r.number, r.supplier, claimed) != db::kOk) return Ended::NotClaimed;
   if (!claimed) return Ended::TakenByOther;
   if (!match(r)) return Ended::Refused;
   if (r.printer > 0) printout.emplace(r.type, r.number, r.supplier, r.code.code, 0, "N", "PRN");
-  if (!writeConfirmedStatus(r.type, r.number, r.supplier, w)) return Ended::NotStored;
+  PurchaseSteps& d = r.steps;
+  if (!writeConfirmedStatus(r.type, r.number, r.supplier, d.w)) return Ended::NotStored;
   if (takesEntry(r.type)) {
     messages().status("Procesando Generación de Asiento de Compras");
     // The run's commit points are held: its transaction ends inside the
@@ -217,11 +219,9 @@ Ended heldRun(Run& r, StatusWrite& w, std::optional<output::screens::DrawnPrinto
     if (db::Default().transactionsEnded() != ended) return Ended::NotStored;
   }
   // What the confirmation owes once it is stored, written with its status.
-  PurchaseSteps& d = r.steps;
-  d.type = r.type, d.number = r.number, d.supplier = r.supplier, d.w = w, d.vrk = r.vrk;
-  d.printed = printout.has_value(), d.creditNotes = r.creditNotes, d.autoApply = r.code.autoApply;
+  d.printed = printout.has_value();
   r.owed = documents::stepsOwed(purchaseSteps(), d);
-  if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), r.owed, w.user) != db::kOk)
+  if (documents::keepStepsDue(dueKeyOf(r.type, r.number, r.supplier), r.owed, d.w.user) != db::kOk)
     return Ended::NotStored;
   return Ended::Stored;
 }
@@ -295,12 +295,11 @@ void PcPrint(const std::string& type, int number, int supplier, int& controlCode
   // the boxes are kept), and what comes after the commit is written due
   // with it, so that a run cut after it leaves it to the next
   // confirmation.
-  StatusWrite written;
   std::optional<output::screens::DrawnPrintout> printout;
   Ended ended = Ended::NotStored;
   {
     db::HeldRun frame(conn);
-    ended = heldRun(run, written, printout);
+    ended = heldRun(run, printout);
     if (ended == Ended::Stored) frame.after([&] {
         status = 0;
         afterTheRun(run, printout);

@@ -120,7 +120,7 @@ documents::DueKey dueKeyOf(const std::string& type, int number, int supplier) {
 
 const std::vector<documents::StepKind<PurchaseSteps>>& purchaseSteps() {
   static const std::vector<documents::StepKind<PurchaseSteps>> table = {
-      {kPrintStep, Claim::BeforeItLeaves, [](const PurchaseSteps& d) { return d.printed; },
+      {"IMPRESION", Claim::BeforeItLeaves, [](const PurchaseSteps& d) { return d.printed; },
        [](PurchaseSteps& d, const Claimer& claim) {
          // Claimed before it goes out: a printout cut short is not printed
          // twice.

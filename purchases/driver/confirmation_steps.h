@@ -34,9 +34,6 @@ struct PurchaseSteps {
   int instance = 0;             // the event's, once raised here
 };
 
-// The printout's code among the steps.
-inline constexpr const char* kPrintStep = "IMPRESION";
-
 // The table, in the order the steps are done.
 const std::vector<documents::StepKind<PurchaseSteps>>& purchaseSteps();
 

@@ -188,6 +188,7 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     messages().status("");
     return db::kOk;
   }
+  r.steps.type = type, r.steps.number = number;
   // A document confirmed already, whole: a code that confirms changes
   // nothing of it (no matching, no audit line, no posting, no emission);
   // once the run is stored it gets what a confirmation cut after its store
@@ -197,7 +198,6 @@ int confirmAndPost(const std::string& type, int number, int controlCode, int& st
     messages().status("");
     return db::kOk;
   }
-  r.steps.type = type, r.steps.number = number;
   // A remote station's approval line is written once what the person reads
   // before the run's first write (the box, the preview and the wait for its
   // printer) is over: the line is held with the run, and nothing a person
@@ -303,8 +303,6 @@ int PVPrint(const std::string& type, int number, int controlCode, int& status, c
       if (r.whole) {
         const std::vector<documents::StepDue> owed = documents::stepsDue(due);
         const std::vector<std::string> failed = documents::stepsFailed(due);
-        r.steps.type = type, r.steps.number = number;
-        r.steps.emits = confirm::emitsAtConfirmation();
         told = documents::toldText(key, documents::completeDue(due, salesSteps(), r.steps, owed, failed));
       } else if (r.confirmed) {
         documents::doSteps(due, salesSteps(), r.steps, r.owed);

@@ -51,6 +51,9 @@ enum class Outcome {
   Again,   // not done, and stays due (its claim went back with its work)
   Taken,   // its claim found no row: another station did it
 };
+// A claim that finds no row is a step another station did, whatever its
+// work answers: a work that hands its claim on (to the mail, the event,
+// the emission) need not tell Taken apart.
 
 // One kind of step, a row of a side's table. `work` calls `claim` where
 // its step is claimed (its transaction's start, or right before it leaves

@@ -147,15 +147,10 @@ const std::vector<documents::StepKind<PurchaseSteps>>& purchaseSteps() {
       {"EVENTO", Claim::WithItsWork, creditNote,
        [](PurchaseSteps& d, const Claimer& claim) {
          // Claimed in the instance's transaction, after the counter's
-         // commit: the instance and its claim stand together.
-         bool taken = false;
-         const Claimer mine = [&] {
-           taken = !claim();
-           return !taken;
-         };
-         if (output::raiseEvent(kEventCode, d.w.user, d.type, d.number, d.supplier, "", "", d.instance, mine))
-           return Outcome::Done;
-         return taken ? Outcome::Taken : Outcome::Done;
+         // commit: the instance and its claim stand together, and a claim
+         // that finds no row raises nothing.
+         output::raiseEvent(kEventCode, d.w.user, d.type, d.number, d.supplier, "", "", d.instance, claim);
+         return Outcome::Done;
        },
        "el evento", "levantar el evento"},
       {"AVISO", Claim::BeforeItLeaves, creditNote,
@@ -164,14 +159,9 @@ const std::vector<documents::StepKind<PurchaseSteps>>& purchaseSteps() {
                                              : output::eventInstanceOf(kEventCode, d.type, d.number, d.supplier);
          // No instance stands (the event was not raised): nothing to tell.
          if (instance <= 0) return Outcome::Done;
-         bool taken = false;
-         const Claimer mine = [&] {
-           taken = !claim();
-           return !taken;
-         };
-         const std::vector<std::string> failed = output::notifyEvent(kEventCode, instance, d.w.user, mine);
-         if (taken) return Outcome::Taken;
-         return failed.empty() ? Outcome::Done : Outcome::Failed;
+         // Claimed right before the first notice goes: a claim that finds
+         // no row sends none.
+         return output::notifyEvent(kEventCode, instance, d.w.user, claim).empty() ? Outcome::Done : Outcome::Failed;
        },
        "el aviso del evento", "enviar el aviso del evento"},
       {"VISITA", Claim::WithItsWork,

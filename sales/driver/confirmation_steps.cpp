@@ -39,16 +39,11 @@ const std::vector<documents::StepKind<SalesSteps>>& salesSteps() {
          // The emission commits on every end and recognises what of it
          // stands (a CFE stored already is posted again, never built
          // twice); its step is claimed right before the post, so that one
-         // station posts it. A CFE another station stored first, or one
-         // whose store was refused, leaves the step due.
-         bool taken = false;
-         const Claimer posting = [&] {
-           taken = !claim();
-           return !taken;
-         };
+         // station posts it (a claim that finds no row posts nothing). A
+         // CFE another station stored first, or one whose store was
+         // refused, leaves the step due.
          Decimal error;
-         cfe::emission::PnaxEnviaCFE2(d.type, d.number, error, posting);
-         if (taken) return Outcome::Taken;
+         cfe::emission::PnaxEnviaCFE2(d.type, d.number, error, claim);
          return error == Decimal(cfe::emission::kEmitNotStored) ? Outcome::Again : Outcome::Done;
        },
        "la emisión del CFE", "emitir el CFE"},

@@ -7,7 +7,6 @@
 // the database file itself, held by the connection's own open file
 // description (reservation_file.h): the operating system frees them when
 // it closes or its process ends.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,7 +18,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1295,16 +1293,18 @@ std::string noNaxTablesTold(const std::string& path) {
   return "no tiene las tablas de Nax: créelas con nax-admin init --db sqlite:" + path;
 }
 
-// What the file is, read before the engine opens it: the engine writes its
-// header into an empty file and its journal mode into any database it
-// opens, and nothing is written into a file that is not a database of Nax.
-// An empty file becomes a database only through init.
-void checkFileBeforeOpening(const ConnectOptions& o, const std::string& path) {
+// What the file is, told by its folder before the engine opens it: the
+// engine writes its header into an empty file and its journal mode into
+// any database it opens, and nothing is written into a file that is not a
+// database of Nax. An empty file becomes a database only through init.
+// Whether the file holds bytes whose header is to be read (checkHeader):
+// none when init is to make it.
+bool checkFileBeforeOpening(const ConnectOptions& o, const std::string& path) {
   struct stat st{};
   if (::stat(path.c_str(), &st) != 0) {
     // A mistyped setting must not start an empty database under a new
     // name: only the admin tool's "init" creates the file.
-    if (errno == ENOENT && o.createFile) return;
+    if (errno == ENOENT && o.createFile) return false;
     if (errno == ENOENT)
       throw ConnectRefusal("the database file " + path +
                                " does not exist (setting db); create it with nax-admin init --db sqlite:" + path,
@@ -1320,22 +1320,36 @@ void checkFileBeforeOpening(const ConnectOptions& o, const std::string& path) {
     refuseFile(path, "cannot be opened: " + std::string(std::strerror(errno)),
                "no se puede abrir: el usuario del programa no tiene permiso de leerlo y escribirlo");
   if (st.st_size == 0) {
-    if (o.createFile) return;
+    if (o.createFile) return false;
     refuseFile(path, std::string("is empty: it ") + kNoNaxTables + path, noNaxTablesTold(path));
   }
+  return true;
+}
+
+// The header of the file the engine has opened, read before its first
+// statement (which reads or writes nothing yet) through the engine's own
+// descriptor: the engine's locks on the file are the process's record
+// locks, which go at the close of any descriptor of the file the process
+// has open, and a descriptor opened and closed here would drop those of the
+// process's other connections to it (another program's close would then
+// take their journal away from under them).
+void checkHeader(sqlite3* db, const std::string& path) {
   unsigned char header[100] = {};
-  ssize_t got = -1;
-  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    got = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
-  }
-  if (got < 0) refuseFile(path, "cannot be read: " + std::string(std::strerror(errno)), "no se puede leer");
-  if (got < static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-    refuseFile(path, "is not a database", "no es una base de datos");
+  sqlite3_file* file = nullptr;
+  int rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+  if (rc == SQLITE_OK)
+    rc = file && file->pMethods ? file->pMethods->xRead(file, header, sizeof header, 0) : SQLITE_IOERR_READ;
+  const int error = errno;
   // The page size: a power of two from 512 to 32768, or 1 for 65536.
   const unsigned page = header[16] << 8 | header[17];
-  if (!(page == 1 || (page >= 512 && page <= 32768 && (page & (page - 1)) == 0)))
-    refuseFile(path, "is damaged: its header gives no page size", "está dañado");
+  const bool database = rc == SQLITE_OK && std::memcmp(header, "SQLite format 3", 16) == 0;
+  if (database && (page == 1 || (page >= 512 && page <= 32768 && (page & (page - 1)) == 0))) return;
+  sqlite3_close_v2(db);
+  // A file shorter than a header reads short, the rest of it zeros.
+  if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+    refuseFile(path, "cannot be read: " + std::string(std::strerror(error)), "no se puede leer");
+  if (!database) refuseFile(path, "is not a database", "no es una base de datos");
+  refuseFile(path, "is damaged: its header gives no page size", "está dañado");
 }
 
 // What the opened file holds, read before anything is written into it:
@@ -1371,7 +1385,7 @@ FileHolds tablesOf(sqlite3* db, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::string& path) {
-  checkFileBeforeOpening(o, path);
+  const bool holdsBytes = checkFileBeforeOpening(o, path);
   // The engine counts its memory under a process-wide lock on every
   // allocation unless told before its first use; nothing here reads the
   // count. Refused (harmlessly) once the engine is in use.
@@ -1386,6 +1400,7 @@ std::unique_ptr<Connection> openSqlite(const ConnectOptions& o, const std::strin
     sqlite3_close_v2(db);
     throw ConnectError("cannot open the database " + path + ": " + msg);
   }
+  if (holdsBytes) checkHeader(db, path);
   // The station holds and meets the other stations' reservations on the
   // file, or does not connect (reservation_file.h). Declared here, it
   // closes after the engine on every refusal below.

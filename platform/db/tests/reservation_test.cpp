@@ -4,6 +4,7 @@
 // when the station's process is killed.
 #include "platform/db/reservation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -261,6 +262,39 @@ TEST_P(Reservation, AStationThatCannotHoldReservationsOnTheFileDoesNotConnect) {
   held.giveUp();
   first.reset();
   fs::remove_all(where);
+}
+
+// The engine keeps its own locks on an SQLite file as the process's record
+// locks, which go when the process closes any descriptor of the file: a
+// second connection's open (the file's checks, its reservations) and its
+// close leave the first connection's locks held, for the other programs
+// to meet. Lost, the first connection would go on as if it held them, and
+// another program's close would take the journal away from under it (its
+// next read a "disk I/O error", its commits lost).
+TEST_P(Reservation, ASecondConnectionLeavesTheFirstsLocksOnTheFile) {
+  if (GetParam() != Engine::SQLite) GTEST_SKIP() << "a server's database has no file of its own";
+  const std::string file = database().options().url.substr(std::string("sqlite:").size());
+  // Whether another process meets a lock of this one's engine on the file
+  // (anywhere below the reservations' bytes).
+  auto engineLocksHeld = [&] {
+    const pid_t probe = ::fork();
+    if (probe == 0) {
+      const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+      struct flock l {};
+      l.l_type = F_WRLCK;
+      l.l_whence = SEEK_SET;
+      l.l_len = off_t{1} << 61;
+      ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &l) == 0 ? (l.l_type == F_UNLCK ? 0 : 1) : 2);
+    }
+    return exitCodeOf(probe) == 1;
+  };
+  ASSERT_EQ(db().execDirect("CREATE TABLE TKEPT (Cod INTEGER NOT NULL PRIMARY KEY)"), kOk);
+  ASSERT_EQ(db().commit(), kOk);
+  ASSERT_TRUE(engineLocksHeld()) << "the first connection holds the engine's lock of a reader";
+  auto other = openStation("OTHER");
+  EXPECT_TRUE(engineLocksHeld()) << "after a second connection opened";
+  other.reset();
+  EXPECT_TRUE(engineLocksHeld()) << "after it closed";
 }
 
 NAX_DB_TEST_SUITE(Reservation);

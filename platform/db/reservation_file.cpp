@@ -120,22 +120,21 @@ ReservationFile::ReservationFile(const std::string& path) {
   if (::fstat(fd_, &opened) != 0) {
     const int error = errno;
     ::close(fd_);
-    fd_ = -1;
     refuse(path, error, false);
   }
   // A description this connection cannot use: the engine has only opened
   // the file (it reads and locks nothing before its first statement), so
   // closing it loses nothing, unless another connection of the process
   // uses the file; then it is kept for the next one.
+  file_ = {opened.st_dev, opened.st_ino};
   auto letGo = [&] {
     struct flock all = range(F_UNLCK, kNames, 0);
     (void)::fcntl(fd_, F_OFD_SETLK, &all);
-    auto it = users().find({opened.st_dev, opened.st_ino});
+    auto it = users().find(file_);
     if (it != users().end())
       it->second.idle.push_back(fd_);
     else
       ::close(fd_);
-    fd_ = -1;
   };
   struct flock probe = byteOf(0, F_WRLCK);
   if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) {
@@ -162,19 +161,17 @@ ReservationFile::ReservationFile(const std::string& path) {
     letGo();
     refuseAnotherName(path);
   }
-  device_ = opened.st_dev;
-  inode_ = opened.st_ino;
-  ++users()[{device_, inode_}].count;
+  ++users()[file_].count;
 }
 
 ReservationFile::~ReservationFile() {
-  if (fd_ < 0) return;
   struct flock all = range(F_UNLCK, kNames, 0);
   (void)::fcntl(fd_, F_OFD_SETLK, &all);
   std::lock_guard<std::mutex> guard(usersLock());
-  auto it = users().find({device_, inode_});
-  if (it == users().end() || --it->second.count > 0) {
-    if (it != users().end()) it->second.idle.push_back(fd_);
+  // There while this connection counts among the file's users.
+  const auto it = users().find(file_);
+  if (--it->second.count > 0) {
+    it->second.idle.push_back(fd_);
     return;
   }
   // The last connection of the process to the file has closed its engine

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace nax::db {
 
@@ -48,8 +49,7 @@ class ReservationFile {
 
  private:
   int fd_ = -1;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  std::pair<dev_t, ino_t> file_;  // the file's device and inode, its key among the process's
 };
 
 }  // namespace nax::db

@@ -703,18 +703,14 @@ bool FamipaForm::changedMeanwhile(int level, std::string& failure) {
     if (const int rc = q.exec(family_.Cod_famili); rc != db::kOk) return refused(rc, q);
     const Family stored = takeFamily(q);
     q.close();
-    failure = form::changedByAnother(family_, loadedFamily_, stored, familyFields());
-    family_ = form::mergedEdit(family_, loadedFamily_, stored, familyFields());
-    if (!failure.empty()) loadedFamily_ = stored;
+    failure = form::mergeStored(family_, loadedFamily_, stored, familyFields());
   } else {
     if (loadedSub_.SFamCod != sub_.SFamCod) return false;
     auto& q = subfamilyLockRead();
     if (const int rc = q.exec(family_.Cod_famili, sub_.SFamCod); rc != db::kOk) return refused(rc, q);
     const Subfamily stored = takeSubfamily(q);
     q.close();
-    failure = form::changedByAnother(sub_, loadedSub_, stored, subfamilyFields());
-    sub_ = form::mergedEdit(sub_, loadedSub_, stored, subfamilyFields());
-    if (!failure.empty()) loadedSub_ = stored;
+    failure = form::mergeStored(sub_, loadedSub_, stored, subfamilyFields());
   }
   if (failure.empty()) return false;
   db.rollback();

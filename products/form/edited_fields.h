@@ -61,4 +61,17 @@ std::string changedByAnother(const R& typed, const R& read, const R& stored,
   return told;
 }
 
+// A save's check against `stored`, the row read again under its lock:
+// `typed` takes what is stored in every field its person left as `read`,
+// and changedByAnother's lines are answered. When there are any, `read`
+// becomes `stored`: the person is told of it, and the next save writes
+// what they typed over it.
+template <class R>
+std::string mergeStored(R& typed, R& read, const R& stored, const std::vector<EditedField<R>>& fields) {
+  std::string told = changedByAnother(typed, read, stored, fields);
+  typed = mergedEdit(typed, read, stored, fields);
+  if (!told.empty()) read = stored;
+  return told;
+}
+
 }  // namespace nax::products::form

@@ -413,12 +413,13 @@ bool ProdMiniForm::changedMeanwhile() {
   }
   ShortProduct stored = kept_;
   readColumns(q, stored);
-  std::string told = changedByAnother(kept_, read_, stored, productFields());
-  kept_ = mergedEdit(kept_, read_, stored, productFields());
-  if (told.empty()) told = saveRefusal(kept_, false);
-  if (told.empty()) return false;
+  std::string told = mergeStored(kept_, read_, stored, productFields());
+  if (told.empty()) {
+    told = saveRefusal(kept_, false);
+    if (told.empty()) return false;
+    read_ = stored;
+  }
   db.rollback();
-  read_ = stored;
   messages().exclaim(told);
   return true;
 }

@@ -62,13 +62,16 @@ struct Users {
   int count = 0;
   std::vector<int> idle;
 };
+// Never destroyed: a connection held by a static object (a benchmark's
+// database) closes at the process's end, after this file's statics would
+// be gone.
 std::mutex& usersLock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::map<std::pair<dev_t, ino_t>, Users>& users() {
-  static std::map<std::pair<dev_t, ino_t>, Users> u;
-  return u;
+  static auto* u = new std::map<std::pair<dev_t, ino_t>, Users>;
+  return *u;
 }
 
 // Why a station cannot hold reservations on the file, in the system's words.

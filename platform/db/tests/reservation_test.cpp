@@ -18,6 +18,7 @@
 
 #include "platform/db/connect_failure.h"
 #include "platform/db/tests/parent_child_tables.h"
+#include "platform/testing/program_run.h"
 
 using namespace nax;
 using namespace nax::db;
@@ -295,6 +296,28 @@ TEST_P(Reservation, ASecondConnectionLeavesTheFirstsLocksOnTheFile) {
   EXPECT_TRUE(engineLocksHeld()) << "after a second connection opened";
   other.reset();
   EXPECT_TRUE(engineLocksHeld()) << "after it closed";
+}
+
+// A connection held by a static object (a benchmark's database) closes
+// at the process's end, after the statics of the layer: the process ends
+// cleanly. The test runs itself again as a process of its own, whose first
+// connection is so held.
+TEST(ReservationFile, AConnectionHeldByAStaticClosesAtTheProcessEnd) {
+  namespace fs = std::filesystem;
+  if (const char* file = std::getenv("NAX_TEST_STATIC_CONNECTION")) {
+    static std::unique_ptr<Connection> held;
+    held = Connection::open({.url = std::string("sqlite:") + file, .createFile = true});
+    return;
+  }
+  std::string where = (fs::temp_directory_path() / "nax-static-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(where.data()), nullptr);
+  const nax::testing::ProgramRun child = nax::testing::runProgram(
+      fs::read_symlink("/proc/self/exe").string(),
+      {"--gtest_filter=ReservationFile.AConnectionHeldByAStaticClosesAtTheProcessEnd"}, where,
+      {.env = {{"NAX_TEST_STATIC_CONNECTION", where + "/static.db"}}});
+  EXPECT_EQ(child.status, 0) << child.err;
+  EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
+  fs::remove_all(where);
 }
 
 NAX_DB_TEST_SUITE(Reservation);

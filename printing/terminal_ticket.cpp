@@ -204,8 +204,12 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   if (cfe.present) {
     cfeLines(cfe, t, cancel);
     s.rounding = Decimal(0);
+    bool billedApart = false;
     for (const CfeItem& it : cfe.items)
-      if (it.nonBillable()) s.rounding += it.signedAmount();
+      if (it.nonBillable()) {
+        s.rounding += it.signedAmount();
+        billedApart = true;
+      }
     s.payable = signedCfeAmount(docuXml, "MntPagar").value_or(s.payable);
     s.basicVat = signedCfeAmount(docuXml, "MntIVATasaBasica").value_or(Decimal(0));
     s.minimumVat = signedCfeAmount(docuXml, "MntIVATasaMin").value_or(Decimal(0));
@@ -221,12 +225,7 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
     footerTexts(t);
     // The format prints one total only where the CFE's total is its amount
     // to pay; otherwise both, the rounding between them, as the A4 copy.
-    if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal")) {
-      const bool billedApart =
-          std::any_of(cfe.items.begin(), cfe.items.end(), [](const CfeItem& it) { return it.nonBillable(); });
-      s.twoTotals = *cfeTotal != s.payable || billedApart;
-      s.cfeTotal = *cfeTotal;
-    }
+    s.cfeTotal = separateCfeTotal(docuXml, s.payable, billedApart);
   }
   s.net = s.payable - s.basicVat - s.minimumVat;
   s.law = s.net * Decimal("0.02");

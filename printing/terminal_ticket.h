@@ -6,6 +6,7 @@
 // authorisation. PkImprTicket only places it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,10 @@ struct TicketPlan {
 struct TicketTotals {
   Decimal payable, cash, down, rounding, surcharges, capital, discounts, basicVat, minimumVat;
   Decimal net, law, subtotal, financing, credit, qrAmount;
-  // A signed CFE whose total (MntTotal) is not its amount to pay, or that
-  // bills something apart (its non-billable items): both totals print,
-  // the rounding between them.
-  bool twoTotals = false;
-  Decimal cfeTotal;
+  // The total (MntTotal) of a signed CFE whose total is not its amount to
+  // pay, or that bills something apart (its non-billable items): both
+  // totals print, the rounding between them. Nothing: one total.
+  std::optional<Decimal> cfeTotal;
 };
 
 struct TerminalTicket {

@@ -80,7 +80,8 @@ bool sharedAccount(int account);
 
 // The older ticket, shown in the preview: every printable line priced from
 // its own columns (surcharge included), the totals and one financing row
-// per payment profile met, in the order first met.
+// per payment profile met, in the order first met. `saleFound` false: no
+// sale stands under the key, and nothing more is read of it.
 struct TicketPreview {
   TerminalTicket ticket;  // header, buyer, addenda and footer; its plan rows hold the financing rows
   Decimal total, subtotal, bonuses, discounts, surcharges, basicVat, minimumVat;

@@ -33,6 +33,12 @@ std::optional<Decimal> signedCfeAmount(const std::string& docuXml, const char* e
   return Decimal::parse(trimBlanks(getValue(gettoken(totals, element))));
 }
 
+std::optional<Decimal> separateCfeTotal(const std::string& docuXml, const Decimal& payable, bool billedApart) {
+  const auto total = signedCfeAmount(docuXml, "MntTotal");
+  if (total && (*total != payable || billedApart)) return total;
+  return std::nullopt;
+}
+
 Decimal CfeQrAmount(int cfeType, const std::string& docuXml, const Decimal& documentAmount) {
   if (cfeType == 181 || cfeType == 281) return Decimal(0);
   const char* element = cfeType == 182 || cfeType == 282   ? "MntTotRetenido"

@@ -38,6 +38,12 @@ std::string CfeQrText(const CfeQrFields& f, bool withAddress = true);
 // when `docuXml` holds no signed CFE or its CFE states no such element.
 std::optional<Decimal> signedCfeAmount(const std::string& docuXml, const char* element);
 
+// The CFE's total (MntTotal) where a copy prints it apart from the amount
+// to pay `payable`, the rounding between them: when the two differ or
+// something is billed apart (`billedApart`: a non-billable item stands);
+// nothing where one total stands for both, or no signed CFE states it.
+std::optional<Decimal> separateCfeTotal(const std::string& docuXml, const Decimal& payable, bool billedApart);
+
 // The QR's amount, as the format sets it by CFE type: 0 for an e-Remito
 // (181, 281), the amount withheld (MntTotRetenido, A-C125) for an
 // e-Resguardo (182, 282), the total (MntTotal, A-C124) for an export

@@ -392,8 +392,7 @@ void readNationalCfeCopy(const NationalCfeRun& run, const std::string& lastQrIma
   c.total = amount(payable);
   // One total stands for both only when the CFE's total is its amount to
   // pay.
-  if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal");
-      cfeTotal && (*cfeTotal != payable || !nonBillableItems.empty())) {
+  if (const auto cfeTotal = separateCfeTotal(docuXml, payable, !nonBillableItems.empty())) {
     c.twoTotals = true;
     c.grossTotal = amount(*cfeTotal);
     c.nonBillable = amount(signedCfeAmount(docuXml, "MontoNF").value_or(payable - *cfeTotal));

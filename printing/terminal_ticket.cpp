@@ -204,8 +204,12 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
   if (cfe.present) {
     cfeLines(cfe, t, cancel);
     s.rounding = Decimal(0);
+    bool billedApart = false;
     for (const CfeItem& it : cfe.items)
-      if (it.nonBillable()) s.rounding += it.signedAmount();
+      if (it.nonBillable()) {
+        s.rounding += it.signedAmount();
+        billedApart = true;
+      }
     s.payable = signedCfeAmount(docuXml, "MntPagar").value_or(s.payable);
     s.basicVat = signedCfeAmount(docuXml, "MntIVATasaBasica").value_or(Decimal(0));
     s.minimumVat = signedCfeAmount(docuXml, "MntIVATasaMin").value_or(Decimal(0));
@@ -221,12 +225,7 @@ void readTerminalTicket(const std::string& kventip, int kvennro, const std::stri
     footerTexts(t);
     // The format prints one total only where the CFE's total is its amount
     // to pay; otherwise both, the rounding between them, as the A4 copy.
-    if (const auto cfeTotal = signedCfeAmount(docuXml, "MntTotal")) {
-      const bool billedApart =
-          std::any_of(cfe.items.begin(), cfe.items.end(), [](const CfeItem& it) { return it.nonBillable(); });
-      s.twoTotals = *cfeTotal != s.payable || billedApart;
-      s.cfeTotal = *cfeTotal;
-    }
+    s.cfeTotal = separateCfeTotal(docuXml, s.payable, billedApart);
   }
   s.net = s.payable - s.basicVat - s.minimumVat;
   s.law = s.net * Decimal("0.02");
@@ -265,6 +264,8 @@ void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p
   pv = TicketPreview{};
   TerminalTicket& t = pv.ticket;
   readTicketHeader(kventip, kvennro, t, cancel);
+  // Without its sale there is nothing to print: the caller refuses it.
+  if (!t.saleFound) return;
   struct Row {
     std::string description, unit;
     Decimal quantity, unitShown, net, vat, total;
@@ -273,44 +274,42 @@ void readTicketPreview(const std::string& kventip, int kvennro, TicketPreview& p
   std::vector<int> plans;
   std::vector<Decimal> planAmounts;
   std::vector<std::string> planInstalments;
-  if (t.saleFound) {
-    auto& st = db::Default().stmt("PkImpr:1",
-        "SELECT P.Des_prod, L.kvencantid, M.Des_medida, L.kvenprecio, L.kvenbonili, L.kvendtolin, L.kvenreclin, "
-        "L.kPor_iva, L.kvenplazo FROM KVENTA1 L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
-        "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
-        "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
-        "WHERE L.kventip = ? AND L.kvennro = ? AND COALESCE(L.kvenflag, ' ') NOT IN ('A', 'C') ORDER BY L.kvennrolin");
-    auto& profile = db::Default().stmt("PkImpr:2", "SELECT PlazDesc, MPagCuot FROM PERFIL WHERE PlazCod = ?");
-    for (int rc = st.exec(kventip, kvennro); rc == db::kOk; rc = st.next()) {
-      const Decimal q = st.d(1), p = st.d(3), b = st.d(4) / kHundred, d = st.d(5) / kHundred, s = st.d(6) / kHundred,
-                    v = st.d(7) / kHundred;
-      const Decimal one(1);
-      Row r{st.s(0), st.s(2), q, p * (one - b) * (one + v) * (one - d) * (one + s),
-            p * (one - b) * (one - d) * (one + s) * q, st.d(7), Decimal()};
-      r.total = r.net * (one + v);
-      const Decimal gross = p * q * (one + v), bonus = gross * b, discount = (gross - bonus) * d;
-      pv.subtotal += gross;
-      pv.bonuses += bonus;
-      pv.discounts += discount;
-      pv.surcharges += (gross - bonus - discount) * s;
-      rows.push_back(r);
-      const int plan = st.num(8);
-      size_t i = 0;
-      while (i < plans.size() && plans[i] != plan) ++i;
-      if (i == plans.size()) {
-        plans.push_back(plan);
-        planAmounts.push_back(Decimal());
-        std::string name, instalments;
-        if (profile.exec(plan) == db::kOk) {
-          name = profile.s(0);
-          instalments = formatPicture(Decimal(profile.num(1)), "99");
-        }
-        pv.planNames.push_back(name);
-        planInstalments.push_back(instalments);
+  auto& st = db::Default().stmt("PkImpr:1",
+      "SELECT P.Des_prod, L.kvencantid, M.Des_medida, L.kvenprecio, L.kvenbonili, L.kvendtolin, L.kvenreclin, "
+      "L.kPor_iva, L.kvenplazo FROM KVENTA1 L LEFT JOIN PRODUC P ON P.Cod_prod = L.Cod_prod "
+      "LEFT JOIN SUBFAM F ON F.Cod_famili = P.Cod_famili AND F.SFamCod = P.SFamCod "
+      "LEFT JOIN MEDIDA M ON M.Cod_medida = F.Cod_medida "
+      "WHERE L.kventip = ? AND L.kvennro = ? AND COALESCE(L.kvenflag, ' ') NOT IN ('A', 'C') ORDER BY L.kvennrolin");
+  auto& profile = db::Default().stmt("PkImpr:2", "SELECT PlazDesc, MPagCuot FROM PERFIL WHERE PlazCod = ?");
+  for (int rc = st.exec(kventip, kvennro); rc == db::kOk; rc = st.next()) {
+    const Decimal q = st.d(1), p = st.d(3), b = st.d(4) / kHundred, d = st.d(5) / kHundred, s = st.d(6) / kHundred,
+                  v = st.d(7) / kHundred;
+    const Decimal one(1);
+    Row r{st.s(0), st.s(2), q, p * (one - b) * (one + v) * (one - d) * (one + s),
+          p * (one - b) * (one - d) * (one + s) * q, st.d(7), Decimal()};
+    r.total = r.net * (one + v);
+    const Decimal gross = p * q * (one + v), bonus = gross * b, discount = (gross - bonus) * d;
+    pv.subtotal += gross;
+    pv.bonuses += bonus;
+    pv.discounts += discount;
+    pv.surcharges += (gross - bonus - discount) * s;
+    rows.push_back(r);
+    const int plan = st.num(8);
+    size_t i = 0;
+    while (i < plans.size() && plans[i] != plan) ++i;
+    if (i == plans.size()) {
+      plans.push_back(plan);
+      planAmounts.push_back(Decimal());
+      std::string name, instalments;
+      if (profile.exec(plan) == db::kOk) {
+        name = profile.s(0);
+        instalments = formatPicture(Decimal(profile.num(1)), "99");
       }
-      planAmounts[i] += r.total;
-      if (cancel.check()) break;
+      pv.planNames.push_back(name);
+      planInstalments.push_back(instalments);
     }
+    planAmounts[i] += r.total;
+    if (cancel.check()) break;
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.description < b.description; });
   for (const Row& r : rows) {

@@ -6,6 +6,7 @@
 // authorisation. PkImprTicket only places it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,10 @@ struct TicketPlan {
 struct TicketTotals {
   Decimal payable, cash, down, rounding, surcharges, capital, discounts, basicVat, minimumVat;
   Decimal net, law, subtotal, financing, credit, qrAmount;
-  // A signed CFE whose total (MntTotal) is not its amount to pay, or that
-  // bills something apart (its non-billable items): both totals print,
-  // the rounding between them.
-  bool twoTotals = false;
-  Decimal cfeTotal;
+  // The total (MntTotal) of a signed CFE whose total is not its amount to
+  // pay, or that bills something apart (its non-billable items): both
+  // totals print, the rounding between them. Nothing: one total.
+  std::optional<Decimal> cfeTotal;
 };
 
 struct TerminalTicket {
@@ -80,7 +80,8 @@ bool sharedAccount(int account);
 
 // The older ticket, shown in the preview: every printable line priced from
 // its own columns (surcharge included), the totals and one financing row
-// per payment profile met, in the order first met.
+// per payment profile met, in the order first met. `saleFound` false: no
+// sale stands under the key, and nothing more is read of it.
 struct TicketPreview {
   TerminalTicket ticket;  // header, buyer, addenda and footer; its plan rows hold the financing rows
   Decimal total, subtotal, bonuses, discounts, surcharges, basicVat, minimumVat;

@@ -28,13 +28,11 @@ void AccountBuilder::signedFields(Docume& d, int cfeType) {
   d.DocuFirmaF = d.DocuFchEmi;
   // Drawn second, minute, hour, the order the demo has always drawn them in.
   const int64_t s = rng_.between(0, 59), m = rng_.between(0, 59), h = rng_.between(9, 19);
-  int64_t at = d.DocuFchEmi.dayNumber() * 86400 + h * 3600 + m * 60 + s;  // seconds in Montevideo's zone
-  // The stamps' clock and zone: Montevideo's, -03:00.
+  int64_t second = h * 3600 + m * 60 + s;  // of the day, in Montevideo's zone
+  // The stamps' clock and zone: Montevideo's, -03:00. On the load's own
+  // day, never after the moment of the load.
   const DateTime now = Clock::fiscalNow();
-  const int64_t loaded = now.date.dayNumber() * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
-  // The moment of the load, when it falls on the document's own day.
-  if (at > loaded && loaded >= d.DocuFchEmi.dayNumber() * 86400) at = loaded;
-  const int64_t second = at - d.DocuFchEmi.dayNumber() * 86400;
+  if (now.date == d.DocuFchEmi) second = std::min<int64_t>(second, now.hour * 3600 + now.minute * 60 + now.second);
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%sT%02d:%02d:%02d-03:00", d.DocuFchEmi.iso().c_str(),
                 static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));

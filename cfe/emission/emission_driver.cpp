@@ -16,7 +16,6 @@
 #include "cfe/model/signature.h"
 #include "common/fixed_text.h"
 #include "common/site_flags.h"
-#include "kernel/dates_files.h"
 #include "kernel/text.h"
 #include "kernel/xml_text.h"
 #include "platform/core/session.h"
@@ -140,12 +139,10 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, cons
   PGetRuc(0, ruc);
   ruc = trimBlanks(ruc);
 
-  auto& row = db.stmt("PnaxEnviaCFE2:1",
-                      "SELECT DocuXML, DocuStatDG, DocuFirmaT FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
+  auto& row = db.stmt("PnaxEnviaCFE2:1", "SELECT DocuXML, DocuStatDG FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?");
   if (row.exec(docuTip, docuNro) != db::kOk) return finish();
   std::string stored = row.text(0);
   int status = row.num(1);
-  std::string presetStamp = trimBlanks(row.s(2));
   row.close();
 
   std::string toPost;
@@ -153,7 +150,6 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, cons
   if (status == 0 && !holdsCfe(stored)) {
     std::error_code ec;
     std::string receiver = std::filesystem::exists("_dgiprueba.txt", ec) ? "219999830019" : "214844360018";
-    std::string fecha = presetStamp.empty() ? Iso_DateString(Clock::fiscalNow()) : presetStamp;
     long long idEmisor = code * 10000000LL + docuNro;
 
     std::shared_ptr<model::xsdt> cfe;
@@ -172,7 +168,10 @@ void PnaxEnviaCFE2(const std::string& docuTip, int docuNro, Decimal& error, cons
     cover.set("rucemisor", ruc);
     cover.set("idemisor", Value(idEmisor));
     cover.set("cantcfe", 1);
-    cover.set("fecha", fecha);
+    // The envelope is dated with the stamp its CFE is signed with (the
+    // preset one, else the fiscal clock's as the builder read it): one
+    // moment, never two reads a second or a midnight apart.
+    cover.set("fecha", stamp);
     cover.set("x509certificate", trimBlanks(certificate));
     envelope->list("cfes").add(cfe);
     std::string text = envelope->toXml();

@@ -368,7 +368,8 @@ QRect previewGeometry(const QRect& available) {
 
 bool Document::toPreview() const {
   QPrinter printer(QPrinter::HighResolution);
-  setUpPrinter(printer, name_, page_, pageHeightForOutput());
+  const double height = pageHeightForOutput();
+  setUpPrinter(printer, name_, page_, height);
   QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
   QPrintPreviewDialog dlg(&printer, parent);
   dlg.setWindowTitle(qs(name_));
@@ -377,7 +378,7 @@ bool Document::toPreview() const {
   // Letter page cuts a roll off at 279 mm and shifts an A4 page), and the
   // preview's own orientation buttons turn it; the document's size and
   // orientation are put back before each painting, shown or printed.
-  const QPageLayout own = layoutFor(page_.width, pageHeightForOutput());
+  const QPageLayout own = layoutFor(page_.width, height);
   QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, own](QPrinter* pr) {
     pr->setPageLayout(own);
     renderAll(*pr);

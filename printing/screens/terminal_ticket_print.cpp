@@ -139,10 +139,10 @@ void PkImprTicket(const std::string& kventip, int kvennro, std::string& saleMode
     p.text(kLeft + 160, y, kRight, y + 13, amount(v), kT8Bold, Align::Right);
   };
   constexpr double kRow = 17;
-  p.place(s.twoTotals ? 160 + kRow : 160);
+  p.place(s.cfeTotal ? 160 + kRow : 160);
   double y = 4;
   totalRow(p, y, "Entrega", amount(s.down));
-  if (s.twoTotals) grandTotal(y += kRow, "Monto Total", s.cfeTotal);
+  if (s.cfeTotal) grandTotal(y += kRow, "Monto Total", *s.cfeTotal);
   totalRow(p, y += kRow, "Redondeo", amount(s.rounding));
   grandTotal(y += kRow, "Total a pagar", s.payable);
   totalRow(p, y += kRow, "SubTotal", amount(s.subtotal));

@@ -120,6 +120,18 @@ TEST_P(TerminalTicketTest, ASaleBilledWithASignedCfePrintsItsCfe) {
   EXPECT_EQ(t.range, "1 - 500");
   EXPECT_EQ(t.expiry, "01/03/2026");
   EXPECT_EQ(t.qrText, qrAddress() + "210000000012,101,A,6,162.50,04/03/2024,cBLnC7SignedDigest=");
+  // Its total (MntTotal) prints apart from the amount to pay, the rounding
+  // between them; a CFE whose total is its amount to pay, with nothing
+  // billed apart, prints one total.
+  EXPECT_EQ(s.cfeTotal, std::optional<Decimal>(Decimal(162)));
+  std::string oneTotal = xml;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{item(6, "1002", "redondeo", "1", "0.5", "0.5"), ""},
+                                 {"<MntTotal>162</MntTotal><MontoNF>0.5</MontoNF>", "<MntTotal>162.50</MntTotal>"}})
+    oneTotal.replace(oneTotal.find(from), from.size(), to);
+  run("UPDATE DOCUME SET DocuXML = ? WHERE DocuNro = 6", db::Text{oneTotal});
+  t = ticket(6);
+  EXPECT_EQ(t.totals.payable.round(2).str(2), "162.50");
+  EXPECT_EQ(t.totals.cfeTotal, std::nullopt);
 
   // A document of the sale's key not signed yet leaves the sale's own.
   run("UPDATE DOCUME SET DocuXML = '' WHERE DocuNro = 6");

@@ -116,6 +116,21 @@ TEST_P(TicketPreviewTest, PreviewReadsBackFromItsPdfWithItsQrCode) {
   EXPECT_GE(m.marginMm, 3.0);
 }
 
+// A key without its sale prints nothing (it printed a ticket of zeros) and
+// leaves nothing behind: a box names the document, and no QR image is
+// written for it in the working folder.
+TEST_P(TicketPreviewTest, AKeyWithoutItsSalePrintsNothing) {
+  print::OutputCapture capture(folder_.string());
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  screens::PkImpr("TICKAA ", 2);
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(capture.documents().empty());
+  EXPECT_EQ(messages().texts("exclaim"),
+            std::vector<std::string>{"No se encontró la Venta del Comprobante TICKAA 2: el Ticket no se imprimió"});
+  EXPECT_FALSE(std::filesystem::exists(folder_ / qrImageFile("", "TICKAA ", 2)));
+}
+
 NAX_DB_TEST_SUITE(TicketPreviewTest);
 
 }  // namespace

@@ -147,10 +147,7 @@ void Settings::check(SettingsFile file) const {
     const std::string at = file_ + ", línea " + std::to_string(line) + ": ";
     const SettingRule* rule = settingRule(key);
     if (rule && rule->file != file) throw SettingsRefused(at + key + " va en " + settingsFileName(rule->file));
-    if (!rule) {
-      const std::string near = nearestWord(key, settingKeys(file));
-      throw SettingsRefused(at + "no hay tal opción: " + key + (near.empty() ? "" : " (¿" + near + "?)"));
-    }
+    if (!rule) throw SettingsRefused(at + noSuchWord("no hay tal opción", key, settingKeys(file)));
     if (const std::string fault = settingFault(*rule, key, values_.at(key)); !fault.empty())
       throw SettingsRefused(at + fault);
   }

@@ -430,7 +430,7 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
       // No more decimals than the column shows: a typed amount is never
       // rounded into the row.
       const std::optional<FieldLimit>& limit = columns_[static_cast<size_t>(c)].limit;
-      const int places = limit && limit->scale >= 0 ? std::min(p.decimals, limit->scale) : p.decimals;
+      const int places = limit ? limit->decimalsTaken(p.decimals) : p.decimals;
       std::optional<Decimal> n = readTypedAmount(std::string(trimmed), places);
       if (!n) return std::nullopt;
       if (limit && !limit->holds(*n)) return std::nullopt;

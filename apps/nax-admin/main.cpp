@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A password in a nax.conf others can read is theirs as well.
-  if (const std::string exposed = nax::Settings::exposedPasswordWarning(); !exposed.empty())
+  if (const std::string exposed = session.settings.exposedPasswordWarning(); !exposed.empty())
     std::cerr << "nax-admin: aviso: " << exposed << "\n";
   nax::HeadlessMessages messages;
   session.messages = &messages;

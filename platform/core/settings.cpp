@@ -86,18 +86,12 @@ Settings Settings::fromWorkingFolder() {
   return s;
 }
 
-std::string Settings::exposedPasswordWarning(const std::string& path) {
-  if (!readableByOthers(path)) return "";
-  Settings file;
-  try {
-    if (!file.loadFile(path)) return "";
-  } catch (const SettingsRefused&) {
-    return "";  // told as the program starts, which it then does not
-  }
-  for (const auto& [key, value] : file.values_)
-    if (key.ends_with("password") && !value.empty())
-      return path + " tiene " + key + " y lo pueden leer otros que su dueño: déjelo solo para su dueño (chmod 600 " +
-             path + ")";
+std::string Settings::exposedPasswordWarning() const {
+  if (file_.empty() || !readableByOthers(file_)) return "";
+  for (const auto& [key, line] : lines_)
+    if (key.ends_with("password") && !values_.at(key).empty())
+      return file_ + " tiene " + key + " y lo pueden leer otros que su dueño: déjelo solo para su dueño (chmod 600 " +
+             file_ + ")";
   return "";
 }
 

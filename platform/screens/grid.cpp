@@ -202,7 +202,10 @@ int Grid::addColumn(const std::string& caption, const Picture& picture, int widt
   fitColumn(c);
   // Amounts are typed in an amount field wherever the grid takes typing:
   // what it cannot take is refused where it is typed, never cut short.
-  if (picture.kind == Picture::Kind::Decimal) useAmountEditor(c);
+  if (picture.kind == Picture::Kind::Decimal) {
+    if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
+    setItemDelegateForColumn(c, amountEditor_);
+  }
   return c;
 }
 
@@ -377,12 +380,6 @@ void Grid::setColumnReadOnly(int c, bool on) {
 void Grid::setColumnLimit(int c, const FieldLimit& limit) {
   if (c < 0 || c >= columnCount()) return;
   columns_[static_cast<size_t>(c)].limit = limit;
-  useAmountEditor(c);
-}
-
-void Grid::useAmountEditor(int c) {
-  if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
-  setItemDelegateForColumn(c, amountEditor_);
 }
 
 void Grid::setEditable(bool on) {

@@ -173,9 +173,7 @@ bool readCommandLine(const std::vector<std::string>& a, Run& run, std::string& e
       return false;
     }
   if (!command) {
-    const std::string near = nax::nearestWord(a[0], names);
-    wrong(error, "no hay tal comando", a[0]);
-    if (!near.empty()) error += " (¿" + near + "?)";
+    error = nax::noSuchWord("no hay tal comando", a[0], names);
     return false;
   }
   run.command = a[0];
@@ -195,9 +193,8 @@ bool readCommandLine(const std::vector<std::string>& a, Run& run, std::string& e
           }
           every.push_back(o.name);
         }
-      const std::string near = nax::nearestWord(word, every);
-      wrong(error, word.rfind("--", 0) == 0 ? "no hay tal opción" : "sobra una palabra", word);
-      if (!near.empty() && word.rfind("--", 0) == 0) error += " (¿" + near + "?)";
+      if (word.rfind("--", 0) != 0) return wrong(error, "sobra una palabra", word);
+      error = nax::noSuchWord("no hay tal opción", word, every);
       return false;
     }
     if (std::find(given.begin(), given.end(), word) != given.end()) {
@@ -245,7 +242,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A password in a nax.conf others can read is theirs as well.
-  if (const std::string exposed = nax::Settings::exposedPasswordWarning(); !exposed.empty())
+  if (const std::string exposed = session.settings.exposedPasswordWarning(); !exposed.empty())
     std::cerr << "nax-admin: aviso: " << exposed << "\n";
   nax::HeadlessMessages messages;
   session.messages = &messages;

@@ -5,7 +5,9 @@
 // the sales header, the header to its lines and the report of a line. The
 // commands are those of apps/program/backoffice.h.
 #include <iostream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/program/backoffice.h"
@@ -19,9 +21,10 @@ int main(int argc, char** argv) {
   // the word that is wrong, then the usage of that command.
   if (!nax::program::readBackofficeCommand(words, command, std::cerr)) return 2;
   // So is a settings file the program cannot take as it stands.
-  if (!nax::program::programSettingsRead("nax-backoffice", std::cerr)) return 2;
+  std::optional<nax::Settings> settings = nax::program::programSettingsRead("nax-backoffice", std::cerr);
+  if (!settings) return 2;
 
-  nax::program::ProgramSession program(argc, argv, "Nax Ventas");
+  nax::program::ProgramSession program(argc, argv, "Nax Ventas", std::move(*settings));
   if (!program.connect()) return 1;
   nax::program::installProgramLinks();
   return nax::program::runBackofficeInMainWindow(command);

@@ -716,9 +716,7 @@ bool parseBackofficeCommand(const std::vector<std::string>& a, BackofficeCommand
   if (!command) {
     std::vector<std::string> names;
     for (const Command& each : commands()) names.push_back(each.name);
-    const std::string near = nearestWord(a[0], names);
-    wrong(error, "no hay tal comando", a[0]);
-    if (!near.empty()) error += " (¿" + near + "?)";
+    error = noSuchWord("no hay tal comando", a[0], names);
     return false;
   }
   c.command = a[0];

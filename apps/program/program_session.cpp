@@ -10,14 +10,14 @@
 
 namespace nax::program {
 
-bool programSettingsRead(const std::string& program, std::ostream& err) {
+std::optional<Settings> programSettingsRead(const std::string& program, std::ostream& err) {
   try {
-    (void)Settings::fromWorkingFolder();
+    Settings settings = Settings::fromWorkingFolder();
     print::PrintSettings::check();
-    return true;
+    return settings;
   } catch (const SettingsRefused& e) {
     err << program << ": " << e.what() << "\n";
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -29,10 +29,10 @@ void showCompanyNameInTitles() {
   });
 }
 
-ProgramSession::ProgramSession(int& argc, char** argv, std::string area)
+ProgramSession::ProgramSession(int& argc, char** argv, std::string area, Settings settings)
     : app_(argc, argv), area_(std::move(area)) {
   screens::setUpApplication(app_);
-  startProgramSession(session_, messages_);
+  startProgramSession(session_, messages_, std::move(settings));
   showCompanyNameInTitles();
 }
 

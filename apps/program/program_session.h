@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -19,10 +20,10 @@ namespace nax::program {
 
 // The working folder's settings files (nax.conf, nax-print.conf) and the
 // environment's settings, read as a program starts, before anything opens:
-// true when each is what it takes; false with the one line that says which
-// is not written to `err` ("nax-backoffice: nax.conf, línea 3: ..."). The
-// program then ends with 2.
-bool programSettingsRead(const std::string& program, std::ostream& err);
+// the settings, which its session then takes, when each is what it takes;
+// nullopt with the one line that says which is not written to `err`
+// ("nax-backoffice: nax.conf, línea 3: ..."). The program then ends with 2.
+std::optional<Settings> programSettingsRead(const std::string& program, std::ostream& err);
 
 // The company's name (PGetNemp) in the title band of every panel, for
 // every program: the one place that gives the screens layer its lookup.
@@ -36,8 +37,9 @@ std::unique_ptr<db::Connection> openProgramConnection(const std::string& area);
 
 class ProgramSession {
  public:
-  // `area` titles the connection failure box ("Nax Ventas").
-  ProgramSession(int& argc, char** argv, std::string area);
+  // `area` titles the connection failure box ("Nax Ventas"); `settings`
+  // are those programSettingsRead gave.
+  ProgramSession(int& argc, char** argv, std::string area, Settings settings);
   ~ProgramSession();
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;

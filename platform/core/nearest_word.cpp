@@ -30,4 +30,9 @@ std::string nearestWord(const std::string& typed, const std::vector<std::string>
   return nearest;
 }
 
+std::string noSuchWord(const std::string& lead, const std::string& typed, const std::vector<std::string>& candidates) {
+  const std::string near = nearestWord(typed, candidates);
+  return lead + ": " + (typed.empty() ? std::string("\"\"") : typed) + (near.empty() ? "" : " (¿" + near + "?)");
+}
+
 }  // namespace nax

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace nax {
 namespace {
@@ -21,15 +22,8 @@ Session& session() {
 bool hasSession() { return current != nullptr; }
 void setSession(Session* s) { current = s; }
 
-void startProgramSession(Session& s, Messages& messages) {
-  try {
-    s.settings = Settings::fromWorkingFolder();
-  } catch (const SettingsRefused& e) {
-    // The programs check the file before anything opens; one spoilt since
-    // ends the program in the same words.
-    std::fprintf(stderr, "%s\n", e.what());
-    std::_Exit(2);
-  }
+void startProgramSession(Session& s, Messages& messages, Settings settings) {
+  s.settings = std::move(settings);
   s.messages = &messages;
   s.onFatal = [](const std::string&) {
     std::fflush(nullptr);

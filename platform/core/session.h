@@ -27,10 +27,11 @@ Session& session();
 bool hasSession();
 void setSession(Session* s);
 
-// Fills and sets the session of an interactive program: the working
-// folder's settings, `messages`, and an engine error that ends the program
-// ending it at once (it has been shown and the connection closed by then).
-void startProgramSession(Session& session, Messages& messages);
+// Fills and sets the session of an interactive program: the settings it
+// read and checked as it started (Settings::fromWorkingFolder, read once),
+// `messages`, and an engine error that ends the program ending it at once
+// (it has been shown and the connection closed by then).
+void startProgramSession(Session& session, Messages& messages, Settings settings);
 
 // Sets a session for a scope and puts the previous one back.
 class ScopedSession {

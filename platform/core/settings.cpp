@@ -86,18 +86,12 @@ Settings Settings::fromWorkingFolder() {
   return s;
 }
 
-std::string Settings::exposedPasswordWarning(const std::string& path) {
-  if (!readableByOthers(path)) return "";
-  Settings file;
-  try {
-    if (!file.loadFile(path)) return "";
-  } catch (const SettingsRefused&) {
-    return "";  // told as the program starts, which it then does not
-  }
-  for (const auto& [key, value] : file.values_)
-    if (key.ends_with("password") && !value.empty())
-      return path + " tiene " + key + " y lo pueden leer otros que su dueño: déjelo solo para su dueño (chmod 600 " +
-             path + ")";
+std::string Settings::exposedPasswordWarning() const {
+  if (file_.empty() || !readableByOthers(file_)) return "";
+  for (const auto& [key, line] : lines_)
+    if (key.ends_with("password") && !values_.at(key).empty())
+      return file_ + " tiene " + key + " y lo pueden leer otros que su dueño: déjelo solo para su dueño (chmod 600 " +
+             file_ + ")";
   return "";
 }
 
@@ -147,10 +141,7 @@ void Settings::check(SettingsFile file) const {
     const std::string at = file_ + ", línea " + std::to_string(line) + ": ";
     const SettingRule* rule = settingRule(key);
     if (rule && rule->file != file) throw SettingsRefused(at + key + " va en " + settingsFileName(rule->file));
-    if (!rule) {
-      const std::string near = nearestWord(key, settingKeys(file));
-      throw SettingsRefused(at + "no hay tal opción: " + key + (near.empty() ? "" : " (¿" + near + "?)"));
-    }
+    if (!rule) throw SettingsRefused(at + noSuchWord("no hay tal opción", key, settingKeys(file)));
     if (const std::string fault = settingFault(*rule, key, values_.at(key)); !fault.empty())
       throw SettingsRefused(at + fault);
   }

@@ -44,10 +44,11 @@ class Settings {
   // setting takes, then for such a value of the environment.
   void check(SettingsFile file) const;
 
-  // The warning owed when the settings file at `path` holds a password (a
-  // setting whose name ends in "password") and anyone but its owner may
-  // read it; empty when it holds none, is private or is not there.
-  static std::string exposedPasswordWarning(const std::string& path = "nax.conf");
+  // The warning owed when the settings file read (loadFile) holds a
+  // password (a setting whose name ends in "password") and anyone but its
+  // owner may read it; empty when it holds none, is private or was not
+  // there. The file is not read again.
+  std::string exposedPasswordWarning() const;
 
   void set(const std::string& key, const std::string& value) { values_[key] = value; }
   // The environment wins over the file; the default when neither has it.

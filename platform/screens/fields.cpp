@@ -216,14 +216,10 @@ FieldLimit columnLimit(const std::string& table, const std::string& column, bool
   return l;
 }
 
-int DecimalField::decimalsTaken() const {
-  return limit_.scale >= 0 ? std::min(places_, limit_.scale) : places_;
-}
-
 std::optional<Decimal> DecimalField::value() const {
   std::string t = us(text().trimmed());
   if (t.empty()) return Decimal();
-  std::optional<Decimal> v = readTypedAmount(t, decimalsTaken());
+  std::optional<Decimal> v = readTypedAmount(t, limit_.decimalsTaken(places_));
   if (!v || !limit_.holds(*v)) return std::nullopt;
   return v;
 }
@@ -233,7 +229,7 @@ std::string DecimalField::refusal() const {
   if (value()) return "";
   const std::string where = caption_.empty() ? "" : " en " + caption_;
   const int digits = limit_.integerDigits;
-  const int places = decimalsTaken();
+  const int places = limit_.decimalsTaken(places_);
   const std::string holds = "hasta " + std::to_string(digits) + (digits == 1 ? " entero" : " enteros") +
                             (places > 0 ? " y " + std::to_string(places) + " decimales" : ", sin decimales");
   const std::string refused = "Importe Inválido" + where + ": \"" + t + "\"";

@@ -5,6 +5,7 @@
 // Tab run the field's check ("valid" hook) and then move on.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -122,6 +123,10 @@ struct FieldLimit {
   // is narrower than its column.
   FieldLimit upTo(int digits) const;
   bool holds(const Decimal& v) const;
+  // The decimals a typed amount may carry where `places` are shown: fewer
+  // where the column keeps fewer (a stored amount is never rounded from
+  // what was typed).
+  int decimalsTaken(int places) const { return scale >= 0 ? std::min(places, scale) : places; }
 };
 
 // The limit of the DECIMAL(p,s) column `table`.`column` as the session's
@@ -162,10 +167,6 @@ class DecimalField : public EntryField {
   // where it is typed, in the field's words.
   void setLimit(const FieldLimit& limit) { limit_ = limit; }
   const FieldLimit& limit() const { return limit_; }
-  // The decimals a typed amount may carry: the field's, or fewer where
-  // its column keeps fewer (a stored amount is never rounded from what
-  // was typed).
-  int decimalsTaken() const;
 
  protected:
   bool acceptable() override;

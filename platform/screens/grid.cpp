@@ -202,7 +202,10 @@ int Grid::addColumn(const std::string& caption, const Picture& picture, int widt
   fitColumn(c);
   // Amounts are typed in an amount field wherever the grid takes typing:
   // what it cannot take is refused where it is typed, never cut short.
-  if (picture.kind == Picture::Kind::Decimal) useAmountEditor(c);
+  if (picture.kind == Picture::Kind::Decimal) {
+    if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
+    setItemDelegateForColumn(c, amountEditor_);
+  }
   return c;
 }
 
@@ -377,12 +380,6 @@ void Grid::setColumnReadOnly(int c, bool on) {
 void Grid::setColumnLimit(int c, const FieldLimit& limit) {
   if (c < 0 || c >= columnCount()) return;
   columns_[static_cast<size_t>(c)].limit = limit;
-  useAmountEditor(c);
-}
-
-void Grid::useAmountEditor(int c) {
-  if (!amountEditor_) amountEditor_ = new AmountEditor(*this);
-  setItemDelegateForColumn(c, amountEditor_);
 }
 
 void Grid::setEditable(bool on) {
@@ -430,7 +427,7 @@ std::optional<Cell> Grid::readTyped(int c, const std::string& typed) const {
       // No more decimals than the column shows: a typed amount is never
       // rounded into the row.
       const std::optional<FieldLimit>& limit = columns_[static_cast<size_t>(c)].limit;
-      const int places = limit && limit->scale >= 0 ? std::min(p.decimals, limit->scale) : p.decimals;
+      const int places = limit ? limit->decimalsTaken(p.decimals) : p.decimals;
       std::optional<Decimal> n = readTypedAmount(std::string(trimmed), places);
       if (!n) return std::nullopt;
       if (limit && !limit->holds(*n)) return std::nullopt;

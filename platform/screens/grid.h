@@ -91,10 +91,10 @@ class Grid : public QTableView {
   bool editable() const { return editable_; }
   // A column the user may not type in even while the grid is editable.
   void setColumnReadOnly(int c, bool on = true);
-  // A column of amounts or quantities (a Decimal picture) that holds what
-  // `limit` allows: typed in an amount field, refused where it is typed
-  // (Enter, Tab) in the words of the column's caption, and never taken
-  // into the row past the limit.
+  // A column of amounts or quantities (a Decimal picture, typed in an
+  // amount field as every one is) that holds what `limit` allows: refused
+  // where it is typed (Enter, Tab) in the words of the column's caption,
+  // and never taken into the row past the limit.
   void setColumnLimit(int c, const FieldLimit& limit);
   // The value `typed` stands for in column c; nullopt when the column's
   // picture cannot read it.
@@ -139,7 +139,6 @@ class Grid : public QTableView {
   void fitColumn(int c);
   void showLimit();
   bool typable(int c) const;
-  void useAmountEditor(int c);
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 #include <QApplication>
 #include <QTimer>
@@ -46,7 +47,7 @@ void Connector::disconnect(Session& session) {
   connected_ = false;
 }
 
-int UTesm_Main(int argc, char** argv) {
+int UTesm_Main(int argc, char** argv, Settings settings) {
   nax::screens::ProgramApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   nax::screens::setUpApplication(app);
@@ -54,7 +55,7 @@ int UTesm_Main(int argc, char** argv) {
 
   nax::screens::QtMessages messages;
   Session session;
-  startProgramSession(session, messages);
+  startProgramSession(session, messages, std::move(settings));
   // The fiscal documents' PKI library, bound once before anything signs.
   cfe::model::decpki();
 

@@ -26,7 +26,8 @@ class Connector {
   std::unique_ptr<db::Connection> conn_;
 };
 
-// The program entry of the terminal; answers the program's exit code.
-int UTesm_Main(int argc, char** argv);
+// The program entry of the terminal, on the settings the program read and
+// checked as it started; answers the program's exit code.
+int UTesm_Main(int argc, char** argv, Settings settings);
 
 }  // namespace nax::terminal::screens

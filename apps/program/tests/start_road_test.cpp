@@ -140,10 +140,7 @@ TEST_F(StartRoad, ASettingsLineTheProgramCannotTakeStopsItBeforeItOpensAnything)
 // makes a database, of a missing or an empty file.
 TEST_F(StartRoad, ADatabaseFileThatIsNoneOfNaxIsToldByNameAndLeftAsItWas) {
   const fs::path nax = dir_ / "nax.db";
-  {
-    std::string said;
-    ASSERT_EQ(runProgram(kAdmin, {"init", "--db", "sqlite:" + nax.string()}, dir_).status, 0);
-  }
+  ASSERT_EQ(runProgram(kAdmin, {"init", "--db", "sqlite:" + nax.string()}, dir_).status, 0);
   std::ifstream in(nax, std::ios::binary);
   const std::string naxBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(naxBytes.size(), 4096u);

@@ -90,11 +90,15 @@ TEST_F(PrivateFile, ASettingsFileWithAPasswordOthersCanReadIsWarnedAbout) {
     fs::remove(conf);
     std::ofstream(conf) << c.text;
     fs::permissions(conf, fs::perms(c.mode));
-    const std::string warning = Settings::exposedPasswordWarning(conf.string());
+    Settings read;
+    ASSERT_TRUE(read.loadFile(conf.string()));
+    const std::string warning = read.exposedPasswordWarning();
     EXPECT_EQ(!warning.empty(), c.warned) << warning;
     EXPECT_EQ(warning.find("s3cr3t"), std::string::npos);
   }
-  EXPECT_EQ(Settings::exposedPasswordWarning((dir_ / "missing.conf").string()), "");
+  Settings missing;
+  ASSERT_FALSE(missing.loadFile((dir_ / "missing.conf").string()));
+  EXPECT_EQ(missing.exposedPasswordWarning(), "");
 }
 
 }  // namespace
